@@ -1,0 +1,8 @@
+// The velorin executable.
+#include <cstdio>
+
+int main()
+{
+    std::puts("velorin");
+    return 0;
+}
