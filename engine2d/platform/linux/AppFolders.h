@@ -1,0 +1,24 @@
+// Where the application's folders live on this system.
+//
+// The bundle (read-only resources) is VELORIN_BUNDLE, else the "bundle" folder
+// beside the executable. Documents, Library and Caches sit under
+// $XDG_DATA_HOME/velorin and $XDG_CACHE_HOME/velorin (with the usual fallbacks
+// under $HOME), or all under VELORIN_HOME when that is set. Every call reads the
+// environment afresh, so a test can point VELORIN_HOME at a temporary folder.
+// Paths are returned without a trailing slash; the writable folders are created
+// on first use.
+#pragma once
+
+#include <string>
+
+namespace engine2d::AppFolders {
+
+std::string bundle();
+std::string documents();
+std::string library();
+std::string caches();
+
+// Creates a folder and its missing parents; true when it exists afterwards.
+bool makePath(const std::string& path);
+
+} // namespace engine2d::AppFolders

@@ -1,0 +1,27 @@
+#include "engine2d/platform/linux/AppFolders.h"
+#include "tests/support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace folders = engine2d::AppFolders;
+
+TEST(AppFolders, WritableFoldersLiveUnderVelorinHomeAndExist)
+{
+    velorin_test::TempHome home;
+    for (const std::string& folder : {folders::documents(), folders::library(), folders::caches()}) {
+        EXPECT_EQ(folder.rfind(home.path() + "/", 0), 0u) << folder;
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    }
+    EXPECT_NE(folders::documents(), folders::library());
+    EXPECT_NE(folders::library(), folders::caches());
+}
+
+TEST(AppFolders, BundleFollowsVelorinBundle)
+{
+    setenv("VELORIN_BUNDLE", "/tmp/some-bundle", 1);
+    EXPECT_EQ(folders::bundle(), "/tmp/some-bundle");
+    unsetenv("VELORIN_BUNDLE");
+    EXPECT_EQ(std::filesystem::path(folders::bundle()).filename(), "bundle");
+}
