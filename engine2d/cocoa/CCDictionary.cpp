@@ -60,14 +60,14 @@ bool CCDictionary::acceptKeyType(KeyType kind)
     if (m_eDictType == KeyType::None) {
         m_eDictType = kind;
     }
-    // Stores of the other kind are refused, so every entry stays reachable.
-    return CCAssert(m_eDictType == kind, "dictionary has the other kind of key");
+    return m_eDictType == kind;
 }
 
 void CCDictionary::setObject(CCObject* object, const std::string& key)
 {
     if (!CCAssert(!key.empty() && object, "empty key or null object")) return;
-    if (!acceptKeyType(KeyType::String)) return;
+    // Stores of the other kind are refused, so every entry stays reachable.
+    if (!CCAssert(acceptKeyType(KeyType::String), "dictionary has integer keys")) return;
     auto found = m_byText.find(key);
     store(CCDictElement(key.c_str(), object), found != m_byText.end() ? found->second : m_elements.end());
 }
@@ -75,7 +75,7 @@ void CCDictionary::setObject(CCObject* object, const std::string& key)
 void CCDictionary::setObject(CCObject* object, int key)
 {
     if (!CCAssert(object, "null object")) return;
-    if (!acceptKeyType(KeyType::Int)) return;
+    if (!CCAssert(acceptKeyType(KeyType::Int), "dictionary has text keys")) return;
     auto found = m_byInt.find(key);
     store(CCDictElement(key, object), found != m_byInt.end() ? found->second : m_elements.end());
 }

@@ -79,6 +79,7 @@ public:
     const_iterator end() const { return m_elements.end(); }
 
 private:
+    // Fixes the kind of key on the first store; false for the other kind.
     bool acceptKeyType(KeyType kind);
     void store(CCDictElement element, std::list<CCDictElement>::iterator existing);
     void append(CCDictElement element);
