@@ -4,11 +4,11 @@
 
 namespace engine2d {
 
-const CCAffineTransform CCAffineTransformIdentity = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+const CCAffineTransform CCAffineTransformIdentity = { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
 
 CCAffineTransform CCAffineTransformMake(float a, float b, float c, float d, float tx, float ty)
 {
-    return CCAffineTransform{a, b, c, d, tx, ty};
+    return CCAffineTransform { a, b, c, d, tx, ty };
 }
 
 CCPoint CCPointApplyAffineTransform(const CCPoint& point, const CCAffineTransform& t)
@@ -16,7 +16,7 @@ CCPoint CCPointApplyAffineTransform(const CCPoint& point, const CCAffineTransfor
     const double x = point.x;
     const double y = point.y;
     return CCPoint(static_cast<float>(double(t.a) * x + double(t.c) * y + t.tx),
-                   static_cast<float>(double(t.b) * x + double(t.d) * y + t.ty));
+        static_cast<float>(double(t.b) * x + double(t.d) * y + t.ty));
 }
 
 CCRect CCRectApplyAffineTransform(const CCRect& rect, const CCAffineTransform& t)
@@ -46,15 +46,15 @@ CCAffineTransform CCAffineTransformTranslate(const CCAffineTransform& t, float d
 CCAffineTransform CCAffineTransformConcat(const CCAffineTransform& t1, const CCAffineTransform& t2)
 {
     return CCAffineTransformMake(t1.a * t2.a + t1.b * t2.c, t1.a * t2.b + t1.b * t2.d,
-                                 t1.c * t2.a + t1.d * t2.c, t1.c * t2.b + t1.d * t2.d,
-                                 t1.tx * t2.a + t1.ty * t2.c + t2.tx, t1.tx * t2.b + t1.ty * t2.d + t2.ty);
+        t1.c * t2.a + t1.d * t2.c, t1.c * t2.b + t1.d * t2.d, t1.tx * t2.a + t1.ty * t2.c + t2.tx,
+        t1.tx * t2.b + t1.ty * t2.d + t2.ty);
 }
 
 CCAffineTransform CCAffineTransformInvert(const CCAffineTransform& t)
 {
     const float k = 1.0f / (t.a * t.d - t.b * t.c);
-    return CCAffineTransformMake(k * t.d, -k * t.b, -k * t.c, k * t.a, k * (t.c * t.ty - t.d * t.tx),
-                                 k * (t.b * t.tx - t.a * t.ty));
+    return CCAffineTransformMake(
+        k * t.d, -k * t.b, -k * t.c, k * t.a, k * (t.c * t.ty - t.d * t.tx), k * (t.b * t.tx - t.a * t.ty));
 }
 
 } // namespace engine2d

@@ -12,7 +12,11 @@ struct CCPoint {
     float y = 0.0f;
 
     CCPoint() = default;
-    CCPoint(float x, float y) : x(x), y(y) {}
+    CCPoint(float x, float y)
+        : x(x)
+        , y(y)
+    {
+    }
 
     // Exact comparison: no tolerance.
     bool equals(const CCPoint& other) const;
@@ -23,7 +27,11 @@ struct CCSize {
     float height = 0.0f;
 
     CCSize() = default;
-    CCSize(float width, float height) : width(width), height(height) {}
+    CCSize(float width, float height)
+        : width(width)
+        , height(height)
+    {
+    }
 
     // Exact comparison: no tolerance.
     bool equals(const CCSize& other) const;

@@ -15,7 +15,7 @@ namespace engine2d {
 
 namespace {
 
-CCConfiguration* g_shared = nullptr;
+    CCConfiguration* g_shared = nullptr;
 
 } // namespace
 
@@ -36,14 +36,16 @@ void CCConfiguration::purgeConfiguration()
 
 uint32_t CCConfiguration::packOSVersion(const char* versionText)
 {
-    if (!versionText) return 0;
+    if (!versionText)
+        return 0;
     uint32_t version = 0;
     const char* component = versionText;
     for (int i = 0; i < 4; ++i) {
         const uint32_t value = static_cast<uint32_t>(std::strtoul(component, nullptr, 10));
         version += value << (24 - 8 * i);
         component = std::strchr(component, '.');
-        if (!component) break;
+        if (!component)
+            break;
         ++component;
     }
     return version;

@@ -6,20 +6,15 @@
 
 namespace engine2d {
 
-float ccpLength(const CCPoint& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
+float ccpLength(const CCPoint& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-float ccpDistance(const CCPoint& a, const CCPoint& b)
-{
-    return ccpLength(CCPoint(a.x - b.x, a.y - b.y));
-}
+float ccpDistance(const CCPoint& a, const CCPoint& b) { return ccpLength(CCPoint(a.x - b.x, a.y - b.y)); }
 
 CCPoint ccpNormalize(const CCPoint& v)
 {
     const float length = ccpLength(v);
-    if (length == 0.0f) return CCPointZero;
+    if (length == 0.0f)
+        return CCPointZero;
     const float scale = 1.0f / length;
     return CCPoint(v.x * scale, v.y * scale);
 }
@@ -29,7 +24,8 @@ float ccpAngleSigned(const CCPoint& a, const CCPoint& b)
     const CCPoint na = ccpNormalize(a);
     const CCPoint nb = ccpNormalize(b);
     const float angle = std::atan2(na.x * nb.y - na.y * nb.x, na.x * nb.x + na.y * nb.y);
-    if (std::fabs(angle) < FLT_EPSILON) return 0.0f;
+    if (std::fabs(angle) < FLT_EPSILON)
+        return 0.0f;
     return angle;
 }
 
@@ -44,9 +40,12 @@ CCPoint ccpRotateByAngle(const CCPoint& v, const CCPoint& pivot, float angle)
 
 float clampf(float value, float a, float b)
 {
-    if (a > b) std::swap(a, b);
-    if (value < a) return a;
-    if (value >= b) return b;
+    if (a > b)
+        std::swap(a, b);
+    if (value < a)
+        return a;
+    if (value >= b)
+        return b;
     return value;
 }
 

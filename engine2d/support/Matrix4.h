@@ -19,8 +19,8 @@ Matrix4* mat4Translation(Matrix4* out, float x, float y, float z);
 // Returns null and leaves out untouched when the frustum is degenerate
 // (zNear == zFar, a zero field of view or a zero aspect).
 Matrix4* mat4Perspective(Matrix4* out, float fovY, float aspect, float zNear, float zFar);
-Matrix4* mat4Orthographic(Matrix4* out, float left, float right, float bottom, float top, float zNear,
-                          float zFar);
+Matrix4* mat4Orthographic(
+    Matrix4* out, float left, float right, float bottom, float top, float zNear, float zFar);
 Matrix4* mat4LookAt(Matrix4* out, const Vector3* eye, const Vector3* centre, const Vector3* up);
 
 } // namespace engine2d

@@ -6,28 +6,32 @@ namespace engine2d {
 
 namespace {
 
-constexpr int kInitialCapacity = 30;
-constexpr int kGrowth = 50;
+    constexpr int kInitialCapacity = 30;
+    constexpr int kGrowth = 50;
 
-struct MatrixState {
-    MatrixStack modelView;
-    MatrixStack projection;
-    MatrixStack texture;
-    MatrixStack* current = nullptr;
-    bool initialised = false;
-};
+    struct MatrixState {
+        MatrixStack modelView;
+        MatrixStack projection;
+        MatrixStack texture;
+        MatrixStack* current = nullptr;
+        bool initialised = false;
+    };
 
-MatrixState g_state;
+    MatrixState g_state;
 
-MatrixStack* stackForMode(unsigned int mode)
-{
-    switch (mode) {
-    case GL_MODELVIEW: return &g_state.modelView;
-    case GL_PROJECTION: return &g_state.projection;
-    case GL_TEXTURE: return &g_state.texture;
-    default: return nullptr;
+    MatrixStack* stackForMode(unsigned int mode)
+    {
+        switch (mode) {
+        case GL_MODELVIEW:
+            return &g_state.modelView;
+        case GL_PROJECTION:
+            return &g_state.projection;
+        case GL_TEXTURE:
+            return &g_state.texture;
+        default:
+            return nullptr;
+        }
     }
-}
 
 } // namespace
 
@@ -56,7 +60,8 @@ void mat4StackPush(MatrixStack* stack, const Matrix4* matrix)
 
 void mat4StackPop(MatrixStack* stack)
 {
-    if (stack->count == 0) return;
+    if (stack->count == 0)
+        return;
     stack->count -= 1;
     stack->top = stack->count > 0 ? &stack->storage[stack->count - 1] : nullptr;
 }
@@ -69,7 +74,8 @@ void mat4StackRelease(MatrixStack* stack)
 
 void matrixStacksLazyInit()
 {
-    if (g_state.initialised) return;
+    if (g_state.initialised)
+        return;
     mat4StackInitialize(&g_state.modelView);
     mat4StackInitialize(&g_state.projection);
     mat4StackInitialize(&g_state.texture);
@@ -86,35 +92,41 @@ void matrixStacksLazyInit()
 void matrixStackMode(unsigned int mode)
 {
     matrixStacksLazyInit();
-    if (MatrixStack* stack = stackForMode(mode)) g_state.current = stack;
+    if (MatrixStack* stack = stackForMode(mode))
+        g_state.current = stack;
 }
 
 void matrixStackPush()
 {
     matrixStacksLazyInit();
-    if (g_state.current->top) mat4StackPush(g_state.current, g_state.current->top);
+    if (g_state.current->top)
+        mat4StackPush(g_state.current, g_state.current->top);
 }
 
 void matrixStackPop()
 {
-    if (g_state.current) mat4StackPop(g_state.current);
+    if (g_state.current)
+        mat4StackPop(g_state.current);
 }
 
 void matrixStackLoadIdentity()
 {
     matrixStacksLazyInit();
-    if (g_state.current->top) mat4Identity(g_state.current->top);
+    if (g_state.current->top)
+        mat4Identity(g_state.current->top);
 }
 
 void matrixStackMultiply(const Matrix4* matrix)
 {
     matrixStacksLazyInit();
-    if (g_state.current->top) mat4Multiply(g_state.current->top, g_state.current->top, matrix);
+    if (g_state.current->top)
+        mat4Multiply(g_state.current->top, g_state.current->top, matrix);
 }
 
 void matrixStackTranslate(float x, float y, float z)
 {
-    if (!g_state.current || !g_state.current->top) return;
+    if (!g_state.current || !g_state.current->top)
+        return;
     Matrix4 translation;
     mat4Translation(&translation, x, y, z);
     mat4Multiply(g_state.current->top, g_state.current->top, &translation);
@@ -124,7 +136,8 @@ void matrixStackGet(unsigned int mode, Matrix4* out)
 {
     matrixStacksLazyInit();
     const MatrixStack* stack = stackForMode(mode);
-    if (stack && stack->top) mat4Assign(out, stack->top);
+    if (stack && stack->top)
+        mat4Assign(out, stack->top);
 }
 
 void matrixStacksFree()

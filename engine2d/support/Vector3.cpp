@@ -14,14 +14,12 @@ Vector3* vec3Fill(Vector3* out, float x, float y, float z)
 
 Vector3* vec3Assign(Vector3* out, const Vector3* in)
 {
-    if (out != in) *out = *in;
+    if (out != in)
+        *out = *in;
     return out;
 }
 
-float vec3Length(const Vector3* v)
-{
-    return std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
-}
+float vec3Length(const Vector3* v) { return std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z); }
 
 Vector3* vec3Normalize(Vector3* out, const Vector3* in)
 {
@@ -39,9 +37,6 @@ Vector3* vec3Subtract(Vector3* out, const Vector3* a, const Vector3* b)
     return vec3Fill(out, a->x - b->x, a->y - b->y, a->z - b->z);
 }
 
-float degreesToRadians(float degrees)
-{
-    return degrees * 0.017453f;
-}
+float degreesToRadians(float degrees) { return degrees * 0.017453f; }
 
 } // namespace engine2d

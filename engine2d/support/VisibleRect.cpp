@@ -4,38 +4,33 @@ namespace engine2d {
 
 namespace {
 
-CCRect noView()
-{
-    return CCRect();
-}
+    CCRect noView() { return CCRect(); }
 
-VisibleRect::Source g_source = noView;
-CCRect g_visibleRect;
+    VisibleRect::Source g_source = noView;
+    CCRect g_visibleRect;
 
-// An anchor is (x + w * fx, y + h * fy) of the visible rect. Its cache is
-// refreshed while the tested coordinate is still zero.
-enum class Tested { X, Y };
+    // An anchor is (x + w * fx, y + h * fy) of the visible rect. Its cache is
+    // refreshed while the tested coordinate is still zero.
+    enum class Tested { X, Y };
 
-CCPoint anchor(CCPoint& cached, Tested tested, float fx, float fy)
-{
-    const float probe = tested == Tested::X ? cached.x : cached.y;
-    if (probe == 0.0f) {
-        const CCRect rect = VisibleRect::getVisibleRect();
-        cached = CCPoint(rect.origin.x + rect.size.width * fx, rect.origin.y + rect.size.height * fy);
+    CCPoint anchor(CCPoint& cached, Tested tested, float fx, float fy)
+    {
+        const float probe = tested == Tested::X ? cached.x : cached.y;
+        if (probe == 0.0f) {
+            const CCRect rect = VisibleRect::getVisibleRect();
+            cached = CCPoint(rect.origin.x + rect.size.width * fx, rect.origin.y + rect.size.height * fy);
+        }
+        return cached;
     }
-    return cached;
-}
 
 } // namespace
 
-void VisibleRect::setSource(Source source)
-{
-    g_source = source ? source : noView;
-}
+void VisibleRect::setSource(Source source) { g_source = source ? source : noView; }
 
 CCRect VisibleRect::getVisibleRect()
 {
-    if (g_visibleRect.size.width == 0.0f) g_visibleRect = g_source();
+    if (g_visibleRect.size.width == 0.0f)
+        g_visibleRect = g_source();
     return g_visibleRect;
 }
 
@@ -75,10 +70,7 @@ CCPoint VisibleRect::bottom()
     return anchor(cached, Tested::X, 0.5f, 0.0f);
 }
 
-CCPoint VisibleRect::leftBottom()
-{
-    return getVisibleRect().origin;
-}
+CCPoint VisibleRect::leftBottom() { return getVisibleRect().origin; }
 
 CCPoint VisibleRect::left()
 {

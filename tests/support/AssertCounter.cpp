@@ -4,12 +4,13 @@ namespace velorin_test {
 
 namespace {
 
-AssertCounter* g_active = nullptr;
+    AssertCounter* g_active = nullptr;
 
 } // namespace
 
 AssertCounter::AssertCounter()
-    : m_previousHook(engine2d::setMessageBoxHook(&AssertCounter::record)), m_outer(g_active)
+    : m_previousHook(engine2d::setMessageBoxHook(&AssertCounter::record))
+    , m_outer(g_active)
 {
     g_active = this;
 }
@@ -22,7 +23,8 @@ AssertCounter::~AssertCounter()
 
 void AssertCounter::record(const char* message, const char* title)
 {
-    if (!g_active) return;
+    if (!g_active)
+        return;
     g_active->m_count += 1;
     g_active->m_lastMessage = message;
     g_active->m_lastTitle = title;

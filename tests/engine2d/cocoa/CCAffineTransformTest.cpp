@@ -43,9 +43,11 @@ TEST(CCAffineTransform, ConcatAppliesTheFirstOneFirst)
     const CCAffineTransform doubleSize = CCAffineTransformMake(2, 0, 0, 2, 0, 0);
     const CCPoint p(1, 1);
 
-    const CCPoint moveThenScale = CCPointApplyAffineTransform(p, CCAffineTransformConcat(moveRight, doubleSize));
+    const CCPoint moveThenScale
+        = CCPointApplyAffineTransform(p, CCAffineTransformConcat(moveRight, doubleSize));
     EXPECT_TRUE(moveThenScale.equals(CCPoint(22, 2)));
-    const CCPoint scaleThenMove = CCPointApplyAffineTransform(p, CCAffineTransformConcat(doubleSize, moveRight));
+    const CCPoint scaleThenMove
+        = CCPointApplyAffineTransform(p, CCAffineTransformConcat(doubleSize, moveRight));
     EXPECT_TRUE(scaleThenMove.equals(CCPoint(12, 2)));
 
     // Concat of two general transforms equals applying them one after the other.
@@ -90,7 +92,8 @@ TEST(CCAffineTransform, RectBecomesTheBoundsOfItsCorners)
 
     // An eighth of a turn grows the bounds to the diagonal.
     const float h = std::sqrt(0.5f);
-    const CCRect bounds = CCRectApplyAffineTransform(CCRect(0, 0, 2, 2), CCAffineTransformMake(h, h, -h, h, 0, 0));
+    const CCRect bounds
+        = CCRectApplyAffineTransform(CCRect(0, 0, 2, 2), CCAffineTransformMake(h, h, -h, h, 0, 0));
     EXPECT_NEAR(bounds.origin.x, -std::sqrt(2.0f), 1e-5);
     EXPECT_NEAR(bounds.origin.y, 0, 1e-5);
     EXPECT_NEAR(bounds.size.width, 2 * std::sqrt(2.0f), 1e-5);

@@ -18,21 +18,21 @@ struct PairCase {
 TEST(CCGeometry, PointAndSizeTextsParseOrGiveZero)
 {
     const PairCase cases[] = {
-        {"{3,4}", 3, 4},
-        {"pos{3,4}tail", 3, 4},
-        {"{-1.5, 2e1}", -1.5f, 20},
-        {"{2px,3}", 2, 3},  // a trailing tail is ignored
-        {"{a,b}", 0, 0},    // accepted: both pieces convert to 0
-        {"{3,4,5}", 0, 0},
-        {"{3,}", 0, 0},
-        {"{,4}", 0, 0},
-        {"{3}", 0, 0},
-        {"{{3,4}}", 0, 0},
-        {"{}", 0, 0},
-        {"3,4", 0, 0},
-        {"{3,4", 0, 0},
-        {"", 0, 0},
-        {nullptr, 0, 0},
+        { "{3,4}", 3, 4 },
+        { "pos{3,4}tail", 3, 4 },
+        { "{-1.5, 2e1}", -1.5f, 20 },
+        { "{2px,3}", 2, 3 }, // a trailing tail is ignored
+        { "{a,b}", 0, 0 }, // accepted: both pieces convert to 0
+        { "{3,4,5}", 0, 0 },
+        { "{3,}", 0, 0 },
+        { "{,4}", 0, 0 },
+        { "{3}", 0, 0 },
+        { "{{3,4}}", 0, 0 },
+        { "{}", 0, 0 },
+        { "3,4", 0, 0 },
+        { "{3,4", 0, 0 },
+        { "", 0, 0 },
+        { nullptr, 0, 0 },
     };
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(null)");
@@ -53,17 +53,17 @@ struct RectCase {
 TEST(CCGeometry, RectTextsParseOrGiveZero)
 {
     const RectCase cases[] = {
-        {"{{1,2},{3,4}}", 1, 2, 3, 4},
-        {"frame {{-1.5,2},{3,4.25}} end", -1.5f, 2, 3, 4.25f},
-        {"{{a,b},{3,4}}", 0, 0, 3, 4}, // a pair of non-numbers is still a pair
-        {"{{1,2},{3,4}", 0, 0, 0, 0},  // one closing brace missing
-        {"{{1,2}{3,4}}", 0, 0, 0, 0},  // no comma between the pairs
-        {"{{1,2},{3}}", 0, 0, 0, 0},
-        {"{{1,2,3},{4,5}}", 0, 0, 0, 0},
-        {"{1,2},{3,4}}", 0, 0, 0, 0},
-        {"}}}", 0, 0, 0, 0},
-        {"", 0, 0, 0, 0},
-        {nullptr, 0, 0, 0, 0},
+        { "{{1,2},{3,4}}", 1, 2, 3, 4 },
+        { "frame {{-1.5,2},{3,4.25}} end", -1.5f, 2, 3, 4.25f },
+        { "{{a,b},{3,4}}", 0, 0, 3, 4 }, // a pair of non-numbers is still a pair
+        { "{{1,2},{3,4}", 0, 0, 0, 0 }, // one closing brace missing
+        { "{{1,2}{3,4}}", 0, 0, 0, 0 }, // no comma between the pairs
+        { "{{1,2},{3}}", 0, 0, 0, 0 },
+        { "{{1,2,3},{4,5}}", 0, 0, 0, 0 },
+        { "{1,2},{3,4}}", 0, 0, 0, 0 },
+        { "}}}", 0, 0, 0, 0 },
+        { "", 0, 0, 0, 0 },
+        { nullptr, 0, 0, 0, 0 },
     };
     AssertCounter asserts;
     for (const RectCase& c : cases) {
@@ -127,8 +127,14 @@ TEST(CCGeometry, RectEdgesAndContainment)
         CCPoint point;
         bool inside;
     } cases[] = {
-        {{25, 40}, true}, {{10, 20}, true},   {{40, 60}, true},   {{40, 20}, true},
-        {{9.99f, 40}, false}, {{40.01f, 40}, false}, {{25, 19.9f}, false}, {{25, 60.1f}, false},
+        { { 25, 40 }, true },
+        { { 10, 20 }, true },
+        { { 40, 60 }, true },
+        { { 40, 20 }, true },
+        { { 9.99f, 40 }, false },
+        { { 40.01f, 40 }, false },
+        { { 25, 19.9f }, false },
+        { { 25, 60.1f }, false },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rect.containsPoint(c.point), c.inside) << c.point.x << "," << c.point.y;

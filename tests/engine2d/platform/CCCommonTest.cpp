@@ -12,7 +12,8 @@ namespace {
 // Fails its check on a null pointer and must carry on safely.
 int lengthOrMinusOne(const char* text, int& reached)
 {
-    if (!CCAssert(text != nullptr, "text must not be null")) return -1;
+    if (!CCAssert(text != nullptr, "text must not be null"))
+        return -1;
     reached += 1;
     return static_cast<int>(std::string(text).size());
 }
@@ -31,7 +32,7 @@ TEST(AssertionBox, ReportsFileFunctionAndLineThenContinues)
     EXPECT_EQ(asserts.count(), 1);
     EXPECT_EQ(asserts.lastTitle(), "Assert error");
     EXPECT_EQ(asserts.lastMessage(),
-              "tests/engine2d/platform/CCCommonTest function:TestBody line:" + std::to_string(line));
+        "tests/engine2d/platform/CCCommonTest function:TestBody line:" + std::to_string(line));
 
     EXPECT_EQ(lengthOrMinusOne(nullptr, reached), -1);
     EXPECT_EQ(asserts.count(), 2);

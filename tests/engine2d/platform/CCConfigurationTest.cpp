@@ -14,14 +14,14 @@ TEST(CCConfiguration, PacksTheSystemVersion)
         const char* text;
         uint32_t packed;
     } cases[] = {
-        {"4.3.5", (4u << 24) + (3u << 16) + (5u << 8)},
-        {"6.1", (6u << 24) + (1u << 16)},
-        {"5.0", 5u << 24},
-        {"6.1.0-13-amd64", (6u << 24) + (1u << 16)},
-        {"6.18.44-fc-v1607", (6u << 24) + (18u << 16) + (44u << 8)},
-        {"1.2.3.4.5", (1u << 24) + (2u << 16) + (3u << 8) + 4u},
-        {"", 0},
-        {nullptr, 0},
+        { "4.3.5", (4u << 24) + (3u << 16) + (5u << 8) },
+        { "6.1", (6u << 24) + (1u << 16) },
+        { "5.0", 5u << 24 },
+        { "6.1.0-13-amd64", (6u << 24) + (1u << 16) },
+        { "6.18.44-fc-v1607", (6u << 24) + (18u << 16) + (44u << 8) },
+        { "1.2.3.4.5", (1u << 24) + (2u << 16) + (3u << 8) + 4u },
+        { "", 0 },
+        { nullptr, 0 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CCConfiguration::packOSVersion(c.text), c.packed) << (c.text ? c.text : "(null)");
@@ -34,8 +34,8 @@ TEST(CCConfiguration, ExtensionsAreFoundBySubstring)
     EXPECT_TRUE(CCConfiguration::extensionListContains(list, "GL_EXT_discard_framebuffer"));
     // Only the one name counts, not another vendor's BGRA extension.
     EXPECT_FALSE(CCConfiguration::extensionListContains(list, "GL_IMG_texture_format_BGRA888"));
-    EXPECT_TRUE(CCConfiguration::extensionListContains("GL_IMG_texture_format_BGRA8888",
-                                                       "GL_IMG_texture_format_BGRA888"));
+    EXPECT_TRUE(CCConfiguration::extensionListContains(
+        "GL_IMG_texture_format_BGRA8888", "GL_IMG_texture_format_BGRA888"));
     EXPECT_FALSE(CCConfiguration::extensionListContains(nullptr, "GL_EXT_discard_framebuffer"));
 }
 

@@ -29,15 +29,16 @@ Matrix4 scaling(float x, float y, float z)
 
 void expectMatrix(const Matrix4& actual, const Matrix4& expected)
 {
-    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(actual.mat[i], expected.mat[i]) << "element " << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(actual.mat[i], expected.mat[i]) << "element " << i;
 }
 
 // Applies m to the point (x, y, z, 1).
 Vector3 transformPoint(const Matrix4& m, float x, float y, float z)
 {
-    return Vector3{m.mat[0] * x + m.mat[4] * y + m.mat[8] * z + m.mat[12],
-                   m.mat[1] * x + m.mat[5] * y + m.mat[9] * z + m.mat[13],
-                   m.mat[2] * x + m.mat[6] * y + m.mat[10] * z + m.mat[14]};
+    return Vector3 { m.mat[0] * x + m.mat[4] * y + m.mat[8] * z + m.mat[12],
+        m.mat[1] * x + m.mat[5] * y + m.mat[9] * z + m.mat[13],
+        m.mat[2] * x + m.mat[6] * y + m.mat[10] * z + m.mat[14] };
 }
 
 Matrix4 top(unsigned int mode)
@@ -139,24 +140,24 @@ TEST(Matrix4, Orthographic)
 TEST(Matrix4, LookAtPutsTheCentreStraightAhead)
 {
     // The director's camera: straight down the z axis onto the screen centre.
-    const Vector3 eye{240, 160, 415};
-    const Vector3 centre{240, 160, 0};
-    const Vector3 up{0, 1, 0};
+    const Vector3 eye { 240, 160, 415 };
+    const Vector3 centre { 240, 160, 0 };
+    const Vector3 up { 0, 1, 0 };
     Matrix4 m;
     mat4LookAt(&m, &eye, &centre, &up);
     expectMatrix(m, translation(-240, -160, -415));
 
     // Looking along -x from (5, 0, 0): the camera's right is -z.
-    const Vector3 sideEye{5, 0, 0};
-    const Vector3 origin{0, 0, 0};
-    const Vector3 slantedUp{3, 2, 0}; // its part along the view does not count
+    const Vector3 sideEye { 5, 0, 0 };
+    const Vector3 origin { 0, 0, 0 };
+    const Vector3 slantedUp { 3, 2, 0 }; // its part along the view does not count
     mat4LookAt(&m, &sideEye, &origin, &slantedUp);
     const struct {
         Vector3 in, out;
     } cases[] = {
-        {{0, 0, 0}, {0, 0, -5}},
-        {{5, 1, 0}, {0, 1, 0}},
-        {{5, 0, -1}, {1, 0, 0}},
+        { { 0, 0, 0 }, { 0, 0, -5 } },
+        { { 5, 1, 0 }, { 0, 1, 0 } },
+        { { 5, 0, -1 }, { 1, 0, 0 } },
     };
     for (const auto& c : cases) {
         const Vector3 v = transformPoint(m, c.in.x, c.in.y, c.in.z);
@@ -176,8 +177,8 @@ TEST(Vector3, Operations)
     EXPECT_FLOAT_EQ(n.x, 0.6f);
     EXPECT_FLOAT_EQ(n.z, 0.8f);
 
-    const Vector3 x{1, 0, 0};
-    const Vector3 y{0, 1, 0};
+    const Vector3 x { 1, 0, 0 };
+    const Vector3 y { 0, 1, 0 };
     Vector3 z;
     vec3Cross(&z, &x, &y);
     EXPECT_EQ(z.x, 0);
@@ -212,7 +213,8 @@ TEST(MatrixStack, GrowsByFiftyWhenFull)
     mat4StackPop(&stack);
     EXPECT_EQ(stack.count, 29);
     EXPECT_EQ(stack.top->mat[12], 28);
-    for (int i = 0; i < 40; ++i) mat4StackPop(&stack);
+    for (int i = 0; i < 40; ++i)
+        mat4StackPop(&stack);
     EXPECT_EQ(stack.count, 0);
     EXPECT_EQ(stack.top, nullptr);
 

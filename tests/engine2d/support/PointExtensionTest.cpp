@@ -30,15 +30,16 @@ TEST(PointMaths, SignedAngles)
         CCPoint a, b;
         float angle;
     } cases[] = {
-        {{1, 0}, {0, 1}, kHalfPi},
-        {{0, 1}, {1, 0}, -kHalfPi},
-        {{2, 2}, {5, 5}, 0},
-        {{1, 0}, {-3, 0}, 2 * kHalfPi},
-        {{10, 0}, {1, -1}, -kHalfPi / 2},
-        {{0, 0}, {1, 0}, 0},
+        { { 1, 0 }, { 0, 1 }, kHalfPi },
+        { { 0, 1 }, { 1, 0 }, -kHalfPi },
+        { { 2, 2 }, { 5, 5 }, 0 },
+        { { 1, 0 }, { -3, 0 }, 2 * kHalfPi },
+        { { 10, 0 }, { 1, -1 }, -kHalfPi / 2 },
+        { { 0, 0 }, { 1, 0 }, 0 },
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(ccpAngleSigned(c.a, c.b), c.angle, 1e-6) << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y;
+        EXPECT_NEAR(ccpAngleSigned(c.a, c.b), c.angle, 1e-6)
+            << c.a.x << "," << c.a.y << " to " << c.b.x << "," << c.b.y;
     }
     // Nearly parallel vectors snap to exactly zero.
     EXPECT_EQ(ccpAngleSigned(CCPoint(1, 0), CCPoint(1, 1e-8f)), 0);
@@ -51,10 +52,10 @@ TEST(PointMaths, RotateAboutAPivot)
         float angle;
         CCPoint expected;
     } cases[] = {
-        {{2, 1}, {1, 1}, kHalfPi, {1, 2}},
-        {{2, 1}, {1, 1}, -kHalfPi, {1, 0}},
-        {{5, 0}, {0, 0}, 2 * kHalfPi, {-5, 0}},
-        {{3, 7}, {3, 7}, 1.0f, {3, 7}},
+        { { 2, 1 }, { 1, 1 }, kHalfPi, { 1, 2 } },
+        { { 2, 1 }, { 1, 1 }, -kHalfPi, { 1, 0 } },
+        { { 5, 0 }, { 0, 0 }, 2 * kHalfPi, { -5, 0 } },
+        { { 3, 7 }, { 3, 7 }, 1.0f, { 3, 7 } },
     };
     for (const auto& c : cases) {
         const CCPoint r = ccpRotateByAngle(c.v, c.pivot, c.angle);
@@ -68,7 +69,12 @@ TEST(PointMaths, ClampTakesBoundsInEitherOrder)
     const struct {
         float value, a, b, expected;
     } cases[] = {
-        {5, 10, 0, 5}, {-1, 10, 0, 0}, {12, 0, 10, 10}, {10, 0, 10, 10}, {0, 0, 10, 0}, {3, 3, 3, 3},
+        { 5, 10, 0, 5 },
+        { -1, 10, 0, 0 },
+        { 12, 0, 10, 10 },
+        { 10, 0, 10, 10 },
+        { 0, 0, 10, 0 },
+        { 3, 3, 3, 3 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(clampf(c.value, c.a, c.b), c.expected) << c.value << " in " << c.a << ".." << c.b;
@@ -80,20 +86,31 @@ TEST(PointMaths, NextPowerOfTwo)
     const struct {
         uint32_t in, out;
     } cases[] = {
-        {0, 0}, {1, 1}, {2, 2}, {3, 4}, {64, 64}, {65, 128}, {1000, 1024},
-        {0x80000000u, 0x80000000u}, {0x80000001u, 0}, {0xFFFFFFFFu, 0},
+        { 0, 0 },
+        { 1, 1 },
+        { 2, 2 },
+        { 3, 4 },
+        { 64, 64 },
+        { 65, 128 },
+        { 1000, 1024 },
+        { 0x80000000u, 0x80000000u },
+        { 0x80000001u, 0 },
+        { 0xFFFFFFFFu, 0 },
     };
-    for (const auto& c : cases) EXPECT_EQ(ccNextPOT(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(ccNextPOT(c.in), c.out) << c.in;
 }
 
 TEST(PointMaths, AffineTransformBecomesAGLMatrix)
 {
     const CCAffineTransform t = CCAffineTransformMake(1, 2, 3, 4, 5, 6);
     float m[16];
-    for (float& element : m) element = -1;
+    for (float& element : m)
+        element = -1;
     CGAffineToGL(&t, m);
-    const float expected[16] = {1, 2, 0, 0, 3, 4, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1};
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(m[i], expected[i]) << "element " << i;
+    const float expected[16] = { 1, 2, 0, 0, 3, 4, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1 };
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(m[i], expected[i]) << "element " << i;
 }
 
 } // namespace

@@ -25,11 +25,15 @@ TEST(VisibleRect, AnchorsOfALandscapeView)
         CCPoint (*anchor)();
         CCPoint expected;
     } cases[] = {
-        {VisibleRect::center, {240, 160}},   {VisibleRect::top, {240, 320}},
-        {VisibleRect::rightTop, {480, 320}}, {VisibleRect::right, {480, 160}},
-        {VisibleRect::rightBottom, {480, 0}}, {VisibleRect::bottom, {240, 0}},
-        {VisibleRect::leftBottom, {0, 0}},   {VisibleRect::left, {0, 160}},
-        {VisibleRect::leftTop, {0, 320}},
+        { VisibleRect::center, { 240, 160 } },
+        { VisibleRect::top, { 240, 320 } },
+        { VisibleRect::rightTop, { 480, 320 } },
+        { VisibleRect::right, { 480, 160 } },
+        { VisibleRect::rightBottom, { 480, 0 } },
+        { VisibleRect::bottom, { 240, 0 } },
+        { VisibleRect::leftBottom, { 0, 0 } },
+        { VisibleRect::left, { 0, 160 } },
+        { VisibleRect::leftTop, { 0, 320 } },
     };
     for (int round = 0; round < 2; ++round) {
         for (const auto& c : cases) {
