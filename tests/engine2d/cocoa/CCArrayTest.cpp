@@ -116,13 +116,16 @@ TEST_F(ArrayTest, BadIndexesAreReportedAndChangeNothing)
     CCObject a;
     CCArray* array = CCArray::createWithObject(&a);
     EXPECT_EQ(array->objectAtIndex(1), nullptr);
+    EXPECT_TRUE(lastReportFrom("objectAtIndex"));
     array->insertObject(&a, 2);
+    EXPECT_TRUE(lastReportFrom("ccArrayInsertObjectAtIndex"));
     array->removeObjectAtIndex(5);
+    EXPECT_TRUE(lastReportFrom("ccArrayRemoveObjectAtIndex"));
     array->replaceObjectAtIndex(1, &a);
+    EXPECT_TRUE(lastReportFrom("replaceObjectAtIndex"));
     CCArray::create()->removeLastObject();
-    EXPECT_EQ(asserts.functions(),
-              (std::vector<std::string>{"objectAtIndex", "ccArrayInsertObjectAtIndex", "ccArrayRemoveObjectAtIndex",
-                                        "replaceObjectAtIndex", "removeLastObject"}));
+    EXPECT_TRUE(lastReportFrom("removeLastObject"));
+    EXPECT_EQ(asserts.count(), 5);
     EXPECT_EQ(elements(array), std::vector<CCObject*>{&a});
     EXPECT_EQ(a.retainCount(), 2u);
     drain();

@@ -33,7 +33,7 @@ TEST_F(DictionaryTest, NewDictionaryAnswersNullSilently)
     EXPECT_EQ(dictionary->objectForKey(7), nullptr);
     dictionary->removeObjectForKey("missing");
     EXPECT_EQ(dictionary->count(), 0u);
-    EXPECT_TRUE(asserts.empty());
+    EXPECT_EQ(asserts.count(), 0);
 }
 
 TEST_F(DictionaryTest, StoringAgainMovesTheKeyToTheEnd)
@@ -106,14 +106,16 @@ TEST_F(DictionaryTest, OneKindOfKeyForLife)
     CCDictionary* dictionary = CCDictionary::create();
     dictionary->setObject(CCString::create("one"), 1);
     dictionary->setObject(CCString::create("text"), "one");
+    EXPECT_TRUE(lastReportFrom("setObject"));
     EXPECT_EQ(dictionary->count(), 1u);
     EXPECT_EQ(dictionary->objectForKey("one"), nullptr);
+    EXPECT_TRUE(lastReportFrom("objectForKey"));
 
     dictionary->removeAllObjects();
     EXPECT_EQ(dictionary->objectForKey("one"), nullptr);
     dictionary->removeObjectForKey("one");
-    EXPECT_EQ(asserts.functions(),
-              (std::vector<std::string>{"setObject", "objectForKey", "objectForKey", "removeObjectForKey"}));
+    EXPECT_TRUE(lastReportFrom("removeObjectForKey"));
+    EXPECT_EQ(asserts.count(), 4);
 }
 
 TEST_F(DictionaryTest, EmptyKeysAndNullObjectsAreRefused)
@@ -124,7 +126,8 @@ TEST_F(DictionaryTest, EmptyKeysAndNullObjectsAreRefused)
     dictionary->setObject(nullptr, 3);
     EXPECT_EQ(dictionary->count(), 0u);
     EXPECT_EQ(dictionary->keyType(), CCDictionary::KeyType::None);
-    EXPECT_EQ(asserts.functions(), (std::vector<std::string>{"setObject", "setObject", "setObject"}));
+    EXPECT_TRUE(lastReportFrom("setObject"));
+    EXPECT_EQ(asserts.count(), 3);
 }
 
 TEST_F(DictionaryTest, RemovalsByKey)
@@ -164,7 +167,7 @@ TEST_F(DictionaryTest, CopiesHoldCopiesInTheSameOrder)
         EXPECT_EQ(copy->keyType(), dictionary->keyType());
         copy->release();
     }
-    EXPECT_TRUE(asserts.empty());
+    EXPECT_EQ(asserts.count(), 0);
 }
 
 } // namespace

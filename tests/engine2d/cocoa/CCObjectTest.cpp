@@ -55,7 +55,8 @@ TEST_F(ObjectTest, PlainObjectsCannotBeCopiedAndEqualOnlyThemselves)
     CCObject object;
     CCObject other;
     EXPECT_EQ(object.copy(), nullptr);
-    EXPECT_EQ(asserts.functions(), std::vector<std::string>{"copyWithZone"});
+    EXPECT_EQ(asserts.count(), 1);
+    EXPECT_TRUE(lastReportFrom("copyWithZone"));
     EXPECT_TRUE(object.isEqual(&object));
     EXPECT_FALSE(object.isEqual(&other));
     EXPECT_FALSE(object.isEqual(nullptr));
@@ -155,7 +156,7 @@ TEST_F(ObjectTest, PurgeReleasesEverythingAndStartsOver)
     // A fresh manager makes its pool on the first autorelease.
     (new LiveObject())->autorelease();
     EXPECT_EQ(CCPoolManager::sharedPoolManager()->getCurReleasePool()->count(), 1u);
-    EXPECT_TRUE(asserts.empty());
+    EXPECT_EQ(asserts.count(), 0);
 }
 
 } // namespace
