@@ -11,67 +11,78 @@ namespace engine2d {
 
 namespace {
 
-ccArray* newStorage(unsigned int capacity)
-{
-    capacity = std::max(capacity, 1u);
-    auto* storage = new ccArray{0, capacity, nullptr};
-    storage->elements = static_cast<CCObject**>(std::calloc(capacity, sizeof(CCObject*)));
-    if (!storage->elements) {
-        storage->capacity = 0;
+    ccArray* newStorage(unsigned int capacity)
+    {
+        capacity = std::max(capacity, 1u);
+        auto* storage = new ccArray { 0, capacity, nullptr };
+        storage->elements = static_cast<CCObject**>(std::calloc(capacity, sizeof(CCObject*)));
+        if (!storage->elements) {
+            storage->capacity = 0;
+        }
+        return storage;
     }
-    return storage;
-}
 
-void freeStorage(ccArray* storage)
-{
-    std::free(storage->elements);
-    delete storage;
-}
-
-bool ccArrayDoubleCapacity(ccArray* storage, unsigned int needed)
-{
-    unsigned int capacity = std::max(storage->capacity, 1u);
-    while (capacity < needed) {
-        capacity *= 2;
+    void freeStorage(ccArray* storage)
+    {
+        std::free(storage->elements);
+        delete storage;
     }
-    auto* elements = static_cast<CCObject**>(std::realloc(storage->elements, capacity * sizeof(CCObject*)));
-    if (!CCAssert(elements, "out of memory")) return false;
-    storage->elements = elements;
-    storage->capacity = capacity;
-    return true;
-}
 
-bool ccArrayInsertObjectAtIndex(ccArray* storage, CCObject* object, unsigned int index)
-{
-    if (!CCAssert(index <= storage->count, "index out of range")) return false;
-    if (storage->count + 1 > storage->capacity && !ccArrayDoubleCapacity(storage, storage->count + 1)) return false;
-    std::memmove(storage->elements + index + 1, storage->elements + index,
-                 (storage->count - index) * sizeof(CCObject*));
-    object->retain();
-    storage->elements[index] = object;
-    ++storage->count;
-    return true;
-}
-
-void ccArrayRemoveObjectAtIndex(ccArray* storage, unsigned int index, bool release)
-{
-    if (!CCAssert(storage->count > 0 && index < storage->count, "index out of range")) return;
-    CCObject* object = storage->elements[index];
-    // Taken out before the release, so a destructor that walks this array
-    // sees it consistent.
-    --storage->count;
-    std::memmove(storage->elements + index, storage->elements + index + 1,
-                 (storage->count - index) * sizeof(CCObject*));
-    if (release && object) {
-        object->release();
+    bool ccArrayDoubleCapacity(ccArray* storage, unsigned int needed)
+    {
+        unsigned int capacity = std::max(storage->capacity, 1u);
+        while (capacity < needed) {
+            capacity *= 2;
+        }
+        auto* elements
+            = static_cast<CCObject**>(std::realloc(storage->elements, capacity * sizeof(CCObject*)));
+        if (!CCAssert(elements, "out of memory"))
+            return false;
+        storage->elements = elements;
+        storage->capacity = capacity;
+        return true;
     }
-}
+
+    bool ccArrayInsertObjectAtIndex(ccArray* storage, CCObject* object, unsigned int index)
+    {
+        if (!CCAssert(index <= storage->count, "index out of range"))
+            return false;
+        if (storage->count + 1 > storage->capacity && !ccArrayDoubleCapacity(storage, storage->count + 1))
+            return false;
+        std::memmove(storage->elements + index + 1, storage->elements + index,
+            (storage->count - index) * sizeof(CCObject*));
+        object->retain();
+        storage->elements[index] = object;
+        ++storage->count;
+        return true;
+    }
+
+    void ccArrayRemoveObjectAtIndex(ccArray* storage, unsigned int index, bool release)
+    {
+        if (!CCAssert(storage->count > 0 && index < storage->count, "index out of range"))
+            return;
+        CCObject* object = storage->elements[index];
+        // Taken out before the release, so a destructor that walks this array
+        // sees it consistent.
+        --storage->count;
+        std::memmove(storage->elements + index, storage->elements + index + 1,
+            (storage->count - index) * sizeof(CCObject*));
+        if (release && object) {
+            object->release();
+        }
+    }
 
 } // namespace
 
-CCArray::CCArray() : data(newStorage(1)) {}
+CCArray::CCArray()
+    : data(newStorage(1))
+{
+}
 
-CCArray::CCArray(unsigned int capacity) : data(newStorage(capacity)) {}
+CCArray::CCArray(unsigned int capacity)
+    : data(newStorage(capacity))
+{
+}
 
 CCArray::~CCArray()
 {
@@ -79,10 +90,7 @@ CCArray::~CCArray()
     freeStorage(data);
 }
 
-bool CCArray::init()
-{
-    return initWithCapacity(1);
-}
+bool CCArray::init() { return initWithCapacity(1); }
 
 bool CCArray::initWithCapacity(unsigned int capacity)
 {
@@ -92,14 +100,12 @@ bool CCArray::initWithCapacity(unsigned int capacity)
     return true;
 }
 
-CCArray* CCArray::create()
-{
-    return static_cast<CCArray*>((new CCArray())->autorelease());
-}
+CCArray* CCArray::create() { return static_cast<CCArray*>((new CCArray())->autorelease()); }
 
 CCArray* CCArray::create(CCObject* object, ...)
 {
-    if (!object) return nullptr;
+    if (!object)
+        return nullptr;
     auto* array = new CCArray();
     va_list objects;
     va_start(objects, object);
@@ -124,7 +130,8 @@ CCArray* CCArray::createWithCapacity(unsigned int capacity)
 
 CCArray* CCArray::createWithArray(CCArray* other)
 {
-    if (!other) return nullptr;
+    if (!other)
+        return nullptr;
     CCObject* copy = other->copy();
     return copy ? static_cast<CCArray*>(copy->autorelease()) : nullptr;
 }
@@ -132,21 +139,20 @@ CCArray* CCArray::createWithArray(CCArray* other)
 unsigned int CCArray::indexOfObject(const CCObject* object) const
 {
     for (unsigned int i = 0; i < data->count; ++i) {
-        if (data->elements[i] == object) return i;
+        if (data->elements[i] == object)
+            return i;
     }
     return CC_INVALID_INDEX;
 }
 
 CCObject* CCArray::objectAtIndex(unsigned int index) const
 {
-    if (!CCAssert(index < data->count, "index out of range")) return nullptr;
+    if (!CCAssert(index < data->count, "index out of range"))
+        return nullptr;
     return data->elements[index];
 }
 
-CCObject* CCArray::lastObject() const
-{
-    return data->count > 0 ? data->elements[data->count - 1] : nullptr;
-}
+CCObject* CCArray::lastObject() const { return data->count > 0 ? data->elements[data->count - 1] : nullptr; }
 
 bool CCArray::containsObject(const CCObject* object) const
 {
@@ -155,13 +161,15 @@ bool CCArray::containsObject(const CCObject* object) const
 
 void CCArray::addObject(CCObject* object)
 {
-    if (!CCAssert(object, "null object")) return;
+    if (!CCAssert(object, "null object"))
+        return;
     ccArrayInsertObjectAtIndex(data, object, data->count);
 }
 
 void CCArray::insertObject(CCObject* object, unsigned int index)
 {
-    if (!CCAssert(object, "null object")) return;
+    if (!CCAssert(object, "null object"))
+        return;
     ccArrayInsertObjectAtIndex(data, object, index);
 }
 
@@ -172,7 +180,8 @@ void CCArray::removeObjectAtIndex(unsigned int index, bool release)
 
 void CCArray::removeLastObject(bool release)
 {
-    if (!CCAssert(data->count > 0, "empty array")) return;
+    if (!CCAssert(data->count > 0, "empty array"))
+        return;
     ccArrayRemoveObjectAtIndex(data, data->count - 1, release);
 }
 
@@ -184,15 +193,13 @@ void CCArray::removeObject(CCObject* object, bool release)
     }
 }
 
-void CCArray::removeAllObjects()
-{
-    releaseAll();
-}
+void CCArray::removeAllObjects() { releaseAll(); }
 
 void CCArray::replaceObjectAtIndex(unsigned int index, CCObject* object, bool release)
 {
     // Storing past the end would leave unowned slots in the counted range.
-    if (!CCAssert(index < data->count, "index out of range")) return;
+    if (!CCAssert(index < data->count, "index out of range"))
+        return;
     CCObject* old = data->elements[index];
     if (object) {
         object->retain();
@@ -209,7 +216,8 @@ CCObject* CCArray::copyWithZone(CCZone* zone)
     auto* copy = new CCArray(data->count);
     for (unsigned int i = 0; i < data->count && data->elements[i]; ++i) {
         CCObject* element = data->elements[i]->copy();
-        if (!element) continue;
+        if (!element)
+            continue;
         copy->addObject(element->autorelease());
     }
     return copy;

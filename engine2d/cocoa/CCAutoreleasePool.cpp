@@ -5,32 +5,32 @@
 
 namespace engine2d {
 
-CCAutoreleasePool::CCAutoreleasePool() : m_pManagedObjectArray(new CCArray(1)) {}
-
-CCAutoreleasePool::~CCAutoreleasePool()
+CCAutoreleasePool::CCAutoreleasePool()
+    : m_pManagedObjectArray(new CCArray(1))
 {
-    m_pManagedObjectArray->release();
 }
+
+CCAutoreleasePool::~CCAutoreleasePool() { m_pManagedObjectArray->release(); }
 
 void CCAutoreleasePool::addObject(CCObject* object)
 {
-    if (!CCAssert(object, "autorelease of nothing")) return;
+    if (!CCAssert(object, "autorelease of nothing"))
+        return;
     m_pManagedObjectArray->addObject(object);
     // The array's reference replaces the caller's; with no caller reference
     // left there is nothing to hand over.
-    if (!CCAssert(object->retainCount() > 1, "autorelease of an object nobody owns")) return;
+    if (!CCAssert(object->retainCount() > 1, "autorelease of an object nobody owns"))
+        return;
     object->release();
 }
 
-void CCAutoreleasePool::removeObject(CCObject* object)
-{
-    m_pManagedObjectArray->removeObject(object, false);
-}
+void CCAutoreleasePool::removeObject(CCObject* object) { m_pManagedObjectArray->removeObject(object, false); }
 
 void CCAutoreleasePool::clear()
 {
     ccArray* entries = m_pManagedObjectArray->data;
-    if (entries->count == 0) return;
+    if (entries->count == 0)
+        return;
     // Unmark everything first: an object destroyed during the drain must not
     // try to take itself out of the array being drained.
     for (unsigned int i = entries->count; i-- > 0;) {
@@ -41,13 +41,10 @@ void CCAutoreleasePool::clear()
     m_pManagedObjectArray->removeAllObjects();
 }
 
-unsigned int CCAutoreleasePool::count() const
-{
-    return m_pManagedObjectArray->count();
-}
+unsigned int CCAutoreleasePool::count() const { return m_pManagedObjectArray->count(); }
 
 namespace {
-CCPoolManager* g_poolManager = nullptr;
+    CCPoolManager* g_poolManager = nullptr;
 }
 
 CCPoolManager* CCPoolManager::sharedPoolManager()
@@ -64,7 +61,10 @@ void CCPoolManager::purgePoolManager()
     g_poolManager = nullptr;
 }
 
-CCPoolManager::CCPoolManager() : m_pReleasePoolStack(new CCArray(1)) {}
+CCPoolManager::CCPoolManager()
+    : m_pReleasePoolStack(new CCArray(1))
+{
+}
 
 CCPoolManager::~CCPoolManager()
 {
@@ -84,7 +84,8 @@ void CCPoolManager::push()
 
 void CCPoolManager::pop()
 {
-    if (!m_pCurReleasePool) return;
+    if (!m_pCurReleasePool)
+        return;
     unsigned int pools = m_pReleasePoolStack->count();
     m_pCurReleasePool->clear();
     if (pools > 1) {
@@ -113,13 +114,15 @@ CCAutoreleasePool* CCPoolManager::getCurReleasePool()
 void CCPoolManager::addObject(CCObject* object)
 {
     CCAutoreleasePool* pool = getCurReleasePool();
-    if (!pool) return;
+    if (!pool)
+        return;
     pool->addObject(object);
 }
 
 void CCPoolManager::removeObject(CCObject* object)
 {
-    if (!CCAssert(m_pCurReleasePool, "no autorelease pool")) return;
+    if (!CCAssert(m_pCurReleasePool, "no autorelease pool"))
+        return;
     m_pCurReleasePool->removeObject(object);
 }
 

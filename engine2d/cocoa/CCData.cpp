@@ -2,9 +2,6 @@
 
 namespace engine2d {
 
-CCObject* dataObjectFromBytes(const unsigned char*, unsigned long)
-{
-    return nullptr;
-}
+CCObject* dataObjectFromBytes(const unsigned char*, unsigned long) { return nullptr; }
 
 } // namespace engine2d

@@ -4,16 +4,13 @@
 
 namespace engine2d {
 
-CCDate::CCDate() : m_nTime(static_cast<int>(std::time(nullptr))) {}
-
-CCDate* CCDate::create()
+CCDate::CCDate()
+    : m_nTime(static_cast<int>(std::time(nullptr)))
 {
-    return static_cast<CCDate*>((new CCDate())->autorelease());
 }
 
-int CCDate::secondsSince(const CCDate* other) const
-{
-    return other ? m_nTime - other->m_nTime : 0;
-}
+CCDate* CCDate::create() { return static_cast<CCDate*>((new CCDate())->autorelease()); }
+
+int CCDate::secondsSince(const CCDate* other) const { return other ? m_nTime - other->m_nTime : 0; }
 
 } // namespace engine2d

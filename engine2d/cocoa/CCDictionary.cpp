@@ -6,9 +6,17 @@
 
 namespace engine2d {
 
-CCDictElement::CCDictElement(const char* key, CCObject* object) : m_szKey(key), m_pObject(object) {}
+CCDictElement::CCDictElement(const char* key, CCObject* object)
+    : m_szKey(key)
+    , m_pObject(object)
+{
+}
 
-CCDictElement::CCDictElement(int key, CCObject* object) : m_iKey(key), m_pObject(object) {}
+CCDictElement::CCDictElement(int key, CCObject* object)
+    : m_iKey(key)
+    , m_pObject(object)
+{
+}
 
 const char* CCDictElement::getStrKey() const
 {
@@ -22,10 +30,7 @@ int CCDictElement::getIntKey() const
     return m_iKey;
 }
 
-CCDictionary::~CCDictionary()
-{
-    removeAllObjects();
-}
+CCDictionary::~CCDictionary() { removeAllObjects(); }
 
 CCDictionary* CCDictionary::create()
 {
@@ -34,16 +39,20 @@ CCDictionary* CCDictionary::create()
 
 CCObject* CCDictionary::objectForKey(const std::string& key) const
 {
-    if (m_eDictType == KeyType::None) return nullptr;
-    if (!CCAssert(m_eDictType == KeyType::String, "dictionary has integer keys")) return nullptr;
+    if (m_eDictType == KeyType::None)
+        return nullptr;
+    if (!CCAssert(m_eDictType == KeyType::String, "dictionary has integer keys"))
+        return nullptr;
     auto found = m_byText.find(key);
     return found != m_byText.end() ? found->second->m_pObject : nullptr;
 }
 
 CCObject* CCDictionary::objectForKey(int key) const
 {
-    if (m_eDictType == KeyType::None) return nullptr;
-    if (!CCAssert(m_eDictType == KeyType::Int, "dictionary has text keys")) return nullptr;
+    if (m_eDictType == KeyType::None)
+        return nullptr;
+    if (!CCAssert(m_eDictType == KeyType::Int, "dictionary has text keys"))
+        return nullptr;
     auto found = m_byInt.find(key);
     return found != m_byInt.end() ? found->second->m_pObject : nullptr;
 }
@@ -51,7 +60,8 @@ CCObject* CCDictionary::objectForKey(int key) const
 CCString* CCDictionary::valueForKey(const std::string& key) const
 {
     // Anything that is not a string reads as an empty one.
-    if (auto* string = dynamic_cast<CCString*>(objectForKey(key))) return string;
+    if (auto* string = dynamic_cast<CCString*>(objectForKey(key)))
+        return string;
     return CCString::create("");
 }
 
@@ -65,26 +75,33 @@ bool CCDictionary::acceptKeyType(KeyType kind)
 
 void CCDictionary::setObject(CCObject* object, const std::string& key)
 {
-    if (!CCAssert(!key.empty() && object, "empty key or null object")) return;
+    if (!CCAssert(!key.empty() && object, "empty key or null object"))
+        return;
     // Stores of the other kind are refused, so every entry stays reachable.
-    if (!CCAssert(acceptKeyType(KeyType::String), "dictionary has integer keys")) return;
+    if (!CCAssert(acceptKeyType(KeyType::String), "dictionary has integer keys"))
+        return;
     auto found = m_byText.find(key);
     store(CCDictElement(key.c_str(), object), found != m_byText.end() ? found->second : m_elements.end());
 }
 
 void CCDictionary::setObject(CCObject* object, int key)
 {
-    if (!CCAssert(object, "null object")) return;
-    if (!CCAssert(acceptKeyType(KeyType::Int), "dictionary has text keys")) return;
+    if (!CCAssert(object, "null object"))
+        return;
+    if (!CCAssert(acceptKeyType(KeyType::Int), "dictionary has text keys"))
+        return;
     auto found = m_byInt.find(key);
     store(CCDictElement(key, object), found != m_byInt.end() ? found->second : m_elements.end());
 }
 
 void CCDictionary::removeObjectForKey(const std::string& key)
 {
-    if (m_eDictType == KeyType::None) return;
-    if (!CCAssert(m_eDictType == KeyType::String, "dictionary has integer keys")) return;
-    if (!CCAssert(!key.empty(), "empty key")) return;
+    if (m_eDictType == KeyType::None)
+        return;
+    if (!CCAssert(m_eDictType == KeyType::String, "dictionary has integer keys"))
+        return;
+    if (!CCAssert(!key.empty(), "empty key"))
+        return;
     auto found = m_byText.find(key);
     if (found != m_byText.end()) {
         erase(found->second);
@@ -93,8 +110,10 @@ void CCDictionary::removeObjectForKey(const std::string& key)
 
 void CCDictionary::removeObjectForKey(int key)
 {
-    if (m_eDictType == KeyType::None) return;
-    if (!CCAssert(m_eDictType == KeyType::Int, "dictionary has text keys")) return;
+    if (m_eDictType == KeyType::None)
+        return;
+    if (!CCAssert(m_eDictType == KeyType::Int, "dictionary has text keys"))
+        return;
     auto found = m_byInt.find(key);
     if (found != m_byInt.end()) {
         erase(found->second);
@@ -103,7 +122,8 @@ void CCDictionary::removeObjectForKey(int key)
 
 void CCDictionary::removeObjectsForKeys(CCArray* keys)
 {
-    if (!keys) return;
+    if (!keys)
+        return;
     for (unsigned int i = 0; i < keys->data->count && keys->data->elements[i]; ++i) {
         if (auto* key = dynamic_cast<CCString*>(keys->data->elements[i])) {
             removeObjectForKey(key->getCString());
@@ -124,7 +144,8 @@ CCObject* CCDictionary::copyWithZone(CCZone* zone)
     auto* copy = new CCDictionary();
     for (const CCDictElement& element : m_elements) {
         CCObject* object = element.m_pObject->copy();
-        if (!object) continue;
+        if (!object)
+            continue;
         object->autorelease();
         if (m_eDictType == KeyType::String) {
             copy->setObject(object, element.getStrKey());
@@ -139,7 +160,8 @@ void CCDictionary::store(CCDictElement element, std::list<CCDictElement>::iterat
 {
     CCObject* old = nullptr;
     if (existing != m_elements.end()) {
-        if (existing->m_pObject == element.m_pObject) return;
+        if (existing->m_pObject == element.m_pObject)
+            return;
         // The old object may own the new one: keep it alive until the new
         // entry holds its reference. The key moves to the end of the order.
         old = existing->m_pObject;

@@ -7,7 +7,10 @@ namespace engine2d {
 
 class CCInteger : public CCObject {
 public:
-    explicit CCInteger(int value) : m_nValue(value) {}
+    explicit CCInteger(int value)
+        : m_nValue(value)
+    {
+    }
 
     static CCInteger* create(int value);
 

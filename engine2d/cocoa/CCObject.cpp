@@ -6,10 +6,13 @@
 namespace engine2d {
 
 namespace {
-unsigned int g_lastObjectId = 0;
+    unsigned int g_lastObjectId = 0;
 }
 
-CCObject::CCObject() : m_uID(++g_lastObjectId) {}
+CCObject::CCObject()
+    : m_uID(++g_lastObjectId)
+{
+}
 
 CCObject::~CCObject()
 {
@@ -27,13 +30,15 @@ CCObject* CCObject::copyWithZone(CCZone*)
 
 void CCObject::retain()
 {
-    if (!CCAssert(m_uReference > 0, "retain of a destroyed object")) return;
+    if (!CCAssert(m_uReference > 0, "retain of a destroyed object"))
+        return;
     ++m_uReference;
 }
 
 void CCObject::release()
 {
-    if (!CCAssert(m_uReference > 0, "release of a destroyed object")) return;
+    if (!CCAssert(m_uReference > 0, "release of a destroyed object"))
+        return;
     if (--m_uReference == 0) {
         delete this;
     }
@@ -46,16 +51,10 @@ CCObject* CCObject::autorelease()
     return this;
 }
 
-CCObject* CCObject::copy()
-{
-    return copyWithZone(nullptr);
-}
+CCObject* CCObject::copy() { return copyWithZone(nullptr); }
 
-bool CCObject::isEqual(const CCObject* other)
-{
-    return this == other;
-}
+bool CCObject::isEqual(const CCObject* other) { return this == other; }
 
-void CCObject::update(float) {}
+void CCObject::update(float) { }
 
 } // namespace engine2d

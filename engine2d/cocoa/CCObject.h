@@ -14,7 +14,10 @@ class CCNode;
 
 // The object being copied; copyWithZone is always called with a null zone.
 struct CCZone {
-    explicit CCZone(CCObject* object = nullptr) : m_pCopyObject(object) {}
+    explicit CCZone(CCObject* object = nullptr)
+        : m_pCopyObject(object)
+    {
+    }
     CCObject* m_pCopyObject;
 };
 

@@ -2,7 +2,9 @@
 
 namespace engine2d {
 
-CCSet::CCSet(const CCSet& other) : CCObject(), m_pSet(other.m_pSet)
+CCSet::CCSet(const CCSet& other)
+    : CCObject()
+    , m_pSet(other.m_pSet)
 {
     for (CCObject* member : m_pSet) {
         member->retain();
@@ -16,19 +18,14 @@ CCSet::~CCSet()
     }
 }
 
-CCSet* CCSet::copy()
-{
-    return new CCSet(*this);
-}
+CCSet* CCSet::copy() { return new CCSet(*this); }
 
-CCSet* CCSet::mutableCopy()
-{
-    return copy();
-}
+CCSet* CCSet::mutableCopy() { return copy(); }
 
 void CCSet::addObject(CCObject* object)
 {
-    if (!object) return;
+    if (!object)
+        return;
     object->retain();
     m_pSet.insert(object);
 }
@@ -41,9 +38,6 @@ void CCSet::removeObject(CCObject* object)
     }
 }
 
-bool CCSet::containsObject(CCObject* object) const
-{
-    return m_pSet.count(object) > 0;
-}
+bool CCSet::containsObject(CCObject* object) const { return m_pSet.count(object) > 0; }
 
 } // namespace engine2d

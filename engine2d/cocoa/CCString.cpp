@@ -11,10 +11,13 @@
 namespace engine2d {
 
 namespace {
-constexpr size_t kFormatBufferSize = 100 * 1024;
+    constexpr size_t kFormatBufferSize = 100 * 1024;
 }
 
-CCString::CCString(const char* text) : m_sString(text ? text : "") {}
+CCString::CCString(const char* text)
+    : m_sString(text ? text : "")
+{
+}
 
 CCString* CCString::create(const char* text)
 {
@@ -24,7 +27,8 @@ CCString* CCString::create(const char* text)
 CCString* CCString::createWithFormat(const char* format, ...)
 {
     auto* string = new CCString();
-    std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::malloc(kFormatBufferSize)), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> buffer(
+        static_cast<char*>(std::malloc(kFormatBufferSize)), &std::free);
     if (buffer && format) {
         va_list arguments;
         va_start(arguments, format);
@@ -39,24 +43,25 @@ CCString* CCString::createWithFormat(const char* format, ...)
 
 int CCString::intValue() const
 {
-    if (m_sString.empty()) return 0;
+    if (m_sString.empty())
+        return 0;
     // Out-of-range numbers saturate rather than wrap.
     long value = std::strtol(m_sString.c_str(), nullptr, 10);
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
     return static_cast<int>(value);
 }
 
 float CCString::floatValue() const
 {
-    if (m_sString.empty()) return 0.0f;
+    if (m_sString.empty())
+        return 0.0f;
     return static_cast<float>(std::strtod(m_sString.c_str(), nullptr));
 }
 
-bool CCString::boolValue() const
-{
-    return !(m_sString.empty() || m_sString == "0" || m_sString == "false");
-}
+bool CCString::boolValue() const { return !(m_sString.empty() || m_sString == "0" || m_sString == "false"); }
 
 bool CCString::isEqual(const CCObject* other)
 {

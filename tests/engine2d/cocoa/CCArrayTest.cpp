@@ -18,7 +18,7 @@ protected:
     // The array's elements as they sit in its storage.
     static std::vector<CCObject*> elements(const CCArray* array)
     {
-        return {array->data->elements, array->data->elements + array->data->count};
+        return { array->data->elements, array->data->elements + array->data->count };
     }
 };
 
@@ -31,7 +31,7 @@ TEST_F(ArrayTest, CapacityDoublesAsObjectsAreAdded)
         array->addObject(&object);
         capacities.push_back(array->data->capacity);
     }
-    EXPECT_EQ(capacities, (std::vector<unsigned int>{1, 2, 4, 4, 8}));
+    EXPECT_EQ(capacities, (std::vector<unsigned int> { 1, 2, 4, 4, 8 }));
     EXPECT_EQ(object.retainCount(), 6u);
     array->release();
     EXPECT_EQ(object.retainCount(), 1u);
@@ -46,13 +46,13 @@ TEST_F(ArrayTest, InsertAndRemoveKeepOrder)
     CCArray* array = CCArray::create(&a, &c, nullptr);
     array->insertObject(&b, 1);
     array->insertObject(&d, 3);
-    EXPECT_EQ(elements(array), (std::vector<CCObject*>{&a, &b, &c, &d}));
+    EXPECT_EQ(elements(array), (std::vector<CCObject*> { &a, &b, &c, &d }));
 
     array->removeObjectAtIndex(1);
-    EXPECT_EQ(elements(array), (std::vector<CCObject*>{&a, &c, &d}));
+    EXPECT_EQ(elements(array), (std::vector<CCObject*> { &a, &c, &d }));
     array->removeObject(&a);
     array->removeLastObject();
-    EXPECT_EQ(elements(array), (std::vector<CCObject*>{&c}));
+    EXPECT_EQ(elements(array), (std::vector<CCObject*> { &c }));
     EXPECT_EQ(b.retainCount(), 1u);
     EXPECT_EQ(d.retainCount(), 1u);
     EXPECT_EQ(array->lastObject(), &c);
@@ -126,7 +126,7 @@ TEST_F(ArrayTest, BadIndexesAreReportedAndChangeNothing)
     CCArray::create()->removeLastObject();
     EXPECT_TRUE(lastReportFrom("removeLastObject"));
     EXPECT_EQ(asserts.count(), 5);
-    EXPECT_EQ(elements(array), std::vector<CCObject*>{&a});
+    EXPECT_EQ(elements(array), std::vector<CCObject*> { &a });
     EXPECT_EQ(a.retainCount(), 2u);
     drain();
 }
@@ -159,7 +159,7 @@ TEST_F(ArrayTest, InitWithCapacityReleasesWhatWasHeld)
     EXPECT_EQ(array->data->capacity, 3u);
 }
 
-class SetTest : public velorin_test::EngineObjectTest {};
+class SetTest : public velorin_test::EngineObjectTest { };
 
 TEST_F(SetTest, MembersAreCountedOncePerAdd)
 {
@@ -188,7 +188,7 @@ TEST_F(SetTest, IteratesInPointerOrderAndCopiesRetain)
     set->addObject(&objects[0]);
     set->addObject(&objects[1]);
     std::vector<CCObject*> members(set->begin(), set->end());
-    EXPECT_EQ(members, (std::vector<CCObject*>{&objects[0], &objects[1], &objects[2]}));
+    EXPECT_EQ(members, (std::vector<CCObject*> { &objects[0], &objects[1], &objects[2] }));
 
     CCSet* copy = set->copy();
     set->release();

@@ -44,15 +44,15 @@ TEST_F(DictionaryTest, StoringAgainMovesTheKeyToTheEnd)
     dictionary->setObject(CCString::create("b"), "b");
     dictionary->setObject(CCString::create("c"), "c");
     first->release();
-    EXPECT_EQ(keys(dictionary), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(keys(dictionary), (std::vector<std::string> { "a", "b", "c" }));
 
     dictionary->setObject(first, "a");
     EXPECT_EQ(first->retainCount(), 1u);
-    EXPECT_EQ(keys(dictionary), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(keys(dictionary), (std::vector<std::string> { "a", "b", "c" }));
 
     dictionary->setObject(CCString::create("new a"), "a");
     EXPECT_EQ(LiveObject::alive(), 0);
-    EXPECT_EQ(keys(dictionary), (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_EQ(keys(dictionary), (std::vector<std::string> { "b", "c", "a" }));
     EXPECT_EQ(dictionary->count(), 3u);
     EXPECT_STREQ(dictionary->valueForKey("a")->getCString(), "new a");
 }
@@ -78,7 +78,7 @@ TEST_F(DictionaryTest, ValueForKeyOfAMissingOrForeignEntryIsAnEmptyString)
 {
     CCDictionary* dictionary = CCDictionary::create();
     dictionary->setObject(CCArray::create(), "list");
-    for (const char* key : {"missing", "list"}) {
+    for (const char* key : { "missing", "list" }) {
         CCString* value = dictionary->valueForKey(key);
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(value->length(), 0u);
@@ -98,7 +98,7 @@ TEST_F(DictionaryTest, LongKeysAreKeptWhole)
     EXPECT_STREQ(dictionary->valueForKey(first)->getCString(), "first");
     EXPECT_STREQ(dictionary->valueForKey(second)->getCString(), "second");
     EXPECT_EQ(dictionary->objectForKey(tail), nullptr);
-    EXPECT_EQ(keys(dictionary), (std::vector<std::string>{first, second}));
+    EXPECT_EQ(keys(dictionary), (std::vector<std::string> { first, second }));
 }
 
 TEST_F(DictionaryTest, OneKindOfKeyForLife)
@@ -133,21 +133,21 @@ TEST_F(DictionaryTest, EmptyKeysAndNullObjectsAreRefused)
 TEST_F(DictionaryTest, RemovalsByKey)
 {
     CCDictionary* dictionary = CCDictionary::create();
-    for (const char* key : {"a", "b", "c", "d"}) {
+    for (const char* key : { "a", "b", "c", "d" }) {
         dictionary->setObject(new LiveObject(), key);
         dictionary->objectForKey(key)->release();
     }
     dictionary->removeObjectForKey("b");
     dictionary->removeObjectsForKeys(CCArray::create(CCString::create("d"), CCString::create("zz"), nullptr));
-    EXPECT_EQ(keys(dictionary), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(keys(dictionary), (std::vector<std::string> { "a", "c" }));
     EXPECT_EQ(LiveObject::alive(), 2);
 }
 
 TEST_F(DictionaryTest, CopiesHoldCopiesInTheSameOrder)
 {
-    for (bool textKeys : {true, false}) {
+    for (bool textKeys : { true, false }) {
         CCDictionary* dictionary = CCDictionary::create();
-        for (int key : {3, 1, 2}) {
+        for (int key : { 3, 1, 2 }) {
             CCString* value = CCString::createWithFormat("%d", key);
             if (textKeys) {
                 dictionary->setObject(value, value->getCString());
@@ -163,7 +163,7 @@ TEST_F(DictionaryTest, CopiesHoldCopiesInTheSameOrder)
             values.push_back(static_cast<CCString*>(element.getObject())->getCString());
             ++original;
         }
-        EXPECT_EQ(values, (std::vector<std::string>{"3", "1", "2"}));
+        EXPECT_EQ(values, (std::vector<std::string> { "3", "1", "2" }));
         EXPECT_EQ(copy->keyType(), dictionary->keyType());
         copy->release();
     }

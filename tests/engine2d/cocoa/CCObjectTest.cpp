@@ -11,7 +11,7 @@ using velorin_test::LiveObject;
 
 namespace {
 
-class ObjectTest : public velorin_test::EngineObjectTest {};
+class ObjectTest : public velorin_test::EngineObjectTest { };
 
 // Autoreleases another object from its destructor, as owners that hand out
 // their parts do.

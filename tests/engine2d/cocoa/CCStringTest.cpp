@@ -12,7 +12,7 @@ using namespace engine2d;
 
 namespace {
 
-class StringTest : public velorin_test::EngineObjectTest {};
+class StringTest : public velorin_test::EngineObjectTest { };
 
 TEST_F(StringTest, NumberConversions)
 {
@@ -23,21 +23,21 @@ TEST_F(StringTest, NumberConversions)
         bool boolValue;
     };
     const Case cases[] = {
-        {"", 0, 0.0f, false},
-        {"0", 0, 0.0f, false},
-        {"false", 0, 0.0f, false},
-        {"False", 0, 0.0f, true},
-        {"FALSE", 0, 0.0f, true},
-        {"no", 0, 0.0f, true},
-        {"1", 1, 1.0f, true},
-        {"12abc", 12, 12.0f, true},
-        {"abc", 0, 0.0f, true},
-        {" -7", -7, -7.0f, true},
-        {"+42", 42, 42.0f, true},
-        {"3.75", 3, 3.75f, true},
-        {"-0.5e2x", 0, -50.0f, true},
-        {"99999999999", 2147483647, 99999999999.0f, true},
-        {"-99999999999", -2147483647 - 1, -99999999999.0f, true},
+        { "", 0, 0.0f, false },
+        { "0", 0, 0.0f, false },
+        { "false", 0, 0.0f, false },
+        { "False", 0, 0.0f, true },
+        { "FALSE", 0, 0.0f, true },
+        { "no", 0, 0.0f, true },
+        { "1", 1, 1.0f, true },
+        { "12abc", 12, 12.0f, true },
+        { "abc", 0, 0.0f, true },
+        { " -7", -7, -7.0f, true },
+        { "+42", 42, 42.0f, true },
+        { "3.75", 3, 3.75f, true },
+        { "-0.5e2x", 0, -50.0f, true },
+        { "99999999999", 2147483647, 99999999999.0f, true },
+        { "-99999999999", -2147483647 - 1, -99999999999.0f, true },
     };
     for (const Case& c : cases) {
         CCString string(c.text);
