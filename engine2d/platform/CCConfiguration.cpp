@@ -30,7 +30,8 @@ CCConfiguration* CCConfiguration::sharedConfiguration()
 
 void CCConfiguration::purgeConfiguration()
 {
-    delete g_shared;
+    if (g_shared)
+        g_shared->release();
     g_shared = nullptr;
 }
 

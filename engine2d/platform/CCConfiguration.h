@@ -2,11 +2,13 @@
 // the texture code, the operating-system version for the image decoder.
 #pragma once
 
+#include "engine2d/cocoa/CCObject.h"
+
 #include <cstdint>
 
 namespace engine2d {
 
-class CCConfiguration {
+class CCConfiguration : public CCObject {
 public:
     // Created and read on first use; a GL context must be current then.
     static CCConfiguration* sharedConfiguration();

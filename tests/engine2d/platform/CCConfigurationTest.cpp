@@ -1,5 +1,8 @@
 #include "engine2d/platform/CCConfiguration.h"
 
+#include "tests/support/HeadlessGL.h"
+
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <sys/utsname.h>
@@ -53,6 +56,32 @@ TEST(CCConfiguration, SharedRecordWithoutAContext)
     EXPECT_GE(configuration->getOSVersion(), 4u << 24);
     EXPECT_TRUE(configuration->isSupportsNPOT());
     EXPECT_FALSE(configuration->isSupportsPVRTC());
+
+    CCConfiguration::purgeConfiguration();
+}
+
+TEST(CCConfiguration, ReadsTheLimitsOfTheCurrentContext)
+{
+    velorin_test::HeadlessGL gl(64, 64);
+    ASSERT_TRUE(gl.ok());
+    CCConfiguration* configuration = CCConfiguration::sharedConfiguration();
+
+    GLint maxTextureSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    EXPECT_GE(configuration->getMaxTextureSize(), 2048);
+    EXPECT_EQ(configuration->getMaxTextureSize(), maxTextureSize);
+    EXPECT_GE(configuration->getMaxTextureUnits(), 8);
+    EXPECT_GE(configuration->getMaxSamplesAllowed(), 0);
+
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    ASSERT_NE(extensions, nullptr);
+    EXPECT_EQ(configuration->isSupportsDiscardFramebuffer(),
+        CCConfiguration::extensionListContains(extensions, "GL_EXT_discard_framebuffer"));
+    EXPECT_EQ(configuration->isSupportsBGRA8888(),
+        CCConfiguration::extensionListContains(extensions, "GL_IMG_texture_format_BGRA888"));
+    EXPECT_TRUE(configuration->isSupportsNPOT());
+    // Reading the limits leaves no GL error behind for the next caller.
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     CCConfiguration::purgeConfiguration();
 }
