@@ -1,0 +1,97 @@
+// The director: the frame loop and the engine's global rendering state.
+//
+// There is one director, a CCDisplayLinkDirector driven by the frame driver.
+// Each tick of its main loop advances the scheduler by the time since the
+// previous tick (unless paused), switches to a newly requested scene, draws the
+// running scene, presents the frame and then drains the autorelease pool.
+// Drawing needs a GL view; without one (headless runs) a frame still advances
+// time and switches scenes, and only the GL work is left out.
+#pragma once
+
+#include "engine2d/cocoa/CCGeometry.h"
+#include "engine2d/cocoa/CCObject.h"
+
+namespace engine2d {
+
+class CCScheduler;
+
+// GL draw calls made since the statistics display last reset it. The drawing
+// code of layers, sprites and texture atlases counts into it.
+extern unsigned int g_drawCount;
+
+class CCDirector : public CCObject {
+public:
+    // The one director; the first call initialises it.
+    static CCDirector* sharedDirector();
+
+    ~CCDirector() override;
+
+    virtual bool init();
+    virtual void setAnimationInterval(double seconds) = 0;
+    virtual void stopAnimation() = 0;
+    virtual void startAnimation() = 0;
+    virtual void mainLoop() = 0;
+
+    virtual CCScheduler* getScheduler() { return m_scheduler; }
+    virtual void setScheduler(CCScheduler* scheduler);
+
+    void setDisplayStats(bool display) { m_displayStats = display; }
+    bool isDisplayStats() const { return m_displayStats; }
+
+    CCSize getWinSize() const { return m_winSizeInPoints; }
+    CCSize getWinSizeInPixels() const { return m_winSizeInPixels; }
+    float getContentScaleFactor() const { return m_contentScaleFactor; }
+
+    // View coordinates (origin top-left) to GL coordinates (origin bottom-left).
+    CCPoint convertToGL(const CCPoint& point) const;
+
+    // The director is purged by the next tick.
+    void end();
+
+    void pause();
+    void resume();
+    bool isPaused() const { return m_paused; }
+    double getAnimationInterval() const { return m_animationInterval; }
+
+    // Draws one frame without draining the autorelease pool.
+    void drawScene();
+
+    unsigned int getTotalFrames() const { return m_totalFrames; }
+    float getDeltaTime() const { return m_deltaTime; }
+
+protected:
+    CCDirector() = default;
+
+    void purgeDirector();
+    void calculateDeltaTime();
+
+    CCScheduler* m_scheduler = nullptr;
+    bool m_purgeDirectorInNextLoop = false;
+    double m_animationInterval = 1.0 / 60;
+    double m_oldAnimationInterval = 1.0 / 60;
+    bool m_displayStats = false;
+    bool m_paused = false;
+    unsigned int m_totalFrames = 0;
+    // Seconds on the frame clock at the previous tick.
+    double m_lastUpdate = 0;
+    float m_deltaTime = 0;
+    bool m_nextDeltaTimeZero = false;
+    CCSize m_winSizeInPoints;
+    CCSize m_winSizeInPixels;
+    float m_contentScaleFactor = 1.0f;
+};
+
+class CCDisplayLinkDirector : public CCDirector {
+public:
+    void setAnimationInterval(double seconds) override;
+    void stopAnimation() override;
+    void startAnimation() override;
+    void mainLoop() override;
+
+    bool isAnimationStopped() const { return m_invalid; }
+
+private:
+    bool m_invalid = false;
+};
+
+} // namespace engine2d

@@ -1,0 +1,107 @@
+#include "engine2d/platform/CCApplication.h"
+
+#include "engine2d/platform/linux/FrameDriver.h"
+#include "tests/support/AssertRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace engine2d;
+using velorin_test::AssertRecorder;
+
+class TestApplication : public CCApplication {
+public:
+    TestApplication(bool initResult, bool launchResult)
+        : m_initResult(initResult)
+        , m_launchResult(launchResult)
+    {
+    }
+
+    bool initInstance() override
+    {
+        calls += "init ";
+        return m_initResult;
+    }
+    bool applicationDidFinishLaunching() override
+    {
+        calls += "launch ";
+        return m_launchResult;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+    std::string calls;
+
+private:
+    bool m_initResult;
+    bool m_launchResult;
+};
+
+TEST(Application, RunStartsTheMainLoopOnlyWhenBothLaunchPhasesSucceed)
+{
+    struct Case {
+        bool init;
+        bool launch;
+        const char* calls;
+        bool mainLoop;
+    };
+    const Case cases[] = {
+        {false, true, "init ", false},
+        {true, false, "init launch ", false},
+        {true, true, "init launch ", true},
+    };
+    for (const Case& c : cases) {
+        TestApplication application(c.init, c.launch);
+        EXPECT_EQ(application.run(), 0);
+        EXPECT_EQ(application.calls, c.calls);
+        EXPECT_EQ(FrameDriver::hasScheduledLink(), c.mainLoop);
+        CCDirectorCaller::destroy();
+    }
+}
+
+TEST(Application, OneApplicationIsRegisteredAtATime)
+{
+    AssertRecorder asserts;
+    EXPECT_EQ(CCApplication::sharedApplication(), nullptr);
+    EXPECT_EQ(asserts.functions(), std::vector<std::string>{"sharedApplication"});
+    asserts.clear();
+
+    auto* first = new TestApplication(true, true);
+    EXPECT_EQ(CCApplication::sharedApplication(), first);
+    {
+        TestApplication second(true, true);
+        EXPECT_EQ(asserts.functions(), std::vector<std::string>{"CCApplication"});
+        EXPECT_EQ(CCApplication::sharedApplication(), &second);
+    }
+    EXPECT_EQ(asserts.functions().size(), 1u);
+    delete first;
+    EXPECT_EQ(asserts.functions(), (std::vector<std::string>{"CCApplication", "~CCApplication"}));
+}
+
+TEST(Application, OnlyTheFirstPreferredLanguageCountsAndOnlyAnExactMatch)
+{
+    const char* saved = std::getenv("VELORIN_LANGUAGE");
+    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
+    const std::pair<const char*, int> cases[] = {
+        {"en", 0}, {"zh-Hans", 1}, {"zh-Hant", 2}, {"ja", 3}, {"fr", 4}, {"it", 5}, {"de", 6}, {"es", 7},
+        {"ru", 8}, {"en-US:fr", 0}, {"fr-CA", 0}, {"zh-HK", 0}, {"pt", 0}, {"en-GB:ja", 0}, {"ja:zh-Hans", 3},
+        {"ZH-HANS", 0},
+    };
+    for (const auto& [languages, number] : cases) {
+        setenv("VELORIN_LANGUAGE", languages, 1);
+        EXPECT_EQ(CCApplication::getCurrentLanguage(), number) << languages;
+    }
+    setenv("VELORIN_LANGUAGE", "zh-Hant:en", 1);
+    EXPECT_EQ(CCApplication::getCurrentLanguageCode(), "zh-Hant");
+    if (previous)
+        setenv("VELORIN_LANGUAGE", previous->c_str(), 1);
+    else
+        unsetenv("VELORIN_LANGUAGE");
+}
+
+} // namespace
