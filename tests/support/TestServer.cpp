@@ -85,6 +85,8 @@ TestServer::TestServer()
     m_server->Post(everything, serve);
     m_server->Put(everything, serve);
     m_server->Delete(everything, serve);
+    // One request per connection: a kept-alive idle connection would hold up stop().
+    m_server->set_keep_alive_max_count(1);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0)
         throw std::runtime_error("test server cannot bind to 127.0.0.1");
