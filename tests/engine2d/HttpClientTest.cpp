@@ -89,8 +89,10 @@ TEST_F(HttpClientTest, CancelledTransferDeliversNothing)
     ASSERT_TRUE(server.waitForRequests(2));
     slowTransfer->cancel();
     // The reply is already queued for the main thread when the caller goes away.
-    while (engine2d::MainThreadQueue::pending() == 0)
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (engine2d::MainThreadQueue::pending() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(engine2d::MainThreadQueue::pending(), 1u);
     fastTransfer->cancel();
     velorin_test::runFramesFor(0.6);
     EXPECT_EQ(calls, 0);

@@ -19,6 +19,7 @@ class ActiveTransfer : public HttpTransfer {
 public:
     ActiveTransfer(HttpRequest request, HttpClient::Completion completion, HttpClient::StartNotice started)
         : request(std::move(request))
+        , wantsStartNotice(started != nullptr)
     {
         m_completion = std::move(completion);
         m_started = std::move(started);
@@ -43,6 +44,7 @@ public:
 
     // Worker thread only.
     HttpRequest request;
+    const bool wantsStartNotice;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     HttpResponse response;
@@ -176,7 +178,8 @@ private:
     {
         if (transfer->isCancelled())
             return;
-        MainThreadQueue::post([transfer] { transfer->notifyStarted(); });
+        if (transfer->wantsStartNotice)
+            MainThreadQueue::post([transfer] { transfer->notifyStarted(); });
         HttpRequest& request = transfer->request;
         if (!HttpClient::isFetchable(request.url)) {
             fail(transfer, HttpError::kUnsupportedURL, "only http and https URLs are fetched");
