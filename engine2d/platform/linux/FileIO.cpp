@@ -1,0 +1,53 @@
+#include "engine2d/platform/linux/FileIO.h"
+
+#include <cstdio>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine2d::FileIO {
+
+bool readWholeFile(const std::string& path, const char* mode, std::vector<unsigned char>& bytes)
+{
+    if (!mode)
+        return false;
+    FILE* file = std::fopen(path.c_str(), mode);
+    if (!file)
+        return false;
+    struct stat status;
+    bool ok = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && std::fseek(file, 0, SEEK_END) == 0;
+    long length = ok ? std::ftell(file) : -1;
+    ok = length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        try {
+            bytes.resize(static_cast<size_t>(length));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    std::fclose(file);
+    return ok;
+}
+
+bool writeFileAtomically(const std::string& path, const void* bytes, size_t length)
+{
+    std::string temporary = path + ".XXXXXX";
+    int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0)
+        return false;
+    FILE* file = fdopen(descriptor, "wb");
+    if (!file) {
+        close(descriptor);
+        unlink(temporary.c_str());
+        return false;
+    }
+    bool ok = std::fwrite(bytes, 1, length, file) == length;
+    ok = std::fclose(file) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        unlink(temporary.c_str());
+    return ok;
+}
+
+} // namespace engine2d::FileIO

@@ -1,0 +1,234 @@
+#include "engine2d/platform/linux/GLSurface.h"
+
+#include <GLES2/gl2ext.h>
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace engine2d {
+
+namespace {
+
+GLSurface* g_shared = nullptr;
+
+// SDL's video subsystem and the GL library stay loaded for the whole process:
+// surfaces come and go (every rendering test opens one), and unloading Mesa's
+// driver in between would cost a reload each time and strand the driver's own
+// allocations, which the leak checker then reports without a trace.
+bool startVideo()
+{
+    static bool started = false;
+    if (started)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "engine2d: cannot start the video system: %s\n", SDL_GetError());
+        return false;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        std::fprintf(stderr, "engine2d: cannot load OpenGL ES: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+int toPixels(int points, float scale)
+{
+    return static_cast<int>(std::lround(points * scale));
+}
+
+} // namespace
+
+std::unique_ptr<GLSurface> GLSurface::open(const Config& config)
+{
+    std::unique_ptr<GLSurface> surface(new GLSurface());
+    if (!surface->create(config))
+        return nullptr;
+    g_shared = surface.get();
+    return surface;
+}
+
+GLSurface* GLSurface::shared()
+{
+    return g_shared;
+}
+
+GLenum GLSurface::convertPixelFormat(const char* name)
+{
+    if (name && std::strcmp(name, kColorFormatRGB565) == 0)
+        return GL_RGB565;
+    return GL_RGBA8_OES;
+}
+
+bool GLSurface::create(const Config& config)
+{
+    if (config.width <= 0 || config.height <= 0 || !(config.contentScale > 0.0f)) {
+        std::fprintf(stderr, "engine2d: cannot open a surface of %dx%d points at scale %g\n", config.width,
+            config.height, config.contentScale);
+        return false;
+    }
+    if (!startVideo())
+        return false;
+
+    m_title = config.title;
+    m_pixelFormat = config.pixelFormat ? config.pixelFormat : kColorFormatRGB565;
+    m_depthFormat = config.depthFormat;
+    m_multiSampling = config.multiSampling;
+    m_requestedSamples = config.samples;
+    m_width = config.width;
+    m_height = config.height;
+    m_contentScale = config.contentScale;
+    m_offscreen = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
+
+    if (!openWindow(toPixels(m_width, m_contentScale), toPixels(m_height, m_contentScale)))
+        return false;
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        std::fprintf(stderr, "engine2d: cannot create an OpenGL ES 2.0 context: %s\n", SDL_GetError());
+        return false;
+    }
+    // The platform's frame driver paces the frames itself; a blocking swap
+    // would halve the rate on a display that has vertical sync.
+    SDL_GL_SetSwapInterval(0);
+    if (m_multiSampling)
+        glGetIntegerv(GL_SAMPLES, &m_samples);
+    layoutSubviews();
+    return true;
+}
+
+// Colour and depth formats are properties of the window's framebuffer, so
+// they are asked for before each window is made. With multisampling the
+// request steps down until the device grants it, so a device that has fewer
+// samples than asked uses as many as it has.
+bool GLSurface::openWindow(int pixelWidth, int pixelHeight)
+{
+    bool rgb565 = convertPixelFormat(m_pixelFormat.c_str()) == GL_RGB565;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, rgb565 ? 5 : 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, rgb565 ? 6 : 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, rgb565 ? 5 : 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, rgb565 ? 0 : 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, m_depthFormat == 0 ? 0 : m_depthFormat == GL_DEPTH_COMPONENT16 ? 16 : 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | (m_inWindow ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    int samples = m_multiSampling ? static_cast<int>(m_requestedSamples) : 0;
+    SDL_Window* window = nullptr;
+    for (;;) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+        window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth,
+            pixelHeight, flags);
+        if (window || samples <= 1)
+            break;
+        samples /= 2;
+    }
+    if (!window) {
+        std::fprintf(stderr, "engine2d: cannot open a %dx%d OpenGL ES window: %s\n", pixelWidth, pixelHeight,
+            SDL_GetError());
+        return false;
+    }
+    if (m_context && SDL_GL_MakeCurrent(window, m_context) != 0) {
+        std::fprintf(stderr, "engine2d: cannot draw into the resized window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return false;
+    }
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    m_window = window;
+    return true;
+}
+
+GLSurface::~GLSurface()
+{
+    if (g_shared == this)
+        g_shared = nullptr;
+    if (m_context) {
+        if (SDL_GL_GetCurrentContext() == m_context)
+            SDL_GL_MakeCurrent(nullptr, nullptr);
+        SDL_GL_DeleteContext(m_context);
+    }
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+}
+
+void GLSurface::setContentScaleFactor(float factor)
+{
+    if (!(factor > 0.0f) || factor == m_contentScale)
+        return;
+    int pixelWidth = toPixels(m_width, factor);
+    int pixelHeight = toPixels(m_height, factor);
+    // An offscreen surface keeps the size it was made with, so it is made
+    // again at the new size; the context moves over to it.
+    if (m_offscreen) {
+        if (!openWindow(pixelWidth, pixelHeight))
+            return;
+    } else {
+        SDL_SetWindowSize(m_window, pixelWidth, pixelHeight);
+    }
+    m_contentScale = factor;
+}
+
+void GLSurface::layoutSubviews()
+{
+    SDL_GL_GetDrawableSize(m_window, &m_backingWidth, &m_backingHeight);
+}
+
+void GLSurface::swapBuffers()
+{
+    if (m_captureRequested) {
+        m_captureRequested = false;
+        m_capture = readPixels();
+    }
+    SDL_GL_SwapWindow(m_window);
+}
+
+std::vector<unsigned char> GLSurface::readPixels() const
+{
+    int width = m_backingWidth;
+    int height = m_backingHeight;
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    if (pixels.empty())
+        return pixels;
+
+    // Whatever the engine last bound (a render texture, say), the picture
+    // wanted is the one on screen.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+
+    // GL reads rows from the bottom up.
+    size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> row(stride);
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* top = pixels.data() + y * stride;
+        unsigned char* bottom = pixels.data() + (height - 1 - y) * stride;
+        std::memcpy(row.data(), top, stride);
+        std::memcpy(top, bottom, stride);
+        std::memcpy(bottom, row.data(), stride);
+    }
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    return pixels;
+}
+
+void GLSurface::removeFromSuperview()
+{
+    m_inWindow = false;
+    SDL_HideWindow(m_window);
+}
+
+unsigned GLSurface::windowId() const
+{
+    return SDL_GetWindowID(m_window);
+}
+
+} // namespace engine2d

@@ -1,0 +1,126 @@
+// The surface the game draws into, with its OpenGL ES 2.0 context.
+//
+// On the desktop it is an SDL window; where SDL runs its "offscreen" video
+// driver (tests, CI, headless runs) it is an offscreen EGL surface made the
+// same way, so one drawing path serves both. The surface is sized in points;
+// its drawable has points × content scale pixels, and its default framebuffer
+// carries the requested colour and depth formats.
+//
+// One surface is shared: the last one opened that is still alive. It is what
+// the engine's GL view presents through, and what feeds the GL view's touch
+// entry points and the text-input dispatcher.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine2d {
+
+class GLSurface {
+public:
+    static constexpr const char* kColorFormatRGB565 = "EAGLColorFormat565";
+    static constexpr const char* kColorFormatRGBA8 = "EAGLColorFormatRGBA8";
+
+    struct Config {
+        int width = 480; // points
+        int height = 320;
+        float contentScale = 1.0f;
+        const char* pixelFormat = kColorFormatRGB565;
+        GLenum depthFormat = 0; // 0: no depth buffer; GL_DEPTH_COMPONENT16 for 16 bits
+        bool multiSampling = false;
+        unsigned samples = 0;
+        std::string title;
+    };
+
+    // Opens the surface and makes its context current. On failure prints one
+    // line on standard error and returns null; the shared surface is unchanged.
+    static std::unique_ptr<GLSurface> open(const Config& config);
+
+    // The last surface opened that still exists, or null.
+    static GLSurface* shared();
+
+    // "EAGLColorFormat565" gives GL_RGB565; every other name GL_RGBA8_OES.
+    static GLenum convertPixelFormat(const char* name);
+
+    ~GLSurface();
+    GLSurface(const GLSurface&) = delete;
+    GLSurface& operator=(const GLSurface&) = delete;
+
+    // True when the surface is an offscreen one (no window on screen).
+    bool isOffscreen() const { return m_offscreen; }
+
+    // Size in points.
+    int getWidth() const { return m_width; }
+    int getHeight() const { return m_height; }
+
+    // Size of the drawable in pixels.
+    int surfaceWidth() const { return m_backingWidth; }
+    int surfaceHeight() const { return m_backingHeight; }
+
+    const char* pixelFormat() const { return m_pixelFormat.c_str(); }
+    GLenum depthFormat() const { return m_depthFormat; }
+    bool multiSampling() const { return m_multiSampling; }
+    // Samples the framebuffer really has (0 without multisampling).
+    int samples() const { return m_samples; }
+
+    float contentScaleFactor() const { return m_contentScale; }
+    // Resizes the drawable to points × factor pixels; takes effect at the next
+    // layout.
+    void setContentScaleFactor(float factor);
+
+    // Rebuilds the drawable at its current size and records the backing size.
+    void layoutSubviews();
+
+    // Presents the frame. When a capture was requested, the frame is read back
+    // first (see captureNextFrame).
+    void swapBuffers();
+
+    // The framebuffer's pixels: RGBA, rows from the top down, alpha forced to
+    // 255 (a framebuffer with destination alpha keeps lower values after
+    // blending, which a picture of the screen must not show).
+    std::vector<unsigned char> readPixels() const;
+
+    // Reads the next presented frame back just before it is presented.
+    void captureNextFrame() { m_captureRequested = true; }
+    bool hasCapture() const { return !m_capture.empty(); }
+    // The captured pixels (as readPixels), or empty when none was taken.
+    const std::vector<unsigned char>& capture() const { return m_capture; }
+
+    // The window is hidden and the surface stops taking part in the run loop;
+    // its owner destroys it.
+    void removeFromSuperview();
+    bool isInWindow() const { return m_inWindow; }
+
+    SDL_Window* window() const { return m_window; }
+    unsigned windowId() const;
+
+private:
+    GLSurface() = default;
+    bool create(const Config& config);
+    bool openWindow(int pixelWidth, int pixelHeight);
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    std::string m_title;
+    std::string m_pixelFormat;
+    GLenum m_depthFormat = 0;
+    bool m_multiSampling = false;
+    unsigned m_requestedSamples = 0;
+    int m_samples = 0;
+    bool m_offscreen = false;
+    bool m_inWindow = true;
+    int m_width = 0;
+    int m_height = 0;
+    float m_contentScale = 1.0f;
+    int m_backingWidth = 0;
+    int m_backingHeight = 0;
+    bool m_captureRequested = false;
+    std::vector<unsigned char> m_capture;
+};
+
+} // namespace engine2d

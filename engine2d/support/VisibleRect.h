@@ -1,0 +1,33 @@
+// The visible part of the GL view in points, and the anchor points on its
+// edges by which screens place their elements. Main thread only.
+//
+// Each value is computed once, at the first call that finds its tested
+// coordinate non-zero, and served unchanged afterwards: the visible rect does
+// not change after start-up.
+#pragma once
+
+#include "engine2d/cocoa/CCGeometry.h"
+
+namespace engine2d {
+
+class VisibleRect {
+public:
+    // Where the rectangle comes from: the GL view installs its own. Until
+    // then it is the zero rectangle, which is never cached.
+    using Source = CCRect (*)();
+    static void setSource(Source source);
+
+    static CCRect getVisibleRect();
+
+    static CCPoint center();
+    static CCPoint top();
+    static CCPoint rightTop();
+    static CCPoint right();
+    static CCPoint rightBottom();
+    static CCPoint bottom();
+    static CCPoint leftBottom();
+    static CCPoint left();
+    static CCPoint leftTop();
+};
+
+} // namespace engine2d

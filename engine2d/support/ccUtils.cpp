@@ -1,0 +1,16 @@
+#include "engine2d/support/ccUtils.h"
+
+namespace engine2d {
+
+uint32_t ccNextPOT(uint32_t x)
+{
+    x = x - 1;
+    x |= x >> 1;
+    x |= x >> 2;
+    x |= x >> 4;
+    x |= x >> 8;
+    x |= x >> 16;
+    return x + 1;
+}
+
+} // namespace engine2d

@@ -1,0 +1,119 @@
+#include "engine2d/platform/linux/FontRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace engine2d;
+
+namespace {
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(FontRendererTest, PlatformNamesMapToSystemFaces)
+{
+    EXPECT_TRUE(endsWith(FontRenderer::fontFileFor("Helvetica"), "/DejaVuSans.ttf"));
+    EXPECT_TRUE(endsWith(FontRenderer::fontFileFor("Arial"), "/DejaVuSans.ttf"));
+    EXPECT_TRUE(endsWith(FontRenderer::fontFileFor("Arial Rounded MT Bold"), "/DejaVuSans-Bold.ttf"));
+    EXPECT_TRUE(endsWith(FontRenderer::fontFileFor("MarkerFelt-Wide"), "/DejaVuSans-Bold.ttf"));
+    // An installed font is found by its family name (its regular face) or its full name.
+    EXPECT_TRUE(endsWith(FontRenderer::fontFileFor("DejaVu Serif"), "/DejaVuSerif.ttf"));
+    EXPECT_TRUE(endsWith(FontRenderer::fontFileFor("DejaVu Serif Bold"), "/DejaVuSerif-Bold.ttf"));
+    // Unknown names take the face of "MarkerFelt-Wide", not whatever fontconfig substitutes.
+    EXPECT_EQ(FontRenderer::fontFileFor("No Such Font Anywhere"), FontRenderer::fontFileFor("MarkerFelt-Wide"));
+    EXPECT_EQ(FontRenderer::fontFileFor(nullptr), FontRenderer::fontFileFor("MarkerFelt-Wide"));
+    EXPECT_EQ(FontRenderer::create("Helvetica", 0), nullptr);
+}
+
+TEST(FontRendererTest, WrapsAtSpacesAndBreaksLongWordsWithProgress)
+{
+    auto font = FontRenderer::create("Helvetica", 20);
+    ASSERT_NE(font, nullptr);
+    int line = font->lineHeight();
+    EXPECT_GE(line, 20);
+    TextSize one = font->measure("word", 0, 0);
+    TextSize two = font->measure("word word", 0, 0);
+    EXPECT_EQ(one.height, line);
+    EXPECT_GT(two.width, 2 * one.width);
+
+    // Room for one word only: two lines, each as wide as the word.
+    TextSize wrapped = font->measure("word word", one.width + 2, 0);
+    EXPECT_EQ(wrapped.width, one.width);
+    EXPECT_EQ(wrapped.height, 2 * line);
+
+    // A width below one character still places a character on every line.
+    TextSize narrow = font->measure("WWWW", 1, 0);
+    EXPECT_EQ(narrow.height, 4 * line);
+
+    // Only the lines that fit the height limit count, but never fewer than one.
+    EXPECT_EQ(font->measure("WWWW", 1, 2 * line + 3).height, 2 * line);
+    EXPECT_EQ(font->measure("WWWW", 1, 3).height, line);
+
+    // "\n" starts a new line.
+    EXPECT_EQ(font->measure("a\nb\nc", 0, 0).height, 3 * line);
+}
+
+// Columns that hold any ink in a white-on-transparent RGBA buffer.
+std::pair<int, int> inkColumns(const std::vector<unsigned char>& rgba, int width, int height)
+{
+    int first = width, last = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (rgba[(y * width + x) * 4 + 3] > 0) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return { first, last };
+}
+
+TEST(FontRendererTest, DrawsWhitePremultipliedTextAligned)
+{
+    auto font = FontRenderer::create("Arial", 16);
+    ASSERT_NE(font, nullptr);
+    const int width = 200, height = 40;
+    int textWidth = font->measure("Hi", 0, 0).width;
+    int previousFirst = -1;
+    for (TextAlignment alignment : { TextAlignment::Left, TextAlignment::Center, TextAlignment::Right }) {
+        std::vector<unsigned char> rgba(width * height * 4, 0);
+        font->draw("Hi", rgba.data(), width, height, 0, width, alignment);
+        auto [first, last] = inkColumns(rgba, width, height);
+        ASSERT_LE(first, last);
+        EXPECT_GT(first, previousFirst);
+        previousFirst = first;
+        if (alignment == TextAlignment::Left) {
+            EXPECT_LT(first, 4);
+        } else if (alignment == TextAlignment::Center) {
+            EXPECT_NEAR((first + last) / 2.0, width / 2.0, 4);
+        } else {
+            EXPECT_GE(last, width - 4);
+        }
+        EXPECT_LE(last - first, textWidth + 2);
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(rgba[i + c], rgba[i + 3]);
+    }
+}
+
+TEST(FontRendererTest, ChineseAndJapaneseComeFromTheCjkFace)
+{
+    auto font = FontRenderer::create("Arial Rounded MT Bold", 24);
+    ASSERT_NE(font, nullptr);
+    for (const char* text : { "中文", "ひらがな" }) {
+        TextSize size = font->measure(text, 0, 0);
+        EXPECT_GT(size.width, 24) << text;
+        std::vector<unsigned char> rgba(size.width * size.height * 4, 0);
+        font->draw(text, rgba.data(), size.width, size.height, 0, size.width, TextAlignment::Left);
+        int inked = 0;
+        for (size_t i = 3; i < rgba.size(); i += 4)
+            inked += rgba[i] > 128;
+        EXPECT_GT(inked, 40) << text;
+    }
+    // CJK text wraps between characters.
+    TextSize single = font->measure("中", 0, 0);
+    EXPECT_EQ(font->measure("中中中", single.width + 1, 0).height, 3 * font->lineHeight());
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+// Counts the message boxes (assertion reports among them) shown while it
+// lives, remembering the last text and title. Restores the previous hook
+// when it goes; counters may nest, the innermost one counts.
+#pragma once
+
+#include "engine2d/platform/CCCommon.h"
+
+#include <string>
+
+namespace velorin_test {
+
+class AssertCounter {
+public:
+    AssertCounter();
+    ~AssertCounter();
+    AssertCounter(const AssertCounter&) = delete;
+    AssertCounter& operator=(const AssertCounter&) = delete;
+
+    int count() const { return m_count; }
+    const std::string& lastMessage() const { return m_lastMessage; }
+    const std::string& lastTitle() const { return m_lastTitle; }
+
+private:
+    static void record(const char* message, const char* title);
+
+    int m_count = 0;
+    std::string m_lastMessage;
+    std::string m_lastTitle;
+    engine2d::MessageBoxHook m_previousHook;
+    AssertCounter* m_outer;
+};
+
+} // namespace velorin_test
