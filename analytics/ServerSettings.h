@@ -1,0 +1,28 @@
+// The base addresses of the maker's servers. Each is a setting (see
+// engine2d/platform/linux/AppSettings.h) named below, so a site or a test can
+// point it elsewhere; the defaults name no reachable host, so without
+// configuration every online request fails quickly the way a failed request
+// fails. Addresses may use http or https.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class Server {
+    Game,           // "GameServer"
+    GameAlternate,  // "GameServerAlternate"
+    RewardHost,     // "RewardHost"
+    Statistics,     // "StatisticsServer"
+    Ad,             // "AdServer"
+    Switching,      // "SwitchingServer"
+    Account,        // "AccountServer"
+    CrossPromotion, // "CrossPromotionServer"
+    WeiboGame,      // "WeiboGameHost"
+    WeiboApi,       // "WeiboApiHost"
+};
+
+const char* serverSettingName(Server server);
+std::string serverAddress(Server server);
+
+// base + "/" + path with exactly one "/" between them.
+std::string joinUrl(std::string_view base, std::string_view path);

@@ -1,0 +1,241 @@
+#include "engine2d/platform/linux/DownloadCache.h"
+
+#include "engine2d/platform/linux/AppFolders.h"
+
+#include <curl/curl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace engine2d {
+
+namespace {
+
+std::int64_t now()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Tells this run's session entries from those of earlier runs.
+const std::string& runId()
+{
+    static const std::string id = std::to_string(getpid()) + "-"
+        + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    return id;
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string header(const DownloadCache::Headers& headers, const char* name)
+{
+    for (const auto& [key, value] : headers)
+        if (lower(key) == name)
+            return value;
+    return {};
+}
+
+bool writeAtomically(const std::string& path, const std::string& data)
+{
+    std::string temporary = path + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file.write(data.data(), static_cast<std::streamsize>(data.size())) || !file.flush())
+            return false;
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error)
+        fs::remove(temporary, error);
+    return !error;
+}
+
+// Freshness from Cache-Control and Expires; -1 when the reply must not be kept.
+std::int64_t expiryOf(const DownloadCache::Headers& headers)
+{
+    std::string control = lower(header(headers, "cache-control"));
+    if (control.find("no-store") != std::string::npos)
+        return -1;
+    if (control.find("no-cache") != std::string::npos)
+        return 0;
+    std::size_t maxAge = control.find("max-age=");
+    if (maxAge != std::string::npos)
+        return now() + std::atoll(control.c_str() + maxAge + 8);
+    std::string expires = header(headers, "expires");
+    if (!expires.empty()) {
+        time_t when = curl_getdate(expires.c_str(), nullptr);
+        return when > 0 ? static_cast<std::int64_t>(when) : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+DownloadCache& DownloadCache::shared()
+{
+    static DownloadCache cache;
+    return cache;
+}
+
+std::string DownloadCache::folder() const
+{
+    std::string path = AppFolders::caches() + "/DownloadCache";
+    AppFolders::makePath(path);
+    return path;
+}
+
+std::string DownloadCache::baseName(const std::string& url) const
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    EVP_Digest(url.data(), url.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char hex[] = "0123456789abcdef";
+    std::string name;
+    for (unsigned i = 0; i < length; ++i) {
+        name += hex[digest[i] >> 4];
+        name += hex[digest[i] & 15];
+    }
+    return folder() + "/" + name;
+}
+
+std::optional<DownloadCache::Entry> DownloadCache::read(const std::string& base)
+{
+    std::ifstream meta(base + ".meta");
+    if (!meta)
+        return std::nullopt;
+    Entry entry;
+    entry.bodyPath = base + ".body";
+    std::string line, run;
+    std::uint64_t size = 0;
+    while (std::getline(meta, line)) {
+        std::size_t space = line.find(' ');
+        std::string key = line.substr(0, space);
+        std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+        if (key == "status")
+            entry.status = std::atoi(value.c_str());
+        else if (key == "expires")
+            entry.expires = std::atoll(value.c_str());
+        else if (key == "etag")
+            entry.etag = value;
+        else if (key == "last-modified")
+            entry.lastModified = value;
+        else if (key == "size")
+            size = std::strtoull(value.c_str(), nullptr, 10);
+        else if (key == "run")
+            run = value;
+    }
+    std::error_code error;
+    bool bodyMatches = fs::is_regular_file(entry.bodyPath, error) && fs::file_size(entry.bodyPath, error) == size;
+    if (!bodyMatches || (run != "permanent" && run != runId())) {
+        fs::remove(base + ".meta", error);
+        fs::remove(entry.bodyPath, error);
+        return std::nullopt;
+    }
+    return entry;
+}
+
+std::optional<DownloadCache::Entry> DownloadCache::lookup(const std::string& url)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return read(baseName(url));
+}
+
+bool DownloadCache::isFresh(const Entry& entry) const
+{
+    return entry.expires > now();
+}
+
+std::string DownloadCache::store(const std::string& url, int status, const std::string& body,
+                                 const Headers& headers, bool permanent)
+{
+    std::int64_t expires = expiryOf(headers);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (expires < 0 || body.size() > m_maxBytes)
+        return {};
+    std::string base = baseName(url);
+    std::ostringstream meta;
+    meta << "status " << status << "\nexpires " << expires << "\nsize " << body.size() << "\nrun "
+         << (permanent ? "permanent" : runId()) << "\n";
+    // Validators are single header lines, so they cannot break the record's lines.
+    if (std::string etag = header(headers, "etag"); !etag.empty())
+        meta << "etag " << etag << "\n";
+    if (std::string modified = header(headers, "last-modified"); !modified.empty())
+        meta << "last-modified " << modified << "\n";
+    std::error_code error;
+    fs::remove(base + ".meta", error);
+    if (!writeAtomically(base + ".body", body) || !writeAtomically(base + ".meta", meta.str())) {
+        std::fprintf(stderr, "velorin: cannot write the download cache in %s\n", folder().c_str());
+        fs::remove(base + ".body", error);
+        return {};
+    }
+    evict(folder());
+    return fs::exists(base + ".meta", error) ? base + ".body" : std::string();
+}
+
+void DownloadCache::touch(const std::string& url)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::error_code error;
+    fs::last_write_time(baseName(url) + ".meta", fs::file_time_type::clock::now(), error);
+}
+
+std::string DownloadCache::cachedPath(const std::string& url)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::optional<Entry> entry = read(baseName(url));
+    return entry ? entry->bodyPath : std::string();
+}
+
+void DownloadCache::setLimits(std::size_t maxEntries, std::uint64_t maxBytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_maxEntries = maxEntries;
+    m_maxBytes = maxBytes;
+}
+
+void DownloadCache::evict(const std::string& folder)
+{
+    struct Item {
+        fs::file_time_type used;
+        std::string base;
+        std::uint64_t bytes;
+    };
+    std::vector<Item> items;
+    std::uint64_t total = 0;
+    std::error_code error;
+    for (const auto& file : fs::directory_iterator(folder, error)) {
+        if (file.path().extension() != ".meta")
+            continue;
+        std::string base = (file.path().parent_path() / file.path().stem()).string();
+        std::uint64_t bytes = fs::file_size(base + ".body", error);
+        if (error)
+            bytes = 0;
+        items.push_back({fs::last_write_time(file.path(), error), base, bytes});
+        total += bytes;
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.used < b.used; });
+    std::size_t count = items.size();
+    for (const Item& item : items) {
+        if (count <= m_maxEntries && total <= m_maxBytes)
+            break;
+        fs::remove(item.base + ".meta", error);
+        fs::remove(item.base + ".body", error);
+        --count;
+        total -= item.bytes;
+    }
+}
+
+} // namespace engine2d

@@ -1,0 +1,95 @@
+// The platform HTTP client: transfers run on one worker thread (libcurl), and
+// every notice and completion is delivered on the main thread through the
+// MainThreadQueue, so callers see them inside a frame.
+//
+// Only http and https URLs are fetched and redirects to any other scheme are
+// refused. Each transfer has a time-out and a cap on the reply size. GET
+// replies may go through the download cache: a fresh copy is served without
+// traffic, a stale one is revalidated with a conditional request.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine2d {
+
+struct HttpError {
+    enum Code { kNone = 0, kConnectionFailure = 1, kTimedOut = 2, kUnsupportedURL = 3, kTooLarge = 4 };
+    std::string domain;
+    int code = kNone;
+    std::string description;
+};
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+enum class HttpCacheStorage {
+    None,      // neither read nor written
+    Session,   // kept for this run of the application only
+    Permanent, // kept across runs (within the cache's bounds)
+};
+
+struct HttpRequest {
+    static constexpr double kDefaultTimeoutSeconds = 10.0;
+    static constexpr std::size_t kDefaultMaxBytes = 32u << 20;
+
+    std::string url;
+    std::string method = "GET";
+    std::string body;
+    HttpHeaders headers;
+    double timeoutSeconds = kDefaultTimeoutSeconds;
+    std::size_t maxBytes = kDefaultMaxBytes;
+    HttpCacheStorage cache = HttpCacheStorage::None;
+};
+
+struct HttpResponse {
+    bool completed = false; // a reply arrived, whatever its status; else error says why
+    int status = 0;
+    std::string body;
+    HttpHeaders headers;
+    std::string cachePath; // the cache's copy of the body, when it keeps one
+    bool fromCache = false;
+    HttpError error;
+};
+
+// One transfer in flight. Cancelling it (main thread) guarantees that none of
+// its callbacks runs afterwards.
+class HttpTransfer {
+public:
+    virtual ~HttpTransfer() = default;
+    void cancel();
+    bool isCancelled() const { return m_cancelled.load(); }
+
+protected:
+    std::atomic<bool> m_cancelled{false};
+    std::function<void(const HttpResponse&)> m_completion;
+    std::function<void()> m_started;
+};
+
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+    using StartNotice = std::function<void()>;
+
+    // Queues the transfer. The start notice, then the completion, arrive on
+    // the main thread unless the transfer is cancelled first.
+    static std::shared_ptr<HttpTransfer> start(HttpRequest request, Completion completion,
+                                               StartNotice started = nullptr);
+
+    // The cached body's path for the URL, or empty.
+    static std::string cachedPath(const std::string& url);
+
+    // Query values from outside (names, locales, user text): every byte but
+    // the unreserved characters becomes %XX.
+    static std::string percentEncode(std::string_view text);
+
+    static bool isFetchable(std::string_view url);
+};
+
+} // namespace engine2d

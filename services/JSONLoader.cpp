@@ -1,0 +1,95 @@
+#include "services/JSONLoader.h"
+
+#include "services/Utf8.h"
+
+#include <json/reader.h>
+
+JSONLoader::JSONLoader(const std::string& url, JSONLoaderDelegate* delegate)
+{
+    initWithURL(url, delegate);
+}
+
+JSONLoader::~JSONLoader()
+{
+    dropRequest();
+}
+
+void JSONLoader::initWithURL(const std::string& url, JSONLoaderDelegate* delegate)
+{
+    m_url = url;
+    m_delegate = delegate;
+    m_timeOutSeconds = engine2d::HttpRequest::kDefaultTimeoutSeconds;
+}
+
+void JSONLoader::dropRequest()
+{
+    if (m_request)
+        m_request->cancel();
+    m_request.reset();
+}
+
+void JSONLoader::startWithPriority(int)
+{
+    dropRequest();
+    engine2d::HttpRequest request;
+    request.url = m_url;
+    request.method = m_method;
+    request.timeoutSeconds = m_timeOutSeconds;
+    request.cache = engine2d::HttpCacheStorage::Permanent;
+    m_request = engine2d::HttpClient::start(
+        std::move(request), [this](const engine2d::HttpResponse& response) { received(response); },
+        [this] {
+            if (m_delegate)
+                m_delegate->jsonLoaderDidStart(this);
+        });
+}
+
+void JSONLoader::cancel()
+{
+    dropRequest();
+    m_delegate = nullptr;
+}
+
+bool JSONLoader::parse(const std::string& text, Json::Value& result)
+{
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    builder["rejectDupKeys"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    Json::Value parsed;
+    if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors))
+        return false;
+    if (!parsed.isObject() && !parsed.isArray())
+        return false;
+    result = std::move(parsed);
+    return true;
+}
+
+// The delegate call comes last: the delegate may destroy this loader.
+void JSONLoader::received(const engine2d::HttpResponse& response)
+{
+    JSONLoaderDelegate* delegate = m_delegate;
+    if (!response.completed) {
+        if (delegate)
+            delegate->JSONLoaderDidFailedLoad(this, response.error);
+        return;
+    }
+    if (Utf8::isValid(response.body))
+        m_response = response.body;
+    else
+        m_response.reset();
+    Json::Value result;
+    if (m_response && parse(*m_response, result)) {
+        if (delegate)
+            delegate->JSONLoaderDidLoad(this, result);
+        return;
+    }
+    engine2d::HttpError error;
+    error.domain = kParseErrorDomain;
+    error.code = kParseErrorCode;
+    error.description = std::string("The operation couldn't be completed. (") + kParseErrorDomain + " error "
+        + std::to_string(kParseErrorCode) + ".)";
+    if (delegate)
+        delegate->JSONLoaderDidFailedLoad(this, error);
+}

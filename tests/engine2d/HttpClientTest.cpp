@@ -1,0 +1,267 @@
+#include "engine2d/platform/linux/DownloadCache.h"
+#include "engine2d/platform/linux/HttpClient.h"
+#include "engine2d/platform/linux/MainThreadQueue.h"
+#include "tests/support/Frames.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using engine2d::HttpCacheStorage;
+using engine2d::HttpClient;
+using engine2d::HttpError;
+using engine2d::HttpRequest;
+using engine2d::HttpResponse;
+using velorin_test::Reply;
+using velorin_test::TestServer;
+
+Reply body(std::string text, int status = 200)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(text);
+    return reply;
+}
+
+HttpRequest get(const std::string& url, HttpCacheStorage cache = HttpCacheStorage::None)
+{
+    HttpRequest request;
+    request.url = url;
+    request.cache = cache;
+    return request;
+}
+
+// Runs one transfer through to its completion, as frames would.
+HttpResponse fetch(HttpRequest request)
+{
+    std::optional<HttpResponse> result;
+    auto transfer = HttpClient::start(std::move(request), [&](const HttpResponse& r) { result = r; });
+    EXPECT_TRUE(velorin_test::runFramesUntil([&] { return result.has_value(); }, 10.0));
+    return result.value_or(HttpResponse());
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine2d::MainThreadQueue::drain(); }
+
+    velorin_test::TempHome home;
+    TestServer server;
+};
+
+TEST_F(HttpClientTest, DeliversOnTheMainThreadInsideAFrame)
+{
+    server.reply("/hello", body("{}"));
+    std::vector<std::string> events;
+    std::thread::id deliveredOn;
+    auto transfer = HttpClient::start(
+        get(server.url("/hello")),
+        [&](const HttpResponse& r) {
+            events.push_back("done " + std::to_string(r.status) + " " + r.body);
+            deliveredOn = std::this_thread::get_id();
+        },
+        [&] { events.push_back("started"); });
+    ASSERT_TRUE(server.waitForRequests(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(events.empty()) << "nothing arrives between frames";
+    ASSERT_TRUE(velorin_test::runFramesUntil([&] { return events.size() == 2; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"started", "done 200 {}"}));
+    EXPECT_EQ(deliveredOn, std::this_thread::get_id());
+    velorin_test::runFramesFor(0.1);
+    EXPECT_EQ(events.size(), 2u) << "delivered once";
+}
+
+TEST_F(HttpClientTest, CancelledTransferDeliversNothing)
+{
+    Reply slow = body("late");
+    slow.delayMs = 300;
+    server.reply("/slow", slow);
+    server.reply("/fast", body("quick"));
+    int calls = 0;
+    auto slowTransfer = HttpClient::start(get(server.url("/slow")), [&](const HttpResponse&) { ++calls; });
+    auto fastTransfer = HttpClient::start(get(server.url("/fast")), [&](const HttpResponse&) { ++calls; });
+    ASSERT_TRUE(server.waitForRequests(2));
+    slowTransfer->cancel();
+    // The reply is already queued for the main thread when the caller goes away.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (engine2d::MainThreadQueue::pending() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(engine2d::MainThreadQueue::pending(), 1u);
+    fastTransfer->cancel();
+    velorin_test::runFramesFor(0.6);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(HttpClientTest, StatusIsReportedNotJudged)
+{
+    server.reply("/broken", body("<html>oops</html>", 500));
+    HttpResponse response = fetch(get(server.url("/broken")));
+    EXPECT_TRUE(response.completed);
+    EXPECT_EQ(response.status, 500);
+    EXPECT_EQ(response.body, "<html>oops</html>");
+}
+
+TEST_F(HttpClientTest, FailuresSayWhy)
+{
+    Reply slow = body("{}");
+    slow.delayMs = 3000;
+    server.reply("/slow", slow);
+    Reply cut = body(std::string(5000, 'x'));
+    cut.truncateAfter = 10;
+    server.reply("/cut", cut);
+    server.reply("/big", body(std::string(5000, 'x')));
+    Reply toFile = body("", 302);
+    toFile.headers = {{"Location", "file:///etc/passwd"}};
+    server.reply("/to-file", toFile);
+
+    struct Case {
+        HttpRequest request;
+        int code;
+    };
+    HttpRequest timed = get(server.url("/slow"));
+    timed.timeoutSeconds = 0.3;
+    HttpRequest capped = get(server.url("/big"));
+    capped.maxBytes = 1000;
+    Case cases[] = {
+        {timed, HttpError::kTimedOut},
+        {get(server.url("/cut")), HttpError::kConnectionFailure},
+        {capped, HttpError::kTooLarge},
+        {get(server.url("/to-file")), HttpError::kUnsupportedURL},
+        {get("file:///etc/passwd"), HttpError::kUnsupportedURL},
+        {get("ftp://127.0.0.1/x"), HttpError::kUnsupportedURL},
+        {get(""), HttpError::kUnsupportedURL},
+    };
+    for (const Case& c : cases) {
+        HttpResponse response = fetch(c.request);
+        EXPECT_FALSE(response.completed) << c.request.url;
+        EXPECT_EQ(response.error.code, c.code) << c.request.url;
+        EXPECT_TRUE(response.body.empty()) << c.request.url;
+    }
+}
+
+TEST_F(HttpClientTest, FollowsRedirectsWithinHttp)
+{
+    Reply moved = body("", 302);
+    moved.headers = {{"Location", "/target"}};
+    server.reply("/moved", moved);
+    server.reply("/target", body("arrived"));
+    HttpResponse response = fetch(get(server.url("/moved")));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "arrived");
+}
+
+TEST_F(HttpClientTest, SendsMethodBodyAndHeaders)
+{
+    server.reply("/form", body("ok"));
+    HttpRequest post = get(server.url("/form?keep=1"));
+    post.method = "POST";
+    post.body = "a=1&b=%2B";
+    post.headers = {{"Content-Type", "application/x-www-form-urlencoded"}, {"X-Test", "yes"}};
+    EXPECT_EQ(fetch(post).body, "ok");
+    HttpRequest put = get(server.url("/form"));
+    put.method = "PUT";
+    put.body = "{}";
+    fetch(put);
+    auto seen = server.requestsTo("/form");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].query, "keep=1");
+    EXPECT_EQ(seen[0].formValue("b"), "+");
+    EXPECT_EQ(seen[0].header("X-Test"), "yes");
+    EXPECT_EQ(seen[1].method, "PUT");
+    EXPECT_EQ(seen[1].body, "{}");
+}
+
+TEST_F(HttpClientTest, CacheFilesAreNamedByHashNotByUrl)
+{
+    server.reply("/data", body("cached bytes"));
+    std::string url = server.url("/data?udid=secret-device&time=1");
+    EXPECT_EQ(HttpClient::cachedPath(url), "");
+    HttpResponse response = fetch(get(url, HttpCacheStorage::Permanent));
+    ASSERT_FALSE(response.cachePath.empty());
+    EXPECT_EQ(HttpClient::cachedPath(url), response.cachePath);
+    std::ifstream file(response.cachePath);
+    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "cached bytes");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
+        std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.find("secret"), std::string::npos) << name;
+        if (entry.is_regular_file()) {
+            std::string stem = entry.path().stem().string(), extension = entry.path().extension().string();
+            EXPECT_EQ(stem.size(), 64u) << name;
+            EXPECT_EQ(stem.find_first_not_of("0123456789abcdef"), std::string::npos) << name;
+            EXPECT_TRUE(extension == ".body" || extension == ".meta") << name;
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text.find("secret"), std::string::npos) << "the URL is stored nowhere";
+        }
+    }
+    EXPECT_EQ(fetch(get(server.url("/data"))).cachePath, "") << "no cache unless asked";
+}
+
+TEST_F(HttpClientTest, FreshCopiesAreServedAndStaleOnesRevalidated)
+{
+    Reply fresh = body("fresh copy");
+    fresh.headers = {{"Cache-Control", "max-age=600"}};
+    server.reply("/fresh", fresh);
+    fetch(get(server.url("/fresh"), HttpCacheStorage::Permanent));
+    HttpResponse again = fetch(get(server.url("/fresh"), HttpCacheStorage::Permanent));
+    EXPECT_TRUE(again.fromCache);
+    EXPECT_EQ(again.body, "fresh copy");
+    EXPECT_EQ(server.requestsTo("/fresh").size(), 1u) << "a fresh copy costs no traffic";
+
+    server.handle("/tagged", [](const velorin_test::RecordedRequest& request) {
+        if (request.header("If-None-Match") == "\"v1\"")
+            return body("", 304);
+        Reply reply = body("version one");
+        reply.headers = {{"ETag", "\"v1\""}};
+        return reply;
+    });
+    fetch(get(server.url("/tagged"), HttpCacheStorage::Permanent));
+    HttpResponse revalidated = fetch(get(server.url("/tagged"), HttpCacheStorage::Permanent));
+    EXPECT_EQ(revalidated.status, 200);
+    EXPECT_EQ(revalidated.body, "version one");
+    EXPECT_TRUE(revalidated.fromCache);
+    EXPECT_EQ(server.requestsTo("/tagged").size(), 2u);
+
+    Reply private_ = body("secret");
+    private_.headers = {{"Cache-Control", "no-store"}};
+    server.reply("/private", private_);
+    EXPECT_EQ(fetch(get(server.url("/private"), HttpCacheStorage::Permanent)).cachePath, "");
+    server.reply("/error", body("{}", 500));
+    EXPECT_EQ(fetch(get(server.url("/error"), HttpCacheStorage::Permanent)).cachePath, "");
+}
+
+TEST_F(HttpClientTest, CacheStaysWithinItsBounds)
+{
+    engine2d::DownloadCache::shared().setLimits(3, 1u << 20);
+    server.reply("/api", body("{\"status\":\"ok\"}"));
+    for (int stamp = 0; stamp < 8; ++stamp)
+        fetch(get(server.url("/api?time_stamp=" + std::to_string(stamp)), HttpCacheStorage::Permanent));
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/Caches/DownloadCache"))
+        entries += entry.path().extension() == ".meta";
+    EXPECT_EQ(entries, 3u);
+    EXPECT_NE(HttpClient::cachedPath(server.url("/api?time_stamp=7")), "") << "the newest stays";
+    EXPECT_EQ(HttpClient::cachedPath(server.url("/api?time_stamp=0")), "") << "the oldest went";
+    engine2d::DownloadCache::shared().setLimits(engine2d::DownloadCache::kDefaultMaxEntries,
+                                                engine2d::DownloadCache::kDefaultMaxBytes);
+}
+
+TEST(HttpClient, PercentEncodesEverythingButUnreserved)
+{
+    EXPECT_EQ(HttpClient::percentEncode("Anna's iPhone"), "Anna%27s%20iPhone");
+    EXPECT_EQ(HttpClient::percentEncode("a&b=c?d/e+f"), "a%26b%3Dc%3Fd%2Fe%2Bf");
+    EXPECT_EQ(HttpClient::percentEncode("zh-Hans_CN.~"), "zh-Hans_CN.~");
+    EXPECT_EQ(HttpClient::percentEncode("\xe9\xad\x9a"), "%E9%AD%9A");
+    EXPECT_TRUE(HttpClient::isFetchable("HTTPS://example.invalid/"));
+    EXPECT_FALSE(HttpClient::isFetchable("javascript:alert(1)"));
+}
+
+} // namespace

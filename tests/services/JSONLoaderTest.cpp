@@ -1,0 +1,229 @@
+#include "engine2d/platform/linux/MainThreadQueue.h"
+#include "services/JSONLoader.h"
+#include "services/JSONLoaderCPP.h"
+#include "tests/support/Frames.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using velorin_test::Reply;
+using velorin_test::TestServer;
+
+Reply reply(std::string body, int status = 200, std::string type = "application/json")
+{
+    Reply r;
+    r.status = status;
+    r.body = std::move(body);
+    r.contentType = std::move(type);
+    return r;
+}
+
+struct Recorder : JSONLoaderDelegate {
+    void JSONLoaderDidLoad(JSONLoader*, const Json::Value& result) override { loads.push_back(result); }
+    void JSONLoaderDidFailedLoad(JSONLoader*, const engine2d::HttpError& error) override { errors.push_back(error); }
+    void jsonLoaderDidStart(JSONLoader*) override { ++starts; }
+    std::size_t outcomes() const { return loads.size() + errors.size(); }
+
+    std::vector<Json::Value> loads;
+    std::vector<engine2d::HttpError> errors;
+    int starts = 0;
+};
+
+struct EngineSide : JSONLoaderDelegateCPP {
+    void onLoaded(const char* json) override { loaded.push_back(json); }
+    void onFailed(const char* error) override { failed.push_back(error); }
+    std::vector<std::string> loaded, failed;
+};
+
+class JSONLoaderTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine2d::MainThreadQueue::drain(); }
+
+    // Starts a loader for the path and runs frames until it reports.
+    void load(const std::string& path, Recorder& recorder)
+    {
+        JSONLoader loader(server.url(path), &recorder);
+        loader.start();
+        ASSERT_TRUE(velorin_test::runFramesUntil([&] { return recorder.outcomes() > 0; }));
+        lastResponse = loader.jsonResponse();
+    }
+
+    velorin_test::TempHome home;
+    TestServer server;
+    std::optional<std::string> lastResponse;
+};
+
+TEST_F(JSONLoaderTest, OnlyObjectsAndArraysCount)
+{
+    struct Case {
+        Reply served;
+        bool loads;
+    } cases[] = {
+        {reply(R"({"status":"ok","info":{"n":1}})"), true},
+        {reply("[]"), true},
+        {reply(R"({"status":"fail"})", 500), true}, // the status is not examined
+        {reply("<html>Internal error</html>", 500, "text/html"), false},
+        {reply("42"), false},
+        {reply(""), false},
+        {reply(R"({"a":1} trailing)"), false},
+        {reply("{\"a\":\"\xff\xfe\"}"), false}, // not UTF-8
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        std::string path = "/case" + std::to_string(index++);
+        server.reply(path, c.served);
+        Recorder recorder;
+        load(path, recorder);
+        ASSERT_EQ(recorder.outcomes(), 1u) << c.served.body;
+        EXPECT_EQ(recorder.starts, 1);
+        if (c.loads) {
+            EXPECT_EQ(recorder.loads.size(), 1u) << c.served.body;
+        } else {
+            ASSERT_EQ(recorder.errors.size(), 1u) << c.served.body;
+            EXPECT_EQ(recorder.errors[0].domain, "JSONLoader failed parse responseData");
+            EXPECT_EQ(recorder.errors[0].code, 404);
+        }
+    }
+    EXPECT_FALSE(lastResponse.has_value()) << "a body that is not UTF-8 leaves no reply text";
+}
+
+TEST_F(JSONLoaderTest, NetworkFailuresAndTimeOuts)
+{
+    Reply slow = reply("{}");
+    slow.delayMs = 3000;
+    server.reply("/slow", slow);
+    Reply cut = reply("[1,2,3,4,5,6,7,8,9,10]");
+    cut.truncateAfter = 5;
+    server.reply("/cut", cut);
+
+    Recorder timedOut;
+    JSONLoader loader(server.url("/slow"), &timedOut);
+    loader.setTimeOutSeconds(0.3);
+    loader.start();
+    ASSERT_TRUE(velorin_test::runFramesUntil([&] { return timedOut.outcomes() > 0; }));
+    ASSERT_EQ(timedOut.errors.size(), 1u);
+    EXPECT_EQ(timedOut.errors[0].code, engine2d::HttpError::kTimedOut);
+
+    Recorder truncated;
+    load("/cut", truncated);
+    ASSERT_EQ(truncated.errors.size(), 1u);
+    EXPECT_TRUE(truncated.loads.empty());
+}
+
+TEST_F(JSONLoaderTest, OnlyTheLastStartReportsOnce)
+{
+    server.reply("/twice", reply("[1]"));
+    server.reply("/twice", reply("[2]"));
+    Recorder recorder;
+    JSONLoader loader(server.url("/twice"), &recorder);
+    loader.start();
+    ASSERT_TRUE(server.waitForRequests(1));
+    loader.start();
+    ASSERT_TRUE(server.waitForRequests(2));
+    velorin_test::runFramesFor(0.5);
+    ASSERT_EQ(recorder.loads.size(), 1u);
+    EXPECT_TRUE(recorder.errors.empty());
+    EXPECT_EQ(recorder.loads[0][0].asInt(), 2);
+}
+
+TEST_F(JSONLoaderTest, PostKeepsTheQueryInTheUrl)
+{
+    server.reply("/business/index.php", reply(R"({"status":"ok"})"));
+    Recorder recorder;
+    JSONLoader loader(server.url("/business/index.php?module=goods_list&projectid=2"), &recorder);
+    loader.setRequestMethod("POST");
+    loader.start();
+    ASSERT_TRUE(velorin_test::runFramesUntil([&] { return recorder.outcomes() > 0; }));
+    auto seen = server.requestsTo("/business/index.php");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].queryValue("module"), "goods_list");
+    EXPECT_EQ(seen[0].body, "");
+}
+
+TEST_F(JSONLoaderTest, CancelSilencesTheLoader)
+{
+    server.reply("/late", reply("{}"));
+    Recorder recorder;
+    JSONLoader loader(server.url("/late"), &recorder);
+    loader.start();
+    ASSERT_TRUE(server.waitForRequests(1));
+    loader.cancel();
+    velorin_test::runFramesFor(0.3);
+    EXPECT_EQ(recorder.outcomes(), 0u);
+    EXPECT_EQ(loader.delegate(), nullptr);
+}
+
+TEST_F(JSONLoaderTest, EngineSideGetsCompactText)
+{
+    server.reply("/config", reply("{\n  \"b\": [1, 2],\n  \"a\": \"\xe9\xad\x9a\"\n}"));
+    server.reply("/page", reply("<html></html>", 500, "text/html"));
+    EngineSide side;
+    JSONLoaderCPP config;
+    config.initWithURL(server.url("/config").c_str(), &side);
+    config.start();
+    JSONLoaderCPP page;
+    page.initWithURL(server.url("/page").c_str(), &side);
+    page.start();
+    ASSERT_TRUE(velorin_test::runFramesUntil([&] { return side.loaded.size() + side.failed.size() == 2; }));
+    ASSERT_EQ(side.loaded.size(), 1u);
+    EXPECT_EQ(side.loaded[0], "{\"a\":\"\xe9\xad\x9a\",\"b\":[1,2]}");
+    ASSERT_EQ(side.failed.size(), 1u);
+    EXPECT_NE(side.failed[0].find("JSONLoader failed parse responseData"), std::string::npos);
+}
+
+TEST_F(JSONLoaderTest, FacadesMadeTogetherKeepTheirOwnLoaders)
+{
+    server.reply("/one", reply("[1]"));
+    server.reply("/two", reply("[2]"));
+    std::size_t before = JSONLoaderCPP::loaderCount();
+    EngineSide first, second;
+    {
+        JSONLoaderCPP a, b; // made in the same instant
+        EXPECT_EQ(JSONLoaderCPP::loaderCount(), before + 2);
+        a.initWithURL(server.url("/one").c_str(), &first);
+        b.initWithURL(server.url("/two").c_str(), &second);
+        a.start();
+        b.start();
+        ASSERT_TRUE(velorin_test::runFramesUntil([&] { return first.loaded.size() + second.loaded.size() == 2; }));
+    }
+    EXPECT_EQ(first.loaded, std::vector<std::string>{"[1]"});
+    EXPECT_EQ(second.loaded, std::vector<std::string>{"[2]"});
+    EXPECT_EQ(JSONLoaderCPP::loaderCount(), before);
+}
+
+TEST_F(JSONLoaderTest, ReplyAfterTheCallerIsGoneIsDropped)
+{
+    Reply slow = reply("{\"late\":true}");
+    slow.delayMs = 200;
+    server.reply("/slow", slow);
+    EngineSide side;
+    auto facade = std::make_unique<JSONLoaderCPP>();
+    facade->initWithURL(server.url("/slow").c_str(), &side);
+    facade->start();
+    ASSERT_TRUE(server.waitForRequests(1));
+    facade.reset();
+    velorin_test::runFramesFor(0.6);
+    EXPECT_TRUE(side.loaded.empty());
+    EXPECT_TRUE(side.failed.empty());
+}
+
+TEST_F(JSONLoaderTest, ADelegateMayDestroyItsLoaderWhileBeingCalled)
+{
+    server.reply("/x", reply("[]"));
+    struct SelfDestroying : JSONLoaderDelegateCPP {
+        void onLoaded(const char*) override { owner.reset(); }
+        void onFailed(const char*) override { owner.reset(); }
+        std::unique_ptr<JSONLoaderCPP> owner = std::make_unique<JSONLoaderCPP>();
+    } side;
+    side.owner->initWithURL(server.url("/x").c_str(), &side);
+    side.owner->start();
+    ASSERT_TRUE(velorin_test::runFramesUntil([&] { return !side.owner; }));
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+// Stands in for the director's frame loop in tests: each "frame" drains the
+// main-thread queue, as the director does once per frame.
+#pragma once
+
+#include <functional>
+
+namespace velorin_test {
+
+// Runs frames until done() holds or the time runs out; returns done().
+bool runFramesUntil(const std::function<bool()>& done, double seconds = 5.0);
+
+// Runs frames for the given time.
+void runFramesFor(double seconds);
+
+} // namespace velorin_test
