@@ -15,7 +15,8 @@ bool readWholeFile(const std::string& path, const char* mode, std::vector<unsign
     if (!file)
         return false;
     struct stat status;
-    bool ok = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && std::fseek(file, 0, SEEK_END) == 0;
+    bool ok = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)
+        && std::fseek(file, 0, SEEK_END) == 0;
     long length = ok ? std::ftell(file) : -1;
     ok = length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {

@@ -1,0 +1,370 @@
+#include "engine2d/platform/linux/PropertyList.h"
+
+#include <plist/plist.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCDictionary.h"
+#include "engine2d/cocoa/CCString.h"
+#include "engine2d/platform/CCCommon.h"
+
+namespace engine2d::PropertyList {
+
+namespace {
+
+// libplist builds, converts and frees trees recursively, so a file that nests
+// containers thousands deep would exhaust the stack. Real lists nest a few
+// levels; anything past this is refused before libplist sees it.
+constexpr size_t kMaxNesting = 256;
+// libplist takes 32-bit lengths.
+constexpr size_t kMaxBytes = 64u << 20;
+
+uint64_t bigEndian(const unsigned char* p, unsigned width)
+{
+    uint64_t value = 0;
+    for (unsigned i = 0; i < width; ++i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+// Binary lists: a trailer gives the offset table; containers hold references
+// (object numbers) to their items. The walk measures the nesting without
+// recursion and refuses anything malformed along the way.
+class BinaryNesting {
+public:
+    BinaryNesting(const unsigned char* bytes, size_t length) : m_bytes(bytes), m_length(length) {}
+
+    bool withinLimit()
+    {
+        if (m_length < 8 + 32)
+            return false;
+        const unsigned char* trailer = m_bytes + m_length - 32;
+        m_offsetSize = trailer[6];
+        m_refSize = trailer[7];
+        m_objectCount = bigEndian(trailer + 8, 8);
+        uint64_t top = bigEndian(trailer + 16, 8);
+        m_tableAt = bigEndian(trailer + 24, 8);
+        size_t tableEnd = m_length - 32;
+        if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8 || m_objectCount == 0
+            || top >= m_objectCount || m_tableAt > tableEnd
+            || m_objectCount > (tableEnd - m_tableAt) / m_offsetSize)
+            return false;
+
+        // Heights (levels from an object down to its deepest item) are kept,
+        // so an object referred to from many places is walked once.
+        struct Frame {
+            uint64_t object;
+            Items items;
+            uint64_t next;
+            size_t tallestItem;
+        };
+        std::vector<uint16_t> height(m_objectCount, 0);
+        std::vector<Frame> path;
+        Items items;
+        if (!itemsOf(top, items))
+            return false;
+        path.push_back({top, items, 0, 0});
+        while (!path.empty()) {
+            Frame& frame = path.back();
+            if (frame.next == frame.items.count) {
+                size_t done = frame.tallestItem + 1;
+                height[frame.object] = static_cast<uint16_t>(done);
+                path.pop_back();
+                if (!path.empty())
+                    path.back().tallestItem = std::max(path.back().tallestItem, done);
+                continue;
+            }
+            uint64_t child = bigEndian(m_bytes + frame.items.at + frame.next++ * m_refSize, m_refSize);
+            if (child >= m_objectCount)
+                return false;
+            if (height[child]) {
+                if (path.size() + height[child] > kMaxNesting)
+                    return false;
+                frame.tallestItem = std::max<size_t>(frame.tallestItem, height[child]);
+                continue;
+            }
+            // An object met again before its walk ends is a cycle; the path
+            // then grows until it reaches the limit.
+            if (path.size() >= kMaxNesting || !itemsOf(child, items))
+                return false;
+            path.push_back({child, items, 0, 0});
+        }
+        return true;
+    }
+
+private:
+    struct Items {
+        size_t at = 0;
+        uint64_t count = 0;
+    };
+
+    // The references an object holds (none for a leaf); false for an object
+    // that is malformed, or a string holding a NUL, which libplist cannot
+    // take apart safely.
+    bool itemsOf(uint64_t object, Items& items) const
+    {
+        uint64_t offset = bigEndian(m_bytes + m_tableAt + object * m_offsetSize, m_offsetSize);
+        if (offset < 8 || offset >= m_tableAt)
+            return false;
+        unsigned kind = m_bytes[offset] >> 4;
+        items = Items();
+        bool isDictionary = kind == 0xD;
+        bool isContainer = kind == 0xA || kind == 0xC || isDictionary;
+        bool isString = kind == 0x5 || kind == 0x6;
+        if (!isContainer && !isString)
+            return true;
+        size_t at = offset;
+        uint64_t count = 0;
+        if (!countAt(at, count))
+            return false;
+        if (isString) {
+            size_t width = kind == 0x6 ? 2 : 1;
+            if (count > (m_tableAt - at) / width)
+                return false;
+            for (size_t i = at; i < at + count * width; i += width) {
+                if (m_bytes[i] == 0 && m_bytes[i + width - 1] == 0)
+                    return false;
+            }
+            return true;
+        }
+        uint64_t perItem = isDictionary ? 2 : 1;
+        if (count > (m_tableAt - at) / m_refSize / perItem)
+            return false;
+        items = {at, count * perItem};
+        return true;
+    }
+
+    // The count in the low half of the marker at `at`, or in the integer
+    // after it when that half is 0xF; `at` moves past both.
+    bool countAt(size_t& at, uint64_t& count) const
+    {
+        count = m_bytes[at++] & 0xF;
+        if (count != 0xF)
+            return true;
+        if (at >= m_tableAt || m_bytes[at] >> 4 != 1 || (m_bytes[at] & 0xF) > 3)
+            return false;
+        unsigned width = 1u << (m_bytes[at] & 0xF);
+        if (m_tableAt - at < 1 + width)
+            return false;
+        count = bigEndian(m_bytes + at + 1, width);
+        at += 1 + width;
+        return true;
+    }
+
+    const unsigned char* m_bytes;
+    size_t m_length;
+    unsigned m_offsetSize = 0;
+    unsigned m_refSize = 0;
+    uint64_t m_objectCount = 0;
+    uint64_t m_tableAt = 0;
+};
+
+// XML lists: element nesting counted over start and end tags, skipping
+// comments, declarations and quoted attribute values.
+bool xmlNestingWithinLimit(std::string_view text)
+{
+    size_t depth = 0;
+    size_t at = 0;
+    while ((at = text.find('<', at)) != std::string_view::npos) {
+        std::string_view rest = text.substr(at);
+        if (rest.starts_with("<!--") || rest.starts_with("<![CDATA[")) {
+            size_t end = text.find(rest[2] == '-' ? "-->" : "]]>", at);
+            if (end == std::string_view::npos)
+                return true;
+            at = end + 3;
+            continue;
+        }
+        if (rest.starts_with("</")) {
+            depth -= depth > 0;
+            ++at;
+            continue;
+        }
+        char quote = 0;
+        size_t end = at + 1;
+        for (; end < text.size(); ++end) {
+            if (quote) {
+                quote = text[end] == quote ? 0 : quote;
+            } else if (text[end] == '"' || text[end] == '\'') {
+                quote = text[end];
+            } else if (text[end] == '>') {
+                break;
+            }
+        }
+        if (end >= text.size())
+            return true;
+        bool opens = rest[1] != '?' && rest[1] != '!' && text[end - 1] != '/';
+        if (opens && ++depth > kMaxNesting)
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+plist_t parse(const unsigned char* bytes, size_t length)
+{
+    if (!bytes || length == 0 || length > kMaxBytes)
+        return nullptr;
+    const char* data = reinterpret_cast<const char*>(bytes);
+    uint32_t size = static_cast<uint32_t>(length);
+    plist_t root = nullptr;
+    if (plist_is_binary(data, size)) {
+        if (BinaryNesting(bytes, length).withinLimit())
+            plist_from_bin(data, size, &root);
+    } else if (xmlNestingWithinLimit(std::string_view(data, length))) {
+        plist_from_xml(data, size, &root);
+    }
+    return root;
+}
+
+std::string shortestText(double value)
+{
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+void static_addValueToCCDict(const char* key, plist_t value, CCDictionary* dictionary);
+void static_addItemToCCArray(plist_t item, CCArray* array);
+
+// A new object (reference count 1) for a node, or null for dates, data and
+// anything else without an engine form.
+CCObject* objectFromNode(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_STRING: {
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return new CCString(text ? text : "");
+    }
+    case PLIST_UINT: {
+        // Negative integers come back in two's complement.
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        return new CCString(std::to_string(static_cast<int64_t>(value)).c_str());
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        return new CCString(shortestText(value).c_str());
+    }
+    case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        return new CCString(value ? "1" : "0");
+    }
+    case PLIST_DICT: {
+        auto* dictionary = new CCDictionary();
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(node, &iterator);
+        for (;;) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, iterator, &key, &value);
+            if (!value) {
+                std::free(key);
+                break;
+            }
+            static_addValueToCCDict(key, value, dictionary);
+            std::free(key);
+        }
+        std::free(iterator);
+        return dictionary;
+    }
+    case PLIST_ARRAY: {
+        auto* array = new CCArray();
+        uint32_t count = plist_array_get_size(node);
+        for (uint32_t i = 0; i < count; ++i)
+            static_addItemToCCArray(plist_array_get_item(node, i), array);
+        return array;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void static_addValueToCCDict(const char* key, plist_t value, CCDictionary* dictionary)
+{
+    if (!CCAssert(key, "property-list keys are strings"))
+        return;
+    if (CCObject* object = objectFromNode(value)) {
+        dictionary->setObject(object, key);
+        object->release();
+    }
+}
+
+void static_addItemToCCArray(plist_t item, CCArray* array)
+{
+    if (CCObject* object = objectFromNode(item)) {
+        array->addObject(object);
+        object->release();
+    }
+}
+
+template <typename Container>
+Container* parseAs(const unsigned char* bytes, size_t length, plist_type kind)
+{
+    plist_t root = parse(bytes, length);
+    Container* result = nullptr;
+    if (root && plist_get_node_type(root) == kind)
+        result = static_cast<Container*>(objectFromNode(root));
+    plist_free(root);
+    return result;
+}
+
+plist_t nodeFromObject(CCObject* object)
+{
+    if (auto* text = dynamic_cast<CCString*>(object))
+        return plist_new_string(text->getCString());
+    if (auto* dictionary = dynamic_cast<CCDictionary*>(object)) {
+        plist_t node = plist_new_dict();
+        for (const CCDictElement& element : *dictionary) {
+            if (dictionary->keyType() != CCDictionary::KeyType::String)
+                break;
+            if (plist_t item = nodeFromObject(element.getObject()))
+                plist_dict_set_item(node, element.getStrKey(), item);
+        }
+        return node;
+    }
+    if (auto* array = dynamic_cast<CCArray*>(object)) {
+        plist_t node = plist_new_array();
+        for (unsigned int i = 0; i < array->data->count && array->data->elements[i]; ++i) {
+            if (plist_t item = nodeFromObject(array->data->elements[i]))
+                plist_array_append_item(node, item);
+        }
+        return node;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CCDictionary* parseDictionary(const unsigned char* bytes, size_t length)
+{
+    return parseAs<CCDictionary>(bytes, length, PLIST_DICT);
+}
+
+CCArray* parseArray(const unsigned char* bytes, size_t length)
+{
+    return parseAs<CCArray>(bytes, length, PLIST_ARRAY);
+}
+
+std::string xmlFromDictionary(CCDictionary* dictionary)
+{
+    plist_t root = dictionary ? nodeFromObject(dictionary) : plist_new_dict();
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    std::string text = xml ? std::string(xml, length) : std::string();
+    plist_to_xml_free(xml);
+    plist_free(root);
+    return text;
+}
+
+} // namespace engine2d::PropertyList

@@ -1,0 +1,194 @@
+#include "engine2d/platform/linux/PropertyList.h"
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCDictionary.h"
+#include "engine2d/cocoa/CCString.h"
+
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace engine2d;
+
+namespace {
+
+const char* kLeaves = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict>
+    <key>text</key><string>fish &amp; chips</string>
+    <key>three</key><integer>3</integer>
+    <key>negative</key><integer>-7</integer>
+    <key>yes</key><true/>
+    <key>no</key><false/>
+    <key>half</key><real>0.5</real>
+    <key>two</key><real>2.0</real>
+    <key>when</key><date>2012-03-04T05:06:07Z</date>
+    <key>bytes</key><data>AAEC</data>
+    <key>list</key><array><integer>1</integer><string>b</string><array><true/></array><dict><key>k</key><string>v</string></dict></array>
+    <key>nested</key><dict><key>inner</key><dict><key>deep</key><real>-1.25</real></dict></dict>
+</dict>
+</plist>
+)";
+
+std::string textAt(CCDictionary* dictionary, const char* key)
+{
+    auto* text = dynamic_cast<CCString*>(dictionary->objectForKey(key));
+    return text ? text->getCString() : "<not a string>";
+}
+
+const unsigned char* bytesOf(const std::string& text)
+{
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
+// The same tree in the binary format.
+std::string binaryOf(const std::string& xml)
+{
+    plist_t root = nullptr;
+    plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root, &bytes, &length);
+    std::string binary(bytes, length);
+    plist_to_bin_free(bytes);
+    plist_free(root);
+    return binary;
+}
+
+std::string nestedArraysXml(int depth)
+{
+    std::string xml = "<plist version=\"1.0\"><dict><key>a</key>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<array>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</array>";
+    return xml + "</dict></plist>";
+}
+
+void expectLeaves(CCDictionary* leaves)
+{
+    ASSERT_NE(leaves, nullptr);
+    EXPECT_EQ(textAt(leaves, "text"), "fish & chips");
+    EXPECT_EQ(textAt(leaves, "three"), "3");
+    EXPECT_EQ(textAt(leaves, "negative"), "-7");
+    EXPECT_EQ(textAt(leaves, "yes"), "1");
+    EXPECT_EQ(textAt(leaves, "no"), "0");
+    EXPECT_EQ(textAt(leaves, "half"), "0.5");
+    EXPECT_EQ(textAt(leaves, "two"), "2");
+    EXPECT_EQ(leaves->objectForKey("when"), nullptr);
+    EXPECT_EQ(leaves->objectForKey("bytes"), nullptr);
+
+    auto* list = dynamic_cast<CCArray*>(leaves->objectForKey("list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 4u);
+    EXPECT_STREQ(static_cast<CCString*>(list->objectAtIndex(0))->getCString(), "1");
+    EXPECT_STREQ(static_cast<CCString*>(list->objectAtIndex(1))->getCString(), "b");
+    auto* inner = dynamic_cast<CCArray*>(list->objectAtIndex(2));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_STREQ(static_cast<CCString*>(inner->objectAtIndex(0))->getCString(), "1");
+    auto* item = dynamic_cast<CCDictionary*>(list->objectAtIndex(3));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(textAt(item, "k"), "v");
+
+    auto* nested = dynamic_cast<CCDictionary*>(leaves->objectForKey("nested"));
+    ASSERT_NE(nested, nullptr);
+    auto* deeper = dynamic_cast<CCDictionary*>(nested->objectForKey("inner"));
+    ASSERT_NE(deeper, nullptr);
+    EXPECT_EQ(textAt(deeper, "deep"), "-1.25");
+}
+
+} // namespace
+
+TEST(PropertyList, XmlLeavesBecomeTexts)
+{
+    std::string xml = kLeaves;
+    CCDictionary* leaves = PropertyList::parseDictionary(bytesOf(xml), xml.size());
+    expectLeaves(leaves);
+    if (leaves)
+        leaves->release();
+}
+
+TEST(PropertyList, BinaryLeavesBecomeTexts)
+{
+    std::string binary = binaryOf(kLeaves);
+    ASSERT_EQ(binary.rfind("bplist00", 0), 0u);
+    CCDictionary* leaves = PropertyList::parseDictionary(bytesOf(binary), binary.size());
+    expectLeaves(leaves);
+    if (leaves)
+        leaves->release();
+}
+
+TEST(PropertyList, RootOfTheOtherKindGivesNull)
+{
+    std::string array = "<plist version=\"1.0\"><array><string>a</string></array></plist>";
+    EXPECT_EQ(PropertyList::parseDictionary(bytesOf(array), array.size()), nullptr);
+    CCArray* items = PropertyList::parseArray(bytesOf(array), array.size());
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->count(), 1u);
+    items->release();
+}
+
+TEST(PropertyList, TruncatedAndDamagedBytesGiveNull)
+{
+    std::string xml = kLeaves;
+    std::string binary = binaryOf(kLeaves);
+    for (size_t cut : {size_t(0), size_t(1), size_t(7), size_t(40), xml.size() / 2, xml.size() - 12}) {
+        EXPECT_EQ(PropertyList::parseDictionary(bytesOf(xml), cut), nullptr) << "xml cut at " << cut;
+        if (cut < binary.size()) {
+            EXPECT_EQ(PropertyList::parseDictionary(bytesOf(binary), cut), nullptr) << "binary cut at " << cut;
+        }
+    }
+    // Every single byte of the binary form damaged in turn: whatever comes
+    // back, nothing may crash or read out of bounds.
+    for (size_t i = 8; i < binary.size(); ++i) {
+        std::string damaged = binary;
+        damaged[i] = static_cast<char>(damaged[i] ^ 0xff);
+        if (CCDictionary* result = PropertyList::parseDictionary(bytesOf(damaged), damaged.size()))
+            result->release();
+    }
+}
+
+TEST(PropertyList, ImplausiblyDeepNestingIsRefused)
+{
+    std::string shallow = nestedArraysXml(100);
+    CCDictionary* ok = PropertyList::parseDictionary(bytesOf(shallow), shallow.size());
+    ASSERT_NE(ok, nullptr);
+    ok->release();
+
+    std::string deepXml = nestedArraysXml(200000);
+    EXPECT_EQ(PropertyList::parseDictionary(bytesOf(deepXml), deepXml.size()), nullptr);
+    std::string deepBinary = binaryOf(nestedArraysXml(2000));
+    ASSERT_FALSE(deepBinary.empty());
+    EXPECT_EQ(PropertyList::parseDictionary(bytesOf(deepBinary), deepBinary.size()), nullptr);
+}
+
+TEST(PropertyList, BinaryCycleIsRefused)
+{
+    // One array holding itself.
+    std::string bytes = "bplist00";
+    bytes += "\xA1";
+    bytes += '\0';
+    bytes += '\x08';
+    std::string trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = 1;
+    trailer[31] = 10;
+    bytes += trailer;
+    EXPECT_EQ(PropertyList::parseArray(bytesOf(bytes), bytes.size()), nullptr);
+}
+
+TEST(PropertyList, DictionaryWrittenAsXmlReadsBackTheSame)
+{
+    std::string xml = kLeaves;
+    CCDictionary* leaves = PropertyList::parseDictionary(bytesOf(xml), xml.size());
+    ASSERT_NE(leaves, nullptr);
+    std::string written = PropertyList::xmlFromDictionary(leaves);
+    leaves->release();
+    EXPECT_NE(written.find("<string>fish &amp; chips</string>"), std::string::npos) << written;
+    CCDictionary* again = PropertyList::parseDictionary(bytesOf(written), written.size());
+    expectLeaves(again);
+    if (again)
+        again->release();
+}
