@@ -27,7 +27,8 @@ const SystemFace kSans { "DejaVu Sans", false, "/usr/share/fonts/truetype/dejavu
 const SystemFace kSansBold { "DejaVu Sans", true, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" };
 const SystemFace kCjk { "WenQuanYi Micro Hei", false, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" };
 
-// The platform font names the game asks for.
+// The platform font names the game asks for; "Helvetica-Bold" is its bold
+// system font.
 struct NamedFont {
     const char* platformName;
     const SystemFace* face;
@@ -37,11 +38,8 @@ const NamedFont kFontNames[] = {
     { "Helvetica", &kSans },
     { "Helvetica-Bold", &kSansBold },
     { "Arial", &kSans },
-    { "Arial-BoldMT", &kSansBold },
     { "Arial Rounded MT Bold", &kSansBold },
-    { "ArialRoundedMTBold", &kSansBold },
     { "Marker Felt", &kSans },
-    { "MarkerFelt-Thin", &kSans },
     { "MarkerFelt-Wide", &kSansBold },
 };
 

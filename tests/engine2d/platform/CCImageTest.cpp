@@ -1,0 +1,229 @@
+#include "engine2d/platform/CCImage.h"
+
+#include "engine2d/platform/linux/FontRenderer.h"
+#include "engine2d/platform/linux/ImageCodec.h"
+#include "tests/support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+using namespace engine2d;
+
+namespace {
+
+std::vector<unsigned char> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// Two pixels: half-transparent orange and transparent white.
+const unsigned char kStraight[8] = { 255, 128, 0, 128, 255, 255, 255, 0 };
+
+class CCImageTest : public ::testing::Test {
+protected:
+    std::string path(const char* name) const { return home.path() + "/" + name; }
+
+    std::vector<unsigned char> pngWithAlpha()
+    {
+        EXPECT_TRUE(ImageCodec::encodePng(path("alpha.png"), 2, 1, kStraight));
+        return readFile(path("alpha.png"));
+    }
+
+    velorin_test::TempHome home;
+};
+
+TEST_F(CCImageTest, PngWithAlphaIsPremultiplied)
+{
+    auto bytes = pngWithAlpha();
+    CCImage image;
+    ASSERT_TRUE(image.initWithImageData(bytes.data(), static_cast<int>(bytes.size()), CCImage::kFmtPng));
+    EXPECT_EQ(image.getWidth(), 2);
+    EXPECT_EQ(image.getHeight(), 1);
+    EXPECT_EQ(image.getBitsPerComponent(), 8);
+    EXPECT_TRUE(image.hasAlpha());
+    EXPECT_TRUE(image.isPremultipliedAlpha());
+    const unsigned char expected[8] = { 128, 64, 0, 128, 0, 0, 0, 0 };
+    EXPECT_EQ(std::vector<unsigned char>(image.getData(), image.getData() + 8),
+        std::vector<unsigned char>(expected, expected + 8));
+}
+
+TEST_F(CCImageTest, OpaquePngAndJpegKeepTheirColoursWithOpaqueAlpha)
+{
+    ASSERT_TRUE(ImageCodec::encodePng(path("rgb.png"), 2, 1, kStraight, false));
+    std::vector<unsigned char> flat(16 * 16 * 4);
+    for (size_t i = 0; i < flat.size(); i += 4) {
+        flat[i] = 200;
+        flat[i + 1] = 100;
+        flat[i + 2] = 50;
+    }
+    ASSERT_TRUE(ImageCodec::encodeJpeg(path("flat.jpg"), 16, 16, flat.data()));
+
+    auto png = readFile(path("rgb.png"));
+    CCImage opaque;
+    ASSERT_TRUE(opaque.initWithImageData(png.data(), static_cast<int>(png.size()), CCImage::kFmtPng));
+    EXPECT_TRUE(opaque.hasAlpha());
+    EXPECT_FALSE(opaque.isPremultipliedAlpha());
+    const unsigned char expected[8] = { 255, 128, 0, 255, 255, 255, 255, 255 };
+    EXPECT_EQ(std::vector<unsigned char>(opaque.getData(), opaque.getData() + 8),
+        std::vector<unsigned char>(expected, expected + 8));
+
+    // The decoder goes by the content, as the platform's does.
+    auto jpeg = readFile(path("flat.jpg"));
+    CCImage photo;
+    ASSERT_TRUE(photo.initWithImageData(jpeg.data(), static_cast<int>(jpeg.size()), CCImage::kFmtJpg));
+    EXPECT_EQ(photo.getWidth(), 16);
+    EXPECT_FALSE(photo.isPremultipliedAlpha());
+    const unsigned char* centre = photo.getData() + (8 * 16 + 8) * 4;
+    EXPECT_NEAR(centre[0], 200, 3);
+    EXPECT_NEAR(centre[1], 100, 3);
+    EXPECT_NEAR(centre[2], 50, 3);
+    EXPECT_EQ(centre[3], 255);
+}
+
+TEST_F(CCImageTest, BadDataLeavesTheImageUnchanged)
+{
+    auto bytes = pngWithAlpha();
+    CCImage image;
+    ASSERT_TRUE(image.initWithImageData(bytes.data(), static_cast<int>(bytes.size())));
+    const unsigned char* before = image.getData();
+
+    EXPECT_FALSE(image.initWithImageData(bytes.data(), static_cast<int>(bytes.size()) / 2));
+    EXPECT_FALSE(image.initWithImageData(nullptr, 10));
+    EXPECT_FALSE(image.initWithImageData(bytes.data(), 0));
+    // Raw pixels must all be present: 2 x 2 pixels need 16 bytes.
+    EXPECT_FALSE(image.initWithImageData(bytes.data(), 15, CCImage::kFmtRawData, 2, 2, 8));
+    EXPECT_FALSE(image.initWithRawData(bytes.data(), 0, 2, 8));
+    EXPECT_EQ(image.getData(), before);
+    EXPECT_EQ(image.getWidth(), 2);
+
+    const unsigned char raw[16] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 };
+    ASSERT_TRUE(image.initWithImageData(raw, 16, CCImage::kFmtRawData, 2, 2, 4));
+    EXPECT_EQ(image.getBitsPerComponent(), 4);
+    EXPECT_FALSE(image.isPremultipliedAlpha());
+    EXPECT_EQ(image.getData()[15], 16);
+}
+
+// The rows and columns that hold ink in a rendered text.
+struct Ink {
+    int top = -1, bottom = -1, left = -1, right = -1;
+};
+
+Ink inkOf(CCImage& image)
+{
+    Ink ink;
+    int width = image.getWidth(), height = image.getHeight();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (image.getData()[(y * width + x) * 4 + 3]) {
+                if (ink.top < 0)
+                    ink.top = y;
+                ink.bottom = y;
+                ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+    return ink;
+}
+
+TEST_F(CCImageTest, TextBoxGrowsToTheTextAndCentresItVertically)
+{
+    auto font = FontRenderer::create("Helvetica", 20);
+    ASSERT_NE(font, nullptr);
+    int line = font->lineHeight();
+    TextSize shortLine = font->measure("ab", 0, 0);
+    TextSize longLine = font->measure("abcdef", 0, 0);
+
+    // No limits: the box is the text's size; two lines take the longer width and both heights.
+    CCImage twoLines;
+    ASSERT_TRUE(twoLines.initWithString("ab\nabcdef", 0, 0, CCImage::kAlignCenter, "Helvetica", 20));
+    EXPECT_EQ(twoLines.getWidth(), longLine.width);
+    EXPECT_EQ(twoLines.getHeight(), shortLine.height + longLine.height);
+    EXPECT_TRUE(twoLines.isPremultipliedAlpha());
+
+    // A box larger than the text keeps its size; the text block sits in its middle.
+    CCImage boxed;
+    ASSERT_TRUE(boxed.initWithString("ab", 200, 100, CCImage::kAlignLeft, "Helvetica", 20));
+    EXPECT_EQ(boxed.getWidth(), 200);
+    EXPECT_EQ(boxed.getHeight(), 100);
+    Ink ink = inkOf(boxed);
+    int offset = (100 - line) / 2;
+    EXPECT_GE(ink.top, offset);
+    EXPECT_LE(ink.bottom, offset + line);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 50, line / 2.0);
+
+    // A box narrower than the text wraps it; a width too small for a word still grows to the word.
+    CCImage wrapped;
+    ASSERT_TRUE(wrapped.initWithString("ab ab ab", shortLine.width + 4, 0, CCImage::kAlignLeft, "Helvetica", 20));
+    EXPECT_EQ(wrapped.getWidth(), shortLine.width + 4);
+    EXPECT_EQ(wrapped.getHeight(), 3 * line);
+    CCImage grown;
+    ASSERT_TRUE(grown.initWithString("abcdef", 5, 0, CCImage::kAlignLeft, "Helvetica", 20));
+    EXPECT_GT(grown.getHeight(), line);
+}
+
+TEST_F(CCImageTest, AlignmentReadsTheLowFourBits)
+{
+    struct Case {
+        int code;
+        const char* where;
+    };
+    const Case cases[] = { { 0x31, "left" }, { 0x33, "centre" }, { 0x32, "right" }, { 0x00, "left" },
+        { 0x13, "centre" }, { 0x22, "right" }, { 0x07, "left" } };
+    for (const Case& c : cases) {
+        CCImage image;
+        ASSERT_TRUE(image.initWithString("Hi", 120, 30, CCImage::ETextAlign(c.code), "Arial", 16));
+        Ink ink = inkOf(image);
+        std::string where = ink.left < 10 ? "left" : ink.right > 110 ? "right" : "centre";
+        EXPECT_EQ(where, c.where) << "code " << c.code;
+    }
+}
+
+TEST_F(CCImageTest, TextIsWhiteOnTransparentAndFailsWithoutABox)
+{
+    CCImage image;
+    ASSERT_TRUE(image.initWithString("Velorin", 0, 0, CCImage::kAlignCenter, "No Such Font", 24));
+    int inked = 0;
+    for (int i = 0; i < image.getWidth() * image.getHeight(); ++i) {
+        const unsigned char* pixel = image.getData() + i * 4;
+        ASSERT_TRUE(pixel[0] == pixel[3] && pixel[1] == pixel[3] && pixel[2] == pixel[3]);
+        inked += pixel[3] == 255;
+    }
+    EXPECT_GT(inked, 20);
+
+    CCImage empty;
+    EXPECT_FALSE(empty.initWithString("", 0, 0, CCImage::kAlignCenter, "Helvetica", 12));
+    EXPECT_FALSE(empty.initWithString(nullptr, 10, 10, CCImage::kAlignCenter, "Helvetica", 12));
+    EXPECT_EQ(empty.getData(), nullptr);
+}
+
+TEST_F(CCImageTest, SavingPngKeepsAlphaUnlessToRgbAndJpegDropsIt)
+{
+    auto bytes = pngWithAlpha();
+    CCImage image;
+    ASSERT_TRUE(image.initWithImageData(bytes.data(), static_cast<int>(bytes.size())));
+
+    ASSERT_TRUE(image.saveToFile(path("kept.png").c_str(), false));
+    ImageCodec::Picture kept;
+    auto keptBytes = readFile(path("kept.png"));
+    ASSERT_TRUE(ImageCodec::decode(keptBytes.data(), keptBytes.size(), kept));
+    EXPECT_TRUE(kept.hasAlpha);
+    // Straight colours again, within rounding.
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(kept.rgba[c], kStraight[c], 1) << c;
+
+    for (const char* name : { "rgb.png", "photo.jpg" }) {
+        ASSERT_TRUE(image.saveToFile(path(name).c_str(), true)) << name;
+        ImageCodec::Picture saved;
+        auto savedBytes = readFile(path(name));
+        ASSERT_TRUE(ImageCodec::decode(savedBytes.data(), savedBytes.size(), saved)) << name;
+        EXPECT_FALSE(saved.hasAlpha) << name;
+    }
+    EXPECT_FALSE(image.saveToFile(path("no/such/folder.png").c_str(), false));
+    CCImage blank;
+    EXPECT_FALSE(blank.saveToFile(path("blank.png").c_str(), false));
+}
+
+} // namespace
