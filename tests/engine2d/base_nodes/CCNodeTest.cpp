@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/base_nodes/CCCamera.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/support/MatrixStack.h"
@@ -285,6 +286,24 @@ TEST_F(CCNodeTest, VisitAppliesEachTransformToTheModelViewMatrix)
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(after.mat[i], before.mat[i]);
     }
+}
+
+TEST_F(CCNodeTest, CameraLooksFromItsEyeAfterTheNodeTransform)
+{
+    RecordingNode* n = node("n");
+    n->setPosition(100, 50);
+    n->setContentSize(CCSize(20, 20));
+    n->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    n->getCamera()->setEyeXYZ(3, 4, 1);
+    n->getCamera()->setCenterXYZ(3, 4, 0);
+
+    Matrix4 before;
+    matrixStackGet(GL_MODELVIEW, &before);
+    n->visit();
+    // Position less the anchor, then the eye's offset.
+    EXPECT_FLOAT_EQ(n->modelViewAtDraw.mat[12] - before.mat[12], 100 - 10 - 3);
+    EXPECT_FLOAT_EQ(n->modelViewAtDraw.mat[13] - before.mat[13], 50 - 10 - 4);
+    EXPECT_FLOAT_EQ(n->modelViewAtDraw.mat[14] - before.mat[14], -1);
 }
 
 // ---- Life cycle ----
