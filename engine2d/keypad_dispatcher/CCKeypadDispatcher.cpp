@@ -1,0 +1,40 @@
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
+
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDelegate.h"
+
+namespace engine2d {
+
+CCKeypadDispatcher::CCKeypadDispatcher()
+    : m_delegates(new CCArray())
+{
+}
+
+CCKeypadDispatcher::~CCKeypadDispatcher() { m_delegates->release(); }
+
+void CCKeypadDispatcher::addDelegate(CCKeypadDelegate* delegate)
+{
+    if (!delegate) {
+        return;
+    }
+    CCKeypadHandler* handler = CCKeypadHandler::handlerWithDelegate(delegate);
+    if (handler) {
+        m_delegates->addObject(handler);
+    }
+}
+
+void CCKeypadDispatcher::removeDelegate(CCKeypadDelegate* delegate)
+{
+    if (!delegate) {
+        return;
+    }
+    for (unsigned i = 0; i < m_delegates->count(); ++i) {
+        auto* handler = static_cast<CCKeypadHandler*>(m_delegates->objectAtIndex(i));
+        if (handler && handler->getDelegate() == delegate) {
+            m_delegates->removeObjectAtIndex(i);
+            return;
+        }
+    }
+}
+
+} // namespace engine2d

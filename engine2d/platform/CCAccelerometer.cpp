@@ -1,0 +1,12 @@
+#include "engine2d/platform/CCAccelerometer.h"
+
+#include "engine2d/platform/linux/AccelerometerDispatcher.h"
+
+namespace engine2d {
+
+void CCAccelerometer::setDelegate(CCAccelerometerDelegate* delegate)
+{
+    AccelerometerDispatcher::sharedAccelerometerDispather()->addDelegate(delegate);
+}
+
+} // namespace engine2d
