@@ -123,7 +123,8 @@ namespace {
 CCImage* downScale(CCTextureCacheAddtion& cache, const std::string& name, const char* suffix)
 {
     CCImage* source = loadImage(CCFileUitlAddtion::bundleResource(withSuffix(name, suffix)));
-    CCImage* halved = source ? UIImageExt::resizedImageByScale(source, 0.5f, UIImageExt::kQualityLow) : nullptr;
+    CCImage* halved
+        = source ? UIImageExt::resizedImageByScale(source, 0.5f, UIImageExt::kQualityLow) : nullptr;
     if (halved)
         cache.storeImageToCache(halved, name);
     return halved;
@@ -207,12 +208,14 @@ CCImage* CCTextureCacheAddtion::LoadLowQualityResource(const std::string& name)
 
 const char* imageCachePath(const char* path)
 {
-    return frameText(path ? CCTextureCacheAddtion::sharedCacheAddtion()->pathCacheImageForString(path) : "");
+    CCTextureCacheAddtion* cache = CCTextureCacheAddtion::sharedCacheAddtion();
+    return frameText(path ? cache->pathCacheImageForString(path) : "");
 }
 
 const char* imageCreatePath(const char* path)
 {
-    return frameText(path ? CCTextureCacheAddtion::sharedCacheAddtion()->pathCreateImageForImageName(path) : "");
+    CCTextureCacheAddtion* cache = CCTextureCacheAddtion::sharedCacheAddtion();
+    return frameText(path ? cache->pathCreateImageForImageName(path) : "");
 }
 
 const char* pathForImageWithFallback(const char* path)

@@ -9,7 +9,13 @@ class CCImage;
 class UIImageExt {
 public:
     // Interpolation qualities, as the platform numbers them.
-    enum Quality { kQualityDefault = 0, kQualityNone = 1, kQualityLow = 2, kQualityHigh = 3, kQualityMedium = 4 };
+    enum Quality {
+        kQualityDefault = 0,
+        kQualityNone = 1,
+        kQualityLow = 2,
+        kQualityHigh = 3,
+        kQualityMedium = 4,
+    };
 
     // A new autoreleased image of trunc(width x scale) x trunc(height x
     // scale) pixels; null when that size is empty.

@@ -57,8 +57,8 @@ protected:
         bytes << file.rdbuf();
         std::string data = bytes.str();
         ImageCodec::Picture picture;
-        ASSERT_TRUE(ImageCodec::decode(reinterpret_cast<const unsigned char*>(data.data()), data.size(), picture))
-            << path;
+        const auto* fileBytes = reinterpret_cast<const unsigned char*>(data.data());
+        ASSERT_TRUE(ImageCodec::decode(fileBytes, data.size(), picture)) << path;
         ASSERT_EQ(picture.width, 2);
         ASSERT_EQ(picture.height, 1);
         std::vector<unsigned char> expected = {255, 0, 0, 255, 0, 128, 128, 255};
