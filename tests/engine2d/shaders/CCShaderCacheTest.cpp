@@ -2,7 +2,7 @@
 
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/support/MatrixStack.h"
-#include "tests/support/AssertRecorder.h"
+#include "tests/support/AssertCounter.h"
 #include "tests/support/EngineGLTest.h"
 
 #include <string>
@@ -110,11 +110,11 @@ TEST_F(ShaderCacheTest, ModelViewProjectionIsProjectionTimesModelView)
 
 TEST_F(ShaderCacheTest, UnlinkedProgramIsReportedAndCleanedUp)
 {
-    velorin_test::AssertRecorder asserts;
+    velorin_test::AssertCounter asserts;
     auto* program = new CCGLProgram();
     program->initWithVertexShaderByteArray("void main() { gl_Position = vec4(0.0); }", nullptr);
     program->release();
-    EXPECT_EQ(asserts.functions().size(), 1u);
+    EXPECT_EQ(asserts.count(), 1);
 }
 
 } // namespace
