@@ -4,8 +4,10 @@
 // them into a new GL texture.
 //
 // Files are checked before they are read: a file shorter than its header or
-// than the data its header claims, a size that is zero or not a power of two,
-// an unknown pixel type or more than 16 levels is refused. PVRTC data needs a
+// than the data its header claims, a size that is zero, not a power of two or
+// beyond the GL maximum, an unknown pixel type, more than 16 levels or a first
+// level cut short is refused; a later level cut short is left out with the
+// ones after it, since GL reads whole levels. PVRTC data needs a
 // GL that can sample it, and BGRA data a GL that takes BGRA uploads; other
 // GLs (Mesa among them) refuse those files with an error line.
 #pragma once
