@@ -156,6 +156,22 @@ TEST(CGameDataManager, DownloadsAndCachesNumFiles)
     EXPECT_EQ(out, "raw text");
 }
 
+TEST(CGameDataManager, RequestNumbersOneAsPost)
+{
+    TestServer server;
+    server.reply("/r", text(200, "{}"));
+    CGameDataManager manager;
+    ASSERT_TRUE(manager.Request(server.url("/r").c_str(), CGameDataManager::kPost, "a=1"));
+    EXPECT_EQ(manager.response(), "{}");
+    ASSERT_TRUE(manager.Request(server.url("/r").c_str(), 0, "ignored"));
+    auto seen = server.requestsTo("/r");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].body, "a=1");
+    EXPECT_EQ(seen[1].method, "GET");
+    EXPECT_EQ(seen[1].body, "");
+}
+
 TEST(CGameDataManager, Files)
 {
     velorin_test::TempHome home;

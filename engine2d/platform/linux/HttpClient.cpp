@@ -25,17 +25,19 @@ public:
         m_started = std::move(started);
     }
 
-    // Main thread only.
+    // Main thread only. The callbacks run from local copies: they may end
+    // their owner, which cancels this transfer and drops the stored ones.
     void notifyStarted()
     {
-        if (!isCancelled() && m_started)
-            m_started();
+        auto started = m_started;
+        if (!isCancelled() && started)
+            started();
     }
     void complete(const HttpResponse& response)
     {
         if (isCancelled())
             return;
-        m_cancelled = true; // delivered once; later calls see nothing to do
+        m_cancelled = true; // delivered: nothing more runs for this transfer
         auto completion = std::move(m_completion);
         m_started = nullptr;
         if (completion)

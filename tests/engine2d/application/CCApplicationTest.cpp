@@ -1,7 +1,7 @@
 #include "engine2d/platform/CCApplication.h"
 
 #include "engine2d/platform/linux/FrameDriver.h"
-#include "tests/support/AssertRecorder.h"
+#include "tests/support/AssertCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace {
 
 using namespace engine2d;
-using velorin_test::AssertRecorder;
+using velorin_test::AssertCounter;
 
 class TestApplication : public CCApplication {
 public:
@@ -66,7 +66,7 @@ TEST(Application, RunStartsTheMainLoopOnlyWhenBothLaunchPhasesSucceed)
 
 TEST(Application, OneApplicationIsRegisteredAtATime)
 {
-    AssertRecorder asserts;
+    AssertCounter asserts;
     EXPECT_EQ(CCApplication::sharedApplication(), nullptr);
     EXPECT_EQ(asserts.functions(), std::vector<std::string>{"sharedApplication"});
     asserts.clear();

@@ -6,7 +6,7 @@
 #include "engine2d/CCScheduler.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/platform/linux/FrameDriver.h"
-#include "tests/support/AssertRecorder.h"
+#include "tests/support/AssertCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ protected:
 
     engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
     StepProbe* probe = new StepProbe();
-    AssertRecorder asserts;
+    AssertCounter asserts;
 };
 
 } // namespace velorin_test

@@ -1,7 +1,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
-#include "tests/support/AssertRecorder.h"
+#include "tests/support/AssertCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,7 @@ protected:
     // Timers unschedule themselves through the director's scheduler, so the
     // tests use that one.
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
-    velorin_test::AssertRecorder asserts;
+    velorin_test::AssertCounter asserts;
 
 private:
     std::vector<Probe*> m_probes;
