@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+#include "engine2d/CCDirector.h"
+#include "engine2d/CCScheduler.h"
 #include "engine2d/base_nodes/CCCamera.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/platform/CCCommon.h"
+#include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/support/MatrixStack.h"
 #include "engine2d/support/TransformUtils.h"
+#include "engine2d/touch_dispatcher/CCTouch.h"
 
 namespace engine2d {
 
@@ -31,12 +35,24 @@ namespace {
 
 } // namespace
 
-CCNode::CCNode() = default;
+CCNode::CCNode()
+    : m_scheduler(CCDirector::sharedDirector()->getScheduler())
+{
+    if (m_scheduler) {
+        m_scheduler->retain();
+    }
+}
 
 CCNode::~CCNode()
 {
+    if (m_scheduler) {
+        m_scheduler->release();
+    }
     if (m_camera) {
         m_camera->release();
+    }
+    if (m_shaderProgram) {
+        m_shaderProgram->release();
     }
     if (m_userObject) {
         m_userObject->release();
@@ -190,7 +206,19 @@ void CCNode::setUserObject(CCObject* userObject)
 }
 
 CCGLProgram* CCNode::getShaderProgram() const { return m_shaderProgram; }
-void CCNode::setShaderProgram(CCGLProgram* program) { m_shaderProgram = program; }
+void CCNode::setShaderProgram(CCGLProgram* program)
+{
+    if (program == m_shaderProgram) {
+        return;
+    }
+    if (program) {
+        program->retain();
+    }
+    if (m_shaderProgram) {
+        m_shaderProgram->release();
+    }
+    m_shaderProgram = program;
+}
 
 int CCNode::getOrderOfArrival() const { return m_orderOfArrival; }
 void CCNode::setOrderOfArrival(int orderOfArrival) { m_orderOfArrival = orderOfArrival; }
@@ -200,7 +228,20 @@ void CCNode::setGLServerState(unsigned state) { m_glServerState = state; }
 CCActionManager* CCNode::getActionManager() const { return m_actionManager; }
 void CCNode::setActionManager(CCActionManager* actionManager) { m_actionManager = actionManager; }
 CCScheduler* CCNode::getScheduler() const { return m_scheduler; }
-void CCNode::setScheduler(CCScheduler* scheduler) { m_scheduler = scheduler; }
+void CCNode::setScheduler(CCScheduler* scheduler)
+{
+    if (scheduler == m_scheduler) {
+        return;
+    }
+    if (m_scheduler) {
+        m_scheduler->unscheduleAllSelectorsForTarget(this);
+        m_scheduler->release();
+    }
+    if (scheduler) {
+        scheduler->retain();
+    }
+    m_scheduler = scheduler;
+}
 
 void CCNode::onEnter()
 {
@@ -212,6 +253,9 @@ void CCNode::onEnter()
             }
             child->onEnter();
         }
+    }
+    if (m_scheduler) {
+        m_scheduler->resumeTarget(this);
     }
     m_running = true;
 }
@@ -231,6 +275,9 @@ void CCNode::onEnterTransitionDidFinish()
 
 void CCNode::onExit()
 {
+    if (m_scheduler) {
+        m_scheduler->pauseTarget(this);
+    }
     m_running = false;
     if (m_children) {
         for (unsigned i = 0; i < m_children->count(); ++i) {
@@ -364,6 +411,9 @@ void CCNode::sortAllChildren()
 
 void CCNode::cleanup()
 {
+    if (m_scheduler) {
+        m_scheduler->unscheduleAllSelectorsForTarget(this);
+    }
     if (m_children) {
         for (unsigned i = 0; i < m_children->count(); ++i) {
             CCNode* child = childAt(m_children, i);
@@ -550,6 +600,46 @@ CCAffineTransform CCNode::nodeToWorldTransform()
 
 CCAffineTransform CCNode::worldToNodeTransform() { return CCAffineTransformInvert(nodeToWorldTransform()); }
 
+void CCNode::scheduleUpdateWithPriority(int priority)
+{
+    if (m_scheduler) {
+        m_scheduler->scheduleUpdateForTarget(this, priority, !m_running);
+    }
+}
+
+void CCNode::unscheduleUpdate()
+{
+    if (m_scheduler) {
+        m_scheduler->unscheduleUpdateForTarget(this);
+    }
+}
+
+void CCNode::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, kCCRepeatForever, 0.0f); }
+
+void CCNode::schedule(SEL_SCHEDULE selector, float interval)
+{
+    schedule(selector, interval, kCCRepeatForever, 0.0f);
+}
+
+void CCNode::schedule(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay)
+{
+    if (!CCAssert(selector, "Argument must be non-nil")) {
+        return;
+    }
+    // A negative interval is reported and passed on unchanged.
+    CCAssert(interval >= 0, "Argument must be positive");
+    if (m_scheduler) {
+        m_scheduler->scheduleSelector(selector, this, interval, !m_running, repeat, delay);
+    }
+}
+
+void CCNode::unschedule(SEL_SCHEDULE selector)
+{
+    if (selector && m_scheduler) {
+        m_scheduler->unscheduleSelector(selector, this);
+    }
+}
+
 CCRect CCNode::boundingBox()
 {
     const CCRect rect(0.0f, 0.0f, m_contentSize.width, m_contentSize.height);
@@ -564,6 +654,12 @@ CCPoint CCNode::convertToNodeSpace(const CCPoint& worldPoint)
 CCPoint CCNode::convertToWorldSpace(const CCPoint& nodePoint)
 {
     return CCPointApplyAffineTransform(nodePoint, nodeToWorldTransform());
+}
+
+CCPoint CCNode::convertTouchToNodeSpace(const CCTouch* touch)
+{
+    const CCPoint glPoint = CCDirector::sharedDirector()->convertToGL(touch->getViewPoint());
+    return convertToNodeSpace(glPoint);
 }
 
 } // namespace engine2d
