@@ -26,6 +26,21 @@ namespace {
         return static_cast<CCNode*>(children->objectAtIndex(index));
     }
 
+    // Walks the children in order; a null entry ends the walk.
+    template <typename Visit> void forEachChild(CCArray* children, Visit visit)
+    {
+        if (!children) {
+            return;
+        }
+        for (unsigned i = 0; i < children->count(); ++i) {
+            CCNode* child = childAt(children, i);
+            if (!child) {
+                break;
+            }
+            visit(child);
+        }
+    }
+
     // Equal z orders fall back to the order of arrival.
     bool ordersBefore(const CCNode* a, const CCNode* b)
     {
@@ -245,15 +260,7 @@ void CCNode::setScheduler(CCScheduler* scheduler)
 
 void CCNode::onEnter()
 {
-    if (m_children) {
-        for (unsigned i = 0; i < m_children->count(); ++i) {
-            CCNode* child = childAt(m_children, i);
-            if (!child) {
-                break;
-            }
-            child->onEnter();
-        }
-    }
+    forEachChild(m_children, [](CCNode* child) { child->onEnter(); });
     if (m_scheduler) {
         m_scheduler->resumeTarget(this);
     }
@@ -262,15 +269,7 @@ void CCNode::onEnter()
 
 void CCNode::onEnterTransitionDidFinish()
 {
-    if (m_children) {
-        for (unsigned i = 0; i < m_children->count(); ++i) {
-            CCNode* child = childAt(m_children, i);
-            if (!child) {
-                break;
-            }
-            child->onEnterTransitionDidFinish();
-        }
-    }
+    forEachChild(m_children, [](CCNode* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void CCNode::onExit()
@@ -279,28 +278,12 @@ void CCNode::onExit()
         m_scheduler->pauseTarget(this);
     }
     m_running = false;
-    if (m_children) {
-        for (unsigned i = 0; i < m_children->count(); ++i) {
-            CCNode* child = childAt(m_children, i);
-            if (!child) {
-                break;
-            }
-            child->onExit();
-        }
-    }
+    forEachChild(m_children, [](CCNode* child) { child->onExit(); });
 }
 
 void CCNode::onExitTransitionDidStart()
 {
-    if (m_children) {
-        for (unsigned i = 0; i < m_children->count(); ++i) {
-            CCNode* child = childAt(m_children, i);
-            if (!child) {
-                break;
-            }
-            child->onExitTransitionDidStart();
-        }
-    }
+    forEachChild(m_children, [](CCNode* child) { child->onExitTransitionDidStart(); });
 }
 
 void CCNode::addChild(CCNode* child)
@@ -368,13 +351,7 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
     if (!m_children) {
         return;
     }
-    for (unsigned i = 0; i < m_children->count(); ++i) {
-        CCNode* child = childAt(m_children, i);
-        if (!child) {
-            break;
-        }
-        detachChild(child, cleanup);
-    }
+    forEachChild(m_children, [this, cleanup](CCNode* child) { detachChild(child, cleanup); });
     m_children->removeAllObjects();
 }
 
@@ -414,15 +391,7 @@ void CCNode::cleanup()
     if (m_scheduler) {
         m_scheduler->unscheduleAllSelectorsForTarget(this);
     }
-    if (m_children) {
-        for (unsigned i = 0; i < m_children->count(); ++i) {
-            CCNode* child = childAt(m_children, i);
-            if (!child) {
-                break;
-            }
-            child->cleanup();
-        }
-    }
+    forEachChild(m_children, [](CCNode* child) { child->cleanup(); });
 }
 
 CCNode* CCNode::getChildByTag(int tag) const
