@@ -288,7 +288,7 @@ void CCNode::onExitTransitionDidStart()
 
 void CCNode::addChild(CCNode* child)
 {
-    if (!CCAssert(child, "Argument must be non-nil")) {
+    if (!CCAssert(child, "null child")) {
         return;
     }
     addChild(child, child->m_zOrder, child->m_tag);
@@ -296,7 +296,7 @@ void CCNode::addChild(CCNode* child)
 
 void CCNode::addChild(CCNode* child, int zOrder)
 {
-    if (!CCAssert(child, "Argument must be non-nil")) {
+    if (!CCAssert(child, "null child")) {
         return;
     }
     addChild(child, zOrder, child->m_tag);
@@ -304,10 +304,10 @@ void CCNode::addChild(CCNode* child, int zOrder)
 
 void CCNode::addChild(CCNode* child, int zOrder, int tag)
 {
-    if (!CCAssert(child, "Argument must be non-nil")) {
+    if (!CCAssert(child, "null child")) {
         return;
     }
-    if (!CCAssert(!child->m_parent, "child already added. It can't be added again")) {
+    if (!CCAssert(!child->m_parent, "child has a parent already")) {
         return;
     }
     if (!m_children) {
@@ -357,7 +357,7 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
 
 void CCNode::reorderChild(CCNode* child, int zOrder)
 {
-    if (!CCAssert(child, "Child must be non-nil")) {
+    if (!CCAssert(child, "null child")) {
         return;
     }
     m_reorderChildDirty = true;
@@ -397,7 +397,7 @@ void CCNode::cleanup()
 CCNode* CCNode::getChildByTag(int tag) const
 {
     // -1 is "no tag": asking for it would pick an arbitrary untagged child.
-    if (!CCAssert(tag != -1, "Invalid tag") || !m_children) {
+    if (!CCAssert(tag != -1, "tag -1 is no tag") || !m_children) {
         return nullptr;
     }
     for (unsigned i = 0; i < m_children->count(); ++i) {
@@ -414,7 +414,7 @@ CCNode* CCNode::getChildByTag(int tag) const
 
 void CCNode::removeChildByTag(int tag, bool cleanup)
 {
-    if (!CCAssert(tag != -1, "Invalid tag")) {
+    if (!CCAssert(tag != -1, "tag -1 is no tag")) {
         return;
     }
     CCNode* child = getChildByTag(tag);
@@ -592,11 +592,11 @@ void CCNode::schedule(SEL_SCHEDULE selector, float interval)
 
 void CCNode::schedule(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay)
 {
-    if (!CCAssert(selector, "Argument must be non-nil")) {
+    if (!CCAssert(selector, "null selector")) {
         return;
     }
     // A negative interval is reported and passed on unchanged.
-    CCAssert(interval >= 0, "Argument must be positive");
+    CCAssert(interval >= 0, "negative interval");
     if (m_scheduler) {
         m_scheduler->scheduleSelector(selector, this, interval, !m_running, repeat, delay);
     }
