@@ -25,7 +25,9 @@ const char* kLeaves = R"(<?xml version="1.0" encoding="UTF-8"?>
     <key>two</key><real>2.0</real>
     <key>when</key><date>2012-03-04T05:06:07Z</date>
     <key>bytes</key><data>AAEC</data>
-    <key>list</key><array><integer>1</integer><string>b</string><array><true/></array><dict><key>k</key><string>v</string></dict></array>
+    <key>list</key><array>
+        <integer>1</integer><string>b</string><array><true/></array><dict><key>k</key><string>v</string></dict>
+    </array>
     <key>nested</key><dict><key>inner</key><dict><key>deep</key><real>-1.25</real></dict></dict>
 </dict>
 </plist>
@@ -136,7 +138,7 @@ TEST(PropertyList, TruncatedAndDamagedBytesGiveNull)
     for (size_t cut : {size_t(0), size_t(1), size_t(7), size_t(40), xml.size() / 2, xml.size() - 12}) {
         EXPECT_EQ(PropertyList::parseDictionary(bytesOf(xml), cut), nullptr) << "xml cut at " << cut;
         if (cut < binary.size()) {
-            EXPECT_EQ(PropertyList::parseDictionary(bytesOf(binary), cut), nullptr) << "binary cut at " << cut;
+            EXPECT_EQ(PropertyList::parseDictionary(bytesOf(binary), cut), nullptr) << "binary cut " << cut;
         }
     }
     // Every single byte of the binary form damaged in turn: whatever comes
