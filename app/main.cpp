@@ -2,6 +2,7 @@
 // and runs the frame driver until the application ends, the frame limit is
 // reached or the process is asked to stop.
 #include "engine2d/CCDirector.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/CCApplication.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 
@@ -95,7 +96,7 @@ bool hasDisplay()
 }
 
 // The application object until the game's own application class takes over:
-// it starts the frame loop.
+// it starts the frame loop on an empty scene.
 class VelorinApplication : public CCApplication {
 public:
     bool initInstance() override { return true; }
@@ -104,7 +105,7 @@ public:
     {
         CCDirector* director = CCDirector::sharedDirector();
         director->setAnimationInterval(1.0 / 60);
-        director->startAnimation();
+        director->runWithScene(CCScene::create());
         return true;
     }
 

@@ -13,7 +13,12 @@
 
 namespace engine2d {
 
+class CCAccelerometer;
+class CCArray;
+class CCKeypadDispatcher;
+class CCScene;
 class CCScheduler;
+class CCTouchDispatcher;
 
 // GL draw calls made since the statistics display last reset it. The drawing
 // code of layers, sprites and texture atlases counts into it.
@@ -34,6 +39,13 @@ public:
 
     virtual CCScheduler* getScheduler() { return m_scheduler; }
     virtual void setScheduler(CCScheduler* scheduler);
+    virtual CCTouchDispatcher* getTouchDispatcher() { return m_touchDispatcher; }
+    virtual void setTouchDispatcher(CCTouchDispatcher* touchDispatcher);
+    virtual CCKeypadDispatcher* getKeypadDispatcher() { return m_keypadDispatcher; }
+    virtual void setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher);
+    virtual CCAccelerometer* getAccelerometer() { return m_accelerometer; }
+    // Takes ownership; the previous accelerometer is destroyed.
+    virtual void setAccelerometer(CCAccelerometer* accelerometer);
 
     void setDisplayStats(bool display) { m_displayStats = display; }
     bool isDisplayStats() const { return m_displayStats; }
@@ -45,6 +57,11 @@ public:
     // View coordinates (origin top-left) to GL coordinates (origin bottom-left).
     CCPoint convertToGL(const CCPoint& point) const;
 
+    // Scenes. A requested scene becomes the running one in the next drawn frame.
+    void runWithScene(CCScene* scene);
+    void pushScene(CCScene* scene);
+    void replaceScene(CCScene* scene);
+    CCScene* getRunningScene() { return m_runningScene; }
     // The director is purged by the next tick.
     void end();
 
@@ -63,15 +80,23 @@ protected:
     CCDirector() = default;
 
     void purgeDirector();
+    void setNextScene();
     void calculateDeltaTime();
 
     CCScheduler* m_scheduler = nullptr;
+    CCTouchDispatcher* m_touchDispatcher = nullptr;
+    CCKeypadDispatcher* m_keypadDispatcher = nullptr;
+    CCAccelerometer* m_accelerometer = nullptr; // owned, not reference-counted
     bool m_purgeDirectorInNextLoop = false;
     double m_animationInterval = 1.0 / 60;
     double m_oldAnimationInterval = 1.0 / 60;
     bool m_displayStats = false;
     bool m_paused = false;
     unsigned int m_totalFrames = 0;
+    CCScene* m_runningScene = nullptr;
+    CCScene* m_nextScene = nullptr; // not retained: the scene stack holds it
+    bool m_sendCleanupToScene = false;
+    CCArray* m_scenesStack = nullptr;
     // Seconds on the frame clock at the previous tick.
     double m_lastUpdate = 0;
     float m_deltaTime = 0;

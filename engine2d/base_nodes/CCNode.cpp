@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+#include "engine2d/CCDirector.h"
+#include "engine2d/CCScheduler.h"
 #include "engine2d/base_nodes/CCCamera.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/platform/CCCommon.h"
+#include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/support/MatrixStack.h"
 #include "engine2d/support/TransformUtils.h"
+#include "engine2d/touch_dispatcher/CCTouch.h"
 
 namespace engine2d {
 
@@ -22,6 +26,21 @@ namespace {
         return static_cast<CCNode*>(children->objectAtIndex(index));
     }
 
+    // Walks the children in order; a null entry ends the walk.
+    template <typename Visit> void forEachChild(CCArray* children, Visit visit)
+    {
+        if (!children) {
+            return;
+        }
+        for (unsigned i = 0; i < children->count(); ++i) {
+            CCNode* child = childAt(children, i);
+            if (!child) {
+                break;
+            }
+            visit(child);
+        }
+    }
+
     // Equal z orders fall back to the order of arrival.
     bool ordersBefore(const CCNode* a, const CCNode* b)
     {
@@ -31,12 +50,24 @@ namespace {
 
 } // namespace
 
-CCNode::CCNode() = default;
+CCNode::CCNode()
+    : m_scheduler(CCDirector::sharedDirector()->getScheduler())
+{
+    if (m_scheduler) {
+        m_scheduler->retain();
+    }
+}
 
 CCNode::~CCNode()
 {
+    if (m_scheduler) {
+        m_scheduler->release();
+    }
     if (m_camera) {
         m_camera->release();
+    }
+    if (m_shaderProgram) {
+        m_shaderProgram->release();
     }
     if (m_userObject) {
         m_userObject->release();
@@ -190,7 +221,19 @@ void CCNode::setUserObject(CCObject* userObject)
 }
 
 CCGLProgram* CCNode::getShaderProgram() const { return m_shaderProgram; }
-void CCNode::setShaderProgram(CCGLProgram* program) { m_shaderProgram = program; }
+void CCNode::setShaderProgram(CCGLProgram* program)
+{
+    if (program == m_shaderProgram) {
+        return;
+    }
+    if (program) {
+        program->retain();
+    }
+    if (m_shaderProgram) {
+        m_shaderProgram->release();
+    }
+    m_shaderProgram = program;
+}
 
 int CCNode::getOrderOfArrival() const { return m_orderOfArrival; }
 void CCNode::setOrderOfArrival(int orderOfArrival) { m_orderOfArrival = orderOfArrival; }
@@ -200,65 +243,52 @@ void CCNode::setGLServerState(unsigned state) { m_glServerState = state; }
 CCActionManager* CCNode::getActionManager() const { return m_actionManager; }
 void CCNode::setActionManager(CCActionManager* actionManager) { m_actionManager = actionManager; }
 CCScheduler* CCNode::getScheduler() const { return m_scheduler; }
-void CCNode::setScheduler(CCScheduler* scheduler) { m_scheduler = scheduler; }
+void CCNode::setScheduler(CCScheduler* scheduler)
+{
+    if (scheduler == m_scheduler) {
+        return;
+    }
+    if (m_scheduler) {
+        m_scheduler->unscheduleAllSelectorsForTarget(this);
+        m_scheduler->release();
+    }
+    if (scheduler) {
+        scheduler->retain();
+    }
+    m_scheduler = scheduler;
+}
 
 void CCNode::onEnter()
 {
-    if (m_children) {
-        for (unsigned i = 0; i < m_children->count(); ++i) {
-            CCNode* child = childAt(m_children, i);
-            if (!child) {
-                break;
-            }
-            child->onEnter();
-        }
+    forEachChild(m_children, [](CCNode* child) { child->onEnter(); });
+    if (m_scheduler) {
+        m_scheduler->resumeTarget(this);
     }
     m_running = true;
 }
 
 void CCNode::onEnterTransitionDidFinish()
 {
-    if (m_children) {
-        for (unsigned i = 0; i < m_children->count(); ++i) {
-            CCNode* child = childAt(m_children, i);
-            if (!child) {
-                break;
-            }
-            child->onEnterTransitionDidFinish();
-        }
-    }
+    forEachChild(m_children, [](CCNode* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void CCNode::onExit()
 {
-    m_running = false;
-    if (m_children) {
-        for (unsigned i = 0; i < m_children->count(); ++i) {
-            CCNode* child = childAt(m_children, i);
-            if (!child) {
-                break;
-            }
-            child->onExit();
-        }
+    if (m_scheduler) {
+        m_scheduler->pauseTarget(this);
     }
+    m_running = false;
+    forEachChild(m_children, [](CCNode* child) { child->onExit(); });
 }
 
 void CCNode::onExitTransitionDidStart()
 {
-    if (m_children) {
-        for (unsigned i = 0; i < m_children->count(); ++i) {
-            CCNode* child = childAt(m_children, i);
-            if (!child) {
-                break;
-            }
-            child->onExitTransitionDidStart();
-        }
-    }
+    forEachChild(m_children, [](CCNode* child) { child->onExitTransitionDidStart(); });
 }
 
 void CCNode::addChild(CCNode* child)
 {
-    if (!CCAssert(child, "Argument must be non-nil")) {
+    if (!CCAssert(child, "null child")) {
         return;
     }
     addChild(child, child->m_zOrder, child->m_tag);
@@ -266,7 +296,7 @@ void CCNode::addChild(CCNode* child)
 
 void CCNode::addChild(CCNode* child, int zOrder)
 {
-    if (!CCAssert(child, "Argument must be non-nil")) {
+    if (!CCAssert(child, "null child")) {
         return;
     }
     addChild(child, zOrder, child->m_tag);
@@ -274,10 +304,10 @@ void CCNode::addChild(CCNode* child, int zOrder)
 
 void CCNode::addChild(CCNode* child, int zOrder, int tag)
 {
-    if (!CCAssert(child, "Argument must be non-nil")) {
+    if (!CCAssert(child, "null child")) {
         return;
     }
-    if (!CCAssert(!child->m_parent, "child already added. It can't be added again")) {
+    if (!CCAssert(!child->m_parent, "child has a parent already")) {
         return;
     }
     if (!m_children) {
@@ -321,19 +351,13 @@ void CCNode::removeAllChildrenWithCleanup(bool cleanup)
     if (!m_children) {
         return;
     }
-    for (unsigned i = 0; i < m_children->count(); ++i) {
-        CCNode* child = childAt(m_children, i);
-        if (!child) {
-            break;
-        }
-        detachChild(child, cleanup);
-    }
+    forEachChild(m_children, [this, cleanup](CCNode* child) { detachChild(child, cleanup); });
     m_children->removeAllObjects();
 }
 
 void CCNode::reorderChild(CCNode* child, int zOrder)
 {
-    if (!CCAssert(child, "Child must be non-nil")) {
+    if (!CCAssert(child, "null child")) {
         return;
     }
     m_reorderChildDirty = true;
@@ -364,21 +388,16 @@ void CCNode::sortAllChildren()
 
 void CCNode::cleanup()
 {
-    if (m_children) {
-        for (unsigned i = 0; i < m_children->count(); ++i) {
-            CCNode* child = childAt(m_children, i);
-            if (!child) {
-                break;
-            }
-            child->cleanup();
-        }
+    if (m_scheduler) {
+        m_scheduler->unscheduleAllSelectorsForTarget(this);
     }
+    forEachChild(m_children, [](CCNode* child) { child->cleanup(); });
 }
 
 CCNode* CCNode::getChildByTag(int tag) const
 {
     // -1 is "no tag": asking for it would pick an arbitrary untagged child.
-    if (!CCAssert(tag != -1, "Invalid tag") || !m_children) {
+    if (!CCAssert(tag != -1, "tag -1 is no tag") || !m_children) {
         return nullptr;
     }
     for (unsigned i = 0; i < m_children->count(); ++i) {
@@ -395,7 +414,7 @@ CCNode* CCNode::getChildByTag(int tag) const
 
 void CCNode::removeChildByTag(int tag, bool cleanup)
 {
-    if (!CCAssert(tag != -1, "Invalid tag")) {
+    if (!CCAssert(tag != -1, "tag -1 is no tag")) {
         return;
     }
     CCNode* child = getChildByTag(tag);
@@ -550,6 +569,46 @@ CCAffineTransform CCNode::nodeToWorldTransform()
 
 CCAffineTransform CCNode::worldToNodeTransform() { return CCAffineTransformInvert(nodeToWorldTransform()); }
 
+void CCNode::scheduleUpdateWithPriority(int priority)
+{
+    if (m_scheduler) {
+        m_scheduler->scheduleUpdateForTarget(this, priority, !m_running);
+    }
+}
+
+void CCNode::unscheduleUpdate()
+{
+    if (m_scheduler) {
+        m_scheduler->unscheduleUpdateForTarget(this);
+    }
+}
+
+void CCNode::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, kCCRepeatForever, 0.0f); }
+
+void CCNode::schedule(SEL_SCHEDULE selector, float interval)
+{
+    schedule(selector, interval, kCCRepeatForever, 0.0f);
+}
+
+void CCNode::schedule(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay)
+{
+    if (!CCAssert(selector, "null selector")) {
+        return;
+    }
+    // A negative interval is reported and passed on unchanged.
+    CCAssert(interval >= 0, "negative interval");
+    if (m_scheduler) {
+        m_scheduler->scheduleSelector(selector, this, interval, !m_running, repeat, delay);
+    }
+}
+
+void CCNode::unschedule(SEL_SCHEDULE selector)
+{
+    if (selector && m_scheduler) {
+        m_scheduler->unscheduleSelector(selector, this);
+    }
+}
+
 CCRect CCNode::boundingBox()
 {
     const CCRect rect(0.0f, 0.0f, m_contentSize.width, m_contentSize.height);
@@ -564,6 +623,12 @@ CCPoint CCNode::convertToNodeSpace(const CCPoint& worldPoint)
 CCPoint CCNode::convertToWorldSpace(const CCPoint& nodePoint)
 {
     return CCPointApplyAffineTransform(nodePoint, nodeToWorldTransform());
+}
+
+CCPoint CCNode::convertTouchToNodeSpace(const CCTouch* touch)
+{
+    const CCPoint glPoint = CCDirector::sharedDirector()->convertToGL(touch->getViewPoint());
+    return convertToNodeSpace(glPoint);
 }
 
 } // namespace engine2d

@@ -18,9 +18,11 @@ class CCArray;
 class CCCamera;
 class CCGLProgram;
 class CCScheduler;
+class CCTouch;
 
 class CCNode : public CCObject {
 public:
+    // Takes the director's scheduler.
     CCNode();
     ~CCNode() override;
 
@@ -139,9 +141,21 @@ public:
     virtual CCAffineTransform nodeToWorldTransform();
     virtual CCAffineTransform worldToNodeTransform();
 
+    // Timers and the per-frame update on the node's scheduler; added paused
+    // while the node is not running, so they follow it in and out of the
+    // running scene.
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    void schedule(SEL_SCHEDULE selector);
+    void schedule(SEL_SCHEDULE selector, float interval);
+    void schedule(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay);
+    void unschedule(SEL_SCHEDULE selector);
+
     CCRect boundingBox();
     CCPoint convertToNodeSpace(const CCPoint& worldPoint);
     CCPoint convertToWorldSpace(const CCPoint& nodePoint);
+    // The touch's view point (origin top-left) in this node's space.
+    CCPoint convertTouchToNodeSpace(const CCTouch* touch);
 
 protected:
     int m_zOrder = 0;

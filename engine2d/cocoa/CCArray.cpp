@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine2d/platform/CCCommon.h"
+#include "engine2d/platform/CCFileUtils.h"
 
 namespace engine2d {
 
@@ -134,6 +135,12 @@ CCArray* CCArray::createWithArray(CCArray* other)
         return nullptr;
     CCObject* copy = other->copy();
     return copy ? static_cast<CCArray*>(copy->autorelease()) : nullptr;
+}
+
+CCArray* CCArray::createWithContentsOfFile(const char* path)
+{
+    CCArray* array = CCFileUtils::arrayWithContentsOfFile(path);
+    return array ? static_cast<CCArray*>(array->autorelease()) : nullptr;
 }
 
 unsigned int CCArray::indexOfObject(const CCObject* object) const

@@ -3,6 +3,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/CCCommon.h"
+#include "engine2d/platform/CCFileUtils.h"
 
 namespace engine2d {
 
@@ -35,6 +36,17 @@ CCDictionary::~CCDictionary() { removeAllObjects(); }
 CCDictionary* CCDictionary::create()
 {
     return static_cast<CCDictionary*>((new CCDictionary())->autorelease());
+}
+
+CCDictionary* CCDictionary::createWithContentsOfFile(const char* path)
+{
+    CCDictionary* dictionary = createWithContentsOfFileNoAutorelease(path);
+    return dictionary ? static_cast<CCDictionary*>(dictionary->autorelease()) : nullptr;
+}
+
+CCDictionary* CCDictionary::createWithContentsOfFileNoAutorelease(const char* path)
+{
+    return CCFileUtils::dictionaryWithContentsOfFile(path);
 }
 
 CCObject* CCDictionary::objectForKey(const std::string& key) const

@@ -24,11 +24,11 @@ CCKeypadHandler* CCKeypadHandler::handlerWithDelegate(CCKeypadDelegate* delegate
 
 bool CCKeypadHandler::initWithDelegate(CCKeypadDelegate* delegate)
 {
-    if (!CCAssert(delegate, "It's a wrong delegate!")) {
+    if (!CCAssert(delegate, "null keypad receiver")) {
         return false;
     }
     CCObject* object = dynamic_cast<CCObject*>(delegate);
-    if (!CCAssert(object, "Keypad delegate must be an object")) {
+    if (!CCAssert(object, "keypad receiver is not an object")) {
         return false;
     }
     object->retain();

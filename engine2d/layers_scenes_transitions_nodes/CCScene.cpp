@@ -1,5 +1,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 
+#include "engine2d/CCDirector.h"
+
 namespace engine2d {
 
 CCScene::CCScene()

@@ -100,7 +100,7 @@ void CCTouchDispatcher::removeAllDelegates()
 
 CCTouchHandler* CCTouchDispatcher::findHandler(CCArray* handlers, CCTouchDelegate* delegate)
 {
-    if (!CCAssert(handlers && delegate, "Invalid handler list or delegate")) {
+    if (!CCAssert(handlers && delegate, "null handler list or receiver")) {
         return nullptr;
     }
     for (unsigned i = 0; i < handlers->count(); ++i) {
@@ -123,7 +123,7 @@ void CCTouchDispatcher::forceAddHandler(CCTouchHandler* handler, CCArray* handle
         if (other->getPriority() < handler->getPriority()) {
             ++position;
         }
-        if (!CCAssert(other->getDelegate() != handler->getDelegate(), "The handler has already been added")) {
+        if (!CCAssert(other->getDelegate() != handler->getDelegate(), "receiver registered twice")) {
             return;
         }
     }
@@ -190,7 +190,7 @@ void CCTouchDispatcher::dispatchTargeted(CCSet* touches, CCSet* unswallowed, voi
 
 void CCTouchDispatcher::touches(CCSet* touches, void* event, unsigned kind)
 {
-    if (!CCAssert(kind < kTouchKindCount, "Invalid touch kind") || !touches) {
+    if (!CCAssert(kind < kTouchKindCount, "unknown touch kind") || !touches) {
         return;
     }
     m_locked = true;

@@ -15,11 +15,11 @@ CCTouchHandler::~CCTouchHandler()
 
 bool CCTouchHandler::initWithDelegate(CCTouchDelegate* delegate, int priority)
 {
-    if (!CCAssert(delegate, "Touch delegate may not be nil")) {
+    if (!CCAssert(delegate, "null touch receiver")) {
         return false;
     }
     CCObject* object = dynamic_cast<CCObject*>(delegate);
-    if (!CCAssert(object, "Touch delegate must be an object")) {
+    if (!CCAssert(object, "touch receiver is not an object")) {
         return false;
     }
     object->retain();

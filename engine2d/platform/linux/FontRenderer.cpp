@@ -189,8 +189,6 @@ FT_Library library()
 FT_Face openFace(const std::string& path, int pixelSize)
 {
     FT_Face face = nullptr;
-    if (path.empty() || !library())
-        return nullptr;
     if (FT_New_Face(library(), path.c_str(), 0, &face) != 0) {
         std::fprintf(stderr, "fonts: %s: not a readable font file\n", path.c_str());
         return nullptr;
@@ -200,6 +198,33 @@ FT_Face openFace(const std::string& path, int pixelSize)
         FT_Done_Face(face);
         return nullptr;
     }
+    return face;
+}
+
+// Faces stay open for the rest of the process, one per file and pixel size:
+// opening a face costs more than drawing a whole label, and the game draws
+// its labels in a handful of fonts and sizes.
+FT_Face sharedFace(const std::string& path, int pixelSize)
+{
+    if (path.empty() || !library())
+        return nullptr;
+    struct OpenFaces {
+        std::map<std::pair<std::string, int>, FT_Face> open;
+        ~OpenFaces()
+        {
+            for (auto& entry : open)
+                FT_Done_Face(entry.second);
+        }
+    };
+    // Made after the library, so it is closed before the library is.
+    static OpenFaces faces;
+    auto key = std::make_pair(path, pixelSize);
+    auto found = faces.open.find(key);
+    if (found != faces.open.end())
+        return found->second;
+    FT_Face face = openFace(path, pixelSize);
+    if (face)
+        faces.open.emplace(std::move(key), face);
     return face;
 }
 
@@ -233,6 +258,7 @@ bool breaksAfter(char32_t code)
 
 } // namespace
 
+// The faces a renderer draws with; shared, so not closed with it.
 struct FontRenderer::Faces {
     FT_Face primary = nullptr;
     FT_Face cjk = nullptr;
@@ -257,14 +283,6 @@ struct FontRenderer::Faces {
         return width;
     }
 
-    ~Faces()
-    {
-        if (cjk)
-            FT_Done_Face(cjk);
-        if (primary)
-            FT_Done_Face(primary);
-    }
-
     Glyph glyphFor(char32_t code, int pixelSize)
     {
         FT_Face face = primary;
@@ -273,7 +291,7 @@ struct FontRenderer::Faces {
             if (!cjkTried) {
                 cjkTried = true;
                 static const std::string cjkFile = locate(kCjk);
-                cjk = openFace(cjkFile, pixelSize);
+                cjk = sharedFace(cjkFile, pixelSize);
             }
             if (cjk) {
                 if (FT_UInt cjkIndex = FT_Get_Char_Index(cjk, code)) {
@@ -362,7 +380,7 @@ std::unique_ptr<FontRenderer> FontRenderer::create(const char* fontName, int pix
         return nullptr;
     }
     auto faces = std::make_unique<Faces>();
-    faces->primary = openFace(path, pixelSize);
+    faces->primary = sharedFace(path, pixelSize);
     if (!faces->primary)
         return nullptr;
     return std::unique_ptr<FontRenderer>(new FontRenderer(std::move(faces), pixelSize));

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/CCDirector.h"
+#include "engine2d/CCScheduler.h"
 #include "engine2d/base_nodes/CCCamera.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/support/MatrixStack.h"
+#include "engine2d/touch_dispatcher/CCTouch.h"
 #include "tests/support/EngineObjectTest.h"
 
 using namespace engine2d;
@@ -370,6 +373,123 @@ TEST_F(CCNodeTest, RemovalExitsAndCleansUpOnlyWhenAsked)
     parent->onExit();
 }
 
+// ---- Scheduling ----
+
+class Ticker : public CCNode {
+public:
+    void tick(float) { ++ticks; }
+    void update(float) override { ++updates; }
+    int ticks = 0;
+    int updates = 0;
+};
+
+class CCNodeSchedulingTest : public velorin_test::EngineObjectTest {
+protected:
+    void SetUp() override
+    {
+        scheduler = new CCScheduler();
+        parent = new CCNode();
+        ticker = new Ticker();
+        parent->setScheduler(scheduler);
+        ticker->setScheduler(scheduler);
+    }
+
+    void TearDown() override
+    {
+        ticker->cleanup();
+        ticker->release();
+        parent->release();
+        scheduler->release();
+        EngineObjectTest::TearDown();
+    }
+
+    // Runs a few frames and tells how many ticks and updates they brought.
+    std::pair<int, int> frames()
+    {
+        const int ticks = ticker->ticks;
+        const int updates = ticker->updates;
+        for (int i = 0; i < 3; ++i) {
+            scheduler->update(0.1f);
+        }
+        return { ticker->ticks - ticks, ticker->updates - updates };
+    }
+
+    CCScheduler* scheduler = nullptr;
+    CCNode* parent = nullptr;
+    Ticker* ticker = nullptr;
+};
+
+TEST_F(CCNodeSchedulingTest, NodesTakeTheDirectorsScheduler)
+{
+    CCNode plain;
+    EXPECT_EQ(plain.getScheduler(), CCDirector::sharedDirector()->getScheduler());
+}
+
+TEST_F(CCNodeSchedulingTest, TimersAndUpdatesFollowTheNodeInAndOutOfTheRunningScene)
+{
+    ticker->schedule(schedule_selector(Ticker::tick));
+    ticker->scheduleUpdateWithPriority(0);
+    EXPECT_EQ(frames(), std::make_pair(0, 0));
+
+    parent->onEnter();
+    parent->addChild(ticker);
+    const auto running = frames();
+    EXPECT_GT(running.first, 0);
+    EXPECT_EQ(running.second, 3);
+
+    // Removed without cleanup: paused, and back when added again.
+    parent->removeChild(ticker, false);
+    EXPECT_EQ(frames(), std::make_pair(0, 0));
+    parent->addChild(ticker);
+    EXPECT_EQ(frames().second, 3);
+
+    // With cleanup they are gone for good.
+    parent->removeChild(ticker, true);
+    parent->addChild(ticker);
+    EXPECT_EQ(frames(), std::make_pair(0, 0));
+    parent->onExit();
+}
+
+TEST_F(CCNodeSchedulingTest, UnscheduleStopsEachKind)
+{
+    ticker->onEnter();
+    ticker->schedule(schedule_selector(Ticker::tick), 0.0f);
+    ticker->scheduleUpdateWithPriority(-1);
+    frames();
+    ticker->unschedule(schedule_selector(Ticker::tick));
+    ticker->unscheduleUpdate();
+    ticker->unschedule(nullptr);
+    EXPECT_EQ(frames(), std::make_pair(0, 0));
+    ticker->onExit();
+}
+
+TEST_F(CCNodeSchedulingTest, BadSchedulesAreReported)
+{
+    ticker->onEnter();
+    ticker->schedule(nullptr, 1.0f);
+    EXPECT_EQ(asserts.functions(), (std::vector<std::string> { "schedule" }));
+
+    // A negative interval is reported, and the timer still runs.
+    ticker->schedule(schedule_selector(Ticker::tick), -1.0f);
+    EXPECT_EQ(asserts.functions(), (std::vector<std::string> { "schedule", "schedule" }));
+    EXPECT_GT(frames().first, 0);
+    ticker->onExit();
+}
+
+TEST_F(CCNodeSchedulingTest, MovingToAnotherSchedulerDropsTheOldTimers)
+{
+    ticker->onEnter();
+    ticker->schedule(schedule_selector(Ticker::tick));
+    auto* other = new CCScheduler();
+    ticker->setScheduler(other);
+    EXPECT_EQ(frames(), std::make_pair(0, 0));
+    EXPECT_EQ(other->retainCount(), 2u);
+    ticker->setScheduler(scheduler);
+    EXPECT_EQ(other->retainCount(), 1u);
+    other->release();
+    ticker->onExit();
+}
+
 // ---- Children and tags ----
 
 TEST_F(CCNodeTest, ChildrenAreRetainedAndOrphanedWhenTheParentGoes)
@@ -447,12 +567,24 @@ TEST_F(CCNodeTest, RemovingAStrangerOrAnOrphanDoesNothing)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(CCNodeTest, TouchPointsComeFromViewSpace)
+{
+    CCNode* n = node("n");
+    n->setPosition(10, 20);
+    CCTouch touch;
+    touch.setTouchPoint(0, 15, 0);
+    const float height = CCDirector::sharedDirector()->getWinSize().height;
+    // View y grows downwards from the top of the window.
+    expectPoint(n->convertTouchToNodeSpace(&touch), 5, height - 20);
+}
+
 // ---- Scenes ----
 
 TEST_F(CCNodeTest, SceneAnchorsAtItsCentreButSitsAtItsCorner)
 {
     CCScene* scene = CCScene::create();
     ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->getContentSize().equals(CCDirector::sharedDirector()->getWinSize()));
     EXPECT_FALSE(scene->getIsRelativeAnchorPoint());
     expectPoint(scene->getAnchorPoint(), 0.5f, 0.5f);
     scene->setContentSize(CCSize(480, 320));

@@ -1,5 +1,7 @@
 // Drives the shared director through the frame driver on the fixed-step clock,
-// one display refresh at a time, and records what a scheduled probe sees.
+// one display refresh at a time, and records what a scheduled probe sees. Each
+// test ends with the director purged (in a temporary home, as the purge saves
+// the key-value store when there is one).
 #pragma once
 
 #include "engine2d/CCDirector.h"
@@ -7,6 +9,7 @@
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "tests/support/AssertCounter.h"
+#include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +47,9 @@ protected:
     void TearDown() override
     {
         director->resume();
-        director->stopAnimation();
+        // Purging drops the scenes and stops the animation.
+        director->end();
+        director->mainLoop();
         director->getScheduler()->unscheduleAllSelectorsForTarget(probe);
         probe->release();
         engine2d::CCDirectorCaller::destroy();
@@ -65,6 +70,7 @@ protected:
     engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
     StepProbe* probe = new StepProbe();
     AssertCounter asserts;
+    TempHome home;
 };
 
 } // namespace velorin_test

@@ -178,7 +178,7 @@ TEST_F(HighResolution, NamesNeverWriteOutsideTheCache)
 
 TEST_F(HighResolution, NoCopyWithoutFramesOrWhenAFolderIsInTheWay)
 {
-    bundle.write("notes-hd.plist", "<plist version=\"1.0\"><dict><key>a</key><string>b</string></dict></plist>");
+    bundle.write("notes-hd.plist", "<plist><dict><key>a</key><string>b</string></dict></plist>");
     EXPECT_EQ(resolve("notes.plist"), "notes.plist");
     EXPECT_FALSE(fs::exists(cacheFolder() + "/notes.plist"));
 

@@ -118,7 +118,7 @@ TEST_F(FileUtils, ResolutionSuffixFollowsTheDevice)
         setDeviceProfile(c.device);
         std::string path = c.path;
         CCFileUtils::removeResolutionSuffix(path);
-        EXPECT_EQ(path, c.result) << c.path << " tablet " << c.device.tablet << " scale " << c.device.contentScale;
+        EXPECT_EQ(path, c.result) << c.path << " tablet " << c.device.tablet << " x" << c.device.contentScale;
     }
 }
 

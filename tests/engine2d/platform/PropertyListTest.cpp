@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace engine2d;
 
@@ -25,7 +26,9 @@ const char* kLeaves = R"(<?xml version="1.0" encoding="UTF-8"?>
     <key>two</key><real>2.0</real>
     <key>when</key><date>2012-03-04T05:06:07Z</date>
     <key>bytes</key><data>AAEC</data>
-    <key>list</key><array><integer>1</integer><string>b</string><array><true/></array><dict><key>k</key><string>v</string></dict></array>
+    <key>list</key><array>
+        <integer>1</integer><string>b</string><array><true/></array><dict><key>k</key><string>v</string></dict>
+    </array>
     <key>nested</key><dict><key>inner</key><dict><key>deep</key><real>-1.25</real></dict></dict>
 </dict>
 </plist>
@@ -64,6 +67,47 @@ std::string nestedArraysXml(int depth)
     for (int i = 0; i < depth; ++i)
         xml += "</array>";
     return xml + "</dict></plist>";
+}
+
+// A binary list of arrays only: object i holds references to the objects
+// listed in items[i]; object 0 is the root.
+std::string binaryArrays(const std::vector<std::vector<unsigned>>& items)
+{
+    std::string bytes = "bplist00";
+    std::vector<unsigned> offsets;
+    for (const std::vector<unsigned>& refs : items) {
+        offsets.push_back(static_cast<unsigned>(bytes.size()));
+        bytes += static_cast<char>(0xA0 | refs.size());
+        for (unsigned ref : refs)
+            bytes += {static_cast<char>(ref >> 8), static_cast<char>(ref & 0xff)};
+    }
+    size_t tableAt = bytes.size();
+    for (unsigned offset : offsets)
+        bytes += {static_cast<char>(offset >> 24), static_cast<char>(offset >> 16 & 0xff),
+            static_cast<char>(offset >> 8 & 0xff), static_cast<char>(offset & 0xff)};
+    std::string trailer(32, '\0');
+    trailer[6] = 4;
+    trailer[7] = 2;
+    trailer[14] = static_cast<char>(items.size() >> 8);
+    trailer[15] = static_cast<char>(items.size() & 0xff);
+    trailer[30] = static_cast<char>(tableAt >> 8);
+    trailer[31] = static_cast<char>(tableAt & 0xff);
+    return bytes + trailer;
+}
+
+// Appends a chain of `length` arrays, each holding the next, the last one
+// holding `end` (or nothing); returns the number of the first.
+unsigned appendChain(std::vector<std::vector<unsigned>>& items, unsigned length, int end)
+{
+    unsigned first = static_cast<unsigned>(items.size());
+    for (unsigned i = 0; i < length; ++i) {
+        bool last = i + 1 == length;
+        if (!last)
+            items.push_back({first + i + 1});
+        else
+            items.push_back(end < 0 ? std::vector<unsigned>() : std::vector<unsigned>{static_cast<unsigned>(end)});
+    }
+    return first;
 }
 
 void expectLeaves(CCDictionary* leaves)
@@ -136,7 +180,7 @@ TEST(PropertyList, TruncatedAndDamagedBytesGiveNull)
     for (size_t cut : {size_t(0), size_t(1), size_t(7), size_t(40), xml.size() / 2, xml.size() - 12}) {
         EXPECT_EQ(PropertyList::parseDictionary(bytesOf(xml), cut), nullptr) << "xml cut at " << cut;
         if (cut < binary.size()) {
-            EXPECT_EQ(PropertyList::parseDictionary(bytesOf(binary), cut), nullptr) << "binary cut at " << cut;
+            EXPECT_EQ(PropertyList::parseDictionary(bytesOf(binary), cut), nullptr) << "binary cut " << cut;
         }
     }
     // Every single byte of the binary form damaged in turn: whatever comes
@@ -161,6 +205,23 @@ TEST(PropertyList, ImplausiblyDeepNestingIsRefused)
     std::string deepBinary = binaryOf(nestedArraysXml(2000));
     ASSERT_FALSE(deepBinary.empty());
     EXPECT_EQ(PropertyList::parseDictionary(bytesOf(deepBinary), deepBinary.size()), nullptr);
+}
+
+TEST(PropertyList, SharedItemsCountAtTheirDeepestPlace)
+{
+    // The root holds a tall chain first and then a shorter chain that ends in
+    // the same tall chain: only the second place makes the list too deep.
+    for (unsigned shortLength : {50u, 120u}) {
+        std::vector<std::vector<unsigned>> items(1);
+        unsigned tall = appendChain(items, 150, -1);
+        unsigned shorter = appendChain(items, shortLength, static_cast<int>(tall));
+        items[0] = {tall, shorter};
+        std::string bytes = binaryArrays(items);
+        CCArray* root = PropertyList::parseArray(bytesOf(bytes), bytes.size());
+        EXPECT_EQ(root != nullptr, shortLength == 50u) << shortLength;
+        if (root)
+            root->release();
+    }
 }
 
 TEST(PropertyList, BinaryCycleIsRefused)

@@ -114,7 +114,7 @@ TEST_F(ShaderCacheTest, UnlinkedProgramIsReportedAndCleanedUp)
     auto* program = new CCGLProgram();
     program->initWithVertexShaderByteArray("void main() { gl_Position = vec4(0.0); }", nullptr);
     program->release();
-    EXPECT_EQ(asserts.functions().size(), 1u);
+    EXPECT_EQ(asserts.count(), 1);
 }
 
 } // namespace

@@ -74,7 +74,8 @@ protected:
     }
 
     // The length, and the bytes in `unpacked`; -1 leaves `unpacked` empty.
-    int inflateFile(int (*reader)(const char*, unsigned char**), const std::string& path, std::string& unpacked)
+    using Reader = int (*)(const char*, unsigned char**);
+    int inflateFile(Reader reader, const std::string& path, std::string& unpacked)
     {
         unsigned char* out = reinterpret_cast<unsigned char*>(1);
         int length = reader(path.c_str(), &out);
@@ -130,7 +131,8 @@ TEST_F(ZipFiles, TruncatedOrMissingGzipFileFails)
 {
     std::string packed = deflated(sampleBytes(1300000), 15 + 16);
     std::string unpacked;
-    EXPECT_EQ(inflateFile(ccInflateGZipFile, write("cut.gz", packed.substr(0, packed.size() - 100)), unpacked), -1);
+    std::string cut = write("cut.gz", packed.substr(0, packed.size() - 100));
+    EXPECT_EQ(inflateFile(ccInflateGZipFile, cut, unpacked), -1);
     EXPECT_EQ(inflateFile(ccInflateGZipFile, home.path() + "/missing.gz", unpacked), -1);
 }
 
