@@ -1,11 +1,27 @@
 #include "engine2d/platform/linux/FileIO.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine2d::FileIO {
+
+namespace {
+
+void syncFolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0)
+        return;
+    fsync(descriptor);
+    close(descriptor);
+}
+
+} // namespace
 
 bool readWholeFile(const std::string& path, const char* mode, std::vector<unsigned char>& bytes)
 {
@@ -43,12 +59,19 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t leng
         unlink(temporary.c_str());
         return false;
     }
+    // The bytes reach the disk before the rename makes them the file, and the
+    // rename itself is made durable, so a power cut cannot leave an empty file
+    // under the target's name.
     bool ok = std::fwrite(bytes, 1, length, file) == length;
+    ok = ok && std::fflush(file) == 0 && fsync(descriptor) == 0;
     ok = std::fclose(file) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
         unlink(temporary.c_str());
-    return ok;
+        return false;
+    }
+    syncFolderOf(path);
+    return true;
 }
 
 } // namespace engine2d::FileIO

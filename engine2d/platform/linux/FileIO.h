@@ -1,8 +1,9 @@
 // Whole-file reads and atomic whole-file writes.
 //
-// A write goes to a temporary file beside the target and is renamed over it,
-// so a crash or a full disk leaves either the old file or the new one, never
-// a torn one. Written files are readable by the user only.
+// A write goes to a temporary file beside the target, is flushed to the disk
+// and renamed over it, so a crash, a power cut or a full disk leaves either
+// the old file or the new one, never a torn one. Written files are readable
+// by the user only.
 #pragma once
 
 #include <cstddef>

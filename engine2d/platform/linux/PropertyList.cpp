@@ -230,6 +230,26 @@ std::string shortestText(double value)
     return std::string(text, result.ptr);
 }
 
+// Calls visit (key, value) for each entry of a dictionary node, in order.
+template <typename Visit>
+void forEachEntry(plist_t dictionary, Visit visit)
+{
+    plist_dict_iter iterator = nullptr;
+    plist_dict_new_iter(dictionary, &iterator);
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(dictionary, iterator, &key, &value);
+        if (!value) {
+            std::free(key);
+            break;
+        }
+        visit(key, value);
+        std::free(key);
+    }
+    std::free(iterator);
+}
+
 void static_addValueToCCDict(const char* key, plist_t value, CCDictionary* dictionary);
 void static_addItemToCCArray(plist_t item, CCArray* array);
 
@@ -261,20 +281,9 @@ CCObject* objectFromNode(plist_t node)
     }
     case PLIST_DICT: {
         auto* dictionary = new CCDictionary();
-        plist_dict_iter iterator = nullptr;
-        plist_dict_new_iter(node, &iterator);
-        for (;;) {
-            char* key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, iterator, &key, &value);
-            if (!value) {
-                std::free(key);
-                break;
-            }
+        forEachEntry(node, [dictionary](const char* key, plist_t value) {
             static_addValueToCCDict(key, value, dictionary);
-            std::free(key);
-        }
-        std::free(iterator);
+        });
         return dictionary;
     }
     case PLIST_ARRAY: {
@@ -343,6 +352,71 @@ plist_t nodeFromObject(CCObject* object)
     return nullptr;
 }
 
+bool leafFromNode(plist_t node, Leaf& leaf)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        leaf = value != 0;
+        return true;
+    }
+    case PLIST_UINT: {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        leaf = static_cast<int64_t>(value);
+        return true;
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        leaf = value;
+        return true;
+    }
+    case PLIST_STRING: {
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        leaf = std::string(text ? text : "");
+        return true;
+    }
+    case PLIST_DATA: {
+        uint64_t length = 0;
+        const char* data = plist_get_data_ptr(node, &length);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+        leaf = std::vector<unsigned char>(bytes, bytes + (data ? length : 0));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+plist_t nodeFromLeaf(const Leaf& leaf)
+{
+    if (const bool* value = std::get_if<bool>(&leaf))
+        return plist_new_bool(*value);
+    if (const int64_t* value = std::get_if<int64_t>(&leaf))
+        return plist_new_uint(static_cast<uint64_t>(*value));
+    if (const double* value = std::get_if<double>(&leaf))
+        return plist_new_real(*value);
+    if (const std::string* value = std::get_if<std::string>(&leaf))
+        return plist_new_string(value->c_str());
+    const auto& bytes = std::get<std::vector<unsigned char>>(leaf);
+    return plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// The XML text of a tree, which it frees.
+std::string xmlOf(plist_t root)
+{
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    std::string text = xml ? std::string(xml, length) : std::string();
+    plist_to_xml_free(xml);
+    plist_free(root);
+    return text;
+}
+
 } // namespace
 
 CCDictionary* parseDictionary(const unsigned char* bytes, size_t length)
@@ -358,13 +432,32 @@ CCArray* parseArray(const unsigned char* bytes, size_t length)
 std::string xmlFromDictionary(CCDictionary* dictionary)
 {
     plist_t root = dictionary ? nodeFromObject(dictionary) : plist_new_dict();
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root, &xml, &length);
-    std::string text = xml ? std::string(xml, length) : std::string();
-    plist_to_xml_free(xml);
+    return xmlOf(root);
+}
+
+bool parseLeaves(const unsigned char* bytes, size_t length, LeafDictionary& leaves)
+{
+    plist_t root = parse(bytes, length);
+    bool isDictionary = root && plist_get_node_type(root) == PLIST_DICT;
+    if (isDictionary) {
+        LeafDictionary read;
+        forEachEntry(root, [&read](const char* key, plist_t value) {
+            Leaf leaf;
+            if (key && leafFromNode(value, leaf))
+                read[key] = std::move(leaf);
+        });
+        leaves = std::move(read);
+    }
     plist_free(root);
-    return text;
+    return isDictionary;
+}
+
+std::string xmlFromLeaves(const LeafDictionary& leaves)
+{
+    plist_t root = plist_new_dict();
+    for (const auto& [key, leaf] : leaves)
+        plist_dict_set_item(root, key.c_str(), nodeFromLeaf(leaf));
+    return xmlOf(root);
 }
 
 } // namespace engine2d::PropertyList

@@ -1,0 +1,175 @@
+#include "game/settings/UserDefaultDataManager_ios.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <random>
+
+#include "engine2d/platform/linux/AppSettings.h"
+#include "engine2d/platform/linux/UserDefaults.h"
+#include "game/settings/UserDefaultDataManager.h"
+#include "game/settings/Xxtea.h"
+
+namespace {
+
+constexpr const char* kVersionMarker = "NewAchievementEnableVersion";
+constexpr const char* kCipherKeySetting = "ProtectedKeyCipherKey";
+// The key every install shares unless the setting names another.
+constexpr const char* kDefaultCipherKey = "5f3a9c0e71d24b86a0c3e95d1b7f2468";
+
+engine2d::UserDefaults& store()
+{
+    return engine2d::UserDefaults::standardUserDefaults();
+}
+
+bool keyFromHex(const std::string& hex, Xxtea::Key& key)
+{
+    if (hex.size() != 2 * key.size())
+        return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+        unsigned byte = 0;
+        for (char digit : hex.substr(2 * i, 2)) {
+            int value = digit >= '0' && digit <= '9'   ? digit - '0'
+                : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
+                : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
+                                               : -1;
+            if (value < 0)
+                return false;
+            byte = byte << 4 | static_cast<unsigned>(value);
+        }
+        key[i] = static_cast<uint8_t>(byte);
+    }
+    return true;
+}
+
+// Read at each use, so a changed setting applies at once. The key itself is
+// never printed.
+Xxtea::Key cipherKey()
+{
+    Xxtea::Key key{};
+    if (keyFromHex(engine2d::AppSettings::text(kCipherKeySetting, kDefaultCipherKey), key))
+        return key;
+    std::fprintf(stderr, "velorin: setting %s is not 32 hex digits; using the built-in key\n", kCipherKeySetting);
+    keyFromHex(kDefaultCipherKey, key);
+    return key;
+}
+
+bool isBlank(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+} // namespace
+
+UserDefaultDataManager_ios* UserDefaultDataManager_ios::defaultManager()
+{
+    static std::mutex creation;
+    static UserDefaultDataManager_ios* instance = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(creation);
+        if (!instance)
+            instance = new UserDefaultDataManager_ios();
+    }
+    // Checked at every use rather than once per process: the store behind it
+    // can be replaced (another home), and the check is one lookup.
+    if (!instance->userDefaultDataStyle())
+        instance->updateUserDefaultDatabase();
+    return instance;
+}
+
+size_t UserDefaultDataManager_ios::nsStringToAsciiBuffer(const std::string& text, std::vector<unsigned char>& buffer)
+{
+    if (text.empty())
+        return 0;
+    std::string framed = "[" + text + "]";
+    size_t length = std::max<size_t>((framed.size() + 3) / 4 * 4, 8);
+    buffer.assign(length + 4, 0);
+    std::memset(buffer.data(), ' ', length);
+    std::memcpy(buffer.data(), framed.data(), framed.size());
+    return length;
+}
+
+std::optional<std::string> UserDefaultDataManager_ios::asciiStringToNSString(const unsigned char* buffer)
+{
+    if (!buffer)
+        return std::nullopt;
+    std::string text(reinterpret_cast<const char*>(buffer));
+    size_t first = 0;
+    size_t end = text.size();
+    while (first < end && isBlank(text[first]))
+        ++first;
+    while (end > first && isBlank(text[end - 1]))
+        --end;
+    if (end - first <= 2 || text[first] != '[' || text[end - 1] != ']')
+        return std::nullopt;
+    return text.substr(first + 1, end - first - 2);
+}
+
+bool UserDefaultDataManager_ios::userDefaultDataStyle() const
+{
+    std::string marker;
+    return store().stringForKey(kVersionMarker, marker) && !marker.empty();
+}
+
+std::optional<std::vector<unsigned char>> UserDefaultDataManager_ios::encryptString(const std::string& text) const
+{
+    std::vector<unsigned char> buffer;
+    size_t length = nsStringToAsciiBuffer(text, buffer);
+    if (length == 0)
+        return std::nullopt;
+    buffer.resize(length);
+    Xxtea::encipher(buffer.data(), length, cipherKey());
+    return buffer;
+}
+
+std::optional<std::string> UserDefaultDataManager_ios::decryptDataToString(const std::vector<unsigned char>& bytes) const
+{
+    if (bytes.size() < 8 || bytes.size() % 4 != 0)
+        return std::nullopt;
+    std::vector<unsigned char> buffer(bytes.size() + 4, 0);
+    std::memcpy(buffer.data(), bytes.data(), bytes.size());
+    Xxtea::decipher(buffer.data(), bytes.size(), cipherKey());
+    return asciiStringToNSString(buffer.data());
+}
+
+std::optional<std::string> UserDefaultDataManager_ios::readValueForKey(const std::string& key) const
+{
+    std::vector<unsigned char> bytes;
+    if (!store().dataForKey(key, bytes))
+        return std::nullopt;
+    return decryptDataToString(bytes);
+}
+
+bool UserDefaultDataManager_ios::saveValueForKey(const std::string& value, const std::string& key)
+{
+    if (value.empty()) {
+        store().removeObjectForKey(key);
+        return true;
+    }
+    std::optional<std::vector<unsigned char>> bytes = encryptString(value);
+    if (!bytes)
+        return false;
+    store().setData(key, *bytes);
+    return true;
+}
+
+bool UserDefaultDataManager_ios::updateKey(const std::string& key)
+{
+    std::string plain;
+    if (!store().stringForKey(key, plain) || plain.empty())
+        return false;
+    return saveValueForKey(plain, key);
+}
+
+bool UserDefaultDataManager_ios::updateUserDefaultDatabase()
+{
+    // Every protected key, so that no value an older version kept in the
+    // plain form (gems, shells, account data) is lost.
+    for (std::string_view key : UserDefaultDataManager::kProtectedKeys)
+        updateKey(std::string(key));
+    std::random_device source;
+    int32_t marker = static_cast<int32_t>(source());
+    store().setString(kVersionMarker, std::to_string(marker));
+    return true;
+}

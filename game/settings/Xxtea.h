@@ -1,0 +1,19 @@
+// XXTEA (the corrected block TEA) over a whole buffer: the bytes are taken as
+// little-endian 32-bit words and enciphered as one block, under a 128-bit key
+// given as 16 bytes (four little-endian words).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace Xxtea {
+
+using Key = std::array<uint8_t, 16>;
+
+// The length must be a multiple of 4 and at least 8; other buffers are left
+// as they are and false is returned.
+bool encipher(uint8_t* bytes, size_t length, const Key& key);
+bool decipher(uint8_t* bytes, size_t length, const Key& key);
+
+} // namespace Xxtea
