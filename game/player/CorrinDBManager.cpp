@@ -68,16 +68,10 @@ const std::string& CorrinDBManager::deviceIdentifier()
 
 void CorrinDBManager::initDataBase()
 {
-    const std::string& id = deviceIdentifier();
     // A record already kept for this install is never replaced by a new one,
-    // even when the marker that says so was lost.
-    if (PlayerEntityManager::isUserExist(id))
+    // even when the "first" marker was lost with the settings.
+    if (PlayerEntityManager::isUserExist(deviceIdentifier()))
         return;
-    if (!m_newGame) {
-        if (PlayerEntityManager::getPlayerId() == id)
-            return;
-        setStringSetting("playerID", id);
-    }
     PlayerEntityManager::insertNewRecord();
 }
 

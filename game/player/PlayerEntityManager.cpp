@@ -9,14 +9,6 @@
 
 #include <string>
 
-std::string PlayerEntityManager::getPlayerId()
-{
-    CorrinDBManager* manager = CorrinDBManager::sharedManager();
-    RecordStore::Statement fetch = manager->store().prepare("SELECT UserID FROM PlayerEntity WHERE UserID = ?1");
-    fetch.bind(1, manager->deviceIdentifier());
-    return fetch.step() ? fetch.textAt(0) : std::string();
-}
-
 bool PlayerEntityManager::isUserExist(const std::string& userId)
 {
     RecordStore::Statement fetch =

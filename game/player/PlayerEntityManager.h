@@ -6,8 +6,6 @@
 
 class PlayerEntityManager {
 public:
-    // The "UserID" of this install's record, or empty when there is none.
-    static std::string getPlayerId();
     static bool isUserExist(const std::string& userId);
     // The record of a new player: 200 coins with their check, name "torvik",
     // the main player's collections; committed at once.

@@ -34,9 +34,12 @@ CCDate* dateAt(const RecordStore::Statement& row, int column)
     return date;
 }
 
-int64_t timeOf(CCDate* date)
+void bindDate(RecordStore::Statement& statement, int index, CCDate* date)
 {
-    return date ? date->getTime() : 0;
+    if (date)
+        statement.bind(index, static_cast<int64_t>(date->getTime()));
+    else
+        statement.bindNull(index);
 }
 
 } // namespace
@@ -135,12 +138,12 @@ bool PlayerEntity_ios::save()
         .bind(6, static_cast<int64_t>(m_normalGain))
         .bind(7, static_cast<int64_t>(PlayerActorBase::stringHash(std::to_string(m_playerMoney))))
         .bind(8, static_cast<int64_t>(m_playerMoney))
-        .bind(9, timeOf(m_lastLogin))
-        .bind(10, timeOf(m_lastLogout))
         .bind(11, RecordArchive::fromDictionary(m_catchInfo))
         .bind(12, RecordArchive::fromDictionary(m_shopItemData))
         .bind(13, RecordArchive::fromArray(m_achievementData))
         .bind(14, static_cast<int64_t>(m_gameCount));
+    bindDate(update, 9, m_lastLogin);
+    bindDate(update, 10, m_lastLogout);
     if (!update.run()) {
         store.rollback();
         return false;

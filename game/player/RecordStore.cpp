@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 RecordStore::Statement::Statement(sqlite3* db, const char* sql)
     : m_db(db)
@@ -154,8 +155,14 @@ bool RecordStore::openFile(const char* schema)
 
 bool RecordStore::isSound()
 {
-    Statement check(m_db, "PRAGMA quick_check");
-    return check.step() && check.textAt(0) == "ok";
+    // Asked directly: a file that is no store at all is the caller's one
+    // line to report, not a statement failure of its own.
+    sqlite3_stmt* check = nullptr;
+    bool sound = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK
+        && sqlite3_step(check) == SQLITE_ROW
+        && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    return sound;
 }
 
 void RecordStore::moveAside()

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -191,6 +192,7 @@ TEST_F(PlayerStore, UnreadableStoreIsMovedAsideAndStartedAfresh)
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(player->money().intValue(), 200);
     EXPECT_NE(log.find("moved aside"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     bool asideFound = false;
     for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents()))
         asideFound |= entry.path().filename().string().rfind("Corrin.sqlite.corrupt-", 0) == 0;
@@ -204,10 +206,13 @@ TEST_F(PlayerStore, KilledDuringSavesNeverLeavesAnUnreadableStore)
     { launch(); }
     forgetAll();
     std::mt19937 random(12345);
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 10; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(ready[0]);
             PlayerActorBase* player = launch();
             player->setTutorialPlayed(true);
             for (int i = 1;; ++i) {
@@ -215,9 +220,16 @@ TEST_F(PlayerStore, KilledDuringSavesNeverLeavesAnUnreadableStore)
                 player->setExperience(1000 + i);
                 player->setTotalConsume(1000 + i);
                 player->writePlayerRecord();
+                if (i == 1)
+                    (void)!write(ready[1], "s", 1);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(20000 + random() % 80000));
+        close(ready[1]);
+        char signal = 0;
+        ASSERT_EQ(read(ready[0], &signal, 1), 1) << "the child never saved";
+        close(ready[0]);
+        // Saves now follow one another; the kill lands anywhere in one.
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 150000));
         kill(child, SIGKILL);
         waitFor(child);
 
