@@ -306,3 +306,13 @@ TEST_F(PlayerStore, MoneyHashIsTheServerSignatureOfTheDecimalText)
         }
     }
 }
+
+TEST_F(PlayerStore, ASaveWritesTheRecordEvenWhenItWasRemoved)
+{
+    PlayerActorBase* player = launch();
+    fillRecord(player);
+    sql("DELETE FROM PlayerEntity");
+    ASSERT_TRUE(player->writePlayerRecord());
+    forgetAll();
+    EXPECT_EQ(launch()->money().intValue(), 1234);
+}
