@@ -1,5 +1,7 @@
 #include "tests/support/HeadlessGL.h"
 
+#include "engine2d/platform/linux/ImageCodec.h"
+
 #include <GLES2/gl2.h>
 
 #include <cstdlib>
@@ -59,6 +61,14 @@ Rgba HeadlessGL::pixel(int x, int y) const
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
     return Rgba(p[0], p[1], p[2], 255);
+}
+
+bool HeadlessGL::savePng(const std::string& path) const
+{
+    std::vector<unsigned char> pixels = readPixels();
+    if (pixels.empty())
+        return false;
+    return engine2d::ImageCodec::encodePng(path, pixelWidth(), pixelHeight(), pixels.data(), false);
 }
 
 } // namespace velorin_test

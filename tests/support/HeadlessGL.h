@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace velorin_test {
@@ -56,6 +57,9 @@ public:
     // One pixel; x, y in framebuffer pixels with the origin at the bottom
     // left, as GL draws. Alpha is 255.
     Rgba pixel(int x, int y) const;
+
+    // Writes the framebuffer as a PNG, to look at what a failing test drew.
+    bool savePng(const std::string& path) const;
 
 private:
     std::unique_ptr<engine2d::GLSurface> m_surface;

@@ -1,8 +1,13 @@
 #include "engine2d/platform/linux/GLSurface.h"
 
+#include "engine2d/CCDirector.h"
+#include "engine2d/platform/CCEGLView.h"
+#include "engine2d/text_input_node/CCIMEDispatcher.h"
+
 #include <GLES2/gl2ext.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -95,7 +100,7 @@ bool GLSurface::create(const Config& config)
     SDL_GL_SetSwapInterval(0);
     if (m_multiSampling)
         glGetIntegerv(GL_SAMPLES, &m_samples);
-    layoutSubviews();
+    resizeFromDrawable();
     return true;
 }
 
@@ -174,9 +179,27 @@ void GLSurface::setContentScaleFactor(float factor)
     m_contentScale = factor;
 }
 
-void GLSurface::layoutSubviews()
+void GLSurface::resizeFromDrawable()
 {
     SDL_GL_GetDrawableSize(m_window, &m_backingWidth, &m_backingHeight);
+}
+
+void GLSurface::layoutSubviews()
+{
+    resizeFromDrawable();
+    CCDirector::sharedDirector()->drawScene();
+}
+
+CCPoint GLSurface::convertPointFromViewToSurface(const CCPoint& point) const
+{
+    return CCPoint(point.x / m_width * m_backingWidth, point.y / m_height * m_backingHeight);
+}
+
+CCRect GLSurface::convertRectFromViewToSurface(const CCRect& rect) const
+{
+    float scaleX = static_cast<float>(m_backingWidth) / m_width;
+    float scaleY = static_cast<float>(m_backingHeight) / m_height;
+    return CCRect(rect.origin.x * scaleX, rect.origin.y * scaleY, rect.size.width * scaleX, rect.size.height * scaleY);
 }
 
 void GLSurface::swapBuffers()
@@ -218,6 +241,71 @@ std::vector<unsigned char> GLSurface::readPixels() const
     for (size_t i = 3; i < pixels.size(); i += 4)
         pixels[i] = 255;
     return pixels;
+}
+
+void GLSurface::forwardTouches(TouchEntry entry, const std::vector<SystemTouch>& touches)
+{
+    constexpr int kLimit = CCEGLViewProtocol::kMaxTouches;
+    int count = std::min(static_cast<int>(touches.size()), kLimit);
+    int ids[kLimit];
+    float xs[kLimit];
+    float ys[kLimit];
+    for (int i = 0; i < count; ++i) {
+        ids[i] = touches[i].identity;
+        xs[i] = touches[i].x;
+        ys[i] = touches[i].y;
+    }
+    (CCEGLView::sharedOpenGLView()->*entry)(count, ids, xs, ys);
+}
+
+void GLSurface::touchesBegan(const std::vector<SystemTouch>& touches)
+{
+    forwardTouches(&CCEGLViewProtocol::handleTouchesBegin, touches);
+}
+
+void GLSurface::touchesMoved(const std::vector<SystemTouch>& touches)
+{
+    forwardTouches(&CCEGLViewProtocol::handleTouchesMove, touches);
+}
+
+void GLSurface::touchesEnded(const std::vector<SystemTouch>& touches)
+{
+    forwardTouches(&CCEGLViewProtocol::handleTouchesEnd, touches);
+}
+
+void GLSurface::touchesCancelled(const std::vector<SystemTouch>& touches)
+{
+    forwardTouches(&CCEGLViewProtocol::handleTouchesCancel, touches);
+}
+
+void GLSurface::insertText(const char* text, size_t length)
+{
+    m_markedText.clear();
+    m_hasMarkedText = false;
+    CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text, length);
+}
+
+void GLSurface::deleteBackward()
+{
+    m_markedText.clear();
+    m_hasMarkedText = false;
+    CCIMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+}
+
+void GLSurface::setMarkedText(const char* text)
+{
+    m_hasMarkedText = text && *text;
+    m_markedText = m_hasMarkedText ? text : "";
+}
+
+void GLSurface::unmarkText()
+{
+    if (!m_hasMarkedText)
+        return;
+    std::string text = std::move(m_markedText);
+    m_markedText.clear();
+    m_hasMarkedText = false;
+    CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size());
 }
 
 void GLSurface::removeFromSuperview()

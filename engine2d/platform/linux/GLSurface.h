@@ -11,8 +11,11 @@
 // entry points and the text-input dispatcher.
 #pragma once
 
+#include "engine2d/cocoa/CCGeometry.h"
+
 #include <GLES2/gl2.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,8 @@
 struct SDL_Window;
 
 namespace engine2d {
+
+class CCEGLViewProtocol;
 
 class GLSurface {
 public:
@@ -58,6 +63,10 @@ public:
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
 
+    // A point or rectangle in points to the drawable's pixels.
+    CCPoint convertPointFromViewToSurface(const CCPoint& point) const;
+    CCRect convertRectFromViewToSurface(const CCRect& rect) const;
+
     // Size of the drawable in pixels.
     int surfaceWidth() const { return m_backingWidth; }
     int surfaceHeight() const { return m_backingHeight; }
@@ -69,11 +78,14 @@ public:
     int samples() const { return m_samples; }
 
     float contentScaleFactor() const { return m_contentScale; }
-    // Resizes the drawable to points × factor pixels; takes effect at the next
-    // layout.
+    // Resizes the drawable to points × factor pixels; the backing size
+    // follows at the next layout.
     void setContentScaleFactor(float factor);
 
-    // Rebuilds the drawable at its current size and records the backing size.
+    // Records the drawable's size in pixels as the backing size.
+    void resizeFromDrawable();
+    // Lays the surface out again: the backing size, then the director's
+    // projection for it and a frame drawn at once at the new size.
     void layoutSubviews();
 
     // Presents the frame. When a capture was requested, the frame is read back
@@ -91,6 +103,36 @@ public:
     // The captured pixels (as readPixels), or empty when none was taken.
     const std::vector<unsigned char>& capture() const { return m_capture; }
 
+    // A touch as the platform reports it: an identity that stays the same
+    // for one finger from down to up, and the position in points.
+    struct SystemTouch {
+        int identity;
+        float x;
+        float y;
+    };
+    // One platform touch event each, handed to the GL view's touch entry
+    // points. Only the first five touches of an event are passed on; an empty
+    // event is passed on too.
+    void touchesBegan(const std::vector<SystemTouch>& touches);
+    void touchesMoved(const std::vector<SystemTouch>& touches);
+    void touchesEnded(const std::vector<SystemTouch>& touches);
+    void touchesCancelled(const std::vector<SystemTouch>& touches);
+
+    // Text input goes to the text-input dispatcher. The surface never takes
+    // the keyboard itself: it refuses to become the first responder.
+    bool canBecomeFirstResponder() const { return false; }
+    bool becomeFirstResponder() { return false; }
+    bool resignFirstResponder() { return true; }
+    bool hasText() const { return false; }
+    // Typed text (UTF-8); any text being composed is dropped first.
+    void insertText(const char* text, size_t length);
+    void deleteBackward();
+    // The text being composed; null or empty for none.
+    void setMarkedText(const char* text);
+    // Commits the text being composed, when there is some.
+    void unmarkText();
+    bool hasMarkedText() const { return m_hasMarkedText; }
+
     // The window is hidden and the surface stops taking part in the run loop;
     // its owner destroys it.
     void removeFromSuperview();
@@ -103,6 +145,8 @@ private:
     GLSurface() = default;
     bool create(const Config& config);
     bool openWindow(int pixelWidth, int pixelHeight);
+    using TouchEntry = void (CCEGLViewProtocol::*)(int, const int[], const float[], const float[]);
+    void forwardTouches(TouchEntry entry, const std::vector<SystemTouch>& touches);
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
@@ -119,6 +163,8 @@ private:
     float m_contentScale = 1.0f;
     int m_backingWidth = 0;
     int m_backingHeight = 0;
+    std::string m_markedText;
+    bool m_hasMarkedText = false;
     bool m_captureRequested = false;
     std::vector<unsigned char> m_capture;
 };

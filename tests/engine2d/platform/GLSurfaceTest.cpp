@@ -1,8 +1,15 @@
 #include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/platform/linux/ImageCodec.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/TempHome.h"
 
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using engine2d::GLSurface;
 using velorin_test::HeadlessGL;
@@ -35,13 +42,40 @@ TEST(GLSurface, ClearedFrameReadsBackExactly)
         Rgba(0, 0, 255, 255));
 }
 
+TEST(GLSurface, SavedPictureIsTheFrame)
+{
+    velorin_test::TempHome home;
+    HeadlessGL gl(40, 30, 2.0f);
+    ASSERT_TRUE(gl.ok());
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 59, 80, 1);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    std::string path = home.path() + "/frame.png";
+    ASSERT_TRUE(gl.savePng(path));
+    std::ifstream file(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    engine2d::ImageCodec::Picture picture;
+    ASSERT_TRUE(engine2d::ImageCodec::decode(bytes.data(), bytes.size(), picture));
+    EXPECT_EQ(picture.width, 80);
+    EXPECT_EQ(picture.height, 60);
+    EXPECT_EQ(Rgba(picture.rgba[0], picture.rgba[1], picture.rgba[2], picture.rgba[3]), Rgba(255, 0, 0, 255));
+    size_t below = 80u * 4u;
+    EXPECT_EQ(Rgba(picture.rgba[below], picture.rgba[below + 1], picture.rgba[below + 2], picture.rgba[below + 3]),
+        Rgba(0, 0, 255, 255));
+}
+
 TEST(GLSurface, FramebufferHasTheRequestedDepth)
 {
     HeadlessGL gl(16, 16);
     ASSERT_TRUE(gl.ok());
     GLint depthBits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-    EXPECT_EQ(depthBits, 16);
+    EXPECT_GE(depthBits, 16); // exactly 16 offscreen; a desktop may give more
 }
 
 TEST(GLSurface, ContentScaleSizesTheDrawable)
@@ -55,7 +89,7 @@ TEST(GLSurface, ContentScaleSizesTheDrawable)
 
     // Back to scale 1: the offscreen drawable is remade and stays usable.
     gl.surface().setContentScaleFactor(1.0f);
-    gl.surface().layoutSubviews();
+    gl.surface().resizeFromDrawable();
     EXPECT_EQ(gl.pixelWidth(), 30);
     EXPECT_EQ(gl.pixelHeight(), 20);
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);

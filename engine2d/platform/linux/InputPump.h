@@ -1,0 +1,45 @@
+// SDL's events for the shared GL surface.
+//
+// The left mouse button is one touch and every finger another; both reach
+// the surface's touch entry points with positions in points. Typed text,
+// text being composed and the backspace key go to the surface's text input.
+// Window events become the application's life-cycle events: losing the focus
+// resigns active, minimising sends the application to the background,
+// restoring brings it back, gaining the focus makes it active again, and
+// closing the window terminates it.
+#pragma once
+
+union SDL_Event;
+
+namespace engine2d {
+
+// The application's side of the life-cycle events; the shell installs one.
+class ApplicationEvents {
+public:
+    virtual ~ApplicationEvents() = default;
+    virtual void applicationWillResignActive() = 0;
+    virtual void applicationDidBecomeActive() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+    virtual void applicationWillTerminate() = 0;
+};
+
+class InputPump {
+public:
+    // The identity the mouse's touch carries; fingers never have it.
+    static constexpr int kMouseIdentity = -1;
+
+    // Not owned; null for none.
+    static void setApplicationEvents(ApplicationEvents* events);
+
+    // Handles every waiting event. False once the window has been closed.
+    static bool pump();
+
+    // One event; false when it closes the window.
+    static bool handleEvent(const SDL_Event& event);
+
+    // Back to the starting state: active, in the foreground, no button down.
+    static void reset();
+};
+
+} // namespace engine2d

@@ -1,0 +1,60 @@
+// Touches read from a text file, for headless runs and tests.
+//
+// One touch per line: the time in seconds from the start of the run, the
+// phase (began, moved, ended or cancelled), the touch's identity (an
+// integer) and x, y in points with the origin at the top left:
+//
+//     # a tap, then a two-finger press
+//     0.50 began 1 240 160
+//     0.55 ended 1 240 160
+//     1.00 began 1 100 100
+//     1.00 began 2 300 100
+//     1.20 ended 1 100 100
+//     1.20 ended 2 300 100
+//
+// Blank lines and lines starting with '#' are skipped. Times never decrease.
+// Consecutive lines with the same time and phase make one event, as several
+// fingers touching down together do. The player feeds each event through
+// the GL surface's touch entry points, exactly as real touches go.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace engine2d {
+
+class GLSurface;
+
+class TouchScript {
+public:
+    enum class Phase { Began, Moved, Ended, Cancelled };
+
+    struct Entry {
+        double time;
+        Phase phase;
+        int identity;
+        float x;
+        float y;
+    };
+
+    // Replaces the script with the one in `text`. On a malformed line prints
+    // "touch script <name> line <n>: <reason>" on standard error, leaves the
+    // script empty and returns false.
+    bool parse(const std::string& text, const std::string& name);
+    // parse() of a file's content; a file that cannot be read is reported the
+    // same way.
+    bool load(const std::string& path);
+
+    // Feeds every event due by `seconds` after the start, in order.
+    void playUntil(double seconds, GLSurface& surface);
+
+    bool finished() const { return m_next >= m_entries.size(); }
+    const std::vector<Entry>& entries() const { return m_entries; }
+
+private:
+    std::vector<Entry> m_entries;
+    size_t m_next = 0;
+};
+
+} // namespace engine2d
