@@ -56,12 +56,12 @@ protected:
     unsigned int m_uItemsPerColumn = 0;
     unsigned int m_uItemWidth = 0;
     unsigned int m_uItemHeight = 0;
-    ccColor3B m_tColorUnmodified;
+    ccColor3B m_tColorUnmodified{};
     CCTextureAtlas* m_pTextureAtlas = nullptr;
     bool m_bIsOpacityModifyRGB = false;
     ccBlendFunc m_tBlendFunc;
     GLubyte m_cOpacity = 0;
-    ccColor3B m_tColor;
+    ccColor3B m_tColor{};
     unsigned int m_uQuadsToDraw = 0;
     GLint m_nUniformColor = 0;
 };

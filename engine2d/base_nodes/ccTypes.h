@@ -1,24 +1,28 @@
 // Plain records shared by the drawing code: colours, blend functions and the
-// textured quad that texture atlases, sprites and labels hand to GL.
+// textured quad that texture atlases, sprites and labels hand to GL. The
+// colour and vertex records are trivial, so arrays of them can live in
+// malloc'd memory; initialise them with {} where zero is wanted.
 #pragma once
 
 #include <GLES2/gl2.h>
 
+#include <type_traits>
+
 namespace engine2d {
 
 struct ccColor3B {
-    GLubyte r = 0, g = 0, b = 0;
+    GLubyte r, g, b;
     bool operator==(const ccColor3B&) const = default;
 };
 
 struct ccColor4B {
-    GLubyte r = 0, g = 0, b = 0, a = 0;
+    GLubyte r, g, b, a;
     bool operator==(const ccColor4B&) const = default;
 };
 
 // Channels from 0 to 1.
 struct ccColor4F {
-    GLfloat r = 0, g = 0, b = 0, a = 0;
+    GLfloat r, g, b, a;
     bool operator==(const ccColor4F&) const = default;
 };
 
@@ -31,11 +35,11 @@ struct ccBlendFunc {
 };
 
 struct ccVertex3F {
-    GLfloat x = 0, y = 0, z = 0;
+    GLfloat x, y, z;
 };
 
 struct ccTex2F {
-    GLfloat u = 0, v = 0;
+    GLfloat u, v;
 };
 
 // 24 bytes, the layout the atlas's vertex buffer is described with.
@@ -55,5 +59,6 @@ struct ccQuad {
 
 static_assert(sizeof(ccQuadVertex) == 24);
 static_assert(sizeof(ccQuad) == 96);
+static_assert(std::is_trivial_v<ccQuad>);
 
 } // namespace engine2d

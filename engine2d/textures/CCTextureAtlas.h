@@ -23,8 +23,8 @@ public:
     static CCTextureAtlas* create(const char* file, unsigned int capacity);
     static CCTextureAtlas* createWithTexture(CCTexture2D* texture, unsigned int capacity);
 
-    // The texture comes from the texture cache. Without one the atlas
-    // releases itself and returns false: the caller must not touch it then.
+    // The texture comes from the texture cache. On failure (no texture) the
+    // atlas releases itself and returns false: the caller must not touch it.
     bool initWithFile(const char* file, unsigned int capacity);
     // False when the capacity is above kMaxQuads or memory cannot be had.
     bool initWithTexture(CCTexture2D* texture, unsigned int capacity);
@@ -53,6 +53,7 @@ public:
     // The handler of "event_come_to_foreground": remakes the GL objects and
     // uploads everything at the next draw.
     void listenBackToForeground(CCObject* sender);
+
 
     bool isDirty() const { return m_uDirtyBegin != m_uDirtyEnd; }
     // The first changed quad and one past the last (equal when clean).
