@@ -9,11 +9,13 @@
 #include "engine2d/platform/CCApplication.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCConfiguration.h"
+#include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/platform/linux/MainThreadQueue.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/support/CCNotificationCenter.h"
+#include "engine2d/support/MatrixStack.h"
 #include "engine2d/support/user_default/CCUserDefault.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 
@@ -104,6 +106,137 @@ void CCDirector::setAccelerometer(CCAccelerometer* accelerometer)
     m_accelerometer = accelerometer;
 }
 
+void CCDirector::setOpenGLView(CCEGLView* view)
+{
+    if (!CCAssert(view, "opengl view should not be null"))
+        return;
+    // The view is a process-wide object that outlives the director: it is
+    // replaced here, never destroyed.
+    if (view == m_openGLView)
+        return;
+    m_openGLView = view;
+    m_winSizeInPoints = view->getSize();
+    m_winSizeInPixels = CCSize(m_winSizeInPoints.width * m_contentScaleFactor,
+        m_winSizeInPoints.height * m_contentScaleFactor);
+    setGLDefaultValues();
+    if (m_contentScaleFactor != 1.0f)
+        updateContentScaleFactor();
+    view->setTouchDelegate(m_touchDispatcher);
+    m_touchDispatcher->setDispatchEvents(true);
+}
+
+void CCDirector::setGLDefaultValues()
+{
+    if (!CCAssert(m_openGLView, "opengl view should not be null"))
+        return;
+    ccGLEnable(GLServerStateBlend);
+    ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    setDepthTest(true);
+    setProjection(m_projection);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void CCDirector::setDepthTest(bool on)
+{
+    if (!m_openGLView)
+        return;
+    if (on) {
+        glClearDepthf(1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void CCDirector::setProjection(ccDirectorProjection projection)
+{
+    const float width = m_winSizeInPoints.width;
+    const float height = m_winSizeInPoints.height;
+    const float widthInPixels = m_winSizeInPixels.width;
+    const float heightInPixels = m_winSizeInPixels.height;
+    const float scale = m_contentScaleFactor;
+
+    if (m_openGLView) {
+        m_openGLView->setViewPortInPoints(0, 0, widthInPixels, heightInPixels);
+        if (scale != 1.0f) {
+            glViewport(static_cast<int>(-widthInPixels) / 2, static_cast<int>(-heightInPixels) / 2,
+                static_cast<int>(widthInPixels * scale), static_cast<int>(heightInPixels * scale));
+        }
+    }
+
+    const float zEye = heightInPixels / 1.1566f;
+    float zNear = 0.5f;
+    float zFar = 1500.0f;
+    if (m_openGLView && m_openGLView->isIpad() && m_openGLView->getMainScreenScale() > 1.0f) {
+        zNear = zEye - heightInPixels / 2;
+        zFar = zEye + heightInPixels / 2;
+    }
+
+    matrixStackMode(GL_PROJECTION);
+    matrixStackLoadIdentity();
+    Matrix4 perspective;
+    mat4Perspective(&perspective, 60, widthInPixels / heightInPixels, zNear, zFar);
+    matrixStackMultiply(&perspective);
+
+    matrixStackMode(GL_MODELVIEW);
+    matrixStackLoadIdentity();
+    Vector3 eye;
+    Vector3 centre;
+    Vector3 up;
+    vec3Fill(&eye, width / 2, height / 2, zEye);
+    vec3Fill(&centre, width / 2, height / 2, 0.0f);
+    vec3Fill(&up, 0.0f, 1.0f, 0.0f);
+    Matrix4 lookAt;
+    mat4LookAt(&lookAt, &eye, &centre, &up);
+    matrixStackMultiply(&lookAt);
+
+    m_projection = projection;
+}
+
+void CCDirector::reshapeProjection()
+{
+    if (!m_openGLView)
+        return;
+    m_winSizeInPoints = m_openGLView->getSize();
+    m_winSizeInPixels = CCSize(m_winSizeInPoints.width * m_contentScaleFactor,
+        m_winSizeInPoints.height * m_contentScaleFactor);
+    setProjection(m_projection);
+}
+
+void CCDirector::setContentScaleFactor(float factor)
+{
+    if (factor == m_contentScaleFactor)
+        return;
+    m_contentScaleFactor = factor;
+    m_winSizeInPixels = CCSize(m_winSizeInPoints.width * factor, m_winSizeInPoints.height * factor);
+    if (m_openGLView)
+        updateContentScaleFactor();
+    setProjection(m_projection);
+}
+
+void CCDirector::updateContentScaleFactor()
+{
+    if (m_openGLView->canSetContentScaleFactor()) {
+        m_openGLView->setContentScaleFactor(m_contentScaleFactor);
+        m_contentScaleSupported = true;
+    }
+}
+
+bool CCDirector::enableRetinaDisplay(bool enabled)
+{
+    const float target = enabled ? 2.0f : 1.0f;
+    if (m_contentScaleFactor == target)
+        return enabled;
+    if (!m_openGLView || !m_openGLView->canSetContentScaleFactor())
+        return false;
+    if (m_openGLView->getMainScreenScale() == 1.0f)
+        return false;
+    setContentScaleFactor(target);
+    m_retinaDisplay = m_contentScaleFactor == 2.0f;
+    return true;
+}
+
 CCPoint CCDirector::convertToGL(const CCPoint& point) const
 {
     return CCPoint(point.x, m_winSizeInPoints.height - point.y);
@@ -190,10 +323,31 @@ void CCDirector::drawScene()
     if (!m_paused)
         m_scheduler->update(m_deltaTime);
 
+    if (m_openGLView)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
     if (m_nextScene)
         setNextScene();
 
+    if (m_openGLView) {
+        matrixStackPush();
+        if (m_runningScene)
+            m_runningScene->visit();
+        if (m_displayStats)
+            showStats();
+        matrixStackPop();
+    }
+
     ++m_totalFrames;
+
+    if (m_openGLView) {
+        m_openGLView->swapBuffers();
+        if (m_displayStats) {
+            double now = 0;
+            if (FrameClock::now(now))
+                m_secondsPerFrame = static_cast<float>(now - m_lastUpdate);
+        }
+    }
 }
 
 void CCDirector::setNextScene()
@@ -209,6 +363,13 @@ void CCDirector::setNextScene()
     m_nextScene = nullptr;
     m_runningScene->onEnter();
     m_runningScene->onEnterTransitionDidFinish();
+}
+
+void CCDirector::showStats()
+{
+    ++m_frames;
+    m_accumDt += m_deltaTime;
+    g_drawCount = 0;
 }
 
 void CCDirector::purgeDirector()
@@ -232,6 +393,10 @@ void CCDirector::purgeDirector()
     CCUserDefault::purgeSharedUserDefault();
     CCNotificationCenter::purgeNotificationCenter();
     ccGLInvalidateStateCache();
+
+    if (m_openGLView)
+        m_openGLView->end();
+    m_openGLView = nullptr;
 }
 
 void CCDisplayLinkDirector::startAnimation()

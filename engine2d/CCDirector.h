@@ -15,6 +15,7 @@ namespace engine2d {
 
 class CCAccelerometer;
 class CCArray;
+class CCEGLView;
 class CCKeypadDispatcher;
 class CCScene;
 class CCScheduler;
@@ -23,6 +24,11 @@ class CCTouchDispatcher;
 // GL draw calls made since the statistics display last reset it. The drawing
 // code of layers, sprites and texture atlases counts into it.
 extern unsigned int g_drawCount;
+
+enum ccDirectorProjection {
+    kCCDirectorProjection2D = 0,
+    kCCDirectorProjection3D = 1,
+};
 
 class CCDirector : public CCObject {
 public:
@@ -47,12 +53,24 @@ public:
     // Takes ownership; the previous accelerometer is destroyed.
     virtual void setAccelerometer(CCAccelerometer* accelerometer);
 
+    // The view that frames are drawn into; null until the start-up code sets it.
+    CCEGLView* getOpenGLView() { return m_openGLView; }
+    void setOpenGLView(CCEGLView* view);
+    void setGLDefaultValues();
+    void setDepthTest(bool on);
+    void setProjection(ccDirectorProjection projection);
+    ccDirectorProjection getProjection() const { return m_projection; }
+    void reshapeProjection();
+
     void setDisplayStats(bool display) { m_displayStats = display; }
     bool isDisplayStats() const { return m_displayStats; }
 
     CCSize getWinSize() const { return m_winSizeInPoints; }
     CCSize getWinSizeInPixels() const { return m_winSizeInPixels; }
     float getContentScaleFactor() const { return m_contentScaleFactor; }
+    void setContentScaleFactor(float factor);
+    bool enableRetinaDisplay(bool enabled);
+    bool isRetinaDisplay() const { return m_retinaDisplay; }
 
     // View coordinates (origin top-left) to GL coordinates (origin bottom-left).
     CCPoint convertToGL(const CCPoint& point) const;
@@ -75,12 +93,15 @@ public:
 
     unsigned int getTotalFrames() const { return m_totalFrames; }
     float getDeltaTime() const { return m_deltaTime; }
+    float getSecondsPerFrame() const { return m_secondsPerFrame; }
 
 protected:
     CCDirector() = default;
 
     void purgeDirector();
     void setNextScene();
+    void showStats();
+    void updateContentScaleFactor();
     void calculateDeltaTime();
 
     CCScheduler* m_scheduler = nullptr;
@@ -88,11 +109,16 @@ protected:
     CCKeypadDispatcher* m_keypadDispatcher = nullptr;
     CCAccelerometer* m_accelerometer = nullptr; // owned, not reference-counted
     bool m_purgeDirectorInNextLoop = false;
+    CCEGLView* m_openGLView = nullptr;
     double m_animationInterval = 1.0 / 60;
     double m_oldAnimationInterval = 1.0 / 60;
     bool m_displayStats = false;
+    // Statistics: frames and time since the figures were last refreshed.
+    float m_accumDt = 0;
     bool m_paused = false;
     unsigned int m_totalFrames = 0;
+    unsigned int m_frames = 0;
+    float m_secondsPerFrame = 0;
     CCScene* m_runningScene = nullptr;
     CCScene* m_nextScene = nullptr; // not retained: the scene stack holds it
     bool m_sendCleanupToScene = false;
@@ -101,9 +127,12 @@ protected:
     double m_lastUpdate = 0;
     float m_deltaTime = 0;
     bool m_nextDeltaTimeZero = false;
+    ccDirectorProjection m_projection = kCCDirectorProjection3D;
     CCSize m_winSizeInPoints;
     CCSize m_winSizeInPixels;
     float m_contentScaleFactor = 1.0f;
+    bool m_contentScaleSupported = false;
+    bool m_retinaDisplay = false;
 };
 
 class CCDisplayLinkDirector : public CCDirector {

@@ -5,23 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-std::int32_t keylessHash(std::string_view utf8, const KeylessHashConstants& constants)
-{
-    if (utf8.empty())
-        return constants.emptyValue;
-    std::uint32_t h = 0;
-    std::vector<std::uint16_t> units = Utf8::toUtf16(utf8);
-    for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
-        h = ((h << constants.shift) & constants.keepMask) + *unit * constants.multiplier;
-        if (std::uint32_t fold = h & constants.foldMask)
-            h ^= fold >> constants.foldShift;
-    }
-    return static_cast<std::int32_t>(h);
-}
-
 std::int32_t FRSign::sign(std::string_view text)
 {
-    return keylessHash(text, kConstants);
+    return engine2d::keylessHash(Utf8::toUtf16(text), kConstants);
 }
 
 std::optional<std::string> FRSign::signWithDictionary(const Json::Value& dictionary)

@@ -2,13 +2,9 @@
 // a text, written as a decimal number into "sign" fields. It shows that a
 // request, reply or stored record was not altered by accident; it proves
 // nothing about who made it, since anyone can compute it.
-//
-// The hash walks the text's UTF-16 code units from the last to the first,
-// shifting the running value left, keeping its low bits, adding the unit
-// times a multiplier and folding the top 7 kept bits into the lowest 7. The
-// constants are a parameter so that the library hashes of the same shape can
-// use their own sets; the game server uses FRSign::kConstants.
 #pragma once
+
+#include "engine2d/support/KeylessHash.h"
 
 #include <json/value.h>
 
@@ -17,22 +13,12 @@
 #include <string>
 #include <string_view>
 
-struct KeylessHashConstants {
-    std::int32_t emptyValue;
-    unsigned shift;
-    std::uint32_t keepMask;
-    std::uint32_t multiplier;
-    std::uint32_t foldMask;
-    unsigned foldShift;
-};
-
-// The hash of UTF-8 text; bytes that are not UTF-8 count as U+FFFD each.
-std::int32_t keylessHash(std::string_view utf8, const KeylessHashConstants& constants);
-
 class FRSign {
 public:
-    static constexpr KeylessHashConstants kConstants = {1, 4, 0x0FFFFFFFu, 131, 0x0FE00000u, 21};
+    static constexpr engine2d::KeylessHashConstants kConstants = engine2d::kSignHashConstants;
 
+    // The hash of UTF-8 text over its UTF-16 code units; bytes that are not
+    // UTF-8 count as U+FFFD each.
     static std::int32_t sign(std::string_view text);
 
     // The decimal hash of the object's text values, sorted by ordinal

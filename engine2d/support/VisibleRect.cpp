@@ -1,12 +1,11 @@
 #include "engine2d/support/VisibleRect.h"
 
+#include "engine2d/platform/CCEGLView.h"
+
 namespace engine2d {
 
 namespace {
 
-    CCRect noView() { return CCRect(); }
-
-    VisibleRect::Source g_source = noView;
     CCRect g_visibleRect;
 
     // An anchor is (x + w * fx, y + h * fy) of the visible rect. Its cache is
@@ -25,12 +24,10 @@ namespace {
 
 } // namespace
 
-void VisibleRect::setSource(Source source) { g_source = source ? source : noView; }
-
 CCRect VisibleRect::getVisibleRect()
 {
     if (g_visibleRect.size.width == 0.0f)
-        g_visibleRect = g_source();
+        g_visibleRect = CCEGLView::sharedOpenGLView()->getVisibleRect();
     return g_visibleRect;
 }
 

@@ -12,11 +12,7 @@ namespace engine2d {
 
 class VisibleRect {
 public:
-    // Where the rectangle comes from: the GL view installs its own. Until
-    // then it is the zero rectangle, which is never cached.
-    using Source = CCRect (*)();
-    static void setSource(Source source);
-
+    // The GL view's visible rect; a zero-width answer is asked again next time.
     static CCRect getVisibleRect();
 
     static CCPoint center();

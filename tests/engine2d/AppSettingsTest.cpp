@@ -21,7 +21,7 @@ TEST(AppSettings, EnvironmentThenFileThenDefault)
 <key>Count</key><integer>3</integer>
 </dict></plist>)";
     EXPECT_EQ(text("GameServer", "http://default.invalid"), "http://127.0.0.1:1234/game");
-    EXPECT_EQ(text("Count", "fallback"), "fallback") << "only strings are settings";
+    EXPECT_EQ(text("Count", "fallback"), "3") << "leaves read as their text, as every property list does";
     setenv("VELORIN_SETTING_GameServer", "http://127.0.0.1:9/env", 1);
     EXPECT_EQ(text("GameServer", "http://default.invalid"), "http://127.0.0.1:9/env");
     unsetenv("VELORIN_SETTING_GameServer");

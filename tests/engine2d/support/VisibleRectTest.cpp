@@ -1,24 +1,20 @@
 #include "engine2d/support/VisibleRect.h"
 
+#include "engine2d/platform/CCEGLView.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine2d;
 
 namespace {
 
-int g_reads = 0;
-
-CCRect landscapeView()
-{
-    ++g_reads;
-    return CCRect(0, 0, 480, 320);
-}
-
 // The anchors are cached for the life of the process, so they are checked in
 // one test against one view.
 TEST(VisibleRect, AnchorsOfALandscapeView)
 {
-    VisibleRect::setSource(landscapeView);
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    const CCSize previousFrame = view->getFrameSize();
+    view->setFrameSize(480, 320);
 
     EXPECT_TRUE(VisibleRect::getVisibleRect().equals(CCRect(0, 0, 480, 320)));
     const struct {
@@ -35,16 +31,20 @@ TEST(VisibleRect, AnchorsOfALandscapeView)
         { VisibleRect::left, { 0, 160 } },
         { VisibleRect::leftTop, { 0, 320 } },
     };
-    for (int round = 0; round < 2; ++round) {
-        for (const auto& c : cases) {
-            const CCPoint p = c.anchor();
-            EXPECT_TRUE(p.equals(c.expected)) << p.x << "," << p.y;
-        }
+    for (const auto& c : cases) {
+        const CCPoint p = c.anchor();
+        EXPECT_TRUE(p.equals(c.expected)) << p.x << "," << p.y;
     }
-    // The view is asked once at most: later calls are served from the cache.
-    EXPECT_LE(g_reads, 1);
 
-    VisibleRect::setSource(nullptr);
+    // Once computed, the values stay even when the view changes.
+    view->setFrameSize(1024, 768);
+    for (const auto& c : cases) {
+        const CCPoint p = c.anchor();
+        EXPECT_TRUE(p.equals(c.expected)) << p.x << "," << p.y;
+    }
+    EXPECT_TRUE(VisibleRect::getVisibleRect().equals(CCRect(0, 0, 480, 320)));
+
+    view->setFrameSize(previousFrame.width, previousFrame.height);
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+// The identifier of this installation: a random UUID made on first use and
+// kept in the Library folder (readable by the user only). It stands where a
+// device identifier is asked for; no hardware or machine identifier is ever
+// read, so nothing ties the stored data to the computer or the person.
+#pragma once
+
+#include <string>
+
+namespace engine2d::InstallId {
+
+// The identifier, in the usual 36-character lower-case form. Made and stored
+// when the file is missing or does not hold one; if it cannot be stored, the
+// identifier is still returned (and the failure reported) so that the
+// caller keeps working for this run.
+std::string get();
+
+} // namespace engine2d::InstallId

@@ -1,0 +1,18 @@
+// The game settings with their built-in values: the one object every part of
+// the game reads its balance numbers from.
+#pragma once
+
+#include "game/settings/GameSettingBase.h"
+
+class GameSetting : public GameSettingBase {
+public:
+    // The one instance, built on the first call (which also seeds the C
+    // library's random numbers with the current time) and kept until the
+    // process ends.
+    static GameSetting* sharedGameSetting();
+
+    GameSetting();
+
+private:
+    void init();
+};

@@ -1,0 +1,117 @@
+#include "game/settings/GameSettingBase.h"
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCDictionary.h"
+#include "engine2d/cocoa/CCString.h"
+#include "engine2d/platform/CCFileUtils.h"
+#include "game/settings/CSVFile.h"
+#include "game/settings/SceneSettingDataModel.h"
+#include "game/settings/StageTables.h"
+
+namespace {
+
+using Columns = std::initializer_list<const char*>;
+
+const Columns kAttackColumns = {
+    "attackId", "attackType", "costMoney", "cofficientA", "cofficientB", "energy", "judgeCountMax",
+    "shootIntervalMin", "maxShootDistance", "alfaPathWidth", "alfaRadius", "betaCannonRadius", "betaCannonAngle",
+    "betaPathWidth", "betaRadius", "flySpeed", "explodeSpeed", "StimulateUnit1", "StimulateUnit2",
+    "StimulateUnit3", "StimulateUnit4", "StimulateUnit5", "StimulateUnit6", "StimulateUnit7", "StimulateUnit8",
+    "StimulateUnit9", "StimulateUnit10", "StimulateUnit11", "StimulateUnit12", "StimulateUnit13",
+    "StimulateUnit14", "StimulateUnit15",
+};
+const Columns kFishColumns = {
+    "fishId", "fishName", "fishScore", "intrinsicValue", "weapon1Expect", "weapon2Expect", "weapon3Cluster",
+    "weapon3Weight", "weapon4Cluster", "weapon4Weight", "weapon5Expect", "weapon6Cluster", "weapon6Weight",
+    "weapon7Cluster", "weapon7Weight",
+};
+const Columns kIncentiveColumns = {"StimulateID", "NoFeedbackPro"};
+
+// Replaces the held rows with those of the table file: one dictionary of
+// texts per record, keyed by the column names in file order.
+void loadTable(engine2d::CCArray*& rows, const std::string& fileName, Columns columns)
+{
+    if (rows)
+        rows->release();
+    rows = new engine2d::CCArray();
+    CSVFile file;
+    file.open(engine2d::CCFileUtils::fullPathFromRelativePath(fileName.c_str()));
+    while (file.nextRecord()) {
+        auto* row = new engine2d::CCDictionary();
+        int index = 0;
+        for (const char* column : columns) {
+            std::string value;
+            file.getValue(index++, value);
+            row->setObject(engine2d::CCString::create(value.c_str()), column);
+        }
+        rows->addObject(row);
+        row->release();
+    }
+    // An empty table silently zeroes a stage's balance: say so.
+    if (rows->count() == 0)
+        std::fprintf(stderr,
+                     "velorin: table \"%s\" has no rows (missing, or its records are not separated by carriage "
+                     "returns alone)\n",
+                     fileName.c_str());
+}
+
+} // namespace
+
+GameSettingBase::GameSettingBase() : chestRewardTable(GameSettingServices::loadChestFishNum()) {}
+
+GameSettingBase::~GameSettingBase()
+{
+    for (engine2d::CCArray* held :
+         {achievementTable, chestFishTable, m_attackTableRows, m_fishTableRows, m_incentiveTableRows}) {
+        if (held)
+            held->release();
+    }
+}
+
+void GameSettingBase::loadStageTables(int stage)
+{
+    const StageTables::Stage* tables = StageTables::forStage(stage);
+    if (!tables)
+        return;
+    kindPercent = tables->kindPercent;
+    fishBaseValue = tables->fishBaseValue;
+    levelKindPercent = tables->levelKindPercent;
+    kindPartPercent = tables->kindPartPercent;
+    m_difficultySpendThreshold = tables->difficultySpendThreshold;
+    m_levelCounterThreshold = tables->levelCounterThreshold;
+}
+
+void GameSettingBase::updateLevelFactor(int level, int mode)
+{
+    float x = mode == 1 || mode == 3 ? 0.3f : 0.2f;
+    float amplitude = x + static_cast<float>(level) * x;
+    float angle = -0.5f * static_cast<float>(level);
+    double factor = (amplitude * std::sin(static_cast<double>(angle)) + static_cast<double>(0.3f) + 10) / 10;
+    m_levelFactor = static_cast<float>(factor);
+}
+
+void GameSettingBase::loadAttackTable()
+{
+    loadTable(m_attackTableRows, SceneSettingDataModel::sharedSceneSettingDataModel()->getAttackTable(),
+              kAttackColumns);
+}
+
+void GameSettingBase::loadFishTable()
+{
+    loadTable(m_fishTableRows, SceneSettingDataModel::sharedSceneSettingDataModel()->getFishTable(), kFishColumns);
+}
+
+void GameSettingBase::loadIncentiveTable()
+{
+    loadTable(m_incentiveTableRows, SceneSettingDataModel::sharedSceneSettingDataModel()->getIncentiveTable(),
+              kIncentiveColumns);
+}
+
+void GameSettingBase::requestRemoteConfig()
+{
+    GameSettingServices::requestGameConfig();
+}

@@ -1,0 +1,205 @@
+#include "engine2d/platform/linux/UserDefaults.h"
+#include "engine2d/platform/linux/FileIO.h"
+#include "engine2d/platform/linux/PropertyList.h"
+#include "tests/support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using engine2d::UserDefaults;
+
+namespace {
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    ~UserDefaultsTest() override { UserDefaults::resetStandardUserDefaults(); }
+
+    std::string file(const char* name) const { return home.path() + "/" + name; }
+
+    velorin_test::TempHome home;
+};
+
+const std::vector<unsigned char> kBytes = {0, 1, 2, 0xff, 0x20};
+
+} // namespace
+
+TEST_F(UserDefaultsTest, TypedEntriesKeepTheirTypeThroughTheFile)
+{
+    std::string path = file("prefs.plist");
+    {
+        UserDefaults store(path);
+        store.setBool("flag", true);
+        store.setInteger("negative", -7);
+        store.setInteger("large", 5000000000LL);
+        store.setFloat("volume", 0.1f);
+        store.setString("name", "Fisher \"<&>\" \xe9\xad\x9a");
+        store.setData("bytes", kBytes);
+        EXPECT_TRUE(store.synchronize());
+    }
+    UserDefaults store(path);
+    EXPECT_TRUE(store.boolForKey("flag"));
+    EXPECT_EQ(store.integerForKey("negative"), -7);
+    EXPECT_EQ(store.integerForKey("large"), 5000000000LL);
+    EXPECT_EQ(store.floatForKey("volume"), 0.1f);
+    std::string text;
+    ASSERT_TRUE(store.stringForKey("name", text));
+    EXPECT_EQ(text, "Fisher \"<&>\" \xe9\xad\x9a");
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(store.dataForKey("bytes", bytes));
+    EXPECT_EQ(bytes, kBytes);
+    // Bytes are not text, and text is not bytes.
+    EXPECT_FALSE(store.stringForKey("bytes", text));
+    EXPECT_FALSE(store.dataForKey("name", bytes));
+
+    store.removeObjectForKey("flag");
+    EXPECT_FALSE(store.hasKey("flag"));
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_FALSE(UserDefaults(path).hasKey("flag"));
+}
+
+TEST_F(UserDefaultsTest, ReadsConvertBetweenKinds)
+{
+    UserDefaults store(file("prefs.plist"));
+    store.setBool("bool", true);
+    store.setInteger("int", 42);
+    store.setFloat("float", 2.75f);
+    store.setString("numberText", "-12.9xyz");
+    store.setString("yes", "YES");
+    store.setString("word", "fish");
+    store.setData("bytes", kBytes);
+
+    struct Case {
+        const char* key;
+        bool asBool;
+        int64_t asInteger;
+        float asFloat;
+        const char* asText; // null: no text
+    };
+    const Case cases[] = {
+        {"bool", true, 1, 1.0f, "1"},
+        {"int", true, 42, 42.0f, "42"},
+        {"float", true, 2, 2.75f, "2.75"},
+        {"numberText", true, -12, -12.9f, "-12.9xyz"},
+        {"yes", true, 0, 0.0f, "YES"},
+        {"word", false, 0, 0.0f, "fish"},
+        {"bytes", false, 0, 0.0f, nullptr},
+        {"absent", false, 0, 0.0f, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.boolForKey(c.key), c.asBool);
+        EXPECT_EQ(store.integerForKey(c.key), c.asInteger);
+        EXPECT_EQ(store.floatForKey(c.key), c.asFloat);
+        std::string text;
+        EXPECT_EQ(store.stringForKey(c.key, text), c.asText != nullptr);
+        if (c.asText) {
+            EXPECT_EQ(text, c.asText);
+        }
+    }
+}
+
+TEST_F(UserDefaultsTest, OnlyChangesAreWrittenAndTheFileIsPrivate)
+{
+    std::string path = file("prefs.plist");
+    UserDefaults store(path);
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    store.setInteger("count", 1);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "setters must not write";
+    EXPECT_TRUE(store.synchronize());
+    struct stat status;
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty)
+{
+    std::string path = file("prefs.plist");
+    const char garbage[] = "<plist><dict><key>half";
+    ASSERT_TRUE(engine2d::FileIO::writeFileAtomically(path, garbage, sizeof garbage - 1));
+
+    testing::internal::CaptureStderr();
+    UserDefaults store(path);
+    std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find(path), std::string::npos) << report;
+    EXPECT_FALSE(store.hasKey("half"));
+    EXPECT_TRUE(std::filesystem::exists(path + ".unreadable"));
+
+    store.setString("fresh", "1");
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_TRUE(UserDefaults(path).hasKey("fresh"));
+}
+
+TEST_F(UserDefaultsTest, TheStandardStoreLivesInPreferencesAndIsWrittenWhenReset)
+{
+    UserDefaults& store = UserDefaults::standardUserDefaults();
+    EXPECT_EQ(store.path(), home.path() + "/Library/Preferences/com.tessimo.velorin.plist");
+    store.setInteger("GameInitData", 1);
+    UserDefaults::resetStandardUserDefaults();
+    EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey("GameInitData"), 1);
+}
+
+// A process killed at any moment of a save never leaves a file that cannot be
+// read: the file holds either the values of one save or those of the next.
+TEST_F(UserDefaultsTest, AProcessKilledDuringSavesLeavesAReadableFile)
+{
+    std::string path = file("prefs.plist");
+    {
+        UserDefaults store(path);
+        store.setInteger("first", 0);
+        store.setInteger("second", 0);
+        ASSERT_TRUE(store.synchronize());
+    }
+    // Large enough that a write takes a while and a kill lands inside it.
+    std::vector<unsigned char> ballast(64 * 1024, 0x5a);
+    std::mt19937 random(20261214);
+    int64_t lastSeen = 0;
+    for (int round = 0; round < 12; ++round) {
+        // The child reports each finished save; the kill comes at a random
+        // moment after the first, mostly in the middle of a later one.
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(saved[0]);
+            UserDefaults store(path);
+            for (int64_t i = store.integerForKey("first") + 1;; ++i) {
+                store.setInteger("first", i);
+                store.setData("ballast", ballast);
+                store.setInteger("second", i);
+                store.synchronize();
+                if (write(saved[1], "s", 1) < 0)
+                    _exit(1);
+            }
+        }
+        close(saved[1]);
+        char signal = 0;
+        ASSERT_EQ(read(saved[0], &signal, 1), 1);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(saved[0]);
+
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(engine2d::FileIO::readWholeFile(path, "rb", bytes)) << "round " << round;
+        engine2d::PropertyList::LeafDictionary leaves;
+        ASSERT_TRUE(engine2d::PropertyList::parseLeaves(bytes.data(), bytes.size(), leaves)) << "round " << round;
+        UserDefaults store(path);
+        int64_t first = store.integerForKey("first");
+        EXPECT_EQ(first, store.integerForKey("second")) << "round " << round;
+        EXPECT_GE(first, lastSeen) << "round " << round;
+        lastSeen = first;
+    }
+    EXPECT_GE(lastSeen, 12);
+}
