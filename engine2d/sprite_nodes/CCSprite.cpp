@@ -570,13 +570,16 @@ void CCSprite::addChild(CCNode* child, int zOrder, int tag)
             return;
         }
     }
+    // The node's add sets the flag; the walk up must see it as it was.
+    const bool reorderPending = m_reorderChildDirty;
     CCNode::addChild(child, zOrder, tag);
     if (child->getParent() != this) {
         return; // the node refused it (it has another parent)
     }
     if (sprite) {
         m_batchNode->appendChild(sprite);
-        if (!m_reorderChildDirty) {
+        if (!reorderPending) {
+            m_reorderChildDirty = false;
             setReorderChildDirtyRecursively();
         }
     }
