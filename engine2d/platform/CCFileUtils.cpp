@@ -32,7 +32,8 @@ bool g_popupNotify = true;
 unsigned char* newCopy(const std::vector<unsigned char>& bytes, unsigned long* size)
 {
     auto* copy = new unsigned char[bytes.size()];
-    std::memcpy(copy, bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(copy, bytes.data(), bytes.size());
     if (size)
         *size = bytes.size();
     return copy;
