@@ -21,6 +21,10 @@ CCScene* CCScene::create()
     return scene;
 }
 
-bool CCScene::init() { return true; }
+bool CCScene::init()
+{
+    setContentSize(CCDirector::sharedDirector()->getWinSize());
+    return true;
+}
 
 } // namespace engine2d

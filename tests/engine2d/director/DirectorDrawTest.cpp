@@ -2,6 +2,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/CCConfiguration.h"
 #include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/support/MatrixStack.h"
@@ -124,6 +125,33 @@ TEST_F(DirectorDrawTest, HighResolutionNeedsAScreenScaleAboveOne)
     EXPECT_FALSE(director->enableRetinaDisplay(true));
     EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 1.0f);
     EXPECT_FALSE(director->enableRetinaDisplay(false));
+
+    const DeviceProfile previous = deviceProfile();
+    setDeviceProfile(DeviceProfile{false, 2.0f});
+    EXPECT_TRUE(director->enableRetinaDisplay(true));
+    EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 2.0f);
+    EXPECT_TRUE(director->isRetinaDisplay());
+    EXPECT_FLOAT_EQ(director->getWinSize().width, 480);
+    EXPECT_FLOAT_EQ(director->getWinSizeInPixels().width, 960);
+    EXPECT_EQ(gl.pixelWidth(), 960);
+    // Already at 2: nothing more to do.
+    EXPECT_TRUE(director->enableRetinaDisplay(true));
+
+    EXPECT_TRUE(director->enableRetinaDisplay(false));
+    EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 1.0f);
+    setDeviceProfile(previous);
+}
+
+TEST_F(DirectorDrawTest, PurgeEndsTheViewAndWithItTheRunLoop)
+{
+    director->runWithScene(scene);
+    refresh();
+    director->end();
+    refresh();
+    EXPECT_EQ(director->getOpenGLView(), nullptr);
+    EXPECT_EQ(director->getRunningScene(), nullptr);
+    EXPECT_FALSE(FrameDriver::hasScheduledLink());
+    EXPECT_EQ(FrameDriver::run(10), 0u);
 }
 
 } // namespace

@@ -1,0 +1,286 @@
+// The player record: everything the game knows about one player (money and
+// the other scattered stocks, experience, level, play time, titles,
+// achievements, catch tallies, the cannon in use, the seat at the table) and
+// the timers that drive autosave and the coin refill. The main player sits at
+// seat 4; the two-player fight has seats 0 and 1.
+//
+// The operations are grouped by topic over several source files: the record
+// itself (PlayerActorBase.cpp), coins (PlayerEconomy.cpp), experience and
+// titles (PlayerExperience.cpp), achievements (PlayerAchievements.cpp),
+// cannons and item stocks (PlayerItems.cpp) and saving (PlayerRecordIO.cpp).
+#pragma once
+
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCDate.h"
+#include "engine2d/cocoa/CCDictionary.h"
+#include "engine2d/cocoa/CCObject.h"
+#include "game/player/ScatterValue.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class GameSceneBase;
+
+class PlayerActorBase : public engine2d::CCObject {
+public:
+    static constexpr int kAchievementCount = 47;
+    static constexpr int kMainSeat = 4;
+
+    PlayerActorBase();
+    ~PlayerActorBase() override;
+
+    // The main player (seat 4), made on first use with its achievement timer.
+    static PlayerActorBase* sharedPlayerActor();
+    // Unschedules, releases and forgets every player singleton that exists.
+    static void purgeSharedPlayers();
+
+    bool initPlayer();
+    void resetPlayerData();
+    // Once at launch: the gem migration and the first teaching step.
+    virtual void prepareOnLaunch();
+    // The main player's per-frame step.
+    void update(float dt) override;
+    // Returns the game scene's paused flag.
+    bool addPlayTime(float dt);
+
+    // Catch tallies and ranking.
+    void countCatchedFish(const char* name);
+    void addCatchedFish(const char* name) { countCatchedFish(name); }
+    int totalCatchCount() const;
+    int gameCatchTotal() const;
+    int compareRanking(const PlayerActorBase* other) const;
+    static int flagAt(engine2d::CCArray* array, int i);
+    static void replaceArrayNumber(engine2d::CCArray* array, int i, int value);
+    bool isNewPathMode() const { return m_newPathMode != 0; }
+
+    // Experience, levels, titles and jackpot.
+    void addCatchScore(int score, int noGameScore, int expAndCharge, int jackpot);
+    void addExperience(int n) { setExperience(getExperience() + n); }
+    void resetGameScore() { m_gameScore = 0; }
+    bool isLevelUpReached() const;
+    void setLevel(int level);
+    void updateLevelFromExp();
+    int getLevelStartExp() const;
+    int getNextLevelExp() const;
+    const char* updateTitle();
+    // The number of titles earned by play time (0..11); the index of the
+    // title reached is titleIndex().
+    int getTitleIndex() const;
+    int titleIndex() const { return m_titleIndex; }
+    void setTitleIndex(int index) { m_titleIndex = index; }
+    int titleTimeFromAchievements() const;
+    void reportLeaderboards() const;
+    void reportToGameCenter() const;
+
+    // Coins.
+    void payForShot(int cannonLevel);
+    bool canAffordCannon() const;
+    void addLevelFactorSpend(int n);
+    void grantOfflineCoins();
+    void logMoneyAndSave();
+
+    // Achievements.
+    void startAchievementTimer();
+    void checkAchievements(float dt = 0);
+    void reportAchievements() const;
+
+    // Cannons and item stocks.
+    void loadItemCounts();
+    void setLaserNum(int n);
+    void addLaserNum(int n);
+    int useLaserNum(int n);
+    int addGems(int n);
+    int useGems(int n);
+    void setGemNum(int n);
+    int addToxicFog(int n);
+    int useToxicFog(int n);
+    void setToxicFogNum(int n);
+    int addStrengthen(int n);
+    int useStrengthen(int n);
+    void setStrengthenNum(int n);
+    void setLaserCharge(int n) { m_laserCharge = n; }
+    void setLaserChargeValue(int n) { setLaserCharge(n); }
+    void nextCannon();
+    void previousCannon();
+    void applyFreeCannon();
+    void releaseFreeCannon(int cannonLevel);
+
+    // Saving and loading.
+    bool writePlayerRecord();
+    bool savePlayerRecord();
+    void readPlayerRecord();
+    void loadPlayer();
+    static int stringHash(const std::string& text);
+
+    void setSpecialCannonTeaching(int n);
+    void setToxicFogShootNum(int n);
+    int getSpecialCannonTeaching() const { return m_specialCannonTeaching; }
+    int getToxicFogShootNum() const { return m_toxicFogShootNum; }
+
+    // The scattered values.
+    ScatterValue& money() { return m_money; }
+    const ScatterValue& money() const { return m_money; }
+    ScatterValue& laserCharge() { return m_laserCharge; }
+    ScatterValue& gems() { return m_gems; }
+    ScatterValue& toxicFogShells() { return m_toxicFogShells; }
+    ScatterValue& strengthenShells() { return m_strengthenShells; }
+
+    engine2d::CCDictionary* getAllTimeCatches() const { return m_allTimeCatches; }
+    void setAllTimeCatches(engine2d::CCDictionary* catches);
+    engine2d::CCDictionary* getGameCatches() const { return m_gameCatches; }
+    engine2d::CCDictionary* getShotsByCannon() const { return m_shotsByCannon; }
+    engine2d::CCDictionary* getShopItemData() const { return m_shopItemData; }
+    int getLevel() const { return m_level; }
+    int getRefillInterval() const { return m_refillInterval; }
+    float getRunPlayTime() const { return m_runPlayTime; }
+    bool isLaserReadyShown() const { return m_laserReadyShown; }
+
+    const std::string& getReservedText() const { return m_reservedText; }
+    void setReservedText(const std::string& text) { m_reservedText = text; }
+    const std::string& getPlayerName() const { return m_playerName; }
+    void setPlayerName(const std::string& name) { m_playerName = name; }
+
+#define PLAYER_FIELD(Type, Name, field)                   \
+    Type get##Name() const { return field; }              \
+    void set##Name(Type value) { field = value; }
+    PLAYER_FIELD(int, CannonLevel, m_cannonLevel)
+    PLAYER_FIELD(int, FightScore, m_fightScore)
+    PLAYER_FIELD(int, ReservedCount1, m_reservedCount1)
+    PLAYER_FIELD(int, ScaledCoinCount, m_scaledCoinCount)
+    PLAYER_FIELD(int, ReservedCount2, m_reservedCount2)
+    PLAYER_FIELD(int, SceneKind, m_sceneKind)
+    PLAYER_FIELD(bool, FormationPhase, m_formationPhase)
+    PLAYER_FIELD(int, TimeLeft, m_timeLeft)
+    PLAYER_FIELD(int, TotalConsume, m_totalConsume)
+    PLAYER_FIELD(int, Experience, m_experience)
+    PLAYER_FIELD(int, GainMoneyEx, m_gainMoneyEx)
+    PLAYER_FIELD(int, ShotLevelTotal, m_shotLevelTotal)
+    PLAYER_FIELD(int, SpendSinceCheck, m_spendSinceCheck)
+    PLAYER_FIELD(int, GainSinceCheck, m_gainSinceCheck)
+    PLAYER_FIELD(int, GemsGained, m_gemsGained)
+    PLAYER_FIELD(int, GameScore, m_gameScore)
+    PLAYER_FIELD(int, LevelFactorSpend, m_levelFactorSpend)
+    PLAYER_FIELD(float, TotalGameTime, m_totalGameTime)
+    PLAYER_FIELD(int, GameCount, m_gameCount)
+    PLAYER_FIELD(GameSceneBase*, GameScene, m_gameScene)
+    PLAYER_FIELD(bool, Refilled, m_refilled)
+    PLAYER_FIELD(bool, TutorialPlayed, m_tutorialPlayed)
+    PLAYER_FIELD(int, Seat, m_seat)
+    PLAYER_FIELD(int, BonusCount, m_bonusCount)
+    PLAYER_FIELD(bool, SpecialCatch, m_specialCatch)
+    PLAYER_FIELD(int, MoneyLowMark, m_moneyLowMark)
+    PLAYER_FIELD(bool, TutorialJustDone, m_tutorialJustDone)
+    PLAYER_FIELD(int, HighestMoney, m_highestMoney)
+    PLAYER_FIELD(int, NewPathMode, m_newPathMode)
+    PLAYER_FIELD(int, FirstEquipStrengthenCannon, m_firstEquipStrengthenCannon)
+#undef PLAYER_FIELD
+
+    using FreeCannonShots = std::vector<std::pair<int, int>>;
+    FreeCannonShots getFreeCannonShots() const { return m_freeCannonShots; }
+    void setFreeCannonShots(const FreeCannonShots& shots) { m_freeCannonShots = shots; }
+    int getLevelFactorPhase() const { return m_levelFactorPhase; }
+    // Anything above 30 turns into 1.
+    void setLevelFactorPhase(int phase) { m_levelFactorPhase = phase > 30 ? 1 : phase; }
+    // The refill timer as its raw 32-bit value.
+    int getRefillTimer() const;
+    void setRefillTimer(int raw);
+
+    engine2d::CCDate* getLastLogin() const { return m_lastLogin; }
+    void setLastLogin(engine2d::CCDate* date) { retainInto(m_lastLogin, date); }
+    engine2d::CCDate* getLastLogout() const { return m_lastLogout; }
+    void setLastLogout(engine2d::CCDate* date) { retainInto(m_lastLogout, date); }
+    engine2d::CCDate* getResetDate1() const { return m_resetDate1; }
+    void setResetDate1(engine2d::CCDate* date) { retainInto(m_resetDate1, date); }
+    engine2d::CCDate* getResetDate2() const { return m_resetDate2; }
+    void setResetDate2(engine2d::CCDate* date) { retainInto(m_resetDate2, date); }
+    // The array setters keep a copy of the array.
+    engine2d::CCArray* getStoredAchievements() const { return m_storedAchievements; }
+    void setStoredAchievements(engine2d::CCArray* flags) { copyInto(m_storedAchievements, flags); }
+    engine2d::CCArray* getAchievements() const { return m_achievements; }
+    void setAchievements(engine2d::CCArray* flags) { copyInto(m_achievements, flags); }
+    engine2d::CCArray* getStageUnlocks() const { return m_stageUnlocks; }
+    void setStageUnlocks(engine2d::CCArray* flags) { copyInto(m_stageUnlocks, flags); }
+
+private:
+    template <typename T> static void retainInto(T*& field, T* object)
+    {
+        if (field == object)
+            return;
+        if (object)
+            object->retain();
+        if (field)
+            field->release();
+        field = object;
+    }
+    static void copyInto(engine2d::CCArray*& field, engine2d::CCArray* array);
+    static engine2d::CCArray* newFlagArray(int count);
+    // The scene shown by the game controller when it is a game scene.
+    static GameSceneBase* shownGameScene();
+    int stageCoinMultiplier() const;
+    void onlineRefill();
+    void refreshBackpackShells() const;
+
+    std::string m_reservedText;
+    std::string m_playerName;
+    int m_cannonLevel = 5;
+    int m_fightScore = 0;
+    int m_reservedCount1 = 0;
+    int m_scaledCoinCount = 0;
+    int m_reservedCount2 = 0;
+    int m_sceneKind = 0;
+    bool m_formationPhase = false;
+    int m_timeLeft = 300;
+    int m_totalConsume = 0;
+    int m_experience = 0;
+    int m_gainMoneyEx = 0;
+    int m_shotLevelTotal = 0;
+    int m_spendSinceCheck = 0;
+    int m_gainSinceCheck = 0;
+    int m_gemsGained = 0;
+    FreeCannonShots m_freeCannonShots;
+    int m_gameScore = 0;
+    int m_levelFactorPhase = 0;
+    int m_levelFactorSpend = 0;
+    float m_totalGameTime = 0;
+    engine2d::CCDate* m_lastLogin = nullptr;
+    engine2d::CCDate* m_lastLogout = nullptr;
+    engine2d::CCDate* m_resetDate1 = nullptr;
+    engine2d::CCDate* m_resetDate2 = nullptr;
+    engine2d::CCArray* m_storedAchievements = nullptr;
+    engine2d::CCArray* m_achievements = nullptr;
+    int m_gameCount = 0;
+    int m_titleIndex = 0;
+    float m_refillTimer = 0;
+    GameSceneBase* m_gameScene = nullptr;
+    bool m_refilled = false;
+    bool m_tutorialPlayed = false;
+    int m_seat = kMainSeat;
+    int m_bonusCount = 0;
+    bool m_specialCatch = false;
+    engine2d::CCArray* m_stageUnlocks = nullptr;
+    int m_moneyLowMark = 0;
+    bool m_tutorialJustDone = false;
+    int m_highestMoney = 0;
+    int m_newPathMode = 1;
+    int m_firstEquipStrengthenCannon = 0;
+    unsigned char m_reservedBlock[256] = {};
+    float m_runPlayTime = 0;
+    float m_autosaveTimer = 0;
+    int m_reservedCount3 = 0;
+    int m_refillInterval = 0;
+    engine2d::CCDictionary* m_allTimeCatches = nullptr;
+    engine2d::CCDictionary* m_gameCatches = nullptr;
+    engine2d::CCDictionary* m_shotsByCannon = nullptr;
+    engine2d::CCDictionary* m_shopItemData = nullptr;
+    int m_level = 0;
+    int m_reservedCount4 = 0;
+    ScatterValue m_money;
+    ScatterValue m_laserCharge;
+    ScatterValue m_gems = 0;
+    ScatterValue m_toxicFogShells;
+    ScatterValue m_strengthenShells;
+    bool m_laserReadyShown = false;
+    int m_specialCannonTeaching = 0;
+    int m_toxicFogShootNum = 0;
+};

@@ -1,0 +1,156 @@
+#include "game/player/ScatterValue.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int randomCell()
+{
+    return std::rand() % 4;
+}
+
+} // namespace
+
+ScatterValue::ScatterValue(int value)
+{
+    setInt(value);
+}
+
+ScatterValue::ScatterValue(const ScatterValue& other)
+{
+    *this = other;
+}
+
+ScatterValue::~ScatterValue()
+{
+    m_type = None;
+    delete[] m_block;
+}
+
+int ScatterValue::setInt(int value)
+{
+    unsigned char bytes[4];
+    std::memcpy(bytes, &value, 4);
+    scatterBytes(bytes);
+    m_type = Int;
+    return 1;
+}
+
+void ScatterValue::setFloat(float value)
+{
+    unsigned char bytes[4];
+    std::memcpy(bytes, &value, 4);
+    scatterBytes(bytes);
+    m_type = Float;
+}
+
+ScatterValue& ScatterValue::operator=(int value)
+{
+    setInt(value);
+    return *this;
+}
+
+ScatterValue& ScatterValue::operator=(const ScatterValue& other)
+{
+    if (this == &other)
+        return *this;
+    if (other.m_type == Float)
+        setFloat(other.floatValue());
+    else if (other.m_type == Int)
+        setInt(other.intValue());
+    return *this;
+}
+
+int ScatterValue::intValue() const
+{
+    unsigned char bytes[4] = {};
+    gatherBytes(bytes);
+    if (m_type == Float) {
+        float value;
+        std::memcpy(&value, bytes, 4);
+        return static_cast<int>(value);
+    }
+    int value;
+    std::memcpy(&value, bytes, 4);
+    return value;
+}
+
+float ScatterValue::floatValue() const
+{
+    unsigned char bytes[4] = {};
+    gatherBytes(bytes);
+    if (m_type == Int) {
+        int value;
+        std::memcpy(&value, bytes, 4);
+        return static_cast<float>(value);
+    }
+    float value;
+    std::memcpy(&value, bytes, 4);
+    return value;
+}
+
+bool ScatterValue::operator==(const ScatterValue& other) const
+{
+    if (m_type == Float)
+        return floatValue() == other.floatValue();
+    return m_type == Int && intValue() == other.intValue();
+}
+
+bool ScatterValue::operator==(int n) const
+{
+    return m_type != None && intValue() == n;
+}
+
+bool ScatterValue::operator>(const ScatterValue& other) const
+{
+    if (m_type == Float)
+        return floatValue() > other.floatValue();
+    return m_type == Int && intValue() > other.intValue();
+}
+
+bool ScatterValue::operator<(const ScatterValue& other) const
+{
+    if (m_type == Float)
+        return floatValue() < other.floatValue();
+    return m_type == Int && intValue() < other.intValue();
+}
+
+void ScatterValue::scatterBytes(const unsigned char bytes[4])
+{
+    delete[] m_block;
+    m_block = new unsigned char[16];
+    unsigned char rows[4];
+    shuffleRows(rows);
+    for (int i = 0; i < 4; ++i) {
+        unsigned char column = static_cast<unsigned char>(randomCell());
+        m_block[column + 4 * rows[i]] = bytes[i];
+        m_places[i][0] = rows[i];
+        m_places[i][1] = column;
+    }
+}
+
+void ScatterValue::shuffleRows(unsigned char rows[4]) const
+{
+    int r0 = randomCell();
+    int r1;
+    do
+        r1 = randomCell();
+    while (r1 == r0);
+    int r2;
+    do
+        r2 = randomCell();
+    while (r2 == r0 || r2 == r1);
+    rows[0] = static_cast<unsigned char>(r0);
+    rows[1] = static_cast<unsigned char>(r1);
+    rows[2] = static_cast<unsigned char>(r2);
+    rows[3] = static_cast<unsigned char>(6 - r0 - r1 - r2);
+}
+
+void ScatterValue::gatherBytes(unsigned char bytes[4]) const
+{
+    if (m_type == None)
+        return;
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = m_block[m_places[i][1] + 4 * m_places[i][0]];
+}

@@ -1,0 +1,216 @@
+#include "tests/game/player/PlayerFixture.h"
+
+#include "engine2d/cocoa/CCString.h"
+
+using namespace velorin_test;
+using engine2d::CCDate;
+
+namespace {
+
+class PlayerEconomy : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        initDataBase();
+    }
+
+    // The player left `seconds` ago.
+    static void leftAgo(PlayerActorBase* player, int seconds)
+    {
+        CCDate* then = CCDate::create();
+        then->setTime(then->getTime() - seconds);
+        player->setLastLogout(then);
+    }
+
+    static int shotsOf(PlayerActorBase* player, const char* level)
+    {
+        return player->getShotsByCannon()->valueForKey(level)->intValue();
+    }
+};
+
+} // namespace
+
+TEST_F(PlayerEconomy, ShotCostsLevelTimesMultiplierAndNeverLeavesMoneyNegative)
+{
+    PlayerActorBase* player = playingPlayer();
+    scene.multiplier = 2;
+    player->money() = 5;
+    player->payForShot(3);
+    EXPECT_EQ(player->money().intValue(), 0);
+    EXPECT_EQ(player->getTotalConsume(), 3 + 6);
+    EXPECT_EQ(player->getShotLevelTotal(), 3);
+    EXPECT_EQ(shotsOf(player, "3"), 1);
+    EXPECT_EQ(services.coinsReported, std::vector<int>{6});
+    EXPECT_EQ(player->getLevelFactorSpend(), 3);
+    EXPECT_EQ(player->getShotsByCannon()->objectForKey("8"), nullptr);
+}
+
+TEST_F(PlayerEconomy, FreeCannonShotIsFreeButCounted)
+{
+    PlayerActorBase* player = playingPlayer();
+    player->money() = 100;
+    player->setCannonLevel(4);
+    services.usingFree = true;
+    player->payForShot(4);
+    player->payForShot(4);
+    EXPECT_EQ(player->money().intValue(), 100);
+    EXPECT_EQ(player->getTotalConsume(), 8);
+    EXPECT_EQ(player->getShotLevelTotal(), 8);
+    EXPECT_EQ(shotsOf(player, "4"), 2);
+    EXPECT_EQ(player->getLevelFactorSpend(), 8);
+    EXPECT_EQ(services.freeUsesTaken, 2);
+    EXPECT_EQ(player->getFreeCannonShots(), (PlayerActorBase::FreeCannonShots{{4, 2}}));
+
+    PlayerActor* fighter = PlayerActor::sharedFightPlayer1();
+    fighter->setGameScene(&scene);
+    fighter->money() = 500;
+    fighter->payForShot(4);
+    EXPECT_EQ(fighter->money().intValue(), 496) << "free cannons are the main player's only";
+}
+
+TEST_F(PlayerEconomy, LevelFactorPhaseMovesWhenTheSpendExceedsTheThreshold)
+{
+    PlayerActorBase* player = playingPlayer();
+    player->money() = 100000;
+    player->setLevelFactorPhase(30);
+    player->setLevelFactorSpend(195);
+    player->payForShot(5);
+    EXPECT_EQ(player->getLevelFactorPhase(), 30) << "reaching 200 is not enough";
+    EXPECT_EQ(player->getLevelFactorSpend(), 200);
+    player->payForShot(1);
+    EXPECT_EQ(player->getLevelFactorPhase(), 1) << "31 wraps to 1";
+    EXPECT_EQ(player->getLevelFactorSpend(), 0);
+}
+
+TEST_F(PlayerEconomy, Affording)
+{
+    PlayerActorBase* player = playingPlayer();
+    services.shown = &scene;
+    player->money() = 0;
+    player->setCannonLevel(9);
+    EXPECT_TRUE(player->canAffordCannon());
+    player->money() = 9;
+    player->setCannonLevel(10);
+    EXPECT_FALSE(player->canAffordCannon());
+    player->money() = 10;
+    EXPECT_TRUE(player->canAffordCannon());
+    scene.multiplier = 2;
+    EXPECT_FALSE(player->canAffordCannon());
+}
+
+TEST_F(PlayerEconomy, OnlineRefillUpToTheCapWhileNotPaused)
+{
+    PlayerActorBase* player = playingPlayer();
+    player->loadPlayer();
+    ASSERT_EQ(player->getRefillInterval(), 60);
+    player->money() = 198;
+    player->update(59.0f);
+    EXPECT_EQ(player->money().intValue(), 198);
+    scene.paused = true;
+    player->update(30.0f);
+    EXPECT_EQ(player->money().intValue(), 198) << "the refill timer stands while paused";
+    scene.paused = false;
+    player->update(1.0f);
+    EXPECT_EQ(player->money().intValue(), 203);
+    EXPECT_TRUE(player->getRefilled());
+    player->update(60.0f);
+    EXPECT_EQ(player->money().intValue(), 203) << "nothing at or above the cap";
+
+    player->setMoneyLowMark(402);
+    scene.multiplier = 2;
+    player->update(0.1f);
+    EXPECT_EQ(player->getMoneyLowMark(), 402) << "199 below the mark";
+    player->setMoneyLowMark(403);
+    player->update(0.1f);
+    EXPECT_EQ(player->getMoneyLowMark(), 203);
+}
+
+TEST_F(PlayerEconomy, NothingBeforeTheTutorialAndAutosaveRestartsFromZero)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->setGameScene(&scene);
+    player->loadPlayer();
+    player->money() = 0;
+    player->update(100.0f);
+    EXPECT_EQ(player->getTotalGameTime(), 0.0f);
+    EXPECT_EQ(player->money().intValue(), 0);
+
+    player->setTutorialPlayed(true);
+    player->money() = 777;
+    player->update(4.9f);
+    PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+    EXPECT_NE(PlayerEntity_Wrapper::sharedPlayerEntity()->getPlayerMoney(), 777) << "no save before 5 s";
+    player->update(0.2f);
+    PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->getPlayerMoney(), 777);
+    player->money() = 778;
+    player->update(4.9f);
+    PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->getPlayerMoney(), 777) << "the timer restarted from 0";
+}
+
+TEST_F(PlayerEconomy, OfflineRefillBySteps)
+{
+    struct Case {
+        int level;
+        int money;
+        int away;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, 0, 3599, 15},
+        {1, 0, 899, 0},
+        {5, 0, 870, 5},
+        {50, 0, 1080, 10},
+        {1, 190, 9000, 200},
+        {1, 250, 9000, 250},
+        {1, 0, -100, 0},
+    };
+    PlayerActorBase* player = playingPlayer();
+    for (const Case& c : cases) {
+        player->setLevel(c.level);
+        player->money() = c.money;
+        leftAgo(player, c.away);
+        player->grantOfflineCoins();
+        EXPECT_EQ(player->money().intValue(), c.expected) << c.level << " " << c.away;
+    }
+}
+
+TEST_F(PlayerEconomy, OfflineAlertTellsTheGrantUpToTheCap)
+{
+    setBoolSetting("colseLocalPush", true);
+    PlayerActorBase* player = playingPlayer();
+    player->setLevel(1);
+    player->money() = 190;
+    player->setGainMoneyEx(0);
+    leftAgo(player, 9000);
+    player->grantOfflineCoins();
+    ASSERT_EQ(services.alerts.size(), 1u);
+    EXPECT_EQ(services.alerts[0], "title|offlineget 10 extergain");
+    EXPECT_EQ(player->getGainMoneyEx(), 10);
+    EXPECT_EQ(player->money().intValue(), 200);
+    EXPECT_EQ(player->getMoneyLowMark(), 200);
+}
+
+TEST_F(PlayerEconomy, MoneyReportBucketsAndSaves)
+{
+    PlayerActorBase* player = playingPlayer();
+    player->loadPlayer();
+    player->setLevel(7);
+    player->money() = 2000;
+    player->setHighestMoney(500000);
+    player->gems() = 12;
+    leftAgo(player, 10);
+    player->logMoneyAndSave();
+    ASSERT_EQ(services.events.size(), 1u);
+    EXPECT_EQ(services.events[0].first, "playerMoney");
+    std::map<std::string, std::string> expected = {
+        {"playerLevel", "7"}, {"playerCurMoney", "5"}, {"hightestPlayerMoney", "10"}, {"playerGemNum", "12"}};
+    EXPECT_EQ(services.events[0].second, expected);
+    PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->getPlayerMoney(), 2000);
+
+    player->logMoneyAndSave();
+    EXPECT_EQ(services.events.size(), 1u) << "no second report within the same second";
+}

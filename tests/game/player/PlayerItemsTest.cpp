@@ -1,0 +1,148 @@
+#include "tests/game/player/PlayerFixture.h"
+
+using namespace velorin_test;
+
+namespace {
+
+class PlayerItems : public PlayerTest {};
+
+} // namespace
+
+TEST_F(PlayerItems, UsesBeyondTheStockAreRefused)
+{
+    PlayerActorBase* player = playingPlayer();
+    player->setToxicFogNum(5);
+    EXPECT_EQ(player->useToxicFog(15), 0);
+    EXPECT_EQ(player->toxicFogShells().intValue(), 5);
+    EXPECT_EQ(getIntegerSetting("ToxicFogNum", -1), 5);
+    EXPECT_EQ(player->useToxicFog(5), 1);
+    EXPECT_EQ(player->useToxicFog(2), 0) << "nothing left";
+    EXPECT_EQ(getIntegerSetting("ToxicFogNum", -1), 0);
+
+    player->setStrengthenNum(1);
+    EXPECT_EQ(player->useStrengthen(2), 0);
+    EXPECT_EQ(player->useStrengthen(-1), 1) << "the amount counts by its size";
+    EXPECT_EQ(player->strengthenShells().intValue(), 0);
+
+    player->setGemNum(14);
+    EXPECT_EQ(player->useGems(15), 0);
+    EXPECT_EQ(player->gems().intValue(), 14);
+
+    player->setLaserNum(3);
+    EXPECT_EQ(player->useLaserNum(4), 0);
+    EXPECT_EQ(player->useLaserNum(3), 1);
+    EXPECT_EQ(getIntegerSetting("LaserNum", -1), 0);
+}
+
+TEST_F(PlayerItems, GemsAndShellsKeepTheSettingAndTheBackpackInStep)
+{
+    PlayerActorBase* player = playingPlayer();
+    player->setGemNum(10);
+    EXPECT_TRUE(services.gemsShown.empty()) << "no backpack outside a game scene";
+    services.shown = &scene;
+    EXPECT_EQ(player->addGems(-3), 1);
+    EXPECT_EQ(player->gems().intValue(), 13);
+    EXPECT_EQ(player->getGemsGained(), -3);
+    EXPECT_EQ(getIntegerSetting("GemAllNum", -1), 13);
+    EXPECT_EQ(services.gemsShown, std::vector<int>{13});
+    EXPECT_EQ(player->addGems(0), 0);
+    player->setGemNum(-1);
+    EXPECT_EQ(player->gems().intValue(), 13);
+    player->addToxicFog(2);
+    EXPECT_EQ(services.shellRefreshes, 1);
+    player->addLaserNum(4);
+    EXPECT_EQ(services.laserShown, std::vector<int>{4});
+
+    setIntegerSetting("ToxicFogNum", 7);
+    setIntegerSetting("StrengThenNum", 8);
+    setIntegerSetting("GemAllNum", 9);
+    player->loadItemCounts();
+    EXPECT_EQ(player->toxicFogShells().intValue(), 7);
+    EXPECT_EQ(player->strengthenShells().intValue(), 8);
+    EXPECT_EQ(player->gems().intValue(), 9);
+}
+
+TEST_F(PlayerItems, CannonCycling)
+{
+    struct Case {
+        int from;
+        bool forward;
+        int to;
+    };
+    const Case cases[] = {{7, true, 1}, {1, false, 7}, {10, true, 1}, {10, false, 7}, {3, true, 4}, {3, false, 2}};
+    PlayerActorBase* player = playingPlayer();
+    for (const Case& c : cases) {
+        player->setCannonLevel(c.from);
+        c.forward ? player->nextCannon() : player->previousCannon();
+        EXPECT_EQ(player->getCannonLevel(), c.to) << c.from << (c.forward ? " next" : " previous");
+    }
+}
+
+TEST_F(PlayerItems, FreeCannonsFollowTheCycleUnlessAShellIsEquipped)
+{
+    PlayerActorBase* player = playingPlayer();
+    services.freeUses[3] = 2;
+    player->setCannonLevel(2);
+    player->nextCannon();
+    EXPECT_TRUE(services.usingFree);
+    EXPECT_EQ(services.freeShown, std::vector<int>{3});
+    player->nextCannon();
+    EXPECT_FALSE(services.usingFree);
+    EXPECT_EQ(services.freeHidden, 1);
+
+    services.shellType = 2;
+    services.shellAvailable = true;
+    player->setCannonLevel(2);
+    player->nextCannon();
+    EXPECT_FALSE(services.usingFree) << "an equipped strengthen shell keeps the free cannon off";
+    player->setCannonLevel(4);
+    player->previousCannon();
+    EXPECT_TRUE(services.usingFree) << "cycling back does not look at the shell";
+}
+
+TEST_F(PlayerItems, CatchTalliesAndRanking)
+{
+    PlayerActorBase* player = playingPlayer();
+    player->countCatchedFish("SharkActor");
+    EXPECT_STREQ(player->getAllTimeCatches()->valueForKey("SharkActor")->getCString(), "1");
+    EXPECT_STREQ(player->getGameCatches()->valueForKey("SharkActor")->getCString(), "1");
+    player->countCatchedFish("SharkActor");
+    EXPECT_STREQ(player->getAllTimeCatches()->valueForKey("SharkActor")->getCString(), "2");
+
+    PlayerActor* one = PlayerActor::sharedFightPlayer1();
+    PlayerActor* two = PlayerActor::sharedFightPlayer2();
+    EXPECT_EQ(one->getSeat(), 0);
+    EXPECT_EQ(two->getSeat(), 1);
+    one->setTutorialPlayed(true);
+    two->setTutorialPlayed(true);
+    one->money() = 500;
+    two->money() = 500;
+    EXPECT_EQ(one->compareRanking(two), 0);
+    one->countCatchedFish("PomfretActor");
+    two->countCatchedFish("SharkActor");
+    EXPECT_EQ(one->compareRanking(two), -1) << "sharks rank before pomfrets";
+    two->setExperience(-1);
+    EXPECT_EQ(one->compareRanking(two), 1) << "experience decides first";
+}
+
+TEST_F(PlayerItems, TeachingStepAndGemMigration)
+{
+    setIntegerSetting("KSpecialCannonTeaching", 4);
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->resetPlayerData();
+    EXPECT_EQ(player->getSpecialCannonTeaching(), 2);
+    setIntegerSetting("KSpecialCannonTeaching", 6);
+    player->resetPlayerData();
+    EXPECT_EQ(player->getSpecialCannonTeaching(), 6);
+
+    setIntegerSetting("KSpecialCannonTeaching", 0);
+    setIntegerSetting("GemNum", 30);
+    player->prepareOnLaunch();
+    EXPECT_EQ(getIntegerSetting("GemAllNum", 0), 30);
+    EXPECT_EQ(getIntegerSetting("GemNum", -1), 0);
+    EXPECT_EQ(getIntegerSetting("KSpecialCannonTeaching", 0), 1);
+    EXPECT_EQ(player->getSpecialCannonTeaching(), 0);
+    setIntegerSetting("GemNum", 5);
+    player->prepareOnLaunch();
+    EXPECT_EQ(getIntegerSetting("GemAllNum", 0), 30) << "the migration runs once";
+}
