@@ -63,7 +63,7 @@ bool writeSnapshot()
         std::fprintf(stderr, "engine2d: no frame was drawn, so no snapshot was written to %s\n", g_snapshot.c_str());
         return false;
     }
-    return ImageCodec::encodePng(g_snapshot, g_surface->surfaceWidth(), g_surface->surfaceHeight(),
+    return ImageCodec::encodePng(g_snapshot, g_surface->captureWidth(), g_surface->captureHeight(),
         g_surface->capture().data(), false);
 }
 

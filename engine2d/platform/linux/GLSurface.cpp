@@ -209,6 +209,8 @@ void GLSurface::swapBuffers()
     if (m_captureRequested) {
         m_captureRequested = false;
         m_capture = readPixels();
+        m_captureWidth = m_backingWidth;
+        m_captureHeight = m_backingHeight;
     }
     SDL_GL_SwapWindow(m_window);
 }

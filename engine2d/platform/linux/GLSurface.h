@@ -97,8 +97,11 @@ public:
     // Reads the next presented frame back just before it is presented.
     void captureNextFrame() { m_captureRequested = true; }
     bool hasCapture() const { return !m_capture.empty(); }
-    // The captured pixels (as readPixels), or empty when none was taken.
+    // The captured pixels (as readPixels), or empty when none was taken, and
+    // the size they were taken at.
     const std::vector<unsigned char>& capture() const { return m_capture; }
+    int captureWidth() const { return m_captureWidth; }
+    int captureHeight() const { return m_captureHeight; }
 
     // A touch as the platform reports it: an identity that stays the same
     // for one finger from down to up, and the position in points.
@@ -164,6 +167,8 @@ private:
     bool m_hasMarkedText = false;
     bool m_captureRequested = false;
     std::vector<unsigned char> m_capture;
+    int m_captureWidth = 0;
+    int m_captureHeight = 0;
 };
 
 } // namespace engine2d

@@ -119,6 +119,8 @@ TEST(GLSurface, CaptureTakesThePresentedFrame)
     ASSERT_TRUE(gl.surface().hasCapture());
     const std::vector<unsigned char>& frame = gl.surface().capture();
     ASSERT_EQ(frame.size(), 8u * 8u * 4u);
+    EXPECT_EQ(gl.surface().captureWidth(), 8);
+    EXPECT_EQ(gl.surface().captureHeight(), 8);
     EXPECT_EQ(Rgba(frame[0], frame[1], frame[2], frame[3]), Rgba(255, 255, 0, 255));
 }
 
