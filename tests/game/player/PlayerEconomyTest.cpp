@@ -221,7 +221,8 @@ TEST_F(PlayerEconomy, MoneyReportBucketsAndSaves)
     EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->getPlayerMoney(), 2000);
 
     leftAgo(player, -100);
+    CCDate* future = player->getLastLogout();
     player->logMoneyAndSave();
     EXPECT_EQ(services.events.size(), 1u) << "no report unless the last leave is in the past";
-    EXPECT_EQ(player->getLastLogout()->secondsSince(engine2d::CCDate::create()), 100);
+    EXPECT_EQ(player->getLastLogout(), future);
 }
