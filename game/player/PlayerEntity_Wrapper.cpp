@@ -1,7 +1,7 @@
 #include "game/player/PlayerEntity_Wrapper.h"
 
 #include "engine2d/cocoa/CCString.h"
-#include "engine2d/platform/linux/AppFolders.h"
+#include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/linux/FileIO.h"
 #include "game/player/PlayerEntity_ios.h"
 
@@ -86,7 +86,7 @@ bool PlayerEntity_Wrapper::save()
 
 const std::string& PlayerEntity_Wrapper::initFilePath()
 {
-    static const std::string path = AppFolders::documents() + "/PlayerEntity.xml";
+    static const std::string path = CCFileUtils::getWriteablePath() + "PlayerEntity.xml";
     return path;
 }
 

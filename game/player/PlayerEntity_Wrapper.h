@@ -22,7 +22,8 @@ public:
     // Copies every field into the mirror and commits the store.
     bool save();
 
-    // The old XML save: Documents folder + "PlayerEntity.xml".
+    // The old XML save: the writable folder + "PlayerEntity.xml", fixed at
+    // the first call.
     static const std::string& initFilePath();
     static bool isFileExist(const std::string& path);
     // Exists, parses, and its root element has at least one child.

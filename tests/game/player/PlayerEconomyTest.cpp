@@ -2,6 +2,8 @@
 
 #include "engine2d/cocoa/CCString.h"
 
+#include <ctime>
+
 using namespace velorin_test;
 using engine2d::CCDate;
 
@@ -170,9 +172,16 @@ TEST_F(PlayerEconomy, OfflineRefillBySteps)
     PlayerActorBase* player = playingPlayer();
     for (const Case& c : cases) {
         player->setLevel(c.level);
-        player->money() = c.money;
-        leftAgo(player, c.away);
-        player->grantOfflineCoins();
+        // The cases sit on step boundaries: a case that straddles a tick of
+        // the seconds clock is run again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            std::time_t start = std::time(nullptr);
+            player->money() = c.money;
+            leftAgo(player, c.away);
+            player->grantOfflineCoins();
+            if (std::time(nullptr) == start)
+                break;
+        }
         EXPECT_EQ(player->money().intValue(), c.expected) << c.level << " " << c.away;
     }
 }
@@ -211,6 +220,9 @@ TEST_F(PlayerEconomy, MoneyReportBucketsAndSaves)
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
     EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->getPlayerMoney(), 2000);
 
+    leftAgo(player, -100);
+    CCDate* future = player->getLastLogout();
     player->logMoneyAndSave();
-    EXPECT_EQ(services.events.size(), 1u) << "no second report within the same second";
+    EXPECT_EQ(services.events.size(), 1u) << "no report unless the last leave is in the past";
+    EXPECT_EQ(player->getLastLogout(), future);
 }
