@@ -50,17 +50,15 @@ public:
     void drawQuads();
     void drawNumberOfQuads(unsigned int count, unsigned int start);
 
-    // The handler of "event_come_to_foreground": remakes the GL objects and
-    // uploads everything at the next draw.
+    // The handler of "event_come_to_foreground": remakes the GL objects from
+    // the client arrays.
     void listenBackToForeground(CCObject* sender);
-
 
     bool isDirty() const { return m_uDirtyBegin != m_uDirtyEnd; }
     // The first changed quad and one past the last (equal when clean).
     unsigned int dirtyBegin() const { return m_uDirtyBegin; }
     unsigned int dirtyEnd() const { return m_uDirtyEnd; }
     const GLushort* getIndices() const { return m_pIndices; }
-    bool usesVertexArrayObject() const { return m_uVAOname != 0; }
 
 private:
     void setupIndices();
