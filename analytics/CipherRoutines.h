@@ -7,11 +7,12 @@
 // in stored byte order) and defaults to the value every install shares.
 #pragma once
 
-#include <array>
+#include "engine2d/support/Xxtea.h"
+
 #include <cstddef>
 #include <cstdint>
 
-using CipherKey = std::array<std::uint8_t, 16>;
+using CipherKey = engine2d::Xxtea::Key;
 
 // The built-in key as the setting gives it; a malformed setting is reported
 // once per call on standard error and the default is used.

@@ -4,7 +4,10 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/CCApplication.h"
+#include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/linux/AppWindow.h"
 #include "engine2d/platform/linux/FrameDriver.h"
+#include "engine2d/platform/linux/InputPump.h"
 
 #include <csignal>
 #include <cstdio>
@@ -20,6 +23,7 @@ struct Options {
     bool headless = false;
     unsigned long long frames = 0;
     bool help = false;
+    AppWindow::Options window = AppWindow::defaultOptions();
 };
 
 // One command-line option. `argument` names its value, or is null for a flag;
@@ -55,6 +59,7 @@ void printUsage(FILE* out)
         std::string left = std::string(option.name) + (option.argument ? std::string(" ") + option.argument : "");
         std::fprintf(out, "  %-20s %s\n", left.c_str(), option.help);
     }
+    AppWindow::printHelp(out);
 }
 
 bool parseOptions(int argc, char** argv, Options& options)
@@ -66,6 +71,13 @@ bool parseOptions(int argc, char** argv, Options& options)
                 spec = &option;
         }
         if (!spec) {
+            int used = AppWindow::parseOption(argc, argv, i, options.window);
+            if (used < 0)
+                return false;
+            if (used > 0) {
+                i += used - 1;
+                continue;
+            }
             std::fprintf(stderr, "velorin: unknown option '%s'\n", argv[i]);
             return false;
         }
@@ -96,14 +108,17 @@ bool hasDisplay()
 }
 
 // The application object until the game's own application class takes over:
-// it starts the frame loop on an empty scene.
-class VelorinApplication : public CCApplication {
+// it starts the frame loop on an empty scene, and hears the window's
+// life-cycle events.
+class VelorinApplication : public CCApplication, public ApplicationEvents {
 public:
     bool initInstance() override { return true; }
 
     bool applicationDidFinishLaunching() override
     {
         CCDirector* director = CCDirector::sharedDirector();
+        director->setOpenGLView(CCEGLView::sharedOpenGLView());
+        director->enableRetinaDisplay(true);
         director->setAnimationInterval(1.0 / 60);
         director->runWithScene(CCScene::create());
         return true;
@@ -111,6 +126,10 @@ public:
 
     void applicationDidEnterBackground() override { CCDirector::sharedDirector()->stopAnimation(); }
     void applicationWillEnterForeground() override { CCDirector::sharedDirector()->startAnimation(); }
+
+    void applicationWillResignActive() override { CCDirector::sharedDirector()->pause(); }
+    void applicationDidBecomeActive() override { CCDirector::sharedDirector()->resume(); }
+    void applicationWillTerminate() override {}
 };
 
 void stopOnSignal(int)
@@ -139,13 +158,19 @@ int main(int argc, char** argv)
     std::signal(SIGINT, stopOnSignal);
     std::signal(SIGTERM, stopOnSignal);
 
+    options.window.headless = options.headless;
+    if (!AppWindow::open(options.window, "Velorin"))
+        return 1;
     VelorinApplication application;
+    InputPump::setApplicationEvents(&application);
     CCApplication::sharedApplication()->run();
     if (!FrameDriver::hasScheduledLink()) {
         std::fprintf(stderr, "velorin: the application did not start\n");
         return 1;
     }
-    FrameDriver::run(options.frames);
+    bool snapshotWritten = AppWindow::run(options.frames);
     std::printf("frames: %u\n", CCDirector::sharedDirector()->getTotalFrames());
-    return 0;
+    InputPump::setApplicationEvents(nullptr);
+    AppWindow::close();
+    return snapshotWritten ? 0 : 1;
 }

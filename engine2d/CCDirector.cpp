@@ -15,6 +15,7 @@
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/support/CCNotificationCenter.h"
+#include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/MatrixStack.h"
 #include "engine2d/support/user_default/CCUserDefault.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
@@ -390,6 +391,7 @@ void CCDirector::purgeDirector()
 
     CCShaderCache::purgeSharedShaderCache();
     CCConfiguration::purgeConfiguration();
+    CClassFactory::purge();
     CCUserDefault::purgeSharedUserDefault();
     CCNotificationCenter::purgeNotificationCenter();
     ccGLInvalidateStateCache();

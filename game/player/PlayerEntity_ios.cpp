@@ -126,6 +126,14 @@ bool PlayerEntity_ios::save()
     synchronizeSettings();
     if (!store.begin())
         return false;
+    // Should the record have gone (a store started afresh), the save makes it
+    // again rather than report success for nothing written.
+    RecordStore::Statement ensure = store.prepare("INSERT OR IGNORE INTO PlayerEntity (UserID, name) VALUES (?1, ?2)");
+    ensure.bind(1, manager->deviceIdentifier()).bind(2, std::string(m_name ? m_name->getCString() : ""));
+    if (!ensure.run()) {
+        store.rollback();
+        return false;
+    }
     RecordStore::Statement update = store.prepare(
         "UPDATE PlayerEntity SET totalConsume = ?2, totalGameTime = ?3, totalGain = ?4, gainMoneyEx = ?5,"
         " normalGain = ?6, signnum = ?7, playerMoney = ?8, lastLogin = ?9, lastLogout = ?10, CatchInfo = ?11,"

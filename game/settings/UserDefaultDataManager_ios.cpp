@@ -6,10 +6,9 @@
 #include <mutex>
 #include <random>
 
-#include "engine2d/platform/linux/AppSettings.h"
 #include "engine2d/platform/linux/UserDefaults.h"
 #include "game/settings/UserDefaultDataManager.h"
-#include "game/settings/Xxtea.h"
+#include "engine2d/support/Xxtea.h"
 
 namespace {
 
@@ -23,36 +22,10 @@ engine2d::UserDefaults& store()
     return engine2d::UserDefaults::standardUserDefaults();
 }
 
-bool keyFromHex(const std::string& hex, Xxtea::Key& key)
+// Read at each use, so a changed setting applies at once.
+engine2d::Xxtea::Key cipherKey()
 {
-    if (hex.size() != 2 * key.size())
-        return false;
-    for (size_t i = 0; i < key.size(); ++i) {
-        unsigned byte = 0;
-        for (char digit : hex.substr(2 * i, 2)) {
-            int value = digit >= '0' && digit <= '9'   ? digit - '0'
-                : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
-                : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
-                                               : -1;
-            if (value < 0)
-                return false;
-            byte = byte << 4 | static_cast<unsigned>(value);
-        }
-        key[i] = static_cast<uint8_t>(byte);
-    }
-    return true;
-}
-
-// Read at each use, so a changed setting applies at once. The key itself is
-// never printed.
-Xxtea::Key cipherKey()
-{
-    Xxtea::Key key{};
-    if (keyFromHex(engine2d::AppSettings::text(kCipherKeySetting, kDefaultCipherKey), key))
-        return key;
-    std::fprintf(stderr, "velorin: setting %s is not 32 hex digits; using the built-in key\n", kCipherKeySetting);
-    keyFromHex(kDefaultCipherKey, key);
-    return key;
+    return engine2d::Xxtea::keyFromSetting(kCipherKeySetting, kDefaultCipherKey);
 }
 
 bool isBlank(unsigned char c)
@@ -119,7 +92,7 @@ std::optional<std::vector<unsigned char>> UserDefaultDataManager_ios::encryptStr
     if (length == 0)
         return std::nullopt;
     buffer.resize(length);
-    Xxtea::encipher(buffer.data(), length, cipherKey());
+    engine2d::Xxtea::encipher(buffer.data(), length, cipherKey());
     return buffer;
 }
 
@@ -129,7 +102,7 @@ std::optional<std::string> UserDefaultDataManager_ios::decryptDataToString(const
         return std::nullopt;
     std::vector<unsigned char> buffer(bytes.size() + 4, 0);
     std::memcpy(buffer.data(), bytes.data(), bytes.size());
-    Xxtea::decipher(buffer.data(), bytes.size(), cipherKey());
+    engine2d::Xxtea::decipher(buffer.data(), bytes.size(), cipherKey());
     return asciiStringToNSString(buffer.data());
 }
 

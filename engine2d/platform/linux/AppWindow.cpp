@@ -111,8 +111,8 @@ int parseOption(int argc, char** argv, int index, Options& options)
 
 void printHelp(FILE* out)
 {
-    std::fprintf(out, "  %-20s %s\n", "--device phone|tablet", "the device to be (default phone, or VELORIN_DEVICE)");
-    std::fprintf(out, "  %-20s %s\n", "--scale 1|2", "its content scale (default 2, or VELORIN_SCALE)");
+    std::fprintf(out, "  %-20s %s\n", "--device KIND", "phone or tablet (default phone, or VELORIN_DEVICE)");
+    std::fprintf(out, "  %-20s %s\n", "--scale 1|2", "content scale (default 2, or VELORIN_SCALE)");
     std::fprintf(out, "  %-20s %s\n", "--snapshot FILE", "write the last frame as a PNG");
     std::fprintf(out, "  %-20s %s\n", "--touch-script FILE", "play touches from FILE (time phase id x y per line)");
 }

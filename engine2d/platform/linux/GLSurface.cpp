@@ -187,7 +187,9 @@ void GLSurface::resizeFromDrawable()
 void GLSurface::layoutSubviews()
 {
     resizeFromDrawable();
-    CCDirector::sharedDirector()->drawScene();
+    CCDirector* director = CCDirector::sharedDirector();
+    director->reshapeProjection();
+    director->drawScene();
 }
 
 CCPoint GLSurface::convertPointFromViewToSurface(const CCPoint& point) const

@@ -56,9 +56,6 @@ public:
     GLSurface(const GLSurface&) = delete;
     GLSurface& operator=(const GLSurface&) = delete;
 
-    // True when the surface is an offscreen one (no window on screen).
-    bool isOffscreen() const { return m_offscreen; }
-
     // Size in points.
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }

@@ -1,8 +1,18 @@
 #include "engine2d/platform/linux/AppWindow.h"
 
+#include "engine2d/CCDirector.h"
+#include "engine2d/cocoa/CCAutoreleasePool.h"
+#include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/linux/FrameDriver.h"
+#include "engine2d/platform/linux/ImageCodec.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TouchRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -114,4 +124,53 @@ TEST(AppWindowOptions, DefaultsComeFromTheSettings)
         EXPECT_NE(errors.find("VELORIN_DEVICE"), std::string::npos);
         EXPECT_NE(errors.find("VELORIN_SCALE"), std::string::npos);
     }
+}
+
+// The run that ./run --headless --frames N --snapshot FILE --touch-script FILE
+// makes: fixed-step frames, touches played on the frame clock, and the last
+// frame written as a PNG of the window's pixel size.
+TEST(AppWindowRun, HeadlessFramesPlayTouchesAndEndInASnapshot)
+{
+    velorin_test::TempHome home;
+    std::string script = home.path() + "/tap.touches";
+    std::ofstream(script) << "0.02 began 1 100 50\n0.05 ended 1 100 50\n9 began 2 0 0\n";
+
+    FrameClock::setMode(FrameClock::FixedStep);
+    AppWindow::Options options;
+    options.headless = true;
+    options.snapshot = home.path() + "/last.png";
+    options.touchScript = script;
+    ASSERT_TRUE(AppWindow::open(options, "Velorin"));
+    EXPECT_STREQ(CCEGLView::sharedOpenGLView()->getViewName(), "Velorin");
+    EXPECT_TRUE(CCEGLView::sharedOpenGLView()->getFrameSize().equals(CCSize(480, 320)));
+
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(CCEGLView::sharedOpenGLView());
+    velorin_test::TouchRecorder touches;
+    CCEGLView::sharedOpenGLView()->setTouchDelegate(&touches);
+    director->setAnimationInterval(1.0 / 60);
+    director->startAnimation();
+
+    EXPECT_TRUE(AppWindow::run(10));
+
+    ASSERT_EQ(touches.events.size(), 2u);
+    EXPECT_EQ(touches.events[0].phase, "began");
+    EXPECT_EQ(touches.events[1].phase, "ended");
+    std::ifstream file(options.snapshot, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ImageCodec::Picture picture;
+    ASSERT_TRUE(ImageCodec::decode(bytes.data(), bytes.size(), picture));
+    // A phone at scale 2 by default.
+    EXPECT_EQ(picture.width, 960);
+    EXPECT_EQ(picture.height, 640);
+    // The director clears to opaque black.
+    EXPECT_EQ(picture.rgba[0], 0);
+    EXPECT_EQ(picture.rgba[3], 255);
+
+    director->stopAnimation();
+    CCDirectorCaller::destroy();
+    CCEGLView::sharedOpenGLView()->setTouchDelegate(nullptr);
+    AppWindow::close();
+    FrameClock::setMode(FrameClock::RealTime);
+    CCPoolManager::purgePoolManager();
 }

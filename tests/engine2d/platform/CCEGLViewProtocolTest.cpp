@@ -1,6 +1,7 @@
 #include "engine2d/platform/CCEGLViewProtocol.h"
 
 #include "engine2d/CCDirector.h"
+#include "tests/support/AssertCounter.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TouchRecorder.h"
 
@@ -270,4 +271,26 @@ TEST(GLViewViewport, PointsBecomeFramebufferPixels)
     EXPECT_EQ(glBox(GL_VIEWPORT), (std::vector<int> {-28, 8, 14, 16}));
     view.setScissorInPoints(1, 2, 3.7f, 4);
     EXPECT_EQ(glBox(GL_SCISSOR_BOX), (std::vector<int> {-28, 8, 14, 16}));
+}
+
+TEST(GLViewViewport, DesignResolutionWantsContentScaleOne)
+{
+    velorin_test::HeadlessGL gl(64, 64);
+    ASSERT_TRUE(gl.ok());
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setContentScaleFactor(2.0f);
+
+    PlainView view;
+    view.setFrameSize(64, 64);
+    view.setViewPortInPoints(1, 2, 3, 4);
+    EXPECT_EQ(glBox(GL_VIEWPORT), (std::vector<int> {2, 4, 6, 8}));
+
+    view.setDesignResolutionSize(32, 32);
+    velorin_test::AssertCounter asserts;
+    view.setViewPortInPoints(2, 2, 4, 4);
+    EXPECT_EQ(glBox(GL_VIEWPORT), (std::vector<int> {2, 2, 4, 4}));
+    view.getSize();
+    EXPECT_EQ(asserts.functions(), (std::vector<std::string> {"setViewPortInPoints", "getSize"}));
+
+    director->setContentScaleFactor(1.0f);
 }

@@ -87,6 +87,11 @@ TEST(GLSurface, ContentScaleSizesTheDrawable)
     EXPECT_EQ(gl.pixelWidth(), 60);
     EXPECT_EQ(gl.pixelHeight(), 40);
 
+    engine2d::CCPoint point = gl.surface().convertPointFromViewToSurface(engine2d::CCPoint(15, 10));
+    EXPECT_TRUE(point.equals(engine2d::CCPoint(30, 20)));
+    engine2d::CCRect rect = gl.surface().convertRectFromViewToSurface(engine2d::CCRect(1, 2, 3, 4));
+    EXPECT_TRUE(rect.equals(engine2d::CCRect(2, 4, 6, 8)));
+
     // Back to scale 1: the offscreen drawable is remade and stays usable.
     gl.surface().setContentScaleFactor(1.0f);
     gl.surface().resizeFromDrawable();

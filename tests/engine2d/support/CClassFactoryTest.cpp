@@ -5,6 +5,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/layers_scenes_transitions_nodes/CObject.h"
 #include "tests/support/EngineObjectTest.h"
+#include "tests/support/TempHome.h"
 
 using namespace engine2d;
 
@@ -21,21 +22,20 @@ public:
     static CCObject* create() { return new SecondLayer(); }
 };
 
-const CClassRegister s_first("ClassFactoryTestLayer", &FirstLayer::create);
-const CClassRegister s_second("ClassFactoryTestLayer", &SecondLayer::create);
-
 class CClassFactoryTest : public velorin_test::EngineObjectTest {
 protected:
-    // Purging forgets the registrations made at start-up; later tests in this
-    // process need the built-in one back.
-    void TearDown() override
+    // Registrations are made once, at start-up, and a purged director (in an
+    // earlier test) takes them all: each test registers again as start-up does.
+    void SetUp() override
     {
-        CClassRegister again("CObject", &CObject::createInstance);
-        EngineObjectTest::TearDown();
+        CClassFactory::purge();
+        CClassRegister plain("CObject", &CObject::createInstance);
+        CClassRegister first("ClassFactoryTestLayer", &FirstLayer::create);
+        CClassRegister second("ClassFactoryTestLayer", &SecondLayer::create);
     }
 };
 
-TEST_F(CClassFactoryTest, NamesRegisteredAtStartUpMakeNewUnmanagedObjects)
+TEST_F(CClassFactoryTest, RegisteredNamesMakeNewUnmanagedObjects)
 {
     for (const char* name : { "CObject", "ClassFactoryTestLayer" }) {
         CCObject* made = CClassFactory::getInstance()->createObject(name);
@@ -50,11 +50,13 @@ TEST_F(CClassFactoryTest, TheFirstRegistrationOfANameWins)
 {
     CCObject* made = CClassFactory::getInstance()->createObject("ClassFactoryTestLayer");
     EXPECT_NE(dynamic_cast<FirstLayer*>(made), nullptr);
+    ASSERT_NE(made, nullptr);
     made->release();
 
     CClassFactory::getInstance()->registerClass("CObject", &SecondLayer::create);
     made = CClassFactory::getInstance()->createObject("CObject");
     EXPECT_EQ(dynamic_cast<SecondLayer*>(made), nullptr);
+    ASSERT_NE(made, nullptr);
     made->release();
 }
 
@@ -64,9 +66,11 @@ TEST_F(CClassFactoryTest, UnknownAndEmptyNamesMakeNothing)
     EXPECT_EQ(CClassFactory::getInstance()->createObject(""), nullptr);
 }
 
-TEST_F(CClassFactoryTest, PurgeForgetsEveryRegistration)
+TEST_F(CClassFactoryTest, PurgingTheDirectorForgetsEveryRegistration)
 {
-    CClassFactory::purge();
+    velorin_test::TempHome home;
+    CCDirector::sharedDirector()->end();
+    CCDirector::sharedDirector()->mainLoop();
     EXPECT_EQ(CClassFactory::getInstance()->createObject("CObject"), nullptr);
     EXPECT_EQ(CClassFactory::getInstance()->createObject("ClassFactoryTestLayer"), nullptr);
 }

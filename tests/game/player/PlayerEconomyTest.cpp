@@ -116,6 +116,14 @@ TEST_F(PlayerEconomy, OnlineRefillUpToTheCapWhileNotPaused)
     EXPECT_TRUE(player->getRefilled());
     player->update(60.0f);
     EXPECT_EQ(player->money().intValue(), 203) << "nothing at or above the cap";
+
+    player->setMoneyLowMark(402);
+    scene.multiplier = 2;
+    player->update(0.1f);
+    EXPECT_EQ(player->getMoneyLowMark(), 402) << "199 below the mark";
+    player->setMoneyLowMark(403);
+    player->update(0.1f);
+    EXPECT_EQ(player->getMoneyLowMark(), 203);
 }
 
 TEST_F(PlayerEconomy, NothingBeforeTheTutorialAndAutosaveRestartsFromZero)

@@ -3,7 +3,7 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/linux/AppFolders.h"
 #include "engine2d/platform/linux/InstallId.h"
-#include "game/player/PlayerEntity_ios.h"
+#include "tests/support/KnownAnswers.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -294,4 +295,24 @@ TEST_F(PlayerStore, OldXmlSaveChecks)
         EXPECT_EQ(PlayerEntity_Wrapper::isValidXmlFile(file), valid) << text;
         EXPECT_EQ(PlayerEntity_Wrapper::readWholeFile(file), text);
     }
+}
+
+TEST_F(PlayerStore, MoneyHashIsTheServerSignatureOfTheDecimalText)
+{
+    for (const auto& c : known::kFRSign) {
+        bool ascii = std::all_of(c.text, c.text + std::strlen(c.text), [](char ch) { return (ch & 0x80) == 0; });
+        if (ascii) {
+            EXPECT_EQ(PlayerActorBase::stringHash(c.text), c.sign) << c.text;
+        }
+    }
+}
+
+TEST_F(PlayerStore, ASaveWritesTheRecordEvenWhenItWasRemoved)
+{
+    PlayerActorBase* player = launch();
+    fillRecord(player);
+    sql("DELETE FROM PlayerEntity");
+    ASSERT_TRUE(player->writePlayerRecord());
+    forgetAll();
+    EXPECT_EQ(launch()->money().intValue(), 1234);
 }

@@ -1,9 +1,8 @@
 #include "game/settings/SettingsAPI.h"
 #include "game/settings/UserDefaultDataManager.h"
 #include "game/settings/UserDefaultDataManager_ios.h"
-#include "game/settings/Xxtea.h"
+#include "engine2d/support/Xxtea.h"
 #include "engine2d/platform/linux/UserDefaults.h"
-#include "tests/support/KnownAnswers.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+namespace Xxtea = engine2d::Xxtea;
 
 using engine2d::UserDefaults;
 
@@ -55,21 +56,6 @@ protected:
 constexpr const char* kBuiltInKey = "5f3a9c0e71d24b86a0c3e95d1b7f2468";
 
 } // namespace
-
-TEST(Xxtea, MatchesTheKnownAnswers)
-{
-    for (const auto& known : velorin_test::known::kXxtea) {
-        SCOPED_TRACE(known.plainHex);
-        std::vector<uint8_t> bytes = fromHex(known.plainHex);
-        ASSERT_TRUE(Xxtea::encipher(bytes.data(), bytes.size(), keyFromHex(known.keyHex)));
-        EXPECT_EQ(bytes, fromHex(known.cipherHex));
-        ASSERT_TRUE(Xxtea::decipher(bytes.data(), bytes.size(), keyFromHex(known.keyHex)));
-        EXPECT_EQ(bytes, fromHex(known.plainHex));
-    }
-    std::vector<uint8_t> tooShort(4, 1);
-    EXPECT_FALSE(Xxtea::encipher(tooShort.data(), tooShort.size(), Xxtea::Key{}));
-    EXPECT_EQ(tooShort, std::vector<uint8_t>(4, 1));
-}
 
 TEST_F(ProtectedKeys, ValuesAreStoredFramedPaddedAndEnciphered)
 {

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace Xxtea {
+namespace engine2d::Xxtea {
 
 using Key = std::array<uint8_t, 16>;
 
@@ -16,4 +16,8 @@ using Key = std::array<uint8_t, 16>;
 bool encipher(uint8_t* bytes, size_t length, const Key& key);
 bool decipher(uint8_t* bytes, size_t length, const Key& key);
 
-} // namespace Xxtea
+// The key held by the setting `name` as 32 hex digits, else the one given by
+// `defaultHex`. A malformed setting is reported by its name, never its value.
+Key keyFromSetting(const char* name, const char* defaultHex);
+
+} // namespace engine2d::Xxtea

@@ -1,8 +1,12 @@
-#include "game/settings/Xxtea.h"
+#include "engine2d/support/Xxtea.h"
 
+#include "engine2d/platform/linux/AppSettings.h"
+
+#include <cstdio>
+#include <string>
 #include <vector>
 
-namespace Xxtea {
+namespace engine2d::Xxtea {
 
 namespace {
 
@@ -22,6 +26,30 @@ void putWord(uint8_t* bytes, uint32_t word)
 {
     for (int i = 0; i < 4; ++i)
         bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool keyFromHex(const std::string& hex, Key& key)
+{
+    if (hex.size() != 2 * key.size())
+        return false;
+    for (size_t i = 0; i < key.size(); ++i) {
+        int high = hexDigit(hex[2 * i]), low = hexDigit(hex[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        key[i] = static_cast<uint8_t>(high << 4 | low);
+    }
+    return true;
 }
 
 bool run(uint8_t* bytes, size_t length, const Key& keyBytes, bool forward)
@@ -77,4 +105,14 @@ bool decipher(uint8_t* bytes, size_t length, const Key& key)
     return run(bytes, length, key, false);
 }
 
-} // namespace Xxtea
+Key keyFromSetting(const char* name, const char* defaultHex)
+{
+    Key key{};
+    if (keyFromHex(AppSettings::text(name, defaultHex), key))
+        return key;
+    std::fprintf(stderr, "velorin: setting %s is not 32 hex digits; using the built-in key\n", name);
+    keyFromHex(defaultHex, key);
+    return key;
+}
+
+} // namespace engine2d::Xxtea
