@@ -5,8 +5,8 @@
 //   c  plain OpenGL ES 2.0: every quad written into one vertex buffer and
 //      drawn with one call.
 // Each frame moves every sprite, draws and waits for glFinish. The figure per
-// variant is the median of several runs of frames; runs of the variants are
-// interleaved so that drift of the machine hits all three alike. The
+// variant is the median of several runs of frames; the variants take turns
+// frame by frame so that drift of the machine hits all three alike. The
 // fill-free pass draws 1x1 sprites, so that what remains is the CPU cost per
 // sprite. Software GL is bound by pixels: only the ratios mean anything.
 //
@@ -335,17 +335,16 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Milliseconds per frame over one run.
-double timeRun(Variant& variant, int frames)
+// Milliseconds taken by one frame of the variant; setting up its GL state
+// is left out of the time.
+double timeFrame(Variant& variant)
 {
     variant.begin();
     const auto start = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; ++f) {
-        variant.frame();
-    }
+    variant.frame();
     const auto stop = std::chrono::steady_clock::now();
     variant.end();
-    return std::chrono::duration<double, std::milli>(stop - start).count() / frames;
+    return std::chrono::duration<double, std::milli>(stop - start).count();
 }
 
 void measure(const Options& options, CCTexture2D* texture, const char* label, float spriteSize, unsigned count)
@@ -355,13 +354,24 @@ void measure(const Options& options, CCTexture2D* texture, const char* label, fl
         std::make_unique<EngineVariant>(texture, count, spriteSize, false),
         std::make_unique<PlainGLVariant>(texture, count, spriteSize),
     };
-    std::vector<double> times[3];
     for (auto& variant : variants) {
-        timeRun(*variant, 3); // warm-up: first uploads, shader compiles
+        for (int f = 0; f < 3; ++f) {
+            timeFrame(*variant); // warm-up: first uploads, shader compiles
+        }
     }
+    // The variants take turns frame by frame, each first in turn, so that
+    // changes in the load of the machine reach all three alike.
+    std::vector<double> times[3];
     for (int run = 0; run < options.runs; ++run) {
+        double total[3] = { 0, 0, 0 };
+        for (int f = 0; f < options.frames; ++f) {
+            for (int k = 0; k < 3; ++k) {
+                const int v = (f + k) % 3;
+                total[v] += timeFrame(*variants[v]);
+            }
+        }
         for (int v = 0; v < 3; ++v) {
-            times[v].push_back(timeRun(*variants[v], options.frames));
+            times[v].push_back(total[v] / options.frames);
         }
     }
     const double a = median(times[0]), b = median(times[1]), c = median(times[2]);
