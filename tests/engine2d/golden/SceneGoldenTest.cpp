@@ -2,6 +2,7 @@
 // and captured as a snapshot is, taking the colours at known points worked
 // out by hand from the layers' colours and the blend function.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/linux/FrameDriver.h"
+#include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/textures/CCTexture2D.h"
 #include "tests/support/AssertCounter.h"
 #include "tests/support/EngineGLTest.h"
 #include "tests/support/TempHome.h"
@@ -59,10 +62,11 @@ protected:
     velorin_test::TempHome home;
 };
 
-TEST_F(SceneGoldenTest, ColourAndGradientLayersOverABackground)
+TEST_F(SceneGoldenTest, ColourLayersGradientAndSpriteOverABackground)
 {
     // Blue everywhere; a half-transparent red square at (8, 8) to (40, 40);
-    // a gradient from white at x = 56 to black at the right edge.
+    // a gradient from white at x = 56 to black at the right edge; a 16 x 16
+    // sprite, green above yellow, centred on (24, 52).
     CCScene* scene = CCScene::create();
     scene->addChild(CCLayerColor::create(ccColor4B { 0, 0, 255, 255 }));
 
@@ -80,12 +84,28 @@ TEST_F(SceneGoldenTest, ColourAndGradientLayersOverABackground)
     scene->addChild(gradient, 1);
     gradient->release();
 
+    // The texture's first rows are the top of the picture.
+    std::vector<unsigned char> pixels;
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 16; ++column) {
+            const unsigned char red = row < 8 ? 0 : 255;
+            pixels.insert(pixels.end(), { red, 255, 0, 255 });
+        }
+    }
+    auto* texture = new CCTexture2D();
+    texture->initWithData(pixels.data(), TexturePixelFormat::RGBA8888, 16, 16, CCSize(16, 16));
+    CCSprite* sprite = CCSprite::spriteWithTexture(texture);
+    texture->release();
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(CCPoint(24, 52));
+    scene->addChild(sprite, 2);
+
     director->runWithScene(scene);
     g_drawCount = 0;
     gl.surface().captureNextFrame();
     director->drawScene();
     ASSERT_TRUE(gl.surface().hasCapture());
-    EXPECT_EQ(g_drawCount, 3u);
+    EXPECT_EQ(g_drawCount, 4u);
 
     struct Probe {
         int x, y;
@@ -95,7 +115,8 @@ TEST_F(SceneGoldenTest, ColourAndGradientLayersOverABackground)
         // The background.
         { 2, 2, { 0, 0, 255, 255 } },
         { 48, 32, { 0, 0, 255, 255 } },
-        { 30, 60, { 0, 0, 255, 255 } },
+        { 4, 60, { 0, 0, 255, 255 } },
+        { 40, 52, { 0, 0, 255, 255 } },
         // Red at alpha 128/255 over blue: 255 x 128/255 red, 255 x 127/255 blue.
         { 10, 10, { 128, 0, 127, 255 } },
         { 24, 24, { 128, 0, 127, 255 } },
@@ -106,6 +127,11 @@ TEST_F(SceneGoldenTest, ColourAndGradientLayersOverABackground)
         { 76, 4, { 124, 124, 124, 255 } },
         { 76, 60, { 124, 124, 124, 255 } },
         { 92, 32, { 22, 22, 22, 255 } },
+        // The sprite's texels, upright.
+        { 18, 58, { 0, 255, 0, 255 } },
+        { 30, 54, { 0, 255, 0, 255 } },
+        { 18, 46, { 255, 255, 0, 255 } },
+        { 30, 50, { 255, 255, 0, 255 } },
     };
     for (const Probe& probe : probes) {
         const Rgba seen = pixel(probe.x, probe.y);
