@@ -1,6 +1,8 @@
 #include "engine2d/platform/linux/InputPump.h"
 
 #include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/platform/linux/UserDefaults.h"
+#include "engine2d/support/user_default/CCUserDefault.h"
 
 #include <SDL.h>
 
@@ -15,6 +17,15 @@ bool g_active = true;
 bool g_background = false;
 bool g_mouseDown = false;
 bool g_terminated = false;
+
+// What was set during the run reaches the disk whenever the application may
+// not come back: the user defaults, as the system would write them, and the
+// engine's key-value file.
+void saveStores()
+{
+    CCUserDefault::flushSharedUserDefault();
+    UserDefaults::standardUserDefaults().synchronize();
+}
 
 void resignActive()
 {
@@ -41,6 +52,7 @@ void enterBackground()
     g_background = true;
     if (g_events)
         g_events->applicationDidEnterBackground();
+    saveStores();
 }
 
 void enterForeground()
@@ -55,8 +67,11 @@ void enterForeground()
 // Closing the window and the quit request that follows it terminate once.
 bool terminate()
 {
-    if (!g_terminated && g_events)
+    if (g_terminated)
+        return false;
+    if (g_events)
         g_events->applicationWillTerminate();
+    saveStores();
     g_terminated = true;
     return false;
 }

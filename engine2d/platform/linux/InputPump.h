@@ -6,7 +6,8 @@
 // Window events become the application's life-cycle events: losing the focus
 // resigns active, minimising sends the application to the background,
 // restoring brings it back, gaining the focus makes it active again, and
-// closing the window terminates it.
+// closing the window terminates it. Going to the background and terminating
+// also write the user defaults and the engine's key-value file.
 #pragma once
 
 union SDL_Event;

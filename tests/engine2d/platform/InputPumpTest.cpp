@@ -1,10 +1,15 @@
 #include "engine2d/platform/linux/InputPump.h"
 
 #include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/linux/AppFolders.h"
+#include "engine2d/platform/linux/FileIO.h"
 #include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/platform/linux/UserDefaults.h"
+#include "engine2d/support/user_default/CCUserDefault.h"
 #include "engine2d/text_input_node/CCIMEDelegate.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/TempHome.h"
 #include "tests/support/TouchRecorder.h"
 
 #include <SDL.h>
@@ -224,4 +229,32 @@ TEST_F(InputPumpTest, TypingReachesTheTextReceiver)
 
     EXPECT_EQ(receiver.heard, (std::vector<std::string> {"h\xC3\xA9llo", "<delete>", "ab"}));
     dispatcher->removeDelegate(&receiver);
+}
+
+// Values set during a run are on disk once the application has gone to the
+// background, and again when it terminates.
+TEST_F(InputPumpTest, BackgroundAndTerminateWriteTheStores)
+{
+    velorin_test::TempHome home;
+    auto fileHolds = [](const std::string& path, const std::string& text) {
+        std::vector<unsigned char> bytes;
+        return FileIO::readWholeFile(path, "rb", bytes)
+            && std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
+    };
+    const std::string xmlPath = AppFolders::library() + "/UserDefault.xml";
+
+    CCUserDefault::sharedUserDefault()->setStringForKey("engineKey", "first");
+    UserDefaults::standardUserDefaults().setString("defaultsKey", "first");
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(fileHolds(xmlPath, "first"));
+    EXPECT_TRUE(fileHolds(UserDefaults::standardUserDefaults().path(), "first"));
+
+    CCUserDefault::sharedUserDefault()->setStringForKey("engineKey", "second");
+    UserDefaults::standardUserDefaults().setString("defaultsKey", "second");
+    windowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_TRUE(fileHolds(xmlPath, "second"));
+    EXPECT_TRUE(fileHolds(UserDefaults::standardUserDefaults().path(), "second"));
+
+    CCUserDefault::purgeSharedUserDefault();
+    UserDefaults::resetStandardUserDefaults();
 }
