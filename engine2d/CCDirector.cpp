@@ -14,10 +14,12 @@
 #include "engine2d/platform/linux/MainThreadQueue.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/CCNotificationCenter.h"
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/MatrixStack.h"
 #include "engine2d/support/user_default/CCUserDefault.h"
+#include "engine2d/textures/CCTextureCache.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 
 #include <algorithm>
@@ -389,6 +391,8 @@ void CCDirector::purgeDirector()
 
     stopAnimation();
 
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCTextureCache::purgeSharedTextureCache();
     CCShaderCache::purgeSharedShaderCache();
     CCConfiguration::purgeConfiguration();
     CClassFactory::purge();
