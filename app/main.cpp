@@ -6,6 +6,7 @@
 #include "engine2d/platform/CCApplication.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/linux/AppWindow.h"
+#include "engine2d/platform/linux/Desktop.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/platform/linux/InputPump.h"
 
@@ -97,15 +98,6 @@ bool parseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
-bool hasDisplay()
-{
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value)
-            return true;
-    }
-    return false;
-}
 
 // The application object until the game's own application class takes over:
 // it starts the frame loop on an empty scene, and hears the window's
@@ -150,7 +142,7 @@ int main(int argc, char** argv)
         printUsage(stdout);
         return 0;
     }
-    if (!options.headless && !hasDisplay()) {
+    if (!options.headless && !Desktop::hasDisplay()) {
         std::fprintf(stderr, "velorin: no display, running headless\n");
         options.headless = true;
     }

@@ -1,5 +1,7 @@
 #include "engine2d/platform/linux/UrlOpener.h"
 
+#include "engine2d/platform/linux/Desktop.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -13,20 +15,6 @@
 extern char** environ;
 
 namespace engine2d::UrlOpener {
-
-namespace {
-
-bool hasDisplay()
-{
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 bool isAllowed(const char* url)
 {
@@ -52,7 +40,7 @@ bool open(const char* url)
         std::fprintf(stderr, "velorin: refused to open URL '%s' (only http, https and mailto)\n", url ? url : "");
         return false;
     }
-    if (!hasDisplay()) {
+    if (!Desktop::hasDisplay()) {
         std::fprintf(stderr, "velorin: no display, not opening URL %s\n", url);
         return true;
     }
