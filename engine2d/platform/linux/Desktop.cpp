@@ -1,6 +1,7 @@
 #include "engine2d/platform/linux/Desktop.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace engine2d::Desktop {
 
