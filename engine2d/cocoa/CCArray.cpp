@@ -242,4 +242,10 @@ void CCArray::releaseAll()
     }
 }
 
+void setRetainedCopy(CCArray*& field, CCArray* array)
+{
+    if (field != array)
+        setRetained(field, array ? CCArray::createWithArray(array) : nullptr);
+}
+
 } // namespace engine2d

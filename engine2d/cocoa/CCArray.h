@@ -62,4 +62,8 @@ private:
     void releaseAll();
 };
 
+// Makes a retained field hold a copy of `array` (none for null); the field's
+// own array is kept as it is.
+void setRetainedCopy(CCArray*& field, CCArray* array);
+
 } // namespace engine2d

@@ -74,6 +74,19 @@ using SEL_CallFuncND = void (CCObject::*)(CCNode*, void*);
 using SEL_CallFuncO = void (CCObject::*)(CCObject*);
 using SEL_MenuHandler = void (CCObject::*)(CCObject*);
 
+// Makes a retained field hold `object`. The new object is retained before the
+// old one is released, so storing the field's own object again is safe.
+template <typename T> void setRetained(T*& field, T* object)
+{
+    if (field == object)
+        return;
+    if (object)
+        object->retain();
+    if (field)
+        field->release();
+    field = object;
+}
+
 } // namespace engine2d
 
 #define schedule_selector(_SELECTOR) static_cast<::engine2d::SEL_SCHEDULE>(&_SELECTOR)

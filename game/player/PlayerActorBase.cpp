@@ -199,17 +199,9 @@ void PlayerActorBase::setRefillTimer(int raw)
     std::memcpy(&m_refillTimer, &raw, sizeof raw);
 }
 
-void PlayerActorBase::copyInto(CCArray*& field, CCArray* array)
-{
-    if (field == array)
-        return;
-    CCArray* copy = array ? CCArray::createWithArray(array) : nullptr;
-    retainInto(field, copy);
-}
-
 void PlayerActorBase::setAllTimeCatches(CCDictionary* catches)
 {
-    retainInto(m_allTimeCatches, catches);
+    setRetained(m_allTimeCatches, catches);
 }
 
 void PlayerActorBase::countCatchedFish(const char* name)

@@ -187,33 +187,22 @@ public:
     void setRefillTimer(int raw);
 
     engine2d::CCDate* getLastLogin() const { return m_lastLogin; }
-    void setLastLogin(engine2d::CCDate* date) { retainInto(m_lastLogin, date); }
+    void setLastLogin(engine2d::CCDate* date) { engine2d::setRetained(m_lastLogin, date); }
     engine2d::CCDate* getLastLogout() const { return m_lastLogout; }
-    void setLastLogout(engine2d::CCDate* date) { retainInto(m_lastLogout, date); }
+    void setLastLogout(engine2d::CCDate* date) { engine2d::setRetained(m_lastLogout, date); }
     engine2d::CCDate* getResetDate1() const { return m_resetDate1; }
-    void setResetDate1(engine2d::CCDate* date) { retainInto(m_resetDate1, date); }
+    void setResetDate1(engine2d::CCDate* date) { engine2d::setRetained(m_resetDate1, date); }
     engine2d::CCDate* getResetDate2() const { return m_resetDate2; }
-    void setResetDate2(engine2d::CCDate* date) { retainInto(m_resetDate2, date); }
+    void setResetDate2(engine2d::CCDate* date) { engine2d::setRetained(m_resetDate2, date); }
     // The array setters keep a copy of the array.
     engine2d::CCArray* getStoredAchievements() const { return m_storedAchievements; }
-    void setStoredAchievements(engine2d::CCArray* flags) { copyInto(m_storedAchievements, flags); }
+    void setStoredAchievements(engine2d::CCArray* flags) { engine2d::setRetainedCopy(m_storedAchievements, flags); }
     engine2d::CCArray* getAchievements() const { return m_achievements; }
-    void setAchievements(engine2d::CCArray* flags) { copyInto(m_achievements, flags); }
+    void setAchievements(engine2d::CCArray* flags) { engine2d::setRetainedCopy(m_achievements, flags); }
     engine2d::CCArray* getStageUnlocks() const { return m_stageUnlocks; }
-    void setStageUnlocks(engine2d::CCArray* flags) { copyInto(m_stageUnlocks, flags); }
+    void setStageUnlocks(engine2d::CCArray* flags) { engine2d::setRetainedCopy(m_stageUnlocks, flags); }
 
 private:
-    template <typename T> static void retainInto(T*& field, T* object)
-    {
-        if (field == object)
-            return;
-        if (object)
-            object->retain();
-        if (field)
-            field->release();
-        field = object;
-    }
-    static void copyInto(engine2d::CCArray*& field, engine2d::CCArray* array);
     static engine2d::CCArray* newFlagArray(int count);
     // The scene shown by the game controller when it is a game scene.
     static GameSceneBase* shownGameScene();

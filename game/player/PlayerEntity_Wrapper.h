@@ -47,37 +47,22 @@ public:
 #undef WRAPPER_VALUE
 
     engine2d::CCDate* getLastLogin() const { return m_lastLogin; }
-    void setLastLogin(engine2d::CCDate* date) { keep(m_lastLogin, date); }
+    void setLastLogin(engine2d::CCDate* date) { engine2d::setRetained(m_lastLogin, date); }
     engine2d::CCDate* getLastLogout() const { return m_lastLogout; }
-    void setLastLogout(engine2d::CCDate* date) { keep(m_lastLogout, date); }
+    void setLastLogout(engine2d::CCDate* date) { engine2d::setRetained(m_lastLogout, date); }
     engine2d::CCDictionary* getShopItemData() const { return m_shopItemData; }
-    void setShopItemData(engine2d::CCDictionary* data) { keep(m_shopItemData, data); }
+    void setShopItemData(engine2d::CCDictionary* data) { engine2d::setRetained(m_shopItemData, data); }
     engine2d::CCDictionary* getCatchInfo() const { return m_catchInfo; }
-    void setCatchInfo(engine2d::CCDictionary* info) { keep(m_catchInfo, info); }
+    void setCatchInfo(engine2d::CCDictionary* info) { engine2d::setRetained(m_catchInfo, info); }
     // The array setters keep a copy.
     engine2d::CCArray* getAchievementData() const { return m_achievementData; }
-    void setAchievementData(engine2d::CCArray* flags) { keepCopy(m_achievementData, flags); }
+    void setAchievementData(engine2d::CCArray* flags) { engine2d::setRetainedCopy(m_achievementData, flags); }
     engine2d::CCArray* getLocalAchievements() const { return m_localAchievements; }
-    void setLocalAchievements(engine2d::CCArray* flags) { keepCopy(m_localAchievements, flags); }
+    void setLocalAchievements(engine2d::CCArray* flags) { engine2d::setRetainedCopy(m_localAchievements, flags); }
     engine2d::CCArray* getStageArray() const { return m_stageArray; }
-    void setStageArray(engine2d::CCArray* flags) { keepCopy(m_stageArray, flags); }
+    void setStageArray(engine2d::CCArray* flags) { engine2d::setRetainedCopy(m_stageArray, flags); }
 
 private:
-    template <typename T> static void keep(T*& field, T* object)
-    {
-        if (field == object)
-            return;
-        if (object)
-            object->retain();
-        if (field)
-            field->release();
-        field = object;
-    }
-    static void keepCopy(engine2d::CCArray*& field, engine2d::CCArray* array)
-    {
-        keep(field, array ? engine2d::CCArray::createWithArray(array) : nullptr);
-    }
-
     int m_gameCount = 0;
     engine2d::CCDate* m_lastLogin = nullptr;
     int m_totalConsume = 0;

@@ -28,7 +28,7 @@ public:
     void set##Name(Type value) { field = value; }
 #define MIRROR_OBJECT(Type, Name, field)                  \
     Type* get##Name() const { return field; }             \
-    void set##Name(Type* value) { keep(field, value); }
+    void set##Name(Type* value) { engine2d::setRetained(field, value); }
     MIRROR_VALUE(int, GameCount, m_gameCount)
     MIRROR_OBJECT(engine2d::CCDate, LastLogin, m_lastLogin)
     MIRROR_VALUE(int, TotalConsume, m_totalConsume)
@@ -50,17 +50,6 @@ public:
 #undef MIRROR_OBJECT
 
 private:
-    template <typename T> static void keep(T*& field, T* object)
-    {
-        if (field == object)
-            return;
-        if (object)
-            object->retain();
-        if (field)
-            field->release();
-        field = object;
-    }
-
     int m_gameCount = 0;
     engine2d::CCDate* m_lastLogin = nullptr;
     int m_totalConsume = 0;
