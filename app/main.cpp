@@ -160,8 +160,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velorin: the application did not start\n");
         return 1;
     }
+    // Frames of the run loop only: laying the window out draws one of its own.
+    unsigned int framesBefore = CCDirector::sharedDirector()->getTotalFrames();
     bool snapshotWritten = AppWindow::run(options.frames);
-    std::printf("frames: %u\n", CCDirector::sharedDirector()->getTotalFrames());
+    std::printf("frames: %u\n", CCDirector::sharedDirector()->getTotalFrames() - framesBefore);
     InputPump::setApplicationEvents(nullptr);
     AppWindow::close();
     return snapshotWritten ? 0 : 1;
