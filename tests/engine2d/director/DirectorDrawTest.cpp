@@ -8,6 +8,7 @@
 #include "engine2d/support/MatrixStack.h"
 #include "tests/engine2d/director/FrameLoopFixture.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/StandardDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ protected:
         CCShaderCache::purgeSharedShaderCache();
         CCConfiguration::purgeConfiguration();
         ccGLInvalidateStateCache();
+        velorin_test::useStandardDevice();
         FrameLoopTest::SetUp();
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
     }
