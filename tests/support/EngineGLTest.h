@@ -9,8 +9,8 @@
 #include "engine2d/platform/CCConfiguration.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
+#include "tests/support/EngineReset.h"
 #include "tests/support/HeadlessGL.h"
-#include "tests/support/StandardDevice.h"
 
 namespace velorin_test {
 

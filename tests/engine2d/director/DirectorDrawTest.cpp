@@ -7,8 +7,8 @@
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/support/MatrixStack.h"
 #include "tests/engine2d/director/FrameLoopFixture.h"
+#include "tests/support/EngineReset.h"
 #include "tests/support/HeadlessGL.h"
-#include "tests/support/StandardDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +42,7 @@ protected:
         CCConfiguration::purgeConfiguration();
         ccGLInvalidateStateCache();
         velorin_test::useStandardDevice();
+        velorin_test::unbindDirector();
         FrameLoopTest::SetUp();
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
     }

@@ -1,4 +1,4 @@
-#include "tests/support/StandardDevice.h"
+#include "tests/support/EngineReset.h"
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/platform/DeviceProfile.h"
@@ -9,6 +9,15 @@ void useStandardDevice()
 {
     engine2d::setDeviceProfile(engine2d::DeviceProfile());
     engine2d::CCDirector::sharedDirector()->setContentScaleFactor(1.0f);
+}
+
+void unbindDirector()
+{
+    engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
+    if (!director->getOpenGLView())
+        return;
+    director->end();
+    director->mainLoop();
 }
 
 } // namespace velorin_test
