@@ -37,7 +37,8 @@ bool readWholeFile(const std::string& path, const char* mode, std::vector<unsign
     // sparse file costs nothing.
     struct stat status;
     bool ok = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)
-        && InputLimits::withinLimit(static_cast<uint64_t>(status.st_size), InputLimits::kMaxFileBytes, "bytes", path);
+        && InputLimits::withinLimit(static_cast<uint64_t>(status.st_size), InputLimits::kMaxFileBytes, "bytes",
+                                    path);
     if (ok) {
         try {
             bytes.resize(static_cast<size_t>(status.st_size));

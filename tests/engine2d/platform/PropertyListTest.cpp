@@ -335,7 +335,8 @@ TEST(PropertyList, SharedStringBytesAreCappedAsExpanded)
     const size_t places = InputLimits::kMaxFileBytes / mebibyte;
     for (size_t refs : {size_t(3), places + 1}) {
         std::string bytes = "bplist00";
-        bytes += {static_cast<char>(0xAF), 0x11, static_cast<char>(refs >> 8), static_cast<char>(refs & 0xff)};
+        bytes += {static_cast<char>(0xAF), 0x11, static_cast<char>(refs >> 8),
+            static_cast<char>(refs & 0xff)};
         for (size_t i = 0; i < refs; ++i)
             bytes += {0, 1};
         size_t stringAt = bytes.size();
