@@ -4,7 +4,9 @@
 //
 // Each start silently cancels the request before it, so only the last start
 // reports, at most once. The HTTP status is not examined: any reply whose
-// body parses is a success; callers read the reply's own "status".
+// body parses (one object or array, nothing but white space after it) is a
+// success; callers read the reply's own "status". A reply that does not parse
+// fails with one line on the log.
 #pragma once
 
 #include "engine2d/platform/linux/HttpClient.h"
@@ -61,9 +63,6 @@ public:
     double timeOutSeconds() const { return m_timeOutSeconds; }
     void setTimeOutSeconds(double seconds) { m_timeOutSeconds = seconds; }
     const std::shared_ptr<engine2d::HttpTransfer>& request() const { return m_request; }
-
-    // Only an object or an array, with nothing but white space after it, parses.
-    static bool parse(const std::string& text, Json::Value& result);
 
 private:
     void received(const engine2d::HttpResponse& response);

@@ -238,6 +238,31 @@ TEST_F(HttpClientTest, FreshCopiesAreServedAndStaleOnesRevalidated)
     EXPECT_EQ(fetch(get(server.url("/error"), HttpCacheStorage::Permanent)).cachePath, "");
 }
 
+TEST_F(HttpClientTest, FreshnessFromTheServerIsBounded)
+{
+    struct Case {
+        const char* control;
+        bool fresh;
+    } cases[] = {
+        {"max-age=9223372036854775807", true},
+        {"max-age=99999999999999999999999999", true},
+        {"public, max-age=600", true},
+        {"max-age=-600", false},
+        {"max-age=soon", false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        std::string path = "/age" + std::to_string(index++);
+        Reply reply = body(c.control);
+        reply.headers = {{"Cache-Control", c.control}};
+        server.reply(path, reply);
+        fetch(get(server.url(path), HttpCacheStorage::Permanent));
+        HttpResponse again = fetch(get(server.url(path), HttpCacheStorage::Permanent));
+        EXPECT_EQ(again.body, c.control);
+        EXPECT_EQ(server.requestsTo(path).size(), c.fresh ? 1u : 2u) << c.control;
+    }
+}
+
 TEST_F(HttpClientTest, CacheStaysWithinItsBounds)
 {
     engine2d::DownloadCache::shared().setLimits(3, 1u << 20);

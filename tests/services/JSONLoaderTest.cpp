@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -90,6 +91,19 @@ TEST_F(JSONLoaderTest, OnlyObjectsAndArraysCount)
         }
     }
     EXPECT_FALSE(lastResponse.has_value()) << "a body that is not UTF-8 leaves no reply text";
+}
+
+TEST_F(JSONLoaderTest, DeeplyNestedReplyFailsWithOneLogLine)
+{
+    server.reply("/deep", reply(std::string(1001, '[') + std::string(1001, ']')));
+    Recorder recorder;
+    testing::internal::CaptureStderr();
+    load("/deep", recorder);
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(recorder.errors.size(), 1u);
+    EXPECT_EQ(recorder.errors[0].domain, "JSONLoader failed parse responseData");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("/deep"), std::string::npos) << log;
 }
 
 TEST_F(JSONLoaderTest, NetworkFailuresAndTimeOuts)
