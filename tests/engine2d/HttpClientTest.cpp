@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -277,6 +278,25 @@ TEST_F(HttpClientTest, CacheStaysWithinItsBounds)
     EXPECT_EQ(HttpClient::cachedPath(server.url("/api?time_stamp=0")), "") << "the oldest went";
     engine2d::DownloadCache::shared().setLimits(engine2d::DownloadCache::kDefaultMaxEntries,
                                                 engine2d::DownloadCache::kDefaultMaxBytes);
+}
+
+TEST_F(HttpClientTest, EvictionRemovesFilesNoEntryOwns)
+{
+    std::string folder = home.path() + "/Caches/DownloadCache";
+    std::filesystem::create_directories(folder);
+    std::string orphan(64, 'a'), recordOnly(64, 'b');
+    std::ofstream(folder + "/" + orphan + ".body") << "body written before a crash";
+    std::ofstream(folder + "/" + orphan + ".body.Xy12Zq") << "half a write";
+    std::ofstream(folder + "/" + recordOnly + ".meta") << "status 200\nexpires 0\nsize 4\nrun permanent\n";
+    server.reply("/kept", body("kept"));
+    std::string cached = fetch(get(server.url("/kept"), HttpCacheStorage::Permanent)).cachePath;
+    ASSERT_FALSE(cached.empty());
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.push_back(entry.path().string());
+    std::sort(left.begin(), left.end());
+    std::string base = cached.substr(0, cached.size() - 5);
+    EXPECT_EQ(left, (std::vector<std::string>{base + ".body", base + ".meta"}));
 }
 
 TEST(HttpClient, PercentEncodesEverythingButUnreserved)
