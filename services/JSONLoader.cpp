@@ -29,7 +29,7 @@ void JSONLoader::dropRequest()
     m_request.reset();
 }
 
-void JSONLoader::startWithPriority(int)
+void JSONLoader::startWithPriority(int priority)
 {
     dropRequest();
     engine2d::HttpRequest request;
@@ -37,6 +37,7 @@ void JSONLoader::startWithPriority(int)
     request.method = m_method;
     request.timeoutSeconds = m_timeOutSeconds;
     request.cache = engine2d::HttpCacheStorage::Permanent;
+    request.priority = priority;
     m_request = engine2d::HttpClient::start(
         std::move(request), [this](const engine2d::HttpResponse& response) { received(response); },
         [this] {

@@ -47,7 +47,8 @@ public:
     // "GET" (the default) or "POST"; the query stays in the URL either way.
     void setRequestMethod(const std::string& method) { m_method = method; }
 
-    // The priority is accepted for the callers' sake; transfers run as they come.
+    // Among requests waiting for the network, higher priorities go first
+    // (0 normal, 8 very high).
     void startWithPriority(int priority);
     void start() { startWithPriority(0); }
 

@@ -99,6 +99,32 @@ TEST_F(HttpClientTest, CancelledTransferDeliversNothing)
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(HttpClientTest, WaitingTransfersStartByPriorityThenInOrderOfArrival)
+{
+    server.hold("/busy");
+    server.reply("/busy", body("busy"));
+    server.reply("/queued", body("queued"));
+    std::vector<std::shared_ptr<engine2d::HttpTransfer>> transfers;
+    for (std::size_t i = 0; i < HttpClient::kMaxConcurrentTransfers; ++i)
+        transfers.push_back(HttpClient::start(get(server.url("/busy")), [](const HttpResponse&) {}));
+    ASSERT_TRUE(server.waitForRequests(HttpClient::kMaxConcurrentTransfers));
+
+    std::vector<std::string> started;
+    const std::pair<const char*, int> queued[] = {{"low", -4}, {"normal 1", 0}, {"very high", 8},
+                                                  {"normal 2", 0}, {"high", 4}, {"normal 3", 0}};
+    for (const auto& [name, priority] : queued) {
+        HttpRequest request = get(server.url("/queued"));
+        request.priority = priority;
+        transfers.push_back(HttpClient::start(request, [](const HttpResponse&) {},
+                                              [&started, name = std::string(name)] { started.push_back(name); }));
+    }
+    velorin_test::runFramesFor(0.2);
+    EXPECT_TRUE(started.empty()) << "nothing more starts while every connection is busy";
+    server.release("/busy");
+    ASSERT_TRUE(velorin_test::runFramesUntil([&] { return started.size() == std::size(queued); }));
+    EXPECT_EQ(started, (std::vector<std::string>{"very high", "high", "normal 1", "normal 2", "normal 3", "low"}));
+}
+
 TEST_F(HttpClientTest, StatusIsReportedNotJudged)
 {
     server.reply("/broken", body("<html>oops</html>", 500));

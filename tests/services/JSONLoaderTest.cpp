@@ -145,6 +145,40 @@ TEST_F(JSONLoaderTest, OnlyTheLastStartReportsOnce)
     EXPECT_EQ(recorder.loads[0][0].asInt(), 2);
 }
 
+TEST_F(JSONLoaderTest, TheHigherPriorityStartsFirst)
+{
+    server.hold("/busy");
+    server.reply("/busy", reply("[]"));
+    server.reply("/low", reply("[]"));
+    server.reply("/high", reply("[]"));
+    Recorder ignored;
+    std::vector<std::unique_ptr<JSONLoader>> busy;
+    for (std::size_t i = 0; i < engine2d::HttpClient::kMaxConcurrentTransfers; ++i) {
+        busy.push_back(std::make_unique<JSONLoader>(server.url("/busy"), &ignored));
+        busy.back()->start();
+    }
+    ASSERT_TRUE(server.waitForRequests(engine2d::HttpClient::kMaxConcurrentTransfers));
+
+    struct Starts : Recorder {
+        Starts(std::vector<std::string>& order, std::string name)
+            : order(order)
+            , name(std::move(name))
+        {
+        }
+        void jsonLoaderDidStart(JSONLoader*) override { order.push_back(name); }
+        std::vector<std::string>& order;
+        std::string name;
+    };
+    std::vector<std::string> order;
+    Starts lowStarts(order, "low"), highStarts(order, "high");
+    JSONLoader low(server.url("/low"), &lowStarts), high(server.url("/high"), &highStarts);
+    low.start();
+    high.startWithPriority(8);
+    server.release("/busy");
+    ASSERT_TRUE(velorin_test::runFramesUntil([&] { return lowStarts.outcomes() + highStarts.outcomes() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"high", "low"}));
+}
+
 TEST_F(JSONLoaderTest, PostKeepsTheQueryInTheUrl)
 {
     server.reply("/business/index.php", reply(R"({"status":"ok"})"));

@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -149,31 +150,44 @@ private:
     void run()
     {
         for (;;) {
-            std::vector<std::shared_ptr<ActiveTransfer>> incoming;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (m_stopping)
                     return;
-                incoming.swap(m_incoming);
+                for (auto& transfer : m_incoming)
+                    m_waiting.emplace(transfer->request.priority, std::move(transfer));
+                m_incoming.clear();
             }
-            for (auto& transfer : incoming)
-                begin(transfer);
+            dropCancelled();
+            while (m_active.size() < HttpClient::kMaxConcurrentTransfers && !m_waiting.empty()) {
+                std::shared_ptr<ActiveTransfer> next = std::move(m_waiting.begin()->second);
+                m_waiting.erase(m_waiting.begin());
+                begin(next);
+            }
             int running = 0;
             curl_multi_perform(m_multi, &running);
             int left = 0;
             while (CURLMsg* message = curl_multi_info_read(m_multi, &left))
                 if (message->msg == CURLMSG_DONE)
                     finish(message->easy_handle, message->data.result);
-            for (auto it = m_active.begin(); it != m_active.end();) {
-                if (it->second->isCancelled()) {
-                    release(*it->second);
-                    it = m_active.erase(it);
-                } else {
-                    ++it;
-                }
-            }
+            // A finished transfer frees a place for a waiting one at once.
+            if (m_active.size() < HttpClient::kMaxConcurrentTransfers && !m_waiting.empty())
+                continue;
             curl_multi_poll(m_multi, nullptr, 0, 250, nullptr);
         }
+    }
+
+    void dropCancelled()
+    {
+        for (auto it = m_active.begin(); it != m_active.end();) {
+            if (it->second->isCancelled()) {
+                release(*it->second);
+                it = m_active.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::erase_if(m_waiting, [](const auto& waiting) { return waiting.second->isCancelled(); });
     }
 
     void begin(const std::shared_ptr<ActiveTransfer>& transfer)
@@ -332,6 +346,8 @@ private:
     std::mutex m_mutex;
     bool m_stopping = false;
     std::vector<std::shared_ptr<ActiveTransfer>> m_incoming;
+    // Highest priority first; a multimap keeps equal keys in order of insertion.
+    std::multimap<int, std::shared_ptr<ActiveTransfer>, std::greater<int>> m_waiting;
     std::map<CURL*, std::shared_ptr<ActiveTransfer>> m_active;
 };
 
