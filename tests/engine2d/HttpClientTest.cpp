@@ -2,6 +2,7 @@
 #include "engine2d/platform/linux/HttpClient.h"
 #include "engine2d/platform/linux/MainThreadQueue.h"
 #include "tests/support/Frames.h"
+#include "tests/support/RawServer.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestServer.h"
 
@@ -169,6 +170,34 @@ TEST_F(HttpClientTest, FailuresSayWhy)
         EXPECT_FALSE(response.completed) << c.request.url;
         EXPECT_EQ(response.error.code, c.code) << c.request.url;
         EXPECT_TRUE(response.body.empty()) << c.request.url;
+    }
+}
+
+TEST_F(HttpClientTest, BrokenRepliesAreNamedForWhatTheyAre)
+{
+    struct Case {
+        const char* reply;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"garbage that is not HTTP\r\n\r\n", HttpError::kConnectionFailure, "reply is not valid HTTP"},
+        {"<html>a page without a status line</html>", HttpError::kConnectionFailure, "reply is not valid HTTP"},
+        {"HTTP/1.1 -200 OK\r\nContent-Length: 2\r\n\r\n{}", HttpError::kConnectionFailure,
+         "reply is not valid HTTP"},
+        {"", HttpError::kConnectionFailure, "closed the connection without a reply"},
+        {"HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n",
+         HttpError::kUnsupportedURL, "redirect to a scheme other than http or https refused"},
+    };
+    for (const Case& c : cases) {
+        velorin_test::RawServer raw(c.reply);
+        testing::internal::CaptureStderr();
+        HttpResponse response = fetch(get(raw.url("/x")));
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(response.completed) << c.reply;
+        EXPECT_EQ(response.error.code, c.code) << c.reply;
+        EXPECT_NE(response.error.description.find(c.says), std::string::npos) << response.error.description;
+        EXPECT_NE(log.find(c.says), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     }
 }
 

@@ -99,6 +99,44 @@ std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void*
     return size * count;
 }
 
+// What went wrong, from curl's result and its own words (detail). status is
+// the last reply's code: curl reports a refused redirect and a reply that is
+// not HTTP with the same result, told apart by the redirect's 3xx.
+std::pair<HttpError::Code, std::string> failureOf(CURLcode result, long status, const std::string& detail)
+{
+    switch (result) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return {HttpError::kTimedOut, "timed out"};
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        if (status >= 300 && status < 400)
+            return {HttpError::kUnsupportedURL, "redirect to a scheme other than http or https refused"};
+        [[fallthrough]];
+    case CURLE_WEIRD_SERVER_REPLY:
+        return {HttpError::kConnectionFailure, "the reply is not valid HTTP (" + detail + ")"};
+    case CURLE_GOT_NOTHING:
+        return {HttpError::kConnectionFailure, "the server closed the connection without a reply"};
+    case CURLE_PARTIAL_FILE:
+        return {HttpError::kConnectionFailure, "the reply was cut short (" + detail + ")"};
+    case CURLE_TOO_MANY_REDIRECTS:
+        return {HttpError::kConnectionFailure, "too many redirects"};
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return {HttpError::kConnectionFailure, "the server's name does not resolve (" + detail + ")"};
+    case CURLE_COULDNT_CONNECT:
+        return {HttpError::kConnectionFailure, "the server cannot be reached (" + detail + ")"};
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return {HttpError::kConnectionFailure, "the connection broke (" + detail + ")"};
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return {HttpError::kConnectionFailure, "the secure connection failed (" + detail + ")"};
+    case CURLE_BAD_CONTENT_ENCODING:
+        return {HttpError::kConnectionFailure, "the reply's content encoding cannot be decoded"};
+    default:
+        return {HttpError::kConnectionFailure, detail};
+    }
+}
+
 int progress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<ActiveTransfer*>(context)->isCancelled() ? 1 : 0;
@@ -266,16 +304,15 @@ private:
         if (transfer->isCancelled())
             return;
         if (result != CURLE_OK) {
-            if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+            if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
                 fail(transfer, HttpError::kTooLarge,
                      "reply larger than " + std::to_string(transfer->request.maxBytes) + " bytes");
-            else if (result == CURLE_OPERATION_TIMEDOUT)
-                fail(transfer, HttpError::kTimedOut, "timed out");
-            else if (result == CURLE_UNSUPPORTED_PROTOCOL)
-                fail(transfer, HttpError::kUnsupportedURL, "redirect to a scheme other than http or https refused");
-            else
-                fail(transfer, HttpError::kConnectionFailure,
-                     transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(result));
+            } else {
+                auto [code, reason] = failureOf(result, status,
+                                                transfer->errorBuffer[0] ? transfer->errorBuffer
+                                                                         : curl_easy_strerror(result));
+                fail(transfer, code, reason);
+            }
             return;
         }
         if (status == 304 && transfer->cached) {

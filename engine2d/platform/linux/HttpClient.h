@@ -22,6 +22,8 @@
 
 namespace engine2d {
 
+// code sorts the failure (kConnectionFailure: no connection, or a reply that
+// broke off or is not HTTP); description says what happened, in words.
 struct HttpError {
     enum Code { kNone = 0, kConnectionFailure = 1, kTimedOut = 2, kUnsupportedURL = 3, kTooLarge = 4 };
     std::string domain;
