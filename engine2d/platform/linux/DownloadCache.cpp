@@ -52,17 +52,17 @@ std::string header(const DownloadCache::Headers& headers, const char* name)
     return {};
 }
 
-// Cache-Control's delta-seconds; a cache takes any value above 2^31 as 2^31,
-// so a server's figure can never push an expiry past what the clock holds.
-// No digits: -1.
+// Cache-Control's delta-seconds, 0 without digits. A cache takes any value
+// above 2^31 as 2^31, so a server's figure never pushes an expiry past what
+// the clock holds.
 std::int64_t deltaSeconds(std::string_view text)
 {
     constexpr std::int64_t kLongest = std::int64_t(1) << 31;
-    std::int64_t seconds = -1;
+    std::int64_t seconds = 0;
     for (char c : text) {
         if (c < '0' || c > '9')
             break;
-        seconds = std::min(kLongest, std::max<std::int64_t>(seconds, 0) * 10 + (c - '0'));
+        seconds = std::min(kLongest, seconds * 10 + (c - '0'));
     }
     return seconds;
 }
