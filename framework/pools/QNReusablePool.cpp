@@ -29,7 +29,9 @@ void QNReusablePool::prefill(int count)
     setRetained(m_freeObjects, CCArray::createWithCapacity(capacity));
     setRetained(m_usedObjects, CCArray::createWithCapacity(capacity));
     for (int i = 0; i < count; ++i) {
-        if (QNActor* object = (this->*m_creator)())
+        // An object may already have come back while it was being built.
+        QNActor* object = (this->*m_creator)();
+        if (object && !m_freeObjects->containsObject(object))
             m_freeObjects->addObject(object);
     }
 }
@@ -57,8 +59,12 @@ QNActor* QNReusablePool::get()
         return object;
     }
     QNActor* object = (this->*m_creator)();
-    if (object)
+    if (object) {
+        // An object built off screen may have deactivated itself into the
+        // free list already; it must not stay there while it is handed out.
         m_usedObjects->addObject(object);
+        m_freeObjects->removeObject(object);
+    }
     return object;
 }
 

@@ -20,6 +20,7 @@
 #include "framework/QNControl.h"
 #include "framework/QNGameController.h"
 #include "framework/QNOption.h"
+#include "framework/QNSceneWithSessionController.h"
 #include "framework/pools/ActorPools.h"
 #include "framework/pools/QNActorClasses.h"
 #include "framework/sprites/QNSprite.h"
@@ -72,6 +73,7 @@ protected:
     {
         EngineGLTest::SetUp();
         engine2d::FrameClock::setMode(engine2d::FrameClock::FixedStep);
+        engine2d::CCEGLView::sharedOpenGLView()->setFrameSize(480, 320);
         director->setOpenGLView(engine2d::CCEGLView::sharedOpenGLView());
         std::vector<unsigned char> pixels(64 * 64 * 4, 255);
         ASSERT_TRUE(engine2d::ImageCodec::encodePng(bundle.path() + "/sheet.png", 64, 64, pixels.data()));
@@ -116,6 +118,12 @@ protected:
         QNGameController::setSharedGame(game);
         game->setScene(scene);
         m_gameInstalled = true;
+    }
+
+    // The latest assertion report named this checking function.
+    bool lastReportIs(const std::string& function) const
+    {
+        return asserts.lastMessage().find(" function:" + function + " line:") != std::string::npos;
     }
 
     QNGameController* installedGame() { return m_gameInstalled ? QNGameController::sharedGame() : nullptr; }
