@@ -68,7 +68,7 @@ void fillRecord(PlayerActorBase* player)
     player->setTutorialPlayed(true);
     player->money() = 1234;
     player->setExperience(6000);
-    player->setGainMoneyEx(4321);
+    player->setCreditedCoins(4321);
     player->setTotalConsume(999);
     player->laserCharge() = 55;
     player->setTotalGameTime(3599.9f);
@@ -78,7 +78,7 @@ void fillRecord(PlayerActorBase* player)
     player->countCatchedFish("RayActor");
     PlayerActorBase::replaceArrayNumber(player->getAchievements(), 4, 1);
     PlayerActorBase::replaceArrayNumber(player->getAchievements(), 46, 1);
-    PlayerActorBase::replaceArrayNumber(player->getStageUnlocks(), 2, 1);
+    PlayerActorBase::replaceArrayNumber(player->getStageArray(), 2, 1);
 }
 
 } // namespace
@@ -112,7 +112,7 @@ TEST_F(PlayerStore, SaveThenLoadInAFreshProcessGivesTheSameRecord)
     EXPECT_EQ(player->money().intValue(), 1234);
     EXPECT_EQ(player->getExperience(), 6000);
     EXPECT_EQ(player->getLevel(), 5);
-    EXPECT_EQ(player->getGainMoneyEx(), 4321);
+    EXPECT_EQ(player->getCreditedCoins(), 4321);
     EXPECT_EQ(player->getTotalConsume(), 999);
     EXPECT_EQ(player->laserCharge().intValue(), 55);
     EXPECT_EQ(player->getTotalGameTime(), 3599.0f) << "play time is saved in whole seconds";
@@ -124,7 +124,7 @@ TEST_F(PlayerStore, SaveThenLoadInAFreshProcessGivesTheSameRecord)
     EXPECT_EQ(PlayerActorBase::flagAt(player->getAchievements(), 4), 1);
     EXPECT_EQ(PlayerActorBase::flagAt(player->getAchievements(), 46), 1);
     EXPECT_EQ(PlayerActorBase::flagAt(player->getAchievements(), 5), 0);
-    EXPECT_EQ(PlayerActorBase::flagAt(player->getStageUnlocks(), 2), 1);
+    EXPECT_EQ(PlayerActorBase::flagAt(player->getStageArray(), 2), 1);
 }
 
 TEST_F(PlayerStore, TamperedMoneyLoadsTheStartingAmount)
@@ -154,7 +154,7 @@ TEST_F(PlayerStore, ShortOrMissingAchievementListsArePaddedToFortySeven)
     ASSERT_EQ(player->getStoredAchievements()->count(), 47u);
     EXPECT_EQ(PlayerActorBase::flagAt(player->getStoredAchievements(), 0), 1);
     EXPECT_EQ(PlayerActorBase::flagAt(player->getStoredAchievements(), 46), 0);
-    EXPECT_EQ(player->getGainMoneyEx(), 6000) << "no coins received: the experience stands in";
+    EXPECT_EQ(player->getCreditedCoins(), 6000) << "no coins received: the experience stands in";
 
     forgetAll();
     sql("UPDATE PlayerEntity SET achievementData = NULL");
@@ -259,7 +259,7 @@ TEST_F(PlayerStore, RecordIsKeyedByARandomInstallIdentifier)
     ASSERT_EQ(stat((engine2d::AppFolders::library() + "/InstallId").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     launch();
-    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->getUserId(), id);
+    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().text("UserID"), id);
     EXPECT_EQ(readStringSetting("playerID"), id);
     {
         TempHome other;
