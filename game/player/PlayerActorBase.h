@@ -246,6 +246,12 @@ private:
     int stageCoinMultiplier() const;
     void onlineRefill();
     void refreshBackpackShells() const;
+    // A stock changed through its setter: |n| added, or |n| taken when the
+    // stock covers it; 1 when it changed.
+    int addToStock(const ScatterValue& stock, void (PlayerActorBase::*setStock)(int), int n);
+    int takeFromStock(const ScatterValue& stock, void (PlayerActorBase::*setStock)(int), int n);
+    // Keeps a count that is not negative in the stock and its setting.
+    static bool storeStock(ScatterValue& stock, const char* key, int n);
 
     std::string m_reservedText;
     std::string m_playerName;

@@ -12,11 +12,6 @@ using Place = PlayerRecord::Place;
 
 } // namespace
 
-PlayerEntity_ios::PlayerEntity_ios()
-{
-    load();
-}
-
 PlayerEntity_ios* PlayerEntity_ios::sharedPlayerEntityIos()
 {
     if (!g_mirror)
@@ -29,6 +24,11 @@ void PlayerEntity_ios::purgeSharedPlayerEntityIos()
     if (g_mirror)
         g_mirror->release();
     g_mirror = nullptr;
+}
+
+PlayerEntity_ios::PlayerEntity_ios()
+{
+    load();
 }
 
 bool PlayerEntity_ios::load()

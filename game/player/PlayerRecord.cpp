@@ -21,20 +21,6 @@ PlayerRecord::Value defaultValue(const PlayerRecord::Field& field)
     }
 }
 
-// The value kinds that hold an int, a double or a text.
-bool holdsKind(const PlayerRecord::Value& value, PlayerRecord::Kind kind)
-{
-    switch (kind) {
-    case PlayerRecord::Kind::Integer:
-    case PlayerRecord::Kind::Date:
-        return std::holds_alternative<int>(value);
-    case PlayerRecord::Kind::Real:
-        return std::holds_alternative<double>(value);
-    default:
-        return std::holds_alternative<std::string>(value);
-    }
-}
-
 } // namespace
 
 std::optional<size_t> PlayerRecord::indexOf(const char* name)
@@ -69,54 +55,61 @@ std::optional<size_t> PlayerRecord::checkedIndex(const char* name, Kind kind)
     return index;
 }
 
+template <typename T>
+const T* PlayerRecord::held(const char* name, Kind kind) const
+{
+    std::optional<size_t> index = checkedIndex(name, kind);
+    return index ? std::get_if<T>(&m_values[*index]) : nullptr;
+}
+
+void PlayerRecord::store(const char* name, Kind kind, Value value)
+{
+    if (std::optional<size_t> index = checkedIndex(name, kind))
+        m_values[*index] = std::move(value);
+}
+
 int PlayerRecord::integer(const char* name) const
 {
-    std::optional<size_t> index = checkedIndex(name, Kind::Integer);
-    return index && holdsKind(m_values[*index], Kind::Integer) ? std::get<int>(m_values[*index]) : 0;
+    const int* value = held<int>(name, Kind::Integer);
+    return value ? *value : 0;
 }
 
 void PlayerRecord::setInteger(const char* name, int value)
 {
-    if (std::optional<size_t> index = checkedIndex(name, Kind::Integer))
-        m_values[*index] = value;
+    store(name, Kind::Integer, value);
 }
 
 double PlayerRecord::real(const char* name) const
 {
-    std::optional<size_t> index = checkedIndex(name, Kind::Real);
-    return index && holdsKind(m_values[*index], Kind::Real) ? std::get<double>(m_values[*index]) : 0.0;
+    const double* value = held<double>(name, Kind::Real);
+    return value ? *value : 0.0;
 }
 
 void PlayerRecord::setReal(const char* name, double value)
 {
-    if (std::optional<size_t> index = checkedIndex(name, Kind::Real))
-        m_values[*index] = value;
+    store(name, Kind::Real, value);
 }
 
 std::string PlayerRecord::text(const char* name) const
 {
-    std::optional<size_t> index = checkedIndex(name, Kind::Text);
-    return index && holdsKind(m_values[*index], Kind::Text) ? std::get<std::string>(m_values[*index]) : std::string();
+    const std::string* value = held<std::string>(name, Kind::Text);
+    return value ? *value : std::string();
 }
 
 void PlayerRecord::setText(const char* name, const std::string& value)
 {
-    if (std::optional<size_t> index = checkedIndex(name, Kind::Text))
-        m_values[*index] = value;
+    store(name, Kind::Text, value);
 }
 
 std::optional<int> PlayerRecord::date(const char* name) const
 {
-    std::optional<size_t> index = checkedIndex(name, Kind::Date);
-    if (!index || !holdsKind(m_values[*index], Kind::Date))
-        return std::nullopt;
-    return std::get<int>(m_values[*index]);
+    const int* value = held<int>(name, Kind::Date);
+    return value ? std::optional<int>(*value) : std::nullopt;
 }
 
 void PlayerRecord::setDate(const char* name, std::optional<int> seconds)
 {
-    if (std::optional<size_t> index = checkedIndex(name, Kind::Date))
-        m_values[*index] = seconds ? Value(*seconds) : Value(std::monostate());
+    store(name, Kind::Date, seconds ? Value(*seconds) : Value(std::monostate()));
 }
 
 int PlayerRecord::textHash(const std::string& text)

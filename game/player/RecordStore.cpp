@@ -50,48 +50,43 @@ int RecordStore::Statement::parameterIndex(const char* name)
     return index;
 }
 
+RecordStore::Statement& RecordStore::Statement::bound(int result)
+{
+    if (result != SQLITE_OK)
+        m_failed = true;
+    return *this;
+}
+
 RecordStore::Statement& RecordStore::Statement::bind(const char* name, int64_t value)
 {
     int index = parameterIndex(name);
-    if (index && sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK)
-        m_failed = true;
-    return *this;
+    return index ? bound(sqlite3_bind_int64(m_statement, index, value)) : *this;
 }
 
 RecordStore::Statement& RecordStore::Statement::bind(const char* name, double value)
 {
     int index = parameterIndex(name);
-    if (index && sqlite3_bind_double(m_statement, index, value) != SQLITE_OK)
-        m_failed = true;
-    return *this;
+    return index ? bound(sqlite3_bind_double(m_statement, index, value)) : *this;
 }
 
 RecordStore::Statement& RecordStore::Statement::bind(const char* name, const std::string& text)
 {
     int index = parameterIndex(name);
-    if (index
-        && sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT)
-            != SQLITE_OK)
-        m_failed = true;
-    return *this;
+    int size = static_cast<int>(text.size());
+    return index ? bound(sqlite3_bind_text(m_statement, index, text.data(), size, SQLITE_TRANSIENT)) : *this;
 }
 
 RecordStore::Statement& RecordStore::Statement::bindBytes(const char* name, const std::string& bytes)
 {
     int index = parameterIndex(name);
-    if (index
-        && sqlite3_bind_blob(m_statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT)
-            != SQLITE_OK)
-        m_failed = true;
-    return *this;
+    int size = static_cast<int>(bytes.size());
+    return index ? bound(sqlite3_bind_blob(m_statement, index, bytes.data(), size, SQLITE_TRANSIENT)) : *this;
 }
 
 RecordStore::Statement& RecordStore::Statement::bindNull(const char* name)
 {
     int index = parameterIndex(name);
-    if (index && sqlite3_bind_null(m_statement, index) != SQLITE_OK)
-        m_failed = true;
-    return *this;
+    return index ? bound(sqlite3_bind_null(m_statement, index)) : *this;
 }
 
 bool RecordStore::Statement::step()

@@ -49,7 +49,11 @@ public:
         std::string bytesAt(const char* name) const;
 
     private:
+        // The parameter's number; 0, and the statement failed, when the SQL
+        // has no such parameter.
         int parameterIndex(const char* name);
+        // Marks the statement failed unless the binding succeeded.
+        Statement& bound(int result);
         int columnIndex(const char* name) const;
 
         sqlite3* m_db;
