@@ -226,3 +226,16 @@ TEST_F(PlayerEconomy, MoneyReportBucketsAndSaves)
     EXPECT_EQ(services.events.size(), 1u) << "no report unless the last leave is in the past";
     EXPECT_EQ(player->getLastLogout(), future);
 }
+
+TEST_F(PlayerEconomy, NoRefillIntervalPaysNothing)
+{
+    // Before the record is loaded the interval is 0: the refill must not pay
+    // on every frame.
+    PlayerActorBase* player = playingPlayer();
+    ASSERT_LE(player->getRefillInterval(), 0);
+    player->money() = 100;
+    for (int frame = 0; frame < 10; ++frame)
+        player->update(1.0f / 60);
+    EXPECT_EQ(player->money().intValue(), 100);
+    EXPECT_FALSE(player->getRefilled());
+}
