@@ -23,7 +23,7 @@ Key keyFromSetting(const char* name, const char* defaultHex);
 // The one key that the analytics ciphers, the enciphered cache files and the
 // settings store's protected values share: the setting "CipherKey", whose
 // default every install has. It is read once and kept; only a change of where
-// settings come from (another home folder, or the setting given through the
+// settings come from (another VELORIN_HOME, or the setting given through the
 // environment) reads it again. Safe on any thread.
 Key sharedKey();
 

@@ -81,16 +81,11 @@ double clampedReal(double value)
 PlayerRecord::Value columnValue(const RecordStore::Statement& row, const Field& field)
 {
     if (row.isNullAt(field.name)) {
-        switch (field.kind) {
-        case Kind::Integer:
+        if (field.kind == Kind::Integer)
             return 0;
-        case Kind::Real:
+        if (field.kind == Kind::Real)
             return 0.0;
-        case Kind::Text:
-            return std::string();
-        default:
-            return std::monostate();
-        }
+        return std::monostate();
     }
     switch (field.kind) {
     case Kind::Integer:

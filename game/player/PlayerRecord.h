@@ -30,7 +30,7 @@ public:
 
     enum class Kind { Integer, Real, Text, Date, Bytes };
     // The record's key (the install identifier), a column of the table, or a
-    // settings key beside the store.
+    // settings key beside the store (a text).
     enum class Place { Key, Column, Setting };
 
     struct Field {

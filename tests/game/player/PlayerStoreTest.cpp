@@ -424,12 +424,12 @@ TEST_F(PlayerStore, AStoreWithAnOlderSchemaIsBroughtUpToDate)
     EXPECT_EQ(player->getTotalGameTime(), 120.0f);
     OtherConnection other(storePath());
     EXPECT_EQ(other.number("PRAGMA user_version"), PlayerRecord::schemaVersion());
-    for (const PlayerRecord::Field& field : PlayerRecord::fields())
-        if (field.place != PlayerRecord::Place::Setting)
-            EXPECT_EQ(other.number(std::string("SELECT COUNT(*) FROM pragma_table_info('PlayerEntity') WHERE name = '")
-                                   + field.name + "'"),
-                      1)
-                << field.name;
+    for (const PlayerRecord::Field& field : PlayerRecord::fields()) {
+        if (field.place == PlayerRecord::Place::Setting)
+            continue;
+        std::string count = "SELECT COUNT(*) FROM pragma_table_info('PlayerEntity') WHERE name = '";
+        EXPECT_EQ(other.number(count + field.name + "'"), 1) << field.name;
+    }
 }
 
 TEST_F(PlayerStore, EditedDatesAreHeldToTheClockRange)
