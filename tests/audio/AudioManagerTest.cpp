@@ -5,7 +5,7 @@
 #include "audio/platform/SimpleAudioEngine.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
-#include "tests/audio/SoundClips.h"
+#include "tests/audio/AudioTest.h"
 #include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
-#include "tests/audio/SoundClips.h"
+#include "tests/audio/AudioTest.h"
 
 #include <gtest/gtest.h>
 

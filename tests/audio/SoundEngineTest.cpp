@@ -5,7 +5,7 @@
 #include "audio/platform/SimpleAudioEngine.h"
 #include "audio/platform/SoundFile.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
-#include "tests/audio/SoundClips.h"
+#include "tests/audio/AudioTest.h"
 
 #include <gtest/gtest.h>
 

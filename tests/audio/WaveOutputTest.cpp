@@ -4,7 +4,8 @@
 // environment; the parent then reads the file the child's device wrote.
 #include "audio/platform/CDSoundEngine.h"
 #include "audio/platform/SimpleAudioEngine.h"
-#include "tests/audio/SoundClips.h"
+#include "tests/support/SoundClips.h"
+#include "tests/support/TempBundle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,4 @@
-#include "tests/audio/SoundClips.h"
-
-#include "audio/SimpleAudioEngine.h"
-#include "audio/platform/AudioSession.h"
-#include "audio/platform/CDAudioManager.h"
-#include "engine2d/platform/linux/MainThreadQueue.h"
+#include "tests/support/SoundClips.h"
 
 #include <sndfile.h>
 
@@ -37,22 +32,5 @@ int wavPcm24() { return SF_FORMAT_WAV | SF_FORMAT_PCM_24; }
 int oggVorbis() { return SF_FORMAT_OGG | SF_FORMAT_VORBIS; }
 int mp3() { return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III; }
 int caf() { return SF_FORMAT_CAF | SF_FORMAT_PCM_16; }
-
-void AudioTest::TearDown()
-{
-    engine2d::SimpleAudioEngine::end();
-    engine2d::audio::CDAudioManager::configure(engine2d::audio::kAMM_FxPlusMusicIfNoOtherAudio);
-    auto& session = engine2d::audio::AudioSession::sharedInstance();
-    session.setActivationHandler(nullptr);
-    session.setOtherAudioPlaying(false);
-    // Finished-playing notices of players that are gone.
-    engine2d::MainThreadQueue::drain();
-}
-
-std::string AudioTest::clip(const std::string& name, int format, double seconds, int channels)
-{
-    EXPECT_TRUE(writeClip(bundle.path() + "/" + name, format, channels, 44100, seconds)) << name;
-    return name;
-}
 
 } // namespace velorin_test
