@@ -1,7 +1,9 @@
-// Hears effects through OpenAL-soft's wave-file output. OpenAL reads its
-// configuration once per process, so each playback runs in a child process
-// of this test executable with the wave output configured in its
-// environment; the parent then reads the file the child's device wrote.
+// Hears effects through OpenAL-soft's wave-file output, and runs without any
+// sound device. OpenAL reads its configuration once per process, so each
+// playback runs in a child process of this test executable with OpenAL
+// configured in its environment; the parent then reads the file the child's
+// device wrote, or what the child said on standard error.
+#include "audio/platform/CDAudioManager.h"
 #include "audio/platform/CDSoundEngine.h"
 #include "audio/platform/SimpleAudioEngine.h"
 #include "tests/support/SoundClips.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sndfile.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -52,12 +56,14 @@ bool readWave(const std::string& path, WaveContent& content)
     return true;
 }
 
-// Runs this executable's child test with the wave output writing `output`;
-// returns its exit status.
-int playInChild(const std::string& mode, const std::string& folder, const std::string& output)
+// Runs this executable's child test with OpenAL's drivers (and the wave
+// output writing `output`) and standard error going to `errors`; returns its
+// exit status.
+int playInChild(const std::string& mode, const std::string& folder, const std::string& drivers,
+                const std::string& output, const std::string& errors)
 {
     const std::string conf = folder + "/alsoft-" + mode + ".conf";
-    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << output << "\n";
+    std::ofstream(conf) << "[general]\ndrivers = " << drivers << "\n[wave]\nfile = " << output << "\n";
 
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
@@ -65,7 +71,7 @@ int playInChild(const std::string& mode, const std::string& folder, const std::s
         if (text.rfind("ALSOFT_", 0) != 0 && text.rfind("VELORIN_BUNDLE=", 0) != 0 && text.rfind(kChildMode, 0) != 0)
             variables.push_back(text);
     }
-    variables.push_back("ALSOFT_DRIVERS=wave");
+    variables.push_back("ALSOFT_DRIVERS=" + drivers);
     variables.push_back("ALSOFT_CONF=" + conf);
     variables.push_back("VELORIN_BUNDLE=" + folder);
     variables.push_back(std::string(kChildMode) + "=" + mode);
@@ -75,14 +81,25 @@ int playInChild(const std::string& mode, const std::string& folder, const std::s
     envp.push_back(nullptr);
 
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=WaveOutputChild.PlayOneEffect";
+    std::string filter = "--gtest_filter=WaveOutputChild.*";
     char* argv[] = {self.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+    int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 class WaveOutput : public ::testing::Test {
@@ -100,7 +117,8 @@ TEST_F(WaveOutput, AnEffectIsHeardAndAMutedOneIsSilent)
     for (const Case& c : {Case{"audible", true}, Case{"muted", false}}) {
         SCOPED_TRACE(c.mode);
         const std::string output = folder.path() + "/" + c.mode + ".wav";
-        ASSERT_EQ(playInChild(c.mode, folder.path(), output), 0);
+        const std::string errors = folder.path() + "/" + c.mode + ".log";
+        ASSERT_EQ(playInChild(c.mode, folder.path(), "wave", output, errors), 0) << readText(errors);
         WaveContent content;
         ASSERT_TRUE(readWave(output, content));
         ASSERT_GT(content.rate, 0);
@@ -113,12 +131,46 @@ TEST_F(WaveOutput, AnEffectIsHeardAndAMutedOneIsSilent)
     }
 }
 
+TEST_F(WaveOutput, WithoutASoundDeviceTheGameRunsMutedAndSaysSoOnce)
+{
+    ASSERT_TRUE(velorin_test::writeClip(folder.path() + "/beep.wav", velorin_test::wavPcm16(), 1, 44100, kClipSeconds));
+    const std::string errors = folder.path() + "/nodevice.log";
+    ASSERT_EQ(playInChild("nodevice", folder.path(), "nosuchdriver", folder.path() + "/unused.wav", errors), 0)
+        << readText(errors);
+    const std::string log = readText(errors);
+    size_t first = log.find("runs muted");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("runs muted", first + 1), std::string::npos) << log;
+}
+
+// Without a device nothing sounds, and everything else goes on as before:
+// the same answers as with a working engine that plays nothing.
+TEST(WaveOutputChild, RunWithoutDevice)
+{
+    const char* mode = std::getenv(kChildMode);
+    if (!mode || std::string(mode) != "nodevice")
+        GTEST_SKIP() << "runs as a child of WaveOutput tests";
+    using namespace engine2d::audio;
+    for (int run = 0; run < 2; ++run) {
+        SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+        EXPECT_FALSE(engine->soundEngine()->functioning());
+        EXPECT_EQ(engine->playEffect("beep.wav", false), kNothingPlayed);
+        engine->setEffectsVolume(0.5f);
+        engine->audioManager()->setMode(kAMM_FxPlusMusic);
+        engine->playBackgroundMusic("beep.wav", true);
+        EXPECT_TRUE(engine->isBackgroundMusicPlaying());
+        engine->pauseBackgroundMusic();
+        EXPECT_FALSE(engine->isBackgroundMusicPlaying());
+        SimpleAudioEngine::end();
+    }
+}
+
 // The child's side: plays the clip once and waits until the source has
 // played it through, then ends the engine, which closes the wave file.
 TEST(WaveOutputChild, PlayOneEffect)
 {
     const char* mode = std::getenv(kChildMode);
-    if (!mode)
+    if (!mode || std::string(mode) == "nodevice")
         GTEST_SKIP() << "runs as a child of WaveOutput tests";
     using namespace engine2d::audio;
     SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
