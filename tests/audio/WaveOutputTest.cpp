@@ -81,10 +81,14 @@ int playInChild(const std::string& mode, const std::string& folder, const std::s
     envp.push_back(nullptr);
 
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=WaveOutputChild.*";
+    std::string filter = mode == "nodevice" ? "--gtest_filter=WaveOutputChild.RunWithoutDevice"
+                                            : "--gtest_filter=WaveOutputChild.PlayOneEffect";
     char* argv[] = {self.data(), filter.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    // The child's own test report stays out of this test's output, where the
+    // test runner would read it as this test's.
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
