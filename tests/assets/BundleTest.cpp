@@ -18,6 +18,7 @@
 #include <json/json.h>
 #include <sndfile.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,26 +36,19 @@ std::string contents(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// One bundle for the whole suite: making it is the slow part.
+// The readers look at the bundle the build made; one test makes another and
+// compares the two.
 class BundleTest : public velorin_test::EngineGLTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        bundle = new velorin_test::TempBundle();
-        std::string problem;
-        made = assets::makeBundle(bundle->path(), problem);
-        EXPECT_TRUE(made) << problem;
-    }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-
     void SetUp() override
     {
         EngineGLTest::SetUp();
-        ASSERT_TRUE(made);
+        ASSERT_TRUE(fs::is_directory(built));
+        const char* previous = std::getenv("VELORIN_BUNDLE");
+        hadPrevious = previous != nullptr;
+        if (previous)
+            previousBundle = previous;
+        setenv("VELORIN_BUNDLE", built.c_str(), 1);
         saved = deviceProfile();
     }
     void TearDown() override
@@ -64,12 +58,17 @@ protected:
         CCFileUtils::purgePlistDataCache();
         SpriteData::purgeCache();
         setDeviceProfile(saved);
+        if (hadPrevious)
+            setenv("VELORIN_BUNDLE", previousBundle.c_str(), 1);
+        else
+            unsetenv("VELORIN_BUNDLE");
         EngineGLTest::TearDown();
     }
 
-    static inline velorin_test::TempBundle* bundle = nullptr;
-    static inline bool made = false;
+    const std::string built = VELORIN_BUILT_BUNDLE;
     DeviceProfile saved;
+    bool hadPrevious = false;
+    std::string previousBundle;
 };
 
 const DeviceProfile kRetinaDevices[] = {{false, 2.0f}, {true, 2.0f}};
@@ -77,10 +76,11 @@ const DeviceProfile kRetinaDevices[] = {{false, 2.0f}, {true, 2.0f}};
 TEST_F(BundleTest, ARunGivesTheBytesOfTheBuildsBundle)
 {
     // The build made its bundle with the same generator in another run.
-    const fs::path built = VELORIN_BUILT_BUNDLE;
-    ASSERT_TRUE(fs::is_directory(built));
+    velorin_test::TempBundle bundle;
+    std::string problem;
+    ASSERT_TRUE(assets::makeBundle(bundle.path(), problem)) << problem;
     std::map<std::string, fs::path> ours, theirs;
-    for (const auto& entry : fs::directory_iterator(bundle->path()))
+    for (const auto& entry : fs::directory_iterator(bundle.path()))
         ours[entry.path().filename().string()] = entry.path();
     for (const auto& entry : fs::directory_iterator(built))
         theirs[entry.path().filename().string()] = entry.path();
@@ -91,7 +91,7 @@ TEST_F(BundleTest, ARunGivesTheBytesOfTheBuildsBundle)
     }
 }
 
-TEST_F(BundleTest, ASecondRunRefusesAForeignFolderAndRemakesItsOwn)
+TEST_F(BundleTest, RefusesAFolderItDidNotMake)
 {
     velorin_test::TempBundle other;
     std::ofstream(other.path() + "/notes.txt") << "mine";
@@ -137,7 +137,7 @@ TEST_F(BundleTest, SheetsLoadThroughTheFrameCacheOnEveryRetinaDevice)
 TEST_F(BundleTest, EveryFrameNameIsInExactlyOneSheet)
 {
     std::map<std::string, std::string> sheetOf;
-    for (const auto& entry : fs::directory_iterator(bundle->path())) {
+    for (const auto& entry : fs::directory_iterator(built)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".plist" || name.find("-hd.plist") == std::string::npos)
             continue;
@@ -238,7 +238,7 @@ TEST_F(BundleTest, DataFilesReadAsTheGameReadsThem)
     // The enciphered chest data holds a prize list of twelve per chest row.
     std::string text, json;
     CGameDataManager files;
-    ASSERT_TRUE(files.ReadFile((bundle->path() + "/ChestFish.num").c_str(), text));
+    ASSERT_TRUE(files.ReadFile((built + "/ChestFish.num").c_str(), text));
     ASSERT_TRUE(files.Crypt(text.c_str(), json, CGameDataManager::kDecipher, nullptr));
     Json::Value root;
     std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
@@ -272,7 +272,7 @@ TEST_F(BundleTest, TablesAreOneLineOfCarriageReturnRecords)
     const std::vector<std::pair<const char*, std::size_t>> tables = {
         {"attackTable.csv", 31}, {"fishTable.csv", 14}, {"incentiveTable.csv", 1}};
     for (const auto& [name, commas] : tables) {
-        const std::string text = contents(fs::path(bundle->path()) / name);
+        const std::string text = contents(fs::path(built) / name);
         EXPECT_EQ(text.find('\n'), std::string::npos) << name;
         EXPECT_LT(text.size(), 4096u) << name;
         const std::string header = text.substr(0, text.find('\r'));
@@ -286,13 +286,13 @@ TEST_F(BundleTest, SoundsDecode)
     for (const char* name : {"music_1.mp3", "bgm_fire.aif", "bgm_rayover.wav", "bgm_box.ogg",
                              "3secondscountdown.caf", "turnFailed.mp3"}) {
         SF_INFO info {};
-        SNDFILE* file = sf_open((bundle->path() + "/" + name).c_str(), SFM_READ, &info);
+        SNDFILE* file = sf_open((built + "/" + name).c_str(), SFM_READ, &info);
         ASSERT_NE(file, nullptr) << name << ": " << sf_strerror(nullptr);
         EXPECT_GT(info.frames, 1000) << name;
         sf_close(file);
     }
     SF_INFO wav {};
-    SNDFILE* file = sf_open((bundle->path() + "/LevinStorm_explode_sound.wav").c_str(), SFM_READ, &wav);
+    SNDFILE* file = sf_open((built + "/LevinStorm_explode_sound.wav").c_str(), SFM_READ, &wav);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(wav.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16) << "the WAV path reads 16-bit PCM only";
     sf_close(file);
