@@ -338,10 +338,7 @@ CCSprite* CCBReader::pictureFromFile(const std::string& file)
 {
     if (CCSprite* sprite = file.empty() ? nullptr : CCSprite::spriteWithFile(file.c_str()))
         return sprite;
-    if (!file.empty())
-        std::fprintf(stderr, "velorin: layout picture %s cannot be loaded; showing %s\n", file.c_str(),
-            kMissingTexture);
-    return CCSprite::spriteWithFile(kMissingTexture);
+    return missingPicture(file);
 }
 
 CCSprite* CCBReader::pictureFromFrame(const std::string& frame)
@@ -353,7 +350,16 @@ CCSprite* CCBReader::pictureFromFrame(const std::string& frame)
         : CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str());
     if (found)
         return CCSprite::spriteWithSpriteFrame(found);
-    return pictureFromFile(frame.empty() ? std::string() : frame + " (sprite frame)");
+    return missingPicture(frame);
+}
+
+CCSprite* CCBReader::missingPicture(const std::string& name)
+{
+    // A picture the layout leaves empty is no fault of the bundle's.
+    if (!name.empty())
+        std::fprintf(stderr, "velorin: layout picture %s cannot be loaded; showing %s\n", name.c_str(),
+            kMissingTexture);
+    return CCSprite::spriteWithFile(kMissingTexture);
 }
 
 CCNode* CCBReader::makeSprite(CCDictionary* properties, const std::string& folder)

@@ -79,6 +79,8 @@ private:
     CCNode* buildChecked(CCDictionary* root, const std::string& folder, CCObject* owner, const std::string& source);
     CCSprite* pictureFromFile(const std::string& file);
     CCSprite* pictureFromFrame(const std::string& frame);
+    // The fallback picture, with one line naming the picture it stands for.
+    CCSprite* missingPicture(const std::string& name);
     CCNode* makeMenuItem(CCDictionary* properties, const std::string& folder, CCObject* owner, CCNode* documentRoot);
     CCNode* makeSprite(CCDictionary* properties, const std::string& folder);
 };
