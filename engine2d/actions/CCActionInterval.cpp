@@ -301,7 +301,9 @@ void CCRepeat::stop()
 void CCRepeat::update(float t)
 {
     const float share = m_pInnerAction->getDuration() / m_fDuration;
-    if (t >= m_fNextDt) {
+    // The shares summed in float may pass 1 by a rounding step: the end of
+    // the last repetition is reached at t = 1 all the same.
+    if (t >= m_fNextDt || t >= 1.0f) {
         while (t > m_fNextDt && m_uTotal < m_uTimes) {
             m_pInnerAction->update(1.0f);
             ++m_uTotal;
