@@ -18,6 +18,11 @@ namespace velorin_test {
 
 class FontFixture : public EngineGLTest {
 protected:
+    explicit FontFixture(int width = 64, int height = 64)
+        : EngineGLTest(width, height)
+    {
+    }
+
     void SetUp() override;
     void TearDown() override;
 

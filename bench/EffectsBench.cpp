@@ -1,0 +1,417 @@
+// Frame time of the game's effects layer: 20 particle systems of 50
+// particles each and 30 bitmap-font labels whose texts change every frame,
+// drawn two ways in the same run on one offscreen 960x640 surface:
+//   e  the engine: particle updates, label layout, and a visit of the scene
+//      graph (one draw per system and per label);
+//   p  plain OpenGL ES 2.0: the same quads, read from the engine's state,
+//      translated to the screen, written into one vertex buffer and drawn
+//      with one call.
+// Both use one texture (the font page; the particles show it whole). Each
+// frame waits for glFinish. The engine frame runs first and the plain frame
+// draws what it left; setup (fonts, descriptions, first particles) is outside
+// the timing. The figures are min/median/max over runs of the per-frame
+// mean; one frame of each is read back and compared pixel by pixel.
+// Software GL is bound by pixels: only the ratio means anything.
+//
+//     velorin_fx_bench [--runs R] [--frames F]
+#include "assets/writers/BitmapFontWriter.h"
+#include "assets/writers/ParticleWriter.h"
+#include "engine2d/CCDirector.h"
+#include "engine2d/base_nodes/CCNode.h"
+#include "engine2d/base_nodes/ccTypes.h"
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCAutoreleasePool.h"
+#include "engine2d/label_nodes/CCLabelBMFont.h"
+#include "engine2d/particle_nodes/CCParticleSystemQuad.h"
+#include "engine2d/platform/linux/FontRenderer.h"
+#include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/shaders/CCShaderCache.h"
+#include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/support/MatrixStack.h"
+#include "engine2d/textures/CCTexture2D.h"
+#include "engine2d/textures/CCTextureAtlas.h"
+#include "engine2d/textures/CCTextureCache.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace engine2d;
+
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 640;
+constexpr int kSystems = 20;
+constexpr int kParticles = 50;
+constexpr int kLabels = 30;
+constexpr float kFrameTime = 1.0f / 60;
+
+struct Options {
+    int runs = 7;
+    int frames = 30;
+};
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--runs")
+            options.runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (arg == "--frames")
+            options.frames = std::max(1, std::atoi(argv[i + 1]));
+        else if (arg != "--sizes")
+            return false;
+    }
+    return true;
+}
+
+void setProjection()
+{
+    ccGLInvalidateStateCache();
+    glViewport(0, 0, kWidth, kHeight);
+    Matrix4 ortho;
+    mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
+    matrixStackMode(GL_PROJECTION);
+    matrixStackLoadIdentity();
+    matrixStackMultiply(&ortho);
+    matrixStackMode(GL_MODELVIEW);
+    matrixStackLoadIdentity();
+}
+
+// The effects: systems and labels at whole-point positions under one root.
+class Effects {
+public:
+    explicit Effects(const std::string& folder)
+    {
+        m_root = new CCNode();
+        std::srand(4242);
+        for (int i = 0; i < kSystems; ++i) {
+            CCParticleSystemQuad* system = CCParticleSystemQuad::particleWithFile((folder + "/fx.plist").c_str());
+            system->setPosition(CCPoint(60.0f + 45 * i, 140.0f + 20 * (i % 5)));
+            m_root->addChild(system);
+            m_systems.push_back(system);
+        }
+        for (int i = 0; i < kLabels; ++i) {
+            CCLabelBMFont* label = CCLabelBMFont::labelWithString("00000000", (folder + "/digits.fnt").c_str());
+            label->setAnchorPoint(CCPoint(0, 0));
+            label->setPosition(CCPoint(20.0f + 150 * (i % 6), 360.0f + 50 * (i / 6)));
+            m_root->addChild(label);
+            m_labels.push_back(label);
+        }
+        // Particles fill their stores before timing starts.
+        for (int f = 0; f < 120; ++f)
+            step();
+    }
+
+    ~Effects() { m_root->release(); }
+
+    void step()
+    {
+        ++m_frame;
+        char text[16];
+        for (size_t i = 0; i < m_labels.size(); ++i) {
+            std::snprintf(text, sizeof text, "%08u", static_cast<unsigned>(m_frame * 37 + i * 1000));
+            m_labels[i]->setString(text);
+        }
+        for (CCParticleSystemQuad* system : m_systems)
+            system->update(kFrameTime);
+    }
+
+    void draw()
+    {
+        setProjection();
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_root->visit();
+        glFinish();
+    }
+
+    // The quads the engine drew, in drawing order and screen space.
+    void collectQuads(std::vector<ccQuad>& out)
+    {
+        out.clear();
+        auto append = [&out](CCNode* node, CCTextureAtlas* atlas, unsigned count) {
+            const float dx = node->getPositionX();
+            const float dy = node->getPositionY();
+            const ccQuad* quads = atlas->getQuads();
+            for (unsigned i = 0; i < count; ++i) {
+                ccQuad q = quads[i];
+                for (ccQuadVertex* v : { &q.tl, &q.bl, &q.tr, &q.br }) {
+                    v->vertices.x += dx;
+                    v->vertices.y += dy;
+                }
+                out.push_back(q);
+            }
+        };
+        for (CCParticleSystemQuad* system : m_systems)
+            append(system, system->getTextureAtlas(), system->getParticleCount());
+        for (CCLabelBMFont* label : m_labels)
+            append(label, label->getTextureAtlas(), label->getTextureAtlas()->getTotalQuads());
+    }
+
+    unsigned drawCallsPerFrame() const { return kSystems + kLabels; }
+    GLuint textureName() const { return m_labels.front()->getTextureAtlas()->getTexture()->getName(); }
+
+private:
+    CCNode* m_root = nullptr;
+    std::vector<CCParticleSystemQuad*> m_systems;
+    std::vector<CCLabelBMFont*> m_labels;
+    unsigned m_frame = 0;
+};
+
+GLuint compile(GLenum type, const char* source)
+{
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+// p: one buffer, one draw.
+class PlainGL {
+public:
+    explicit PlainGL(GLuint texture)
+        : m_texture(texture)
+    {
+        const char* vertex = "attribute vec4 a_position;\n"
+                             "attribute vec2 a_texCoord;\n"
+                             "attribute vec4 a_color;\n"
+                             "uniform mat4 u_MVPMatrix;\n"
+                             "varying vec4 v_color;\n"
+                             "varying vec2 v_texCoord;\n"
+                             "void main() {\n"
+                             "    gl_Position = u_MVPMatrix * a_position;\n"
+                             "    v_color = a_color;\n"
+                             "    v_texCoord = a_texCoord;\n"
+                             "}\n";
+        const char* fragment = "precision lowp float;\n"
+                               "varying vec4 v_color;\n"
+                               "varying vec2 v_texCoord;\n"
+                               "uniform sampler2D u_texture;\n"
+                               "void main() {\n"
+                               "    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);\n"
+                               "}\n";
+        m_program = glCreateProgram();
+        GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+        GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+        glAttachShader(m_program, vs);
+        glAttachShader(m_program, fs);
+        glBindAttribLocation(m_program, 0, "a_position");
+        glBindAttribLocation(m_program, 1, "a_color");
+        glBindAttribLocation(m_program, 2, "a_texCoord");
+        glLinkProgram(m_program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        m_mvp = glGetUniformLocation(m_program, "u_MVPMatrix");
+
+        const unsigned capacity = kSystems * kParticles + kLabels * 16;
+        std::vector<GLushort> indices(capacity * 6);
+        for (unsigned i = 0; i < capacity; ++i) {
+            const GLushort v = static_cast<GLushort>(i * 4);
+            const GLushort pattern[6] = { v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2),
+                GLushort(v + 1) };
+            std::copy(pattern, pattern + 6, &indices[i * 6]);
+        }
+        glGenBuffers(2, m_buffers);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, capacity * sizeof(ccQuad), nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+    ~PlainGL()
+    {
+        glDeleteBuffers(2, m_buffers);
+        glDeleteProgram(m_program);
+    }
+
+    void draw(Effects& effects)
+    {
+        effects.collectQuads(m_quads);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(m_program);
+        Matrix4 ortho;
+        mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
+        glUniformMatrix4fv(m_mvp, 1, GL_FALSE, ortho.mat);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, m_quads.size() * sizeof(ccQuad), m_quads.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
+        constexpr GLsizei stride = sizeof(ccQuadVertex);
+        for (GLuint a = 0; a < 3; ++a)
+            glEnableVertexAttribArray(a);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, vertices));
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(ccQuadVertex, colors));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, texCoords));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+        glFinish();
+        // Leaves GL as the engine's state cache expects to find it.
+        for (GLuint a = 0; a < 3; ++a)
+            glDisableVertexAttribArray(a);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+    size_t quadCount() const { return m_quads.size(); }
+
+private:
+    GLuint m_texture;
+    std::vector<ccQuad> m_quads;
+    GLuint m_program = 0;
+    GLint m_mvp = -1;
+    GLuint m_buffers[2] = { 0, 0 };
+};
+
+double millisecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<unsigned char> readPixels()
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// The assets the effects load, written once into a temporary folder.
+bool writeAssets(const std::string& folder)
+{
+    velorin_assets::BitmapFontSpec font;
+    font.fontFile = FontRenderer::fontFileFor("Arial");
+    font.pixelSize = 24;
+    font.characters = "0123456789";
+    font.fntPath = folder + "/digits.fnt";
+    font.pageFile = "digits.png";
+    if (font.fontFile.empty() || !velorin_assets::writeBitmapFont(font))
+        return false;
+
+    velorin_assets::ParticleDescription fx;
+    fx.maxParticles = kParticles;
+    fx.particleLifespan = 1.5f;
+    fx.particleLifespanVariance = 0.5f;
+    fx.speed = 60;
+    fx.speedVariance = 20;
+    fx.angleVariance = 40;
+    fx.gravityy = -30;
+    fx.startParticleSize = 16;
+    fx.startParticleSizeVariance = 4;
+    fx.finishParticleSize = 4;
+    fx.startColor = { 1, 0.8f, 0.3f, 1 };
+    fx.finishColor = { 1, 0.2f, 0.1f, 0 };
+    fx.rotationEnd = 180;
+    fx.blendFuncSource = GL_ONE;
+    fx.blendFuncDestination = GL_ONE_MINUS_SRC_ALPHA;
+    fx.textureFileName = "digits.png";
+    return velorin_assets::writeParticleDescription(folder + "/fx.plist", fx);
+}
+
+struct Spread {
+    double min, median, max;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return { values.front(), median, values.back() };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: velorin_fx_bench [--runs R] [--frames F]\n");
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    GLSurface::Config config;
+    config.width = kWidth;
+    config.height = kHeight;
+    config.pixelFormat = GLSurface::kColorFormatRGBA8;
+    std::unique_ptr<GLSurface> surface = GLSurface::open(config);
+    if (!surface)
+        return 1;
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path()
+        / ("velorin_fx_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    if (!writeAssets(folder.string())) {
+        std::fprintf(stderr, "velorin_fx_bench: cannot write the font and the particle description\n");
+        return 1;
+    }
+
+    int status = 0;
+    {
+        Effects effects(folder.string());
+        PlainGL plain(effects.textureName());
+
+        // One frame of each, read back: the same quads give the same pixels.
+        effects.step();
+        effects.draw();
+        const std::vector<unsigned char> engineFrame = readPixels();
+        plain.draw(effects);
+        const std::vector<unsigned char> plainFrame = readPixels();
+        size_t differing = 0;
+        for (size_t i = 0; i < engineFrame.size(); i += 4)
+            differing += std::memcmp(&engineFrame[i], &plainFrame[i], 3) != 0;
+
+        std::vector<double> engineTimes;
+        std::vector<double> plainTimes;
+        for (int run = 0; run < options.runs; ++run) {
+            double engineTotal = 0;
+            double plainTotal = 0;
+            for (int f = 0; f < options.frames; ++f) {
+                engineTotal += millisecondsOf([&] {
+                    effects.step();
+                    effects.draw();
+                });
+                plainTotal += millisecondsOf([&] { plain.draw(effects); });
+                CCPoolManager::sharedPoolManager()->pop();
+            }
+            engineTimes.push_back(engineTotal / options.frames);
+            plainTimes.push_back(plainTotal / options.frames);
+        }
+        const Spread e = spreadOf(engineTimes);
+        const Spread p = spreadOf(plainTimes);
+        std::printf("Effects: %d particle systems x %d particles and %d labels changing every frame, %dx%d (%s);\n"
+                    "frame time in ms with glFinish over %d runs of %d frames: min / median / max.\n\n",
+            kSystems, kParticles, kLabels, kWidth, kHeight,
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), options.runs, options.frames);
+        std::printf("e engine    %8.3f %8.3f %8.3f   draws %u\n", e.min, e.median, e.max, effects.drawCallsPerFrame());
+        std::printf("p plain GL  %8.3f %8.3f %8.3f   draws 1 (%zu quads)\n", p.min, p.median, p.max,
+            plain.quadCount());
+        std::printf("e/p median %.2f; pixels differing in the checked frame: %zu of %d\n", e.median / p.median,
+            differing, kWidth * kHeight);
+        if (differing != 0)
+            status = 3;
+    }
+    CCPoolManager::sharedPoolManager()->pop();
+    purgeFontConfigurations();
+    CCTextureCache::purgeSharedTextureCache();
+    CCShaderCache::purgeSharedShaderCache();
+    std::filesystem::remove_all(folder);
+    return status;
+}
