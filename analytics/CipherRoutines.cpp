@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char kDefaultKeyHex[] = "5a1e7c93d2f04b68a1c3e5d7f9b20486";
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int alphabetIndex(char c)
@@ -41,7 +40,7 @@ void xxteaBytes(std::uint8_t* bytes, std::size_t words, bool encipher, const std
 
 CipherKey builtInCipherKey()
 {
-    return engine2d::Xxtea::keyFromSetting("CipherKey", kDefaultKeyHex);
+    return engine2d::Xxtea::sharedKey();
 }
 
 std::size_t Base64Encode(const std::uint8_t* input, char* output, std::size_t length)
@@ -68,8 +67,9 @@ std::size_t Base64Decode(const char* text, std::uint8_t* output)
 {
     if (!text)
         return 0;
+    const std::size_t bound = (std::strlen(text) + 3) / 4 * 3;
     if (!output)
-        return (std::strlen(text) + 3) / 4 * 3;
+        return bound;
     std::size_t written = 0;
     const char* p = text;
     while (*p) {
@@ -94,7 +94,11 @@ std::size_t Base64Decode(const char* text, std::uint8_t* output)
         while (*p == '\r' || *p == '\n')
             ++p;
     }
-    output[written] = 0;
+    // The zero goes after the decoded bytes only inside the size bound, so an
+    // output sized by the bound is never overrun. Only text of whole groups
+    // without line breaks decodes to the full bound and so goes without it.
+    if (written < bound)
+        output[written] = 0;
     return written;
 }
 

@@ -4,7 +4,8 @@
 //
 // A key is 16 bytes read as four little-endian 32-bit words. A null key means
 // the library's built-in key, which is the setting "CipherKey" (32 hex digits
-// in stored byte order) and defaults to the value every install shares.
+// in stored byte order) and defaults to the value every install shares; the
+// settings store's protected values use the same key.
 #pragma once
 
 #include "engine2d/support/Xxtea.h"
@@ -14,18 +15,21 @@
 
 using CipherKey = engine2d::Xxtea::Key;
 
-// The built-in key as the setting gives it; a malformed setting is reported
-// once per call on standard error and the default is used.
+// The built-in key as the setting gives it (engine2d::Xxtea::sharedKey); a
+// malformed setting is reported once on standard error and the default used.
 CipherKey builtInCipherKey();
 
 // With input, output and a non-zero length writes the encoding (no terminating
 // zero) and returns the number of characters; otherwise returns the size needed.
 std::size_t Base64Encode(const std::uint8_t* input, char* output, std::size_t length);
 
-// With text and output decodes into the output, writes a zero byte after the
-// decoded bytes and returns the decoded length; with no output returns the size
-// bound. Characters outside the alphabet count as zero; a group whose second,
-// third or fourth character is missing or outside the alphabet ends the output.
+// With text and output decodes into the output and returns the decoded length;
+// with no output returns the size bound, which the output must hold. A zero
+// byte follows the decoded bytes when it fits inside the bound, which is
+// always but for text of whole four-character groups without line breaks; a
+// caller that wants a terminated text in every case gives the bound + 1.
+// Characters outside the alphabet count as zero; a group whose second, third
+// or fourth character is missing or outside the alphabet ends the output.
 std::size_t Base64Decode(const char* text, std::uint8_t* output);
 
 // Returns the padded length, the next multiple of 8. With input, output and a

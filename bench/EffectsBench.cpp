@@ -9,13 +9,19 @@
 // Both use one texture (the font page; the particles show it whole). Each
 // frame waits for glFinish. The engine frame runs first and the plain frame
 // draws what it left; setup (fonts, descriptions, first particles) is outside
-// the timing. The figures are min/median/max over runs of the per-frame
-// mean; one frame of each is read back and compared pixel by pixel.
-// Software GL is bound by pixels: only the ratio means anything.
+// the timing. The figures are the median, fastest and slowest of several
+// runs of the per-frame mean. One frame of each is read back first: the
+// plain variant places the quads on the CPU while the engine leaves the
+// node's translation to GL, so a colour may be off by a step and a pixel on
+// a quad's edge may fall on the other side, a few per thousand quads.
+// Software GL is bound by pixels: only the ratio means anything. Like the
+// sprite benchmark it raises glibc's malloc thresholds and pins itself to
+// a few cores.
 //
-//     velorin_fx_bench [--runs R] [--frames F]
+//     velorin_fx_bench [--runs R] [--frames F] [--cores C]
 #include "assets/writers/BitmapFontWriter.h"
 #include "assets/writers/ParticleWriter.h"
+#include "bench/BenchSupport.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/base_nodes/CCNode.h"
 #include "engine2d/base_nodes/ccTypes.h"
@@ -62,6 +68,7 @@ constexpr float kFrameTime = 1.0f / 60;
 struct Options {
     int runs = 7;
     int frames = 30;
+    int cores = 2;
 };
 
 bool parseOptions(int argc, char** argv, Options& options)
@@ -72,7 +79,9 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.runs = std::max(1, std::atoi(argv[i + 1]));
         else if (arg == "--frames")
             options.frames = std::max(1, std::atoi(argv[i + 1]));
-        else if (arg != "--sizes")
+        else if (arg == "--cores")
+            options.cores = std::max(0, std::atoi(argv[i + 1]));
+        else if (arg != "--sizes") // the sprite benchmark's option
             return false;
     }
     return true;
@@ -171,49 +180,13 @@ private:
     unsigned m_frame = 0;
 };
 
-GLuint compile(GLenum type, const char* source)
-{
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 // p: one buffer, one draw.
 class PlainGL {
 public:
-    explicit PlainGL(GLuint texture)
+    PlainGL(GLuint program, GLuint texture)
         : m_texture(texture)
+        , m_program(program)
     {
-        const char* vertex = "attribute vec4 a_position;\n"
-                             "attribute vec2 a_texCoord;\n"
-                             "attribute vec4 a_color;\n"
-                             "uniform mat4 u_MVPMatrix;\n"
-                             "varying vec4 v_color;\n"
-                             "varying vec2 v_texCoord;\n"
-                             "void main() {\n"
-                             "    gl_Position = u_MVPMatrix * a_position;\n"
-                             "    v_color = a_color;\n"
-                             "    v_texCoord = a_texCoord;\n"
-                             "}\n";
-        const char* fragment = "precision lowp float;\n"
-                               "varying vec4 v_color;\n"
-                               "varying vec2 v_texCoord;\n"
-                               "uniform sampler2D u_texture;\n"
-                               "void main() {\n"
-                               "    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);\n"
-                               "}\n";
-        m_program = glCreateProgram();
-        GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-        GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
-        glAttachShader(m_program, vs);
-        glAttachShader(m_program, fs);
-        glBindAttribLocation(m_program, 0, "a_position");
-        glBindAttribLocation(m_program, 1, "a_color");
-        glBindAttribLocation(m_program, 2, "a_texCoord");
-        glLinkProgram(m_program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
         m_mvp = glGetUniformLocation(m_program, "u_MVPMatrix");
 
         const unsigned capacity = kSystems * kParticles + kLabels * 16;
@@ -236,7 +209,6 @@ public:
     ~PlainGL()
     {
         glDeleteBuffers(2, m_buffers);
-        glDeleteProgram(m_program);
     }
 
     void draw(Effects& effects)
@@ -286,26 +258,19 @@ double millisecondsOf(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::vector<unsigned char> readPixels()
-{
-    std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
 // The assets the effects load, written once into a temporary folder.
 bool writeAssets(const std::string& folder)
 {
-    velorin_assets::BitmapFontSpec font;
+    assets::BitmapFontSpec font;
     font.fontFile = FontRenderer::fontFileFor("Arial");
     font.pixelSize = 24;
     font.characters = "0123456789";
     font.fntPath = folder + "/digits.fnt";
     font.pageFile = "digits.png";
-    if (font.fontFile.empty() || !velorin_assets::writeBitmapFont(font))
+    if (font.fontFile.empty() || !assets::writeBitmapFont(font))
         return false;
 
-    velorin_assets::ParticleDescription fx;
+    assets::ParticleDescription fx;
     fx.maxParticles = kParticles;
     fx.particleLifespan = 1.5f;
     fx.particleLifespanVariance = 0.5f;
@@ -322,19 +287,7 @@ bool writeAssets(const std::string& folder)
     fx.blendFuncSource = GL_ONE;
     fx.blendFuncDestination = GL_ONE_MINUS_SRC_ALPHA;
     fx.textureFileName = "digits.png";
-    return velorin_assets::writeParticleDescription(folder + "/fx.plist", fx);
-}
-
-struct Spread {
-    double min, median, max;
-};
-
-Spread spreadOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return { values.front(), median, values.back() };
+    return assets::writeParticleDescription(folder + "/fx.plist", fx);
 }
 
 } // namespace
@@ -343,9 +296,11 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: velorin_fx_bench [--runs R] [--frames F]\n");
+        std::fprintf(stderr, "usage: velorin_fx_bench [--runs R] [--frames F] [--cores C (0: all)]\n");
         return 2;
     }
+    bench::reexecWithMallocTunables(argv);
+    const std::string cpus = bench::pinToCores(options.cores);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     GLSurface::Config config;
     config.width = kWidth;
@@ -354,9 +309,12 @@ int main(int argc, char** argv)
     std::unique_ptr<GLSurface> surface = GLSurface::open(config);
     if (!surface)
         return 1;
+    const GLuint program = bench::linkPlainProgram();
+    if (!program)
+        return 1;
 
-    const std::filesystem::path folder = std::filesystem::temp_directory_path()
-        / ("velorin_fx_bench_" + std::to_string(getpid()));
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("velorin_fx_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     if (!writeAssets(folder.string())) {
         std::fprintf(stderr, "velorin_fx_bench: cannot write the font and the particle description\n");
@@ -366,17 +324,17 @@ int main(int argc, char** argv)
     int status = 0;
     {
         Effects effects(folder.string());
-        PlainGL plain(effects.textureName());
+        PlainGL plain(program, effects.textureName());
 
-        // One frame of each, read back: the same quads give the same pixels.
+        // One frame of each, read back.
         effects.step();
         effects.draw();
-        const std::vector<unsigned char> engineFrame = readPixels();
+        const bench::Picture engineFrame = bench::readPicture(kWidth, kHeight);
         plain.draw(effects);
-        const std::vector<unsigned char> plainFrame = readPixels();
-        size_t differing = 0;
-        for (size_t i = 0; i < engineFrame.size(); i += 4)
-            differing += std::memcmp(&engineFrame[i], &plainFrame[i], 3) != 0;
+        const bench::Picture plainFrame = bench::readPicture(kWidth, kHeight);
+        const size_t lit = bench::differingPixels(plainFrame, bench::Picture(plainFrame.size(), 0), 0);
+        const size_t differing = bench::differingPixels(engineFrame, plainFrame, 2);
+        const size_t allowed = 2 + plain.quadCount() * 4 / 1000;
 
         std::vector<double> engineTimes;
         std::vector<double> plainTimes;
@@ -394,24 +352,33 @@ int main(int argc, char** argv)
             engineTimes.push_back(engineTotal / options.frames);
             plainTimes.push_back(plainTotal / options.frames);
         }
-        const Spread e = spreadOf(engineTimes);
-        const Spread p = spreadOf(plainTimes);
-        std::printf("Effects: %d particle systems x %d particles and %d labels changing every frame, %dx%d (%s);\n"
-                    "frame time in ms with glFinish over %d runs of %d frames: min / median / max.\n\n",
+        const bench::Spread e = bench::spread(engineTimes);
+        const bench::Spread p = bench::spread(plainTimes);
+        const char* tunables = std::getenv("GLIBC_TUNABLES");
+        std::printf("Effects: %d particle systems of %d particles and %d labels whose texts change every frame,\n"
+                    "on a %dx%d surface (%s); frame time in ms with glFinish: median, fastest and slowest of\n"
+                    "%d runs of %d frames. e = the engine (update, layout, draw), p = plain GL, one buffer and\n"
+                    "one draw of the same quads. CPUs: running on %s; llvmpipe threads: %d; GLIBC_TUNABLES=%s;\n"
+                    "load average: %s.\n\n",
             kSystems, kParticles, kLabels, kWidth, kHeight,
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), options.runs, options.frames);
-        std::printf("e engine    %8.3f %8.3f %8.3f   draws %u\n", e.min, e.median, e.max, effects.drawCallsPerFrame());
-        std::printf("p plain GL  %8.3f %8.3f %8.3f   draws 1 (%zu quads)\n", p.min, p.median, p.max,
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), options.runs, options.frames, cpus.c_str(),
+            bench::llvmpipeThreads(), tunables ? tunables : "(unset)", bench::loadAverage().c_str());
+        std::printf("%-10s %9s %9s %9s %6s\n", "", "median", "min", "max", "draws");
+        std::printf("%-10s %9.3f %9.3f %9.3f %6u\n", "e engine", e.median, e.min, e.max, effects.drawCallsPerFrame());
+        std::printf("%-10s %9.3f %9.3f %9.3f %6u   (%zu quads)\n", "p plain GL", p.median, p.min, p.max, 1u,
             plain.quadCount());
-        std::printf("e/p median %.2f; pixels differing in the checked frame: %zu of %d\n", e.median / p.median,
-            differing, kWidth * kHeight);
-        if (differing != 0)
-            status = 3;
+        std::printf("e/p %.2f; checked frame: %zu pixels lit, %zu differing (at most %zu allowed)\n",
+            e.median / p.median, lit, differing, allowed);
+        if (differing > allowed || lit == 0) {
+            std::fprintf(stderr, "velorin_fx_bench: the engine and plain GL drew different pictures\n");
+            status = 1;
+        }
     }
     CCPoolManager::sharedPoolManager()->pop();
     purgeFontConfigurations();
     CCTextureCache::purgeSharedTextureCache();
     CCShaderCache::purgeSharedShaderCache();
+    glDeleteProgram(program);
     std::filesystem::remove_all(folder);
     return status;
 }

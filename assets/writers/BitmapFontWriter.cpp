@@ -10,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-namespace velorin_assets {
+namespace assets {
 
 namespace {
 
@@ -146,4 +146,4 @@ bool writeBitmapFont(const BitmapFontSpec& spec)
     return true;
 }
 
-} // namespace velorin_assets
+} // namespace assets

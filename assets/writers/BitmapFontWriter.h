@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace velorin_assets {
+namespace assets {
 
 struct BitmapFontSpec {
     std::string fontFile; // a TrueType or OpenType file
@@ -22,4 +22,4 @@ struct BitmapFontSpec {
 // file cannot be written.
 bool writeBitmapFont(const BitmapFontSpec& spec);
 
-} // namespace velorin_assets
+} // namespace assets

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace velorin_assets {
+namespace assets {
 
 namespace {
 
@@ -145,4 +145,4 @@ bool writeParticleDescription(const std::string& path, const ParticleDescription
     return true;
 }
 
-} // namespace velorin_assets
+} // namespace assets

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace velorin_assets {
+namespace assets {
 
 struct ParticleColor {
     float r = 0, g = 0, b = 0, a = 0;
@@ -72,4 +72,4 @@ std::string particleDescriptionXml(const ParticleDescription& description);
 // False (with one line on standard error) when the file cannot be written.
 bool writeParticleDescription(const std::string& path, const ParticleDescription& description);
 
-} // namespace velorin_assets
+} // namespace assets

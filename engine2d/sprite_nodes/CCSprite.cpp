@@ -44,20 +44,6 @@ namespace {
         return a && b && a->getName() == b->getName();
     }
 
-    // Calls visit on each child that is a sprite, in array order.
-    template <typename Visit> void forEachSpriteChild(CCArray* children, Visit visit)
-    {
-        if (!children) {
-            return;
-        }
-        for (unsigned i = 0; i < children->count(); ++i) {
-            CCSprite* sprite = dynamic_cast<CCSprite*>(children->data->elements[i]);
-            if (sprite) {
-                visit(sprite);
-            }
-        }
-    }
-
 } // namespace
 
 CCSprite::CCSprite() = default;
@@ -448,7 +434,7 @@ void CCSprite::setDirtyRecursively(bool dirty)
     m_recursiveDirty = dirty;
     setDirty(dirty);
     if (m_hasChildren) {
-        forEachSpriteChild(m_children, [](CCSprite* child) { child->setDirtyRecursively(true); });
+        forEachSprite(m_children, [](CCSprite* child) { child->setDirtyRecursively(true); });
     }
 }
 
@@ -570,7 +556,7 @@ void CCSprite::updateTransform()
         setDirty(false);
     }
     if (m_hasChildren) {
-        forEachSpriteChild(m_children, [](CCSprite* child) { child->updateTransform(); });
+        forEachSprite(m_children, [](CCSprite* child) { child->updateTransform(); });
     }
 }
 
@@ -589,6 +575,9 @@ void CCSprite::addChild(CCNode* child, int zOrder, int tag)
         }
         if (!CCAssert(sameTextureName(sprite->getTexture(), m_textureAtlas->getTexture()),
                 "a batched sprite's children use its batch node's texture")) {
+            return;
+        }
+        if (!m_batchNode->makeRoomFor(sprite)) {
             return;
         }
     }
@@ -643,7 +632,7 @@ void CCSprite::removeAllChildrenWithCleanup(bool cleanup)
 {
     if (m_batchNode) {
         CCSpriteBatchNode* batchNode = m_batchNode;
-        forEachSpriteChild(m_children, [batchNode](CCSprite* child) { batchNode->removeSpriteFromAtlas(child); });
+        forEachSprite(m_children, [batchNode](CCSprite* child) { batchNode->removeSpriteFromAtlas(child); });
     }
     CCNode::removeAllChildrenWithCleanup(cleanup);
     m_hasChildren = false;
@@ -656,7 +645,7 @@ void CCSprite::sortAllChildren()
     }
     CCNode::sortAllChildren();
     if (m_batchNode) {
-        forEachSpriteChild(m_children, [](CCSprite* child) { child->sortAllChildren(); });
+        forEachSprite(m_children, [](CCSprite* child) { child->sortAllChildren(); });
     }
 }
 

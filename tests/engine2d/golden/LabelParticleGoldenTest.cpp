@@ -71,7 +71,7 @@ protected:
 TEST_F(LabelParticleGoldenTest, LabelsAndAParticleOverABackground)
 {
     writePage("spark.png", 8);
-    velorin_assets::ParticleDescription spark;
+    assets::ParticleDescription spark;
     spark.maxParticles = 1;
     spark.particleLifespan = 60;
     spark.startParticleSize = 8;
@@ -80,7 +80,7 @@ TEST_F(LabelParticleGoldenTest, LabelsAndAParticleOverABackground)
     spark.sourcePositionx = 64;
     spark.sourcePositiony = 24;
     spark.textureFileName = "spark.png";
-    bundle.write("spark.plist", velorin_assets::particleDescriptionXml(spark));
+    bundle.write("spark.plist", assets::particleDescriptionXml(spark));
 
     CCScene* scene = CCScene::create();
     scene->addChild(CCLayerColor::create(ccColor4B { 0, 0, 255, 255 }));

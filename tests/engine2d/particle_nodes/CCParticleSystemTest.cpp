@@ -24,7 +24,7 @@
 #include <vector>
 
 using namespace engine2d;
-using velorin_assets::ParticleDescription;
+using assets::ParticleDescription;
 
 namespace {
 
@@ -69,7 +69,7 @@ protected:
 
     CCParticleSystemQuad* load(const std::string& name, const ParticleDescription& d)
     {
-        bundle.write(name, velorin_assets::particleDescriptionXml(d));
+        bundle.write(name, assets::particleDescriptionXml(d));
         // Descriptions are rewritten under one name: no remembered bytes.
         CCFileUtils::purgePlistDataCache();
         return CCParticleSystemQuad::particleWithFile(name.c_str());
@@ -186,9 +186,9 @@ TEST_F(ParticleSystemTest, EmbeddedTexturesAreDecodedAndKeptPerDescription)
 {
     ParticleDescription red = description();
     red.textureFileName.clear();
-    red.textureImageData = velorin_assets::embeddedImageText(pngFile(4, 4, { 255, 0, 0, 255 }));
+    red.textureImageData = assets::embeddedImageText(pngFile(4, 4, { 255, 0, 0, 255 }));
     ParticleDescription green = red;
-    green.textureImageData = velorin_assets::embeddedImageText(pngFile(2, 2, { 0, 255, 0, 255 }));
+    green.textureImageData = assets::embeddedImageText(pngFile(2, 2, { 0, 255, 0, 255 }));
     // A named file that is missing falls back to the embedded picture.
     green.textureFileName = "missing.png";
 
@@ -212,16 +212,16 @@ TEST_F(ParticleSystemTest, EmbeddedTexturesAreDecodedAndKeptPerDescription)
 TEST_F(ParticleSystemTest, EmbeddedTexturesThatDoNotDecodeAreRejected)
 {
     // More than the engine unpacks: 65 MiB of zeros in a small stream.
-    const std::vector<unsigned char> bomb = velorin_assets::gzipBytes(std::vector<unsigned char>(kInflateLimit + (1u << 20)));
+    const std::vector<unsigned char> bomb = assets::gzipBytes(std::vector<unsigned char>(kInflateLimit + (1u << 20)));
     struct Case {
         const char* name;
         std::string data;
     };
     const Case cases[] = {
         { "not Base64", "====" },
-        { "not compressed", velorin_assets::base64Encode({ 1, 2, 3, 4, 5, 6 }) },
-        { "not an image", velorin_assets::embeddedImageText({ 'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'g' }) },
-        { "beyond the unpacking limit", velorin_assets::base64Encode(bomb) },
+        { "not compressed", assets::base64Encode({ 1, 2, 3, 4, 5, 6 }) },
+        { "not an image", assets::embeddedImageText({ 'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'g' }) },
+        { "beyond the unpacking limit", assets::base64Encode(bomb) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
