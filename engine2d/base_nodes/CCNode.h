@@ -18,6 +18,7 @@ class CCActionManager;
 class CCArray;
 class CCCamera;
 class CCGLProgram;
+class CCGridBase;
 class CCScheduler;
 class CCTouch;
 
@@ -61,6 +62,9 @@ public:
     virtual CCArray* getChildren() const;
     // Made on first use.
     virtual CCCamera* getCamera();
+    // Retained. While it is active the node draws through it.
+    virtual CCGridBase* getGrid() const;
+    virtual void setGrid(CCGridBase* grid);
 
     virtual bool isVisible() const;
     virtual void setVisible(bool visible);
@@ -176,6 +180,7 @@ protected:
     float m_skewY = 0.0f;
     CCArray* m_children = nullptr;
     CCCamera* m_camera = nullptr;
+    CCGridBase* m_grid = nullptr;
     bool m_visible = true;
     CCPoint m_anchorPoint;
     CCPoint m_anchorPointInPoints;
@@ -199,6 +204,7 @@ protected:
 
 private:
     void setTransformDirty();
+    bool hasActiveGrid() const;
     // The exit half of a removal, shared by removeChild and removeAllChildren.
     void detachChild(CCNode* child, bool cleanup);
 };
