@@ -206,10 +206,6 @@ size_t differingPixels(const Picture& a, const Picture& b, int tolerance)
     return count;
 }
 
-// Minimum, median and maximum.
-struct Spread {
-    double min, median, max;
-};
 
 Spread spread(std::vector<double> values)
 {

@@ -1,43 +1,69 @@
 #include "assets/writers/ParticleWriter.h"
 
+#include "assets/writers/PlistWriter.h"
+
 #include <zlib.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace assets {
 
 namespace {
 
-void key(std::ostringstream& out, const char* name) { out << "\t<key>" << name << "</key>\n"; }
-
-void real(std::ostringstream& out, const char* name, float value)
+void color(PlistDictionary& entries, const std::string& prefix, const ParticleColor& value)
 {
-    key(out, name);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    out << "\t<real>" << text << "</real>\n";
+    entries.emplace_back(prefix + "Red", double(value.r));
+    entries.emplace_back(prefix + "Green", double(value.g));
+    entries.emplace_back(prefix + "Blue", double(value.b));
+    entries.emplace_back(prefix + "Alpha", double(value.a));
 }
 
-void integer(std::ostringstream& out, const char* name, int value)
+PlistDictionary entriesOf(const ParticleDescription& d)
 {
-    key(out, name);
-    out << "\t<integer>" << value << "</integer>\n";
-}
-
-void text(std::ostringstream& out, const char* name, const std::string& value)
-{
-    key(out, name);
-    out << "\t<string>" << value << "</string>\n";
-}
-
-void color(std::ostringstream& out, const std::string& prefix, const ParticleColor& value)
-{
-    real(out, (prefix + "Red").c_str(), value.r);
-    real(out, (prefix + "Green").c_str(), value.g);
-    real(out, (prefix + "Blue").c_str(), value.b);
-    real(out, (prefix + "Alpha").c_str(), value.a);
+    PlistDictionary e;
+    e.emplace_back("maxParticles", d.maxParticles);
+    e.emplace_back("angle", double(d.angle));
+    e.emplace_back("angleVariance", double(d.angleVariance));
+    e.emplace_back("duration", double(d.duration));
+    e.emplace_back("blendFuncSource", d.blendFuncSource);
+    e.emplace_back("blendFuncDestination", d.blendFuncDestination);
+    color(e, "startColor", d.startColor);
+    color(e, "startColorVariance", d.startColorVariance);
+    color(e, "finishColor", d.finishColor);
+    color(e, "finishColorVariance", d.finishColorVariance);
+    e.emplace_back("startParticleSize", double(d.startParticleSize));
+    e.emplace_back("startParticleSizeVariance", double(d.startParticleSizeVariance));
+    e.emplace_back("finishParticleSize", double(d.finishParticleSize));
+    e.emplace_back("finishParticleSizeVariance", double(d.finishParticleSizeVariance));
+    e.emplace_back("sourcePositionx", double(d.sourcePositionx));
+    e.emplace_back("sourcePositiony", double(d.sourcePositiony));
+    e.emplace_back("sourcePositionVariancex", double(d.sourcePositionVariancex));
+    e.emplace_back("sourcePositionVariancey", double(d.sourcePositionVariancey));
+    e.emplace_back("rotationStart", double(d.rotationStart));
+    e.emplace_back("rotationStartVariance", double(d.rotationStartVariance));
+    e.emplace_back("rotationEnd", double(d.rotationEnd));
+    e.emplace_back("rotationEndVariance", double(d.rotationEndVariance));
+    e.emplace_back("emitterType", d.emitterType);
+    e.emplace_back("gravityx", double(d.gravityx));
+    e.emplace_back("gravityy", double(d.gravityy));
+    e.emplace_back("speed", double(d.speed));
+    e.emplace_back("speedVariance", double(d.speedVariance));
+    e.emplace_back("radialAcceleration", double(d.radialAcceleration));
+    e.emplace_back("radialAccelVariance", double(d.radialAccelVariance));
+    e.emplace_back("tangentialAcceleration", double(d.tangentialAcceleration));
+    e.emplace_back("tangentialAccelVariance", double(d.tangentialAccelVariance));
+    e.emplace_back("maxRadius", double(d.maxRadius));
+    e.emplace_back("maxRadiusVariance", double(d.maxRadiusVariance));
+    e.emplace_back("minRadius", double(d.minRadius));
+    e.emplace_back("rotatePerSecond", double(d.rotatePerSecond));
+    e.emplace_back("rotatePerSecondVariance", double(d.rotatePerSecondVariance));
+    e.emplace_back("particleLifespan", double(d.particleLifespan));
+    e.emplace_back("particleLifespanVariance", double(d.particleLifespanVariance));
+    if (!d.textureFileName.empty())
+        e.emplace_back("textureFileName", d.textureFileName);
+    if (!d.textureImageData.empty())
+        e.emplace_back("textureImageData", d.textureImageData);
+    return e;
 }
 
 } // namespace
@@ -80,69 +106,17 @@ std::string embeddedImageText(const std::vector<unsigned char>& imageFile)
     return base64Encode(gzipBytes(imageFile));
 }
 
-std::string particleDescriptionXml(const ParticleDescription& d)
+std::string particleDescriptionXml(const ParticleDescription& description)
 {
-    std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n<dict>\n";
-    integer(out, "maxParticles", d.maxParticles);
-    real(out, "angle", d.angle);
-    real(out, "angleVariance", d.angleVariance);
-    real(out, "duration", d.duration);
-    integer(out, "blendFuncSource", d.blendFuncSource);
-    integer(out, "blendFuncDestination", d.blendFuncDestination);
-    color(out, "startColor", d.startColor);
-    color(out, "startColorVariance", d.startColorVariance);
-    color(out, "finishColor", d.finishColor);
-    color(out, "finishColorVariance", d.finishColorVariance);
-    real(out, "startParticleSize", d.startParticleSize);
-    real(out, "startParticleSizeVariance", d.startParticleSizeVariance);
-    real(out, "finishParticleSize", d.finishParticleSize);
-    real(out, "finishParticleSizeVariance", d.finishParticleSizeVariance);
-    real(out, "sourcePositionx", d.sourcePositionx);
-    real(out, "sourcePositiony", d.sourcePositiony);
-    real(out, "sourcePositionVariancex", d.sourcePositionVariancex);
-    real(out, "sourcePositionVariancey", d.sourcePositionVariancey);
-    real(out, "rotationStart", d.rotationStart);
-    real(out, "rotationStartVariance", d.rotationStartVariance);
-    real(out, "rotationEnd", d.rotationEnd);
-    real(out, "rotationEndVariance", d.rotationEndVariance);
-    integer(out, "emitterType", d.emitterType);
-    real(out, "gravityx", d.gravityx);
-    real(out, "gravityy", d.gravityy);
-    real(out, "speed", d.speed);
-    real(out, "speedVariance", d.speedVariance);
-    real(out, "radialAcceleration", d.radialAcceleration);
-    real(out, "radialAccelVariance", d.radialAccelVariance);
-    real(out, "tangentialAcceleration", d.tangentialAcceleration);
-    real(out, "tangentialAccelVariance", d.tangentialAccelVariance);
-    real(out, "maxRadius", d.maxRadius);
-    real(out, "maxRadiusVariance", d.maxRadiusVariance);
-    real(out, "minRadius", d.minRadius);
-    real(out, "rotatePerSecond", d.rotatePerSecond);
-    real(out, "rotatePerSecondVariance", d.rotatePerSecondVariance);
-    real(out, "particleLifespan", d.particleLifespan);
-    real(out, "particleLifespanVariance", d.particleLifespanVariance);
-    if (!d.textureFileName.empty())
-        text(out, "textureFileName", d.textureFileName);
-    if (!d.textureImageData.empty())
-        text(out, "textureImageData", d.textureImageData);
-    out << "</dict>\n</plist>\n";
-    return out.str();
+    return plistXml(entriesOf(description));
 }
 
 bool writeParticleDescription(const std::string& path, const ParticleDescription& description)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << particleDescriptionXml(description);
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "particle description: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    if (writePlist(path, entriesOf(description)))
+        return true;
+    std::fprintf(stderr, "particle description: cannot write %s\n", path.c_str());
+    return false;
 }
 
 } // namespace assets

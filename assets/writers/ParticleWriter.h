@@ -67,7 +67,8 @@ std::string base64Encode(const std::vector<unsigned char>& bytes);
 // A gzip stream of the bytes.
 std::vector<unsigned char> gzipBytes(const std::vector<unsigned char>& bytes);
 
-// The description as an XML property list.
+// The description as an XML property list (keys in the order the engine
+// reads them).
 std::string particleDescriptionXml(const ParticleDescription& description);
 // False (with one line on standard error) when the file cannot be written.
 bool writeParticleDescription(const std::string& path, const ParticleDescription& description);
