@@ -261,7 +261,7 @@ double millisecondsOf(const std::function<void()>& work)
 // The assets the effects load, written once into a temporary folder.
 bool writeAssets(const std::string& folder)
 {
-    assets::BitmapFontSpec font;
+    assets::BitmapFontOptions font;
     font.fontFile = FontRenderer::fontFileFor("Arial");
     font.pixelSize = 24;
     font.characters = "0123456789";

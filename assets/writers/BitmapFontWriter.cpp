@@ -55,22 +55,22 @@ std::string folderOf(const std::string& path)
 
 } // namespace
 
-bool writeBitmapFont(const BitmapFontSpec& spec)
+bool writeBitmapFont(const BitmapFontOptions& options)
 {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
-        return fail("FreeType could not be started for", spec.fontFile);
+        return fail("FreeType could not be started for", options.fontFile);
     FT_Face face = nullptr;
-    if (FT_New_Face(library, spec.fontFile.c_str(), 0, &face) != 0) {
+    if (FT_New_Face(library, options.fontFile.c_str(), 0, &face) != 0) {
         FT_Done_FreeType(library);
-        return fail("cannot read the font", spec.fontFile);
+        return fail("cannot read the font", options.fontFile);
     }
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(spec.pixelSize));
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(options.pixelSize));
     const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
     const int base = static_cast<int>(face->size->metrics.ascender >> 6);
 
     std::vector<Glyph> glyphs;
-    for (char32_t code : decodeUtf8(spec.characters)) {
+    for (char32_t code : decodeUtf8(options.characters)) {
         if (FT_Get_Char_Index(face, code) == 0 || FT_Load_Char(face, code, FT_LOAD_RENDER) != 0)
             continue;
         const FT_GlyphSlot slot = face->glyph;
@@ -92,21 +92,21 @@ bool writeBitmapFont(const BitmapFontSpec& spec)
 
     // Shelves of glyphs in a page of 256 pixels' width, as high as needed.
     const int pageWidth = 256;
-    int x = spec.spacing;
-    int y = spec.spacing;
+    int x = options.spacing;
+    int y = options.spacing;
     int shelf = 0;
     for (Glyph& glyph : glyphs) {
-        if (x + glyph.width + spec.spacing > pageWidth) {
-            x = spec.spacing;
-            y += shelf + spec.spacing;
+        if (x + glyph.width + options.spacing > pageWidth) {
+            x = options.spacing;
+            y += shelf + options.spacing;
             shelf = 0;
         }
         glyph.x = x;
         glyph.y = y;
-        x += glyph.width + spec.spacing;
+        x += glyph.width + options.spacing;
         shelf = std::max(shelf, glyph.height);
     }
-    const int pageHeight = std::max(1, y + shelf + spec.spacing);
+    const int pageHeight = std::max(1, y + shelf + options.spacing);
 
     std::vector<unsigned char> pixels(static_cast<size_t>(pageWidth) * pageHeight * 4, 0);
     for (const Glyph& glyph : glyphs) {
@@ -119,20 +119,20 @@ bool writeBitmapFont(const BitmapFontSpec& spec)
         }
     }
     auto* page = new engine2d::CCImage();
-    const std::string pagePath = folderOf(spec.fntPath) + spec.pageFile;
+    const std::string pagePath = folderOf(options.fntPath) + options.pageFile;
     const bool written = page->initWithRawData(pixels.data(), pageWidth, pageHeight, 8)
         && page->saveToFile(pagePath.c_str(), false);
     page->release();
     if (!written)
         return fail("cannot write the page", pagePath);
 
-    std::ofstream out(spec.fntPath, std::ios::binary | std::ios::trunc);
-    out << "info face=\"velorin\" size=" << spec.pixelSize
+    std::ofstream out(options.fntPath, std::ios::binary | std::ios::trunc);
+    out << "info face=\"velorin\" size=" << options.pixelSize
         << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing="
-        << spec.spacing << ',' << spec.spacing << '\n';
+        << options.spacing << ',' << options.spacing << '\n';
     out << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << pageWidth
         << " scaleH=" << pageHeight << " pages=1 packed=0\n";
-    out << "page id=0 file=\"" << spec.pageFile << "\"\n";
+    out << "page id=0 file=\"" << options.pageFile << "\"\n";
     out << "chars count=" << glyphs.size() << '\n';
     for (const Glyph& glyph : glyphs) {
         out << "char id=" << static_cast<unsigned long>(glyph.code) << " x=" << glyph.x << " y=" << glyph.y
@@ -142,7 +142,7 @@ bool writeBitmapFont(const BitmapFontSpec& spec)
     out << "kernings count=0\n";
     out.close();
     if (!out)
-        return fail("cannot write", spec.fntPath);
+        return fail("cannot write", options.fntPath);
     return true;
 }
 

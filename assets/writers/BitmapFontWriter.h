@@ -7,7 +7,7 @@
 
 namespace assets {
 
-struct BitmapFontSpec {
+struct BitmapFontOptions {
     std::string fontFile; // a TrueType or OpenType file
     int pixelSize = 16;
     // UTF-8; each character once. A character the face lacks is left out.
@@ -20,6 +20,6 @@ struct BitmapFontSpec {
 
 // False (with one line on standard error) when the font cannot be read or a
 // file cannot be written.
-bool writeBitmapFont(const BitmapFontSpec& spec);
+bool writeBitmapFont(const BitmapFontOptions& options);
 
 } // namespace assets
