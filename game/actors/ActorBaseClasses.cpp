@@ -28,5 +28,8 @@ void registerActorBaseClasses()
     registerActorClass("FishNetActor6", make<FishNetActor6>);
     registerActorClass("FishNetActor7", make<FishNetActor7>);
     registerActorClass("FishNetActor10", make<FishNetActor10>);
+    registerActorClass("GoldPrizeActor", make<GoldPrizeActor>);
     registerActorClass("BigPrizeActor", make<BigPrizeActor>);
+    registerActorClass("ChestActor", make<ChestActor>);
+    registerActorClass("MaxChestActor", make<MaxChestActor>);
 }

@@ -55,6 +55,9 @@ protected:
         ASSERT_TRUE(scene->init("play"));
         installGame(scene);
         scene->release();
+        // The running scene: its nodes' actions and timers go.
+        QNGameController::sharedGame()->run();
+        director->mainLoop();
     }
 
     void TearDown() override

@@ -183,8 +183,9 @@ TEST_F(FishNetActorTest, RetiringANetEvaluatesTheDifficultyFromTheSpendThreshold
         bool evaluated = spend >= threshold;
         EXPECT_EQ(player->getSpendCount(), evaluated ? 0 : spend) << spend;
         EXPECT_EQ(player->getGainCount(), evaluated ? 0 : spend * 3) << spend;
-        if (evaluated)
+        if (evaluated) {
             EXPECT_FLOAT_EQ(GameSetting::sharedGameSetting()->getDifficultyFactor(), 0.5f);
+        }
     }
 }
 
