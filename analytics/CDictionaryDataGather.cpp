@@ -1,12 +1,11 @@
 #include "analytics/CDictionaryDataGather.h"
 
+#include "analytics/JsonParse.h"
 #include "engine2d/platform/CCCommon.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <climits>
-#include <cstring>
 
 namespace {
 
@@ -58,13 +57,7 @@ void CDictionaryDataGather::ParseFromString(const char* text)
     m_document = Json::Value();
     if (!text || !*text)
         return;
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value parsed;
-    std::string errors;
-    if (reader->parse(text, text + std::strlen(text), &parsed, &errors))
-        m_document = std::move(parsed);
+    JsonParse::parse(text, JsonParse::Syntax::Lenient, m_document, "JSON document");
 }
 
 const Json::Value* CDictionaryDataGather::member(const char* name) const

@@ -15,7 +15,8 @@ public:
     ~CDictionaryDataGather();
 
     // Replaces the document by the parsed text. A text that does not parse
-    // leaves an empty document; nothing is reported.
+    // leaves an empty document and a line on the log; the caller is told
+    // nothing.
     void ParseFromString(const char* text);
 
     void SetInt(const char* name, int value);

@@ -2,6 +2,7 @@
 
 #include "analytics/CipherRoutines.h"
 #include "engine2d/platform/linux/AppFolders.h"
+#include "engine2d/platform/linux/FileIO.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,18 +38,8 @@ bool CGameDataManager::WriteFile(const char* path, const char* text)
 {
     if (!path || !text)
         return false;
-    std::string temporary = std::string(path) + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        return false;
     std::size_t length = std::strlen(text);
-    std::size_t written = std::fwrite(text, 1, length, file);
-    bool closed = std::fclose(file) == 0;
-    if (written != length || !closed || std::rename(temporary.c_str(), path) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return written > 0;
+    return engine2d::FileIO::writeFileAtomically(path, text, length) && length > 0;
 }
 
 bool CGameDataManager::ReadFile(const char* path, std::string& out)

@@ -26,8 +26,10 @@ public:
     bool Request(const char* url, int method, const char* body);
     const std::string& response() const;
 
-    // Replaces the file through a temporary file, so a failed write keeps the
-    // old contents. True when at least one byte was written.
+    // Replaces the file through a temporary file of its own that reaches the
+    // disk before it is renamed over the file, so a crash or a failed write
+    // keeps the old contents or the new, never a torn file. The file is
+    // readable by the user only. True when at least one byte was written.
     bool WriteFile(const char* path, const char* text);
     bool ReadFile(const char* path, std::string& out);
 

@@ -68,8 +68,9 @@ std::size_t Base64Decode(const char* text, std::uint8_t* output)
 {
     if (!text)
         return 0;
+    const std::size_t bound = (std::strlen(text) + 3) / 4 * 3;
     if (!output)
-        return (std::strlen(text) + 3) / 4 * 3;
+        return bound;
     std::size_t written = 0;
     const char* p = text;
     while (*p) {
@@ -94,7 +95,11 @@ std::size_t Base64Decode(const char* text, std::uint8_t* output)
         while (*p == '\r' || *p == '\n')
             ++p;
     }
-    output[written] = 0;
+    // The zero goes after the decoded bytes only inside the size bound, so an
+    // output sized by the bound is never overrun. Only text of whole groups
+    // without line breaks decodes to the full bound and so goes without it.
+    if (written < bound)
+        output[written] = 0;
     return written;
 }
 

@@ -22,10 +22,13 @@ CipherKey builtInCipherKey();
 // zero) and returns the number of characters; otherwise returns the size needed.
 std::size_t Base64Encode(const std::uint8_t* input, char* output, std::size_t length);
 
-// With text and output decodes into the output, writes a zero byte after the
-// decoded bytes and returns the decoded length; with no output returns the size
-// bound. Characters outside the alphabet count as zero; a group whose second,
-// third or fourth character is missing or outside the alphabet ends the output.
+// With text and output decodes into the output and returns the decoded length;
+// with no output returns the size bound, which the output must hold. A zero
+// byte follows the decoded bytes when it fits inside the bound, which is
+// always but for text of whole four-character groups without line breaks; a
+// caller that wants a terminated text in every case gives the bound + 1.
+// Characters outside the alphabet count as zero; a group whose second, third
+// or fourth character is missing or outside the alphabet ends the output.
 std::size_t Base64Decode(const char* text, std::uint8_t* output);
 
 // Returns the padded length, the next multiple of 8. With input, output and a

@@ -12,7 +12,7 @@ std::int32_t FRSign::sign(std::string_view text)
 
 std::optional<std::string> FRSign::signWithDictionary(const Json::Value& dictionary)
 {
-    if (!dictionary.isObject() && !dictionary.isNull())
+    if (!dictionary.isObject())
         return std::nullopt;
     std::vector<std::string> values;
     for (const Json::Value& value : dictionary)

@@ -23,6 +23,7 @@ public:
 
     // The decimal hash of the object's text values, sorted by ordinal
     // comparison and joined with ","; values of other types take no part.
-    // No result unless the value is an object (null included: it counts as empty).
+    // No result unless the value is an object: a missing dictionary (null)
+    // signs nothing, while an empty one signs the empty text.
     static std::optional<std::string> signWithDictionary(const Json::Value& dictionary);
 };

@@ -1,8 +1,9 @@
 #include "services/JSONLoader.h"
 
+#include "analytics/JsonParse.h"
 #include "services/Utf8.h"
 
-#include <json/reader.h>
+#include <cstdio>
 
 JSONLoader::JSONLoader(const std::string& url, JSONLoaderDelegate* delegate)
 {
@@ -28,7 +29,7 @@ void JSONLoader::dropRequest()
     m_request.reset();
 }
 
-void JSONLoader::startWithPriority(int)
+void JSONLoader::startWithPriority(int priority)
 {
     dropRequest();
     engine2d::HttpRequest request;
@@ -36,6 +37,7 @@ void JSONLoader::startWithPriority(int)
     request.method = m_method;
     request.timeoutSeconds = m_timeOutSeconds;
     request.cache = engine2d::HttpCacheStorage::Permanent;
+    request.priority = priority;
     m_request = engine2d::HttpClient::start(
         std::move(request), [this](const engine2d::HttpResponse& response) { received(response); },
         [this] {
@@ -50,22 +52,6 @@ void JSONLoader::cancel()
     m_delegate = nullptr;
 }
 
-bool JSONLoader::parse(const std::string& text, Json::Value& result)
-{
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    builder["rejectDupKeys"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    Json::Value parsed;
-    if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors))
-        return false;
-    if (!parsed.isObject() && !parsed.isArray())
-        return false;
-    result = std::move(parsed);
-    return true;
-}
-
 // The delegate call comes last: the delegate may destroy this loader.
 void JSONLoader::received(const engine2d::HttpResponse& response)
 {
@@ -75,12 +61,15 @@ void JSONLoader::received(const engine2d::HttpResponse& response)
             delegate->JSONLoaderDidFailedLoad(this, response.error);
         return;
     }
-    if (Utf8::isValid(response.body))
+    std::string source = "reply of " + m_url.substr(0, m_url.find('?'));
+    if (Utf8::isValid(response.body)) {
         m_response = response.body;
-    else
+    } else {
         m_response.reset();
+        std::fprintf(stderr, "velorin: %s refused: not UTF-8 text\n", source.c_str());
+    }
     Json::Value result;
-    if (m_response && parse(*m_response, result)) {
+    if (m_response && JsonParse::parse(*m_response, JsonParse::Syntax::Strict, result, source)) {
         if (delegate)
             delegate->JSONLoaderDidLoad(this, result);
         return;

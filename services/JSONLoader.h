@@ -4,7 +4,9 @@
 //
 // Each start silently cancels the request before it, so only the last start
 // reports, at most once. The HTTP status is not examined: any reply whose
-// body parses is a success; callers read the reply's own "status".
+// body parses (one object or array, nothing but white space after it) is a
+// success; callers read the reply's own "status". A reply that does not parse
+// fails with one line on the log.
 #pragma once
 
 #include "engine2d/platform/linux/HttpClient.h"
@@ -45,7 +47,8 @@ public:
     // "GET" (the default) or "POST"; the query stays in the URL either way.
     void setRequestMethod(const std::string& method) { m_method = method; }
 
-    // The priority is accepted for the callers' sake; transfers run as they come.
+    // Among requests waiting for the network, higher priorities go first
+    // (0 normal, 8 very high).
     void startWithPriority(int priority);
     void start() { startWithPriority(0); }
 
@@ -61,9 +64,6 @@ public:
     double timeOutSeconds() const { return m_timeOutSeconds; }
     void setTimeOutSeconds(double seconds) { m_timeOutSeconds = seconds; }
     const std::shared_ptr<engine2d::HttpTransfer>& request() const { return m_request; }
-
-    // Only an object or an array, with nothing but white space after it, parses.
-    static bool parse(const std::string& text, Json::Value& result);
 
 private:
     void received(const engine2d::HttpResponse& response);

@@ -232,7 +232,10 @@ void CCEGLViewProtocol::handleTouchesMove(int count, const int ids[], const floa
         }
         CCPoint point = toViewPoint(xs[i], ys[i]);
         touch->setTouchPoint(slot, point.x, point.y);
-        set->addObject(touch);
+        // One event may move a finger twice (a script's lines of one time);
+        // the set takes a reference per add but gives back one per member.
+        if (!set->containsObject(touch))
+            set->addObject(touch);
     }
     if (set->count() > 0 && m_touchDelegate)
         m_touchDelegate->touchesMoved(set, nullptr);

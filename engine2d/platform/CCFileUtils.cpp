@@ -39,10 +39,12 @@ unsigned char* newCopy(const std::vector<unsigned char>& bytes, unsigned long* s
     return copy;
 }
 
-// Missing files are common and stay silent; a damaged one is worth a line.
+// Missing files are common and stay silent; a damaged or oversized one is
+// worth a line.
 void reportUnreadable(const std::string& path, const char* kind)
 {
-    std::fprintf(stderr, "velorin: %s holds no property-list %s\n", path.c_str(), kind);
+    std::fprintf(stderr, "velorin: %s holds no property-list %s within the reader's limits\n", path.c_str(),
+                 kind);
 }
 
 } // namespace

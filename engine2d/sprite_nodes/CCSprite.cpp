@@ -42,20 +42,6 @@ namespace {
         return a && b && a->getName() == b->getName();
     }
 
-    // Calls visit on each child that is a sprite, in array order.
-    template <typename Visit> void forEachSpriteChild(CCArray* children, Visit visit)
-    {
-        if (!children) {
-            return;
-        }
-        for (unsigned i = 0; i < children->count(); ++i) {
-            CCSprite* sprite = dynamic_cast<CCSprite*>(children->data->elements[i]);
-            if (sprite) {
-                visit(sprite);
-            }
-        }
-    }
-
 } // namespace
 
 CCSprite::CCSprite() = default;
@@ -426,7 +412,7 @@ void CCSprite::setDirtyRecursively(bool dirty)
     m_recursiveDirty = dirty;
     setDirty(dirty);
     if (m_hasChildren) {
-        forEachSpriteChild(m_children, [](CCSprite* child) { child->setDirtyRecursively(true); });
+        forEachSprite(m_children, [](CCSprite* child) { child->setDirtyRecursively(true); });
     }
 }
 
@@ -548,7 +534,7 @@ void CCSprite::updateTransform()
         setDirty(false);
     }
     if (m_hasChildren) {
-        forEachSpriteChild(m_children, [](CCSprite* child) { child->updateTransform(); });
+        forEachSprite(m_children, [](CCSprite* child) { child->updateTransform(); });
     }
 }
 
@@ -567,6 +553,9 @@ void CCSprite::addChild(CCNode* child, int zOrder, int tag)
         }
         if (!CCAssert(sameTextureName(sprite->getTexture(), m_textureAtlas->getTexture()),
                 "a batched sprite's children use its batch node's texture")) {
+            return;
+        }
+        if (!m_batchNode->makeRoomFor(sprite)) {
             return;
         }
     }
@@ -621,7 +610,7 @@ void CCSprite::removeAllChildrenWithCleanup(bool cleanup)
 {
     if (m_batchNode) {
         CCSpriteBatchNode* batchNode = m_batchNode;
-        forEachSpriteChild(m_children, [batchNode](CCSprite* child) { batchNode->removeSpriteFromAtlas(child); });
+        forEachSprite(m_children, [batchNode](CCSprite* child) { batchNode->removeSpriteFromAtlas(child); });
     }
     CCNode::removeAllChildrenWithCleanup(cleanup);
     m_hasChildren = false;
@@ -634,7 +623,7 @@ void CCSprite::sortAllChildren()
     }
     CCNode::sortAllChildren();
     if (m_batchNode) {
-        forEachSpriteChild(m_children, [](CCSprite* child) { child->sortAllChildren(); });
+        forEachSprite(m_children, [](CCSprite* child) { child->sortAllChildren(); });
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine2d/base_nodes/CCNode.h"
 #include "engine2d/base_nodes/CCProtocols.h"
 #include "engine2d/base_nodes/ccTypes.h"
+#include "engine2d/cocoa/CCArray.h"
 
 namespace engine2d {
 
@@ -163,5 +164,17 @@ private:
     bool m_flipX = false;
     bool m_flipY = false;
 };
+
+// Calls visit on each sprite among the nodes (none for a null array), in
+// order, skipping nodes of other kinds: a sprite holds any node until it is
+// batched.
+template <typename Visit> void forEachSprite(CCArray* nodes, Visit visit)
+{
+    for (unsigned int i = 0; nodes && i < nodes->count(); ++i) {
+        if (CCSprite* sprite = dynamic_cast<CCSprite*>(nodes->objectAtIndex(i))) {
+            visit(sprite);
+        }
+    }
+}
 
 } // namespace engine2d

@@ -1,5 +1,6 @@
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine2d/cocoa/CCArray.h"
@@ -27,9 +28,19 @@ namespace {
         return node;
     }
 
-    CCSprite* spriteAt(CCArray* array, unsigned int index)
+    // The sprite at an index of an array of nodes, or null for another kind
+    // of node (see forEachSprite).
+    CCSprite* spriteAt(CCArray* nodes, unsigned int index)
     {
-        return static_cast<CCSprite*>(array->data->elements[index]);
+        return dynamic_cast<CCSprite*>(nodes->objectAtIndex(index));
+    }
+
+    // The quads a sprite takes in an atlas: its own and its sprite descendants'.
+    unsigned int quadsOf(CCSprite* sprite)
+    {
+        unsigned int quads = 1;
+        forEachSprite(sprite->getChildren(), [&quads](CCSprite* child) { quads += quadsOf(child); });
+        return quads;
     }
 
 } // namespace
@@ -38,10 +49,8 @@ CCSpriteBatchNode::~CCSpriteBatchNode()
 {
     // A sprite that outlives its batch node must not keep writing into the
     // atlas freed here.
+    forEachSprite(m_descendants, [](CCSprite* sprite) { sprite->setBatchNode(nullptr); });
     if (m_descendants) {
-        for (unsigned int i = 0; i < m_descendants->count(); ++i) {
-            spriteAt(m_descendants, i)->setBatchNode(nullptr);
-        }
         m_descendants->release();
     }
     if (m_textureAtlas) {
@@ -127,49 +136,63 @@ void CCSpriteBatchNode::addChild(CCNode* child, int zOrder, int tag)
     if (!CCAssert(theirs && theirs->getName() == own->getName(), "the sprite's texture is not the batch node's")) {
         return;
     }
+    if (!makeRoomFor(sprite)) {
+        return;
+    }
     CCNode::addChild(child, zOrder, tag);
     if (child->getParent() == this) {
         appendChild(sprite);
     }
 }
 
+bool CCSpriteBatchNode::makeRoomFor(CCSprite* sprite)
+{
+    const unsigned int needed = m_textureAtlas->getTotalQuads() + quadsOf(sprite);
+    if (!CCAssert(needed <= CCTextureAtlas::kMaxQuads, "a batch node holds at most 16384 sprites")) {
+        return false;
+    }
+    while (m_textureAtlas->getCapacity() < needed) {
+        if (!increaseAtlasCapacity()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CCSpriteBatchNode::appendChild(CCSprite* sprite)
 {
+    // Callers make room for the whole subtree first, so this growth never
+    // fails for them.
+    if (m_textureAtlas->getTotalQuads() == m_textureAtlas->getCapacity() && !increaseAtlasCapacity()) {
+        return;
+    }
     m_reorderChildDirty = true;
     sprite->setBatchNode(this);
     sprite->setDirty(true);
 
-    if (m_textureAtlas->getTotalQuads() == m_textureAtlas->getCapacity()) {
-        increaseAtlasCapacity();
-        if (m_textureAtlas->getTotalQuads() == m_textureAtlas->getCapacity()) {
-            sprite->setBatchNode(nullptr); // no room: the sprite stays out of the atlas
-            return;
-        }
-    }
     const unsigned int index = m_descendants->count();
     m_descendants->addObject(sprite);
     sprite->setAtlasIndex(index);
     m_textureAtlas->insertQuad(&sprite->getQuad(), index);
 
     CCArray* children = sprite->getChildren();
-    if (children) {
-        for (unsigned int i = 0; i < children->count(); ++i) {
-            CCSprite* child = dynamic_cast<CCSprite*>(children->data->elements[i]);
-            if (CCAssert(child, "a batched sprite has only sprites as children")) {
-                appendChild(child);
-            }
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        CCSprite* child = spriteAt(children, i);
+        if (CCAssert(child, "a batched sprite has only sprites as children")) {
+            appendChild(child);
         }
     }
 }
 
-void CCSpriteBatchNode::increaseAtlasCapacity()
+bool CCSpriteBatchNode::increaseAtlasCapacity()
 {
-    const unsigned int capacity = (m_textureAtlas->getCapacity() + 1) * 4 / 3;
-    if (capacity > CCTextureAtlas::kMaxQuads) {
-        CCAssert(false, "a batch node holds at most 16384 sprites");
-        return;
+    const unsigned int capacity = m_textureAtlas->getCapacity();
+    if (!CCAssert(capacity < CCTextureAtlas::kMaxQuads, "a batch node holds at most 16384 sprites")) {
+        return false;
     }
-    CCAssert(m_textureAtlas->resizeCapacity(capacity), "the atlas could not grow");
+    // The last step stops at the limit rather than past it.
+    const unsigned int grown = std::min((capacity + 1) * 4 / 3, CCTextureAtlas::kMaxQuads);
+    return CCAssert(m_textureAtlas->resizeCapacity(grown), "the atlas could not grow");
 }
 
 void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite)
@@ -182,19 +205,13 @@ void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite)
         // The sprite's parent still holds it, so the release here is not the last.
         m_descendants->removeObjectAtIndex(position);
         for (unsigned int i = position; i < m_descendants->count(); ++i) {
-            CCSprite* moved = spriteAt(m_descendants, i);
-            moved->setAtlasIndex(moved->getAtlasIndex() - 1);
-        }
-    }
-
-    CCArray* children = sprite->getChildren();
-    if (children) {
-        for (unsigned int i = 0; i < children->count(); ++i) {
-            if (CCSprite* child = dynamic_cast<CCSprite*>(children->data->elements[i])) {
-                removeSpriteFromAtlas(child);
+            if (CCSprite* moved = spriteAt(m_descendants, i)) {
+                moved->setAtlasIndex(moved->getAtlasIndex() - 1);
             }
         }
     }
+
+    forEachSprite(sprite->getChildren(), [this](CCSprite* child) { removeSpriteFromAtlas(child); });
 }
 
 void CCSpriteBatchNode::removeChild(CCNode* child, bool cleanup)
@@ -205,18 +222,15 @@ void CCSpriteBatchNode::removeChild(CCNode* child, bool cleanup)
     if (!CCAssert(m_children && m_children->containsObject(child), "not a child of this batch node")) {
         return;
     }
-    // Every child was taken as a sprite by addChild.
-    removeSpriteFromAtlas(static_cast<CCSprite*>(child));
+    if (CCSprite* sprite = dynamic_cast<CCSprite*>(child)) {
+        removeSpriteFromAtlas(sprite);
+    }
     CCNode::removeChild(child, cleanup);
 }
 
 void CCSpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup)
 {
-    if (m_descendants) {
-        for (unsigned int i = 0; i < m_descendants->count(); ++i) {
-            spriteAt(m_descendants, i)->setBatchNode(nullptr);
-        }
-    }
+    forEachSprite(m_descendants, [](CCSprite* sprite) { sprite->setBatchNode(nullptr); });
     CCNode::removeAllChildrenWithCleanup(cleanup);
     if (m_descendants) {
         m_descendants->removeAllObjects();
@@ -247,14 +261,9 @@ void CCSpriteBatchNode::sortAllChildren()
         return;
     }
     CCNode::sortAllChildren();
-    const unsigned int count = m_children ? m_children->count() : 0;
-    for (unsigned int i = 0; i < count; ++i) {
-        spriteAt(m_children, i)->sortAllChildren();
-    }
+    forEachSprite(m_children, [](CCSprite* sprite) { sprite->sortAllChildren(); });
     unsigned int index = 0;
-    for (unsigned int i = 0; i < count; ++i) {
-        updateAtlasIndex(spriteAt(m_children, i), &index);
-    }
+    forEachSprite(m_children, [this, &index](CCSprite* sprite) { updateAtlasIndex(sprite, &index); });
     m_reorderChildDirty = false;
 }
 
@@ -271,24 +280,14 @@ void CCSpriteBatchNode::placeSprite(CCSprite* sprite, unsigned int* index)
 
 void CCSpriteBatchNode::updateAtlasIndex(CCSprite* sprite, unsigned int* index)
 {
-    CCArray* children = sprite->getChildren();
-    const unsigned int count = children ? children->count() : 0;
-    if (count == 0) {
-        placeSprite(sprite, index);
-        return;
-    }
     bool placed = false;
-    for (unsigned int i = 0; i < count; ++i) {
-        CCSprite* child = dynamic_cast<CCSprite*>(children->data->elements[i]);
-        if (!child) {
-            continue;
-        }
+    forEachSprite(sprite->getChildren(), [&](CCSprite* child) {
         if (!placed && child->getZOrder() >= 0) {
             placeSprite(sprite, index);
             placed = true;
         }
         updateAtlasIndex(child, index);
-    }
+    });
     if (!placed) {
         placeSprite(sprite, index);
     }
@@ -300,10 +299,18 @@ void CCSpriteBatchNode::swap(unsigned int oldIndex, unsigned int newIndex)
     if (!CCAssert(oldIndex < count && newIndex < count, "atlas index out of range")) {
         return;
     }
-    CCObject** sprites = m_descendants->data->elements;
+    CCObject* moved = m_descendants->objectAtIndex(oldIndex);
+    CCObject* displaced = m_descendants->objectAtIndex(newIndex);
+    if (CCSprite* sprite = spriteAt(m_descendants, newIndex)) {
+        sprite->setAtlasIndex(oldIndex);
+    }
+    // Each slot holds one reference; the one taken here keeps the moving
+    // sprite alive between the two replacements.
+    moved->retain();
+    m_descendants->replaceObjectAtIndex(oldIndex, displaced);
+    m_descendants->replaceObjectAtIndex(newIndex, moved);
+    moved->release();
     ccQuad* quads = m_textureAtlas->getQuads();
-    spriteAt(m_descendants, newIndex)->setAtlasIndex(oldIndex);
-    std::swap(sprites[oldIndex], sprites[newIndex]);
     std::swap(quads[oldIndex], quads[newIndex]);
 }
 
@@ -333,10 +340,7 @@ void CCSpriteBatchNode::draw()
         m_shaderProgram->use();
         m_shaderProgram->setUniformForModelViewProjectionMatrix();
     }
-    const unsigned int count = m_children ? m_children->count() : 0;
-    for (unsigned int i = 0; i < count; ++i) {
-        spriteAt(m_children, i)->updateTransform();
-    }
+    forEachSprite(m_children, [](CCSprite* sprite) { sprite->updateTransform(); });
     ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     m_textureAtlas->drawQuads();
 }

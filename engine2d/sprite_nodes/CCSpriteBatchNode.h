@@ -58,16 +58,21 @@ public:
     // The sprites drawn by this node, in atlas order.
     CCArray* getDescendants() const { return m_descendants; }
 
+    // Grows the atlas until it has room for the sprite and its sprite
+    // descendants; false, after one report, when they would pass the atlas's
+    // limit or the atlas cannot grow. A sprite refused so is not added.
+    bool makeRoomFor(CCSprite* sprite);
     // Gives the sprite, and then its sprite descendants, a quad at the end
-    // of the atlas.
+    // of the atlas. Callers make room for them first.
     void appendChild(CCSprite* sprite);
     // Takes the quads of the sprite and its sprite descendants out of the
     // atlas; the sprites leave batch mode.
     void removeSpriteFromAtlas(CCSprite* sprite);
     // A batched sprite calls this when one of its own children changes z.
     void reorderBatch(bool reorder) { m_reorderChildDirty = reorder; }
-    // Grows the atlas by a third (29, 40, 54, 73, ...).
-    void increaseAtlasCapacity();
+    // Grows the atlas by a third (29, 40, 54, 73, ...), the last step to the
+    // atlas's limit; false, after one report, when it cannot grow.
+    bool increaseAtlasCapacity();
 
 private:
     void updateBlendFunc();

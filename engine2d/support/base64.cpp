@@ -37,7 +37,8 @@ int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char**
     size_t written = 0;
     uint32_t accumulator = 0;
     int pending = 0;
-    for (unsigned int i = 0; i < inLength && in[i] != '='; ++i) {
+    unsigned int i = 0;
+    for (; i < inLength && in[i] != '='; ++i) {
         int value = sextet(in[i]);
         if (value < 0)
             continue;
@@ -52,8 +53,11 @@ int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char**
     }
 
     // A last group of two or three characters carries one or two bytes,
-    // whether or not the text was padded; a lone sixth of a byte cannot be.
-    if (pending == 1) {
+    // whether or not the text was padded. A lone character cannot carry a
+    // byte: padded, the text is invalid; at the end of unpadded text it is
+    // dropped.
+    const bool padded = i < inLength;
+    if (pending == 1 && padded) {
         delete[] bytes;
         return 0;
     }

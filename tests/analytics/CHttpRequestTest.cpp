@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -187,6 +188,29 @@ TEST(CGameDataManager, Files)
     std::ofstream(path, std::ios::binary) << binary;
     ASSERT_TRUE(manager.ReadFile(path.c_str(), out));
     EXPECT_EQ(out, binary);
+}
+
+TEST(CGameDataManager, CacheFilesAreReplacedWholeAndKeptPrivate)
+{
+    velorin_test::TempHome home;
+    CGameDataManager manager;
+    std::string path = home.path() + "/chestLocal_1_8_0.num", victim = home.path() + "/victim", out;
+    std::ofstream(victim) << "someone else's file";
+    std::filesystem::create_symlink(victim, path + ".tmp"); // a name another writer might use
+    std::ofstream(path) << "old";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                                           | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    ASSERT_TRUE(manager.WriteFile(path.c_str(), "new contents"));
+    ASSERT_TRUE(manager.ReadFile(path.c_str(), out));
+    EXPECT_EQ(out, "new contents");
+    ASSERT_TRUE(manager.ReadFile(victim.c_str(), out));
+    EXPECT_EQ(out, "someone else's file");
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+        files += entry.path().filename().string().rfind("chestLocal", 0) == 0;
+    EXPECT_EQ(files, 2u) << "the file and the link; no temporary left";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,35 @@ TEST(Base64, DecodingRules)
     EXPECT_EQ(Base64Decode("abcdefgh", nullptr), 6u);
     EXPECT_EQ(Base64Decode(nullptr, nullptr), 0u);
     EXPECT_EQ(Base64Encode(nullptr, nullptr, 4), 8u);
+}
+
+TEST(Base64, AnOutputOfTheSizeBoundIsNeverOverrun)
+{
+    struct Case {
+        const char* text;
+        std::string bytes;
+        bool terminated;
+    } cases[] = {
+        {"YWJj", "abc", false},           // whole groups fill the bound
+        {"YWJjZGVm", "abcdef", false},
+        {"YWJjZA==", "abcd", true},
+        {"YWJjZA", "abcd", true},
+        {"YWJj\r\nZGVm", "abcdef", true},
+    };
+    for (const auto& c : cases) {
+        std::size_t bound = Base64Decode(c.text, nullptr);
+        // Exactly the bound, on the heap, so that the sanitizer sees one byte past it.
+        auto output = std::make_unique<std::uint8_t[]>(bound);
+        std::memset(output.get(), 0xee, bound);
+        std::size_t length = Base64Decode(c.text, output.get());
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(output.get()), length), c.bytes) << c.text;
+        if (c.terminated) {
+            ASSERT_LT(length, bound) << c.text;
+            EXPECT_EQ(output[length], 0) << c.text;
+        } else {
+            EXPECT_EQ(length, bound) << c.text;
+        }
+    }
 }
 
 TEST(Xxtea, PaddingAndLengths)

@@ -2,11 +2,13 @@
 #include "engine2d/platform/linux/HttpClient.h"
 #include "engine2d/platform/linux/MainThreadQueue.h"
 #include "tests/support/Frames.h"
+#include "tests/support/RawServer.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -98,6 +100,32 @@ TEST_F(HttpClientTest, CancelledTransferDeliversNothing)
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(HttpClientTest, WaitingTransfersStartByPriorityThenInOrderOfArrival)
+{
+    server.hold("/busy");
+    server.reply("/busy", body("busy"));
+    server.reply("/queued", body("queued"));
+    std::vector<std::shared_ptr<engine2d::HttpTransfer>> transfers;
+    for (std::size_t i = 0; i < HttpClient::kMaxConcurrentTransfers; ++i)
+        transfers.push_back(HttpClient::start(get(server.url("/busy")), [](const HttpResponse&) {}));
+    ASSERT_TRUE(server.waitForRequests(HttpClient::kMaxConcurrentTransfers));
+
+    std::vector<std::string> started;
+    const std::pair<const char*, int> queued[] = {{"low", -4}, {"normal 1", 0}, {"very high", 8},
+                                                  {"normal 2", 0}, {"high", 4}, {"normal 3", 0}};
+    for (const auto& [name, priority] : queued) {
+        HttpRequest request = get(server.url("/queued"));
+        request.priority = priority;
+        transfers.push_back(HttpClient::start(request, [](const HttpResponse&) {},
+                                              [&started, name = std::string(name)] { started.push_back(name); }));
+    }
+    velorin_test::runFramesFor(0.2);
+    EXPECT_TRUE(started.empty()) << "nothing more starts while every connection is busy";
+    server.release("/busy");
+    ASSERT_TRUE(velorin_test::runFramesUntil([&] { return started.size() == std::size(queued); }));
+    EXPECT_EQ(started, (std::vector<std::string>{"very high", "high", "normal 1", "normal 2", "normal 3", "low"}));
+}
+
 TEST_F(HttpClientTest, StatusIsReportedNotJudged)
 {
     server.reply("/broken", body("<html>oops</html>", 500));
@@ -142,6 +170,34 @@ TEST_F(HttpClientTest, FailuresSayWhy)
         EXPECT_FALSE(response.completed) << c.request.url;
         EXPECT_EQ(response.error.code, c.code) << c.request.url;
         EXPECT_TRUE(response.body.empty()) << c.request.url;
+    }
+}
+
+TEST_F(HttpClientTest, BrokenRepliesAreNamedForWhatTheyAre)
+{
+    struct Case {
+        const char* reply;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"garbage that is not HTTP\r\n\r\n", HttpError::kConnectionFailure, "reply is not valid HTTP"},
+        {"<html>a page without a status line</html>", HttpError::kConnectionFailure, "reply is not valid HTTP"},
+        {"HTTP/1.1 -200 OK\r\nContent-Length: 2\r\n\r\n{}", HttpError::kConnectionFailure,
+         "reply is not valid HTTP"},
+        {"", HttpError::kConnectionFailure, "closed the connection without a reply"},
+        {"HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n",
+         HttpError::kUnsupportedURL, "redirect to a scheme other than http or https refused"},
+    };
+    for (const Case& c : cases) {
+        velorin_test::RawServer raw(c.reply);
+        testing::internal::CaptureStderr();
+        HttpResponse response = fetch(get(raw.url("/x")));
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(response.completed) << c.reply;
+        EXPECT_EQ(response.error.code, c.code) << c.reply;
+        EXPECT_NE(response.error.description.find(c.says), std::string::npos) << response.error.description;
+        EXPECT_NE(log.find(c.says), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     }
 }
 
@@ -238,6 +294,31 @@ TEST_F(HttpClientTest, FreshCopiesAreServedAndStaleOnesRevalidated)
     EXPECT_EQ(fetch(get(server.url("/error"), HttpCacheStorage::Permanent)).cachePath, "");
 }
 
+TEST_F(HttpClientTest, FreshnessFromTheServerIsBounded)
+{
+    struct Case {
+        const char* control;
+        bool fresh;
+    } cases[] = {
+        {"max-age=9223372036854775807", true},
+        {"max-age=99999999999999999999999999", true},
+        {"public, max-age=600", true},
+        {"max-age=-600", false},
+        {"max-age=soon", false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        std::string path = "/age" + std::to_string(index++);
+        Reply reply = body(c.control);
+        reply.headers = {{"Cache-Control", c.control}};
+        server.reply(path, reply);
+        fetch(get(server.url(path), HttpCacheStorage::Permanent));
+        HttpResponse again = fetch(get(server.url(path), HttpCacheStorage::Permanent));
+        EXPECT_EQ(again.body, c.control);
+        EXPECT_EQ(server.requestsTo(path).size(), c.fresh ? 1u : 2u) << c.control;
+    }
+}
+
 TEST_F(HttpClientTest, CacheStaysWithinItsBounds)
 {
     engine2d::DownloadCache::shared().setLimits(3, 1u << 20);
@@ -252,6 +333,25 @@ TEST_F(HttpClientTest, CacheStaysWithinItsBounds)
     EXPECT_EQ(HttpClient::cachedPath(server.url("/api?time_stamp=0")), "") << "the oldest went";
     engine2d::DownloadCache::shared().setLimits(engine2d::DownloadCache::kDefaultMaxEntries,
                                                 engine2d::DownloadCache::kDefaultMaxBytes);
+}
+
+TEST_F(HttpClientTest, EvictionRemovesFilesNoEntryOwns)
+{
+    std::string folder = home.path() + "/Caches/DownloadCache";
+    std::filesystem::create_directories(folder);
+    std::string orphan(64, 'a'), recordOnly(64, 'b');
+    std::ofstream(folder + "/" + orphan + ".body") << "body written before a crash";
+    std::ofstream(folder + "/" + orphan + ".body.Xy12Zq") << "half a write";
+    std::ofstream(folder + "/" + recordOnly + ".meta") << "status 200\nexpires 0\nsize 4\nrun permanent\n";
+    server.reply("/kept", body("kept"));
+    std::string cached = fetch(get(server.url("/kept"), HttpCacheStorage::Permanent)).cachePath;
+    ASSERT_FALSE(cached.empty());
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.push_back(entry.path().string());
+    std::sort(left.begin(), left.end());
+    std::string base = cached.substr(0, cached.size() - 5);
+    EXPECT_EQ(left, (std::vector<std::string>{base + ".body", base + ".meta"}));
 }
 
 TEST(HttpClient, PercentEncodesEverythingButUnreserved)

@@ -35,6 +35,7 @@ TEST(FRSign, SignsDictionaryValuesSortedAndJoined)
     EXPECT_EQ(FRSign::signWithDictionary(values), std::to_string(FRSign::sign("a,b")));
     EXPECT_EQ(FRSign::signWithDictionary(Json::Value(Json::objectValue)), "1");
     EXPECT_FALSE(FRSign::signWithDictionary(Json::Value("text")).has_value());
+    EXPECT_FALSE(FRSign::signWithDictionary(Json::Value()).has_value()) << "a missing dictionary";
 }
 
 } // namespace

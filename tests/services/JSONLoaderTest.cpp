@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -92,6 +93,19 @@ TEST_F(JSONLoaderTest, OnlyObjectsAndArraysCount)
     EXPECT_FALSE(lastResponse.has_value()) << "a body that is not UTF-8 leaves no reply text";
 }
 
+TEST_F(JSONLoaderTest, DeeplyNestedReplyFailsWithOneLogLine)
+{
+    server.reply("/deep", reply(std::string(1001, '[') + std::string(1001, ']')));
+    Recorder recorder;
+    testing::internal::CaptureStderr();
+    load("/deep", recorder);
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(recorder.errors.size(), 1u);
+    EXPECT_EQ(recorder.errors[0].domain, "JSONLoader failed parse responseData");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("/deep"), std::string::npos) << log;
+}
+
 TEST_F(JSONLoaderTest, NetworkFailuresAndTimeOuts)
 {
     Reply slow = reply("{}");
@@ -129,6 +143,40 @@ TEST_F(JSONLoaderTest, OnlyTheLastStartReportsOnce)
     ASSERT_EQ(recorder.loads.size(), 1u);
     EXPECT_TRUE(recorder.errors.empty());
     EXPECT_EQ(recorder.loads[0][0].asInt(), 2);
+}
+
+TEST_F(JSONLoaderTest, TheHigherPriorityStartsFirst)
+{
+    server.hold("/busy");
+    server.reply("/busy", reply("[]"));
+    server.reply("/low", reply("[]"));
+    server.reply("/high", reply("[]"));
+    Recorder ignored;
+    std::vector<std::unique_ptr<JSONLoader>> busy;
+    for (std::size_t i = 0; i < engine2d::HttpClient::kMaxConcurrentTransfers; ++i) {
+        busy.push_back(std::make_unique<JSONLoader>(server.url("/busy"), &ignored));
+        busy.back()->start();
+    }
+    ASSERT_TRUE(server.waitForRequests(engine2d::HttpClient::kMaxConcurrentTransfers));
+
+    struct Starts : Recorder {
+        Starts(std::vector<std::string>& order, std::string name)
+            : order(order)
+            , name(std::move(name))
+        {
+        }
+        void jsonLoaderDidStart(JSONLoader*) override { order.push_back(name); }
+        std::vector<std::string>& order;
+        std::string name;
+    };
+    std::vector<std::string> order;
+    Starts lowStarts(order, "low"), highStarts(order, "high");
+    JSONLoader low(server.url("/low"), &lowStarts), high(server.url("/high"), &highStarts);
+    low.start();
+    high.startWithPriority(8);
+    server.release("/busy");
+    ASSERT_TRUE(velorin_test::runFramesUntil([&] { return lowStarts.outcomes() + highStarts.outcomes() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"high", "low"}));
 }
 
 TEST_F(JSONLoaderTest, PostKeepsTheQueryInTheUrl)

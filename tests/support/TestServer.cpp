@@ -63,6 +63,7 @@ TestServer::TestServer()
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(reply.delayMs);
         {
             std::unique_lock<std::mutex> lock(m_mutex);
+            m_arrived.wait(lock, [&] { return m_stopping || !m_held.count(recorded.path); });
             m_arrived.wait_until(lock, until, [this] { return m_stopping; });
         }
         response.status = reply.status;
@@ -121,6 +122,21 @@ void TestServer::handle(const std::string& path, Handler handler)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_handlers[path] = std::move(handler);
+}
+
+void TestServer::hold(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_held.insert(path);
+}
+
+void TestServer::release(const std::string& path)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held.erase(path);
+    }
+    m_arrived.notify_all();
 }
 
 Reply TestServer::answer(const RecordedRequest& request)

@@ -1,7 +1,8 @@
 // A loopback HTTP server for online tests. It listens on 127.0.0.1 at a free
 // port for the lifetime of the object, answers each path from the replies a
 // test queues (status, body, headers, delay, a body cut short), and records
-// every request it receives. Paths without a reply get 404.
+// every request it receives. Paths without a reply get 404. Requests to a held
+// path are recorded at once but answered only when the test releases it.
 #pragma once
 
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -63,6 +65,9 @@ public:
     void reply(const std::string& path, Reply reply);
     // Computes replies for a path from the request, e.g. to check a signature.
     void handle(const std::string& path, Handler handler);
+    // Replies to the path wait until release() or the end of the server.
+    void hold(const std::string& path);
+    void release(const std::string& path);
 
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string& path) const;
@@ -81,6 +86,7 @@ private:
     std::vector<RecordedRequest> m_requests;
     std::map<std::string, std::vector<Reply>> m_replies;
     std::map<std::string, Handler> m_handlers;
+    std::set<std::string> m_held;
 };
 
 } // namespace velorin_test

@@ -1,6 +1,7 @@
 #include "engine2d/platform/linux/DownloadCache.h"
 
 #include "engine2d/platform/linux/AppFolders.h"
+#include "engine2d/platform/linux/FileIO.h"
 
 #include <curl/curl.h>
 #include <openssl/evp.h>
@@ -8,11 +9,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -48,19 +52,19 @@ std::string header(const DownloadCache::Headers& headers, const char* name)
     return {};
 }
 
-bool writeAtomically(const std::string& path, const std::string& data)
+// Cache-Control's delta-seconds, 0 without digits. A cache takes any value
+// above 2^31 as 2^31, so a server's figure never pushes an expiry past what
+// the clock holds.
+std::int64_t deltaSeconds(std::string_view text)
 {
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file.write(data.data(), static_cast<std::streamsize>(data.size())) || !file.flush())
-            return false;
+    constexpr std::int64_t kLongest = std::int64_t(1) << 31;
+    std::int64_t seconds = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        seconds = std::min(kLongest, seconds * 10 + (c - '0'));
     }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error)
-        fs::remove(temporary, error);
-    return !error;
+    return seconds;
 }
 
 // Freshness from Cache-Control and Expires; -1 when the reply must not be kept.
@@ -72,8 +76,10 @@ std::int64_t expiryOf(const DownloadCache::Headers& headers)
     if (control.find("no-cache") != std::string::npos)
         return 0;
     std::size_t maxAge = control.find("max-age=");
-    if (maxAge != std::string::npos)
-        return now() + std::atoll(control.c_str() + maxAge + 8);
+    if (maxAge != std::string::npos) {
+        std::int64_t seconds = deltaSeconds(std::string_view(control).substr(maxAge + 8));
+        return seconds > 0 ? now() + seconds : 0;
+    }
     std::string expires = header(headers, "expires");
     if (!expires.empty()) {
         time_t when = curl_getdate(expires.c_str(), nullptr);
@@ -125,9 +131,9 @@ std::optional<DownloadCache::Entry> DownloadCache::read(const std::string& base)
         std::string key = line.substr(0, space);
         std::string value = space == std::string::npos ? "" : line.substr(space + 1);
         if (key == "status")
-            entry.status = std::atoi(value.c_str());
+            std::from_chars(value.data(), value.data() + value.size(), entry.status);
         else if (key == "expires")
-            entry.expires = std::atoll(value.c_str());
+            std::from_chars(value.data(), value.data() + value.size(), entry.expires);
         else if (key == "etag")
             entry.etag = value;
         else if (key == "last-modified")
@@ -176,7 +182,9 @@ std::string DownloadCache::store(const std::string& url, int status, const std::
         meta << "last-modified " << modified << "\n";
     std::error_code error;
     fs::remove(base + ".meta", error);
-    if (!writeAtomically(base + ".body", body) || !writeAtomically(base + ".meta", meta.str())) {
+    std::string record = meta.str();
+    if (!FileIO::writeFileAtomically(base + ".body", body.data(), body.size())
+        || !FileIO::writeFileAtomically(base + ".meta", record.data(), record.size())) {
         std::fprintf(stderr, "velorin: cannot write the download cache in %s\n", folder().c_str());
         fs::remove(base + ".body", error);
         return {};
@@ -208,6 +216,29 @@ void DownloadCache::setLimits(std::size_t maxEntries, std::uint64_t maxBytes)
 
 void DownloadCache::evict(const std::string& folder)
 {
+    // A crash between writing a body and its record, or in the middle of a
+    // write, leaves files that no entry owns: they go whatever the bounds.
+    std::set<std::string> bodies, records;
+    std::vector<fs::path> strays;
+    std::error_code error;
+    for (const auto& file : fs::directory_iterator(folder, error)) {
+        std::string base = (file.path().parent_path() / file.path().stem()).string();
+        if (file.path().extension() == ".body")
+            bodies.insert(base);
+        else if (file.path().extension() == ".meta")
+            records.insert(base);
+        else
+            strays.push_back(file.path());
+    }
+    for (const std::string& base : bodies)
+        if (!records.count(base))
+            strays.push_back(base + ".body");
+    for (const std::string& base : records)
+        if (!bodies.count(base))
+            strays.push_back(base + ".meta");
+    for (const fs::path& stray : strays)
+        fs::remove(stray, error);
+
     struct Item {
         fs::file_time_type used;
         std::string base;
@@ -215,15 +246,13 @@ void DownloadCache::evict(const std::string& folder)
     };
     std::vector<Item> items;
     std::uint64_t total = 0;
-    std::error_code error;
-    for (const auto& file : fs::directory_iterator(folder, error)) {
-        if (file.path().extension() != ".meta")
+    for (const std::string& base : records) {
+        if (!bodies.count(base))
             continue;
-        std::string base = (file.path().parent_path() / file.path().stem()).string();
         std::uint64_t bytes = fs::file_size(base + ".body", error);
         if (error)
             bytes = 0;
-        items.push_back({fs::last_write_time(file.path(), error), base, bytes});
+        items.push_back({fs::last_write_time(base + ".meta", error), base, bytes});
         total += bytes;
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.used < b.used; });

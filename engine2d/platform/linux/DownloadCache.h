@@ -4,8 +4,10 @@
 // and freshness beside it.
 //
 // Entries kept "for this run" are ignored by later runs. The cache is bounded
-// by entry count and total size; the least recently used entries go first.
-// Safe to use from any thread.
+// by entry count and total size; the least recently used entries go first,
+// and files that no entry owns (a crash between writing a body and its
+// record) go at the next store. A server's freshness lifetime counts for at
+// most 2^31 seconds. Safe to use from any thread.
 #pragma once
 
 #include <cstdint>

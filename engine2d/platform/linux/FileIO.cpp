@@ -1,6 +1,7 @@
 #include "engine2d/platform/linux/FileIO.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine2d/support/InputLimits.h"
 
 namespace engine2d::FileIO {
 
@@ -49,14 +52,15 @@ bool readWholeFile(const std::string& path, const char* mode, std::vector<unsign
     FILE* file = std::fopen(path.c_str(), mode);
     if (!file)
         return false;
+    // The size is checked before anything is allocated or read, so a huge or
+    // sparse file costs nothing.
     struct stat status;
     bool ok = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)
-        && std::fseek(file, 0, SEEK_END) == 0;
-    long length = ok ? std::ftell(file) : -1;
-    ok = length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+        && InputLimits::withinLimit(static_cast<uint64_t>(status.st_size), InputLimits::kMaxFileBytes, "bytes",
+                                    path);
     if (ok) {
         try {
-            bytes.resize(static_cast<size_t>(length));
+            bytes.resize(static_cast<size_t>(status.st_size));
             bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
         } catch (const std::bad_alloc&) {
             ok = false;

@@ -16,6 +16,8 @@ namespace engine2d::FileIO {
 
 // The bytes of a regular file opened with the given fopen mode; false when
 // it cannot be opened, is not a regular file or cannot be held in memory.
+// A file larger than InputLimits::kMaxFileBytes is refused, with one line on
+// standard error, before anything is read.
 bool readWholeFile(const std::string& path, const char* mode, std::vector<unsigned char>& bytes);
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length);

@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -98,6 +99,44 @@ std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void*
     return size * count;
 }
 
+// What went wrong, from curl's result and its own words (detail). status is
+// the last reply's code: curl reports a refused redirect and a reply that is
+// not HTTP with the same result, told apart by the redirect's 3xx.
+std::pair<HttpError::Code, std::string> failureOf(CURLcode result, long status, const std::string& detail)
+{
+    switch (result) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return {HttpError::kTimedOut, "timed out"};
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        if (status >= 300 && status < 400)
+            return {HttpError::kUnsupportedURL, "redirect to a scheme other than http or https refused"};
+        [[fallthrough]];
+    case CURLE_WEIRD_SERVER_REPLY:
+        return {HttpError::kConnectionFailure, "the reply is not valid HTTP (" + detail + ")"};
+    case CURLE_GOT_NOTHING:
+        return {HttpError::kConnectionFailure, "the server closed the connection without a reply"};
+    case CURLE_PARTIAL_FILE:
+        return {HttpError::kConnectionFailure, "the reply was cut short (" + detail + ")"};
+    case CURLE_TOO_MANY_REDIRECTS:
+        return {HttpError::kConnectionFailure, "too many redirects"};
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return {HttpError::kConnectionFailure, "the server's name does not resolve (" + detail + ")"};
+    case CURLE_COULDNT_CONNECT:
+        return {HttpError::kConnectionFailure, "the server cannot be reached (" + detail + ")"};
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return {HttpError::kConnectionFailure, "the connection broke (" + detail + ")"};
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return {HttpError::kConnectionFailure, "the secure connection failed (" + detail + ")"};
+    case CURLE_BAD_CONTENT_ENCODING:
+        return {HttpError::kConnectionFailure, "the reply's content encoding cannot be decoded"};
+    default:
+        return {HttpError::kConnectionFailure, detail};
+    }
+}
+
 int progress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<ActiveTransfer*>(context)->isCancelled() ? 1 : 0;
@@ -149,31 +188,44 @@ private:
     void run()
     {
         for (;;) {
-            std::vector<std::shared_ptr<ActiveTransfer>> incoming;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (m_stopping)
                     return;
-                incoming.swap(m_incoming);
+                for (auto& transfer : m_incoming)
+                    m_waiting.emplace(transfer->request.priority, std::move(transfer));
+                m_incoming.clear();
             }
-            for (auto& transfer : incoming)
-                begin(transfer);
+            dropCancelled();
+            while (m_active.size() < HttpClient::kMaxConcurrentTransfers && !m_waiting.empty()) {
+                std::shared_ptr<ActiveTransfer> next = std::move(m_waiting.begin()->second);
+                m_waiting.erase(m_waiting.begin());
+                begin(next);
+            }
             int running = 0;
             curl_multi_perform(m_multi, &running);
             int left = 0;
             while (CURLMsg* message = curl_multi_info_read(m_multi, &left))
                 if (message->msg == CURLMSG_DONE)
                     finish(message->easy_handle, message->data.result);
-            for (auto it = m_active.begin(); it != m_active.end();) {
-                if (it->second->isCancelled()) {
-                    release(*it->second);
-                    it = m_active.erase(it);
-                } else {
-                    ++it;
-                }
-            }
+            // A finished transfer frees a place for a waiting one at once.
+            if (m_active.size() < HttpClient::kMaxConcurrentTransfers && !m_waiting.empty())
+                continue;
             curl_multi_poll(m_multi, nullptr, 0, 250, nullptr);
         }
+    }
+
+    void dropCancelled()
+    {
+        for (auto it = m_active.begin(); it != m_active.end();) {
+            if (it->second->isCancelled()) {
+                release(*it->second);
+                it = m_active.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::erase_if(m_waiting, [](const auto& waiting) { return waiting.second->isCancelled(); });
     }
 
     void begin(const std::shared_ptr<ActiveTransfer>& transfer)
@@ -252,16 +304,15 @@ private:
         if (transfer->isCancelled())
             return;
         if (result != CURLE_OK) {
-            if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+            if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
                 fail(transfer, HttpError::kTooLarge,
                      "reply larger than " + std::to_string(transfer->request.maxBytes) + " bytes");
-            else if (result == CURLE_OPERATION_TIMEDOUT)
-                fail(transfer, HttpError::kTimedOut, "timed out");
-            else if (result == CURLE_UNSUPPORTED_PROTOCOL)
-                fail(transfer, HttpError::kUnsupportedURL, "redirect to a scheme other than http or https refused");
-            else
-                fail(transfer, HttpError::kConnectionFailure,
-                     transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(result));
+            } else {
+                auto [code, reason] = failureOf(result, status,
+                                                transfer->errorBuffer[0] ? transfer->errorBuffer
+                                                                         : curl_easy_strerror(result));
+                fail(transfer, code, reason);
+            }
             return;
         }
         if (status == 304 && transfer->cached) {
@@ -332,6 +383,8 @@ private:
     std::mutex m_mutex;
     bool m_stopping = false;
     std::vector<std::shared_ptr<ActiveTransfer>> m_incoming;
+    // Highest priority first; a multimap keeps equal keys in order of insertion.
+    std::multimap<int, std::shared_ptr<ActiveTransfer>, std::greater<int>> m_waiting;
     std::map<CURL*, std::shared_ptr<ActiveTransfer>> m_active;
 };
 

@@ -2,8 +2,10 @@
 // every notice and completion is delivered on the main thread through the
 // MainThreadQueue, so callers see them inside a frame.
 //
-// Only http and https URLs are fetched and redirects to any other scheme are
-// refused. Each transfer has a time-out and a cap on the reply size. GET
+// At most kMaxConcurrentTransfers transfers are on the network at once; the
+// others wait, the highest priority first and in order of arrival within a
+// priority. Only http and https URLs are fetched and redirects to any other
+// scheme are refused. Each transfer has a time-out and a cap on the reply size. GET
 // replies may go through the download cache: a fresh copy is served without
 // traffic, a stale one is revalidated with a conditional request.
 #pragma once
@@ -20,6 +22,8 @@
 
 namespace engine2d {
 
+// code sorts the failure (kConnectionFailure: no connection, or a reply that
+// broke off or is not HTTP); description says what happened, in words.
 struct HttpError {
     enum Code { kNone = 0, kConnectionFailure = 1, kTimedOut = 2, kUnsupportedURL = 3, kTooLarge = 4 };
     std::string domain;
@@ -46,6 +50,8 @@ struct HttpRequest {
     double timeoutSeconds = kDefaultTimeoutSeconds;
     std::size_t maxBytes = kDefaultMaxBytes;
     HttpCacheStorage cache = HttpCacheStorage::None;
+    // The operation-queue scale: 0 normal, 8 very high, negative below normal.
+    int priority = 0;
 };
 
 struct HttpResponse {
@@ -77,8 +83,11 @@ public:
     using Completion = std::function<void(const HttpResponse&)>;
     using StartNotice = std::function<void()>;
 
-    // Queues the transfer. The start notice, then the completion, arrive on
-    // the main thread unless the transfer is cancelled first.
+    static constexpr std::size_t kMaxConcurrentTransfers = 4;
+
+    // Queues the transfer. The start notice (sent when it leaves the queue),
+    // then the completion, arrive on the main thread unless the transfer is
+    // cancelled first.
     static std::shared_ptr<HttpTransfer> start(HttpRequest request, Completion completion,
                                                StartNotice started = nullptr);
 

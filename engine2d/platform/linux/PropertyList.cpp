@@ -14,17 +14,14 @@
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/CCCommon.h"
+#include "engine2d/support/InputLimits.h"
 
 namespace engine2d::PropertyList {
 
 namespace {
 
-// libplist builds, converts and frees trees recursively, so a file that nests
-// containers thousands deep would exhaust the stack. Real lists nest a few
-// levels; anything past this is refused before libplist sees it.
-constexpr size_t kMaxNesting = 256;
 // libplist takes 32-bit lengths.
-constexpr size_t kMaxBytes = 64u << 20;
+static_assert(InputLimits::kMaxFileBytes <= UINT32_MAX);
 
 uint64_t bigEndian(const unsigned char* p, unsigned width)
 {
@@ -34,14 +31,32 @@ uint64_t bigEndian(const unsigned char* p, unsigned width)
     return value;
 }
 
-// Binary lists: a trailer gives the offset table; containers hold references
-// (object numbers) to their items. The walk measures the nesting without
-// recursion and refuses anything malformed along the way.
-class BinaryNesting {
-public:
-    BinaryNesting(const unsigned char* bytes, size_t length) : m_bytes(bytes), m_length(length) {}
+// What a tree holds once libplist has built it: its levels, its nodes
+// (dictionary keys included) and the bytes of its strings and data. libplist
+// builds, converts and frees trees recursively, and copies a shared object
+// into every place that refers to it, so a few hundred bytes can stand for
+// an exponential tree; the size is measured before it is built.
+struct TreeSize {
+    size_t levels = 0;
+    uint64_t nodes = 0;
+    uint64_t bytes = 0;
 
-    bool withinLimit()
+    bool withinLimits() const
+    {
+        return levels <= InputLimits::kMaxNesting && nodes <= InputLimits::kMaxItems
+            && bytes <= InputLimits::kMaxFileBytes;
+    }
+};
+
+// Binary lists: a trailer gives the offset table; containers hold references
+// (object numbers) to their items. The walk measures the tree libplist would
+// build, without recursion and walking each shared object once, and refuses
+// anything malformed or too large along the way.
+class BinaryShape {
+public:
+    BinaryShape(const unsigned char* bytes, size_t length) : m_bytes(bytes), m_length(length) {}
+
+    bool withinLimits()
     {
         if (m_length < 8 + 32)
             return false;
@@ -52,49 +67,50 @@ public:
         uint64_t top = bigEndian(trailer + 16, 8);
         m_tableAt = bigEndian(trailer + 24, 8);
         size_t tableEnd = m_length - 32;
+        // Every object of a well-formed list is a node of the tree at least once.
         if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8 || m_objectCount == 0
-            || top >= m_objectCount || m_tableAt > tableEnd
+            || m_objectCount > InputLimits::kMaxItems || top >= m_objectCount || m_tableAt > tableEnd
             || m_objectCount > (tableEnd - m_tableAt) / m_offsetSize)
             return false;
 
-        // Heights (levels from an object down to its deepest item) are kept,
-        // so an object referred to from many places is walked once.
+        // Sizes of the objects whose walk has ended, so that an object
+        // referred to from many places is walked once; levels of 0 mark the
+        // others.
+        std::vector<TreeSize> measured(m_objectCount);
         struct Frame {
             uint64_t object;
             Items items;
             uint64_t next;
-            size_t tallestItem;
+            TreeSize size;
         };
-        std::vector<uint16_t> height(m_objectCount, 0);
         std::vector<Frame> path;
         Items items;
         if (!itemsOf(top, items))
             return false;
-        path.push_back({top, items, 0, 0});
+        path.push_back({top, items, 0, {1, 1, items.payload}});
         while (!path.empty()) {
             Frame& frame = path.back();
             if (frame.next == frame.items.count) {
-                size_t done = frame.tallestItem + 1;
-                height[frame.object] = static_cast<uint16_t>(done);
+                TreeSize done = frame.size;
+                measured[frame.object] = done;
                 path.pop_back();
-                if (!path.empty())
-                    path.back().tallestItem = std::max(path.back().tallestItem, done);
+                if (!path.empty() && !addItem(path.back().size, done))
+                    return false;
                 continue;
             }
             uint64_t child = bigEndian(m_bytes + frame.items.at + frame.next++ * m_refSize, m_refSize);
             if (child >= m_objectCount)
                 return false;
-            if (height[child]) {
-                if (path.size() + height[child] > kMaxNesting)
+            if (measured[child].levels) {
+                if (!addItem(frame.size, measured[child]))
                     return false;
-                frame.tallestItem = std::max<size_t>(frame.tallestItem, height[child]);
                 continue;
             }
             // An object met again before its walk ends is a cycle; the path
             // then grows until it reaches the limit.
-            if (path.size() >= kMaxNesting || !itemsOf(child, items))
+            if (path.size() >= InputLimits::kMaxNesting || !itemsOf(child, items))
                 return false;
-            path.push_back({child, items, 0, 0});
+            path.push_back({child, items, 0, {1, 1, items.payload}});
         }
         return true;
     }
@@ -103,11 +119,21 @@ private:
     struct Items {
         size_t at = 0;
         uint64_t count = 0;
+        uint64_t payload = 0;
     };
 
-    // The references an object holds (none for a leaf); false for an object
-    // that is malformed, or a string holding a NUL, which libplist cannot
-    // take apart safely.
+    // Adds a finished item to its container's size; false past the limits.
+    static bool addItem(TreeSize& container, const TreeSize& item)
+    {
+        container.levels = std::max(container.levels, item.levels + 1);
+        container.nodes += item.nodes;
+        container.bytes += item.bytes;
+        return container.withinLimits();
+    }
+
+    // The references an object holds (none for a leaf) and the bytes of its
+    // string or data; false for an object that is malformed, or a string
+    // holding a NUL, which libplist cannot take apart safely.
     bool itemsOf(uint64_t object, Items& items) const
     {
         uint64_t offset = bigEndian(m_bytes + m_tableAt + object * m_offsetSize, m_offsetSize);
@@ -118,26 +144,29 @@ private:
         bool isDictionary = kind == 0xD;
         bool isContainer = kind == 0xA || kind == 0xC || isDictionary;
         bool isString = kind == 0x5 || kind == 0x6;
-        if (!isContainer && !isString)
+        bool isData = kind == 0x4;
+        if (!isContainer && !isString && !isData)
             return true;
         size_t at = offset;
         uint64_t count = 0;
         if (!countAt(at, count))
             return false;
-        if (isString) {
+        if (isString || isData) {
             size_t width = kind == 0x6 ? 2 : 1;
             if (count > (m_tableAt - at) / width)
                 return false;
-            for (size_t i = at; i < at + count * width; i += width) {
+            for (size_t i = at; isString && i < at + count * width; i += width) {
                 if (m_bytes[i] == 0 && m_bytes[i + width - 1] == 0)
                     return false;
             }
+            items.payload = count * width;
             return true;
         }
         uint64_t perItem = isDictionary ? 2 : 1;
         if (count > (m_tableAt - at) / m_refSize / perItem)
             return false;
-        items = {at, count * perItem};
+        items.at = at;
+        items.count = count * perItem;
         return true;
     }
 
@@ -166,10 +195,12 @@ private:
     uint64_t m_tableAt = 0;
 };
 
-// XML lists: element nesting counted over start and end tags, skipping
-// comments, declarations and quoted attribute values.
-bool xmlNestingWithinLimit(std::string_view text)
+// XML lists: every element but the <plist> wrapper is a node; nesting is
+// counted over start and end tags, skipping comments, declarations and quoted
+// attribute values. The text itself bounds the bytes.
+bool xmlWithinLimits(std::string_view text)
 {
+    TreeSize size;
     size_t depth = 0;
     size_t at = 0;
     while ((at = text.find('<', at)) != std::string_view::npos) {
@@ -199,8 +230,13 @@ bool xmlNestingWithinLimit(std::string_view text)
         }
         if (end >= text.size())
             return true;
-        bool opens = rest[1] != '?' && rest[1] != '!' && text[end - 1] != '/';
-        if (opens && ++depth > kMaxNesting)
+        bool isElement = rest[1] != '?' && rest[1] != '!';
+        std::string_view name = rest.substr(1, rest.find_first_of(" \t\r\n/>", 1) - 1);
+        if (isElement && name != "plist")
+            ++size.nodes;
+        if (isElement && text[end - 1] != '/')
+            size.levels = std::max(size.levels, ++depth);
+        if (!size.withinLimits())
             return false;
         at = end + 1;
     }
@@ -209,15 +245,15 @@ bool xmlNestingWithinLimit(std::string_view text)
 
 plist_t parse(const unsigned char* bytes, size_t length)
 {
-    if (!bytes || length == 0 || length > kMaxBytes)
+    if (!bytes || length == 0 || length > InputLimits::kMaxFileBytes)
         return nullptr;
     const char* data = reinterpret_cast<const char*>(bytes);
     uint32_t size = static_cast<uint32_t>(length);
     plist_t root = nullptr;
     if (plist_is_binary(data, size)) {
-        if (BinaryNesting(bytes, length).withinLimit())
+        if (BinaryShape(bytes, length).withinLimits())
             plist_from_bin(data, size, &root);
-    } else if (xmlNestingWithinLimit(std::string_view(data, length))) {
+    } else if (xmlWithinLimits(std::string_view(data, length))) {
         plist_from_xml(data, size, &root);
     }
     return root;

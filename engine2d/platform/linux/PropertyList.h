@@ -3,8 +3,10 @@
 // Reading keeps the structure and turns every leaf into a CCString: strings
 // as they are, integers without a decimal point, booleans as "1" and "0",
 // reals in their shortest form; dates and data are dropped. Bytes that are
-// not a well-formed property list, or that nest containers implausibly deep,
-// give null.
+// not a well-formed property list give null, and so do lists whose tree
+// would pass the limits of InputLimits: its nesting, its node count (an
+// object that a binary list shares counts at every place that refers to it)
+// or the bytes of its strings and data. Nothing is built before the check.
 #pragma once
 
 #include <cstddef>

@@ -2,12 +2,14 @@
 
 #include "engine2d/platform/linux/FileIO.h"
 #include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/support/InputLimits.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -134,6 +136,9 @@ bool TouchScript::load(const std::string& path)
         reason = "it is a folder";
     else if (!S_ISREG(status.st_mode))
         reason = "it is not a regular file";
+    else if (!InputLimits::withinLimit(static_cast<uint64_t>(status.st_size), InputLimits::kMaxFileBytes, "bytes",
+                 "touch script " + path))
+        return false; // reported in its own line
     else if (!FileIO::readWholeFile(path, "rb", bytes))
         reason = std::strerror(errno);
     if (reason) {

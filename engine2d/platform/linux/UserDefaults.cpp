@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -58,14 +59,19 @@ void UserDefaults::resetStandardUserDefaults()
 void UserDefaults::load()
 {
     std::vector<unsigned char> bytes;
-    if (!FileIO::readWholeFile(m_path, "rb", bytes))
+    if (FileIO::readWholeFile(m_path, "rb", bytes)
+        && PropertyList::parseLeaves(bytes.data(), bytes.size(), m_entries))
         return;
-    if (PropertyList::parseLeaves(bytes.data(), bytes.size(), m_entries))
+    std::error_code error;
+    if (!std::filesystem::exists(m_path, error))
         return;
-    // Keep what could not be read rather than overwrite it at the next write.
+    // Keep what could not be read (damaged, or past the reader's limits)
+    // rather than overwrite it at the next write.
     std::string aside = m_path + ".unreadable";
     std::rename(m_path.c_str(), aside.c_str());
-    std::fprintf(stderr, "velorin: preferences file %s is not a property-list dictionary; moved to %s, starting empty\n",
+    std::fprintf(stderr,
+                 "velorin: preferences file %s cannot be read as a property-list dictionary; moved to %s, "
+                 "starting empty\n",
                  m_path.c_str(), aside.c_str());
 }
 

@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -193,24 +194,35 @@ void createFileWhenMissing()
     xmlFreeDoc(document);
 }
 
-// The document of the file. A damaged file is moved aside, reported, and
-// replaced at once by what could be read from it (an empty root when nothing
-// could), so that the values stored from now on have a document to go to. A
-// file that cannot be read at all (it could not be created) gives an empty
-// root, which a later flush writes.
-xmlDocPtr readDocument()
+// The parsed bytes of the file, whatever could be recovered from them; false
+// when the file cannot be read or is not well-formed.
+bool parseFile(xmlDocPtr& document)
 {
+    document = nullptr;
     std::vector<unsigned char> bytes;
-    if (!FileIO::readWholeFile(g_filePath, "rb", bytes))
-        return newDocument();
-    xmlParserCtxtPtr parser = xmlNewParserCtxt();
+    xmlParserCtxtPtr parser = FileIO::readWholeFile(g_filePath, "rb", bytes) ? xmlNewParserCtxt() : nullptr;
     if (!parser)
-        return newDocument();
-    xmlDocPtr document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(bytes.data()),
+        return false;
+    document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(bytes.data()),
         static_cast<int>(bytes.size()), g_filePath.c_str(), "utf-8",
         XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
     bool wellFormed = parser->wellFormed;
     xmlFreeParserCtxt(parser);
+    return wellFormed;
+}
+
+// The document of the file. A damaged or unreadable file is moved aside,
+// reported, and replaced at once by what could be read from it (an empty
+// root when nothing could), so that the values stored from now on have a
+// document to go to. A missing file (it could not be created) gives an empty
+// root, which a later flush writes.
+xmlDocPtr readDocument()
+{
+    struct stat status;
+    if (stat(g_filePath.c_str(), &status) != 0)
+        return newDocument();
+    xmlDocPtr document = nullptr;
+    bool wellFormed = parseFile(document);
     bool hasRoot = document && xmlDocGetRootElement(document);
     if (wellFormed && hasRoot)
         return document;
@@ -220,7 +232,7 @@ xmlDocPtr readDocument()
     }
     std::string aside = g_filePath + ".unreadable";
     bool moved = std::rename(g_filePath.c_str(), aside.c_str()) == 0;
-    std::fprintf(stderr, "velorin: %s is damaged; %s%s, %s\n", g_filePath.c_str(),
+    std::fprintf(stderr, "velorin: %s is damaged or unreadable; %s%s, %s\n", g_filePath.c_str(),
         moved ? "moved to " : "could not move it aside", moved ? aside.c_str() : "",
         hasRoot ? "keeping what could be read" : "starting empty");
     if (moved)

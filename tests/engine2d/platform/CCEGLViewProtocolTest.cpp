@@ -25,6 +25,26 @@ public:
     void setIMEKeyboardState(bool) override {}
 };
 
+// Keeps the first touch that begins, to see when the view lets go of it.
+class KeepingRecorder : public TouchRecorder {
+public:
+    ~KeepingRecorder() override
+    {
+        if (kept)
+            kept->release();
+    }
+    void touchesBegan(CCSet* touches, void* event) override
+    {
+        if (!kept && touches->count() > 0) {
+            kept = static_cast<CCTouch*>(*touches->begin());
+            kept->retain();
+        }
+        TouchRecorder::touchesBegan(touches, event);
+    }
+
+    CCTouch* kept = nullptr;
+};
+
 struct Raw {
     int identity;
     float x, y;
@@ -156,6 +176,24 @@ TEST_F(GLViewTouches, UnknownIdentities)
     EXPECT_EQ(recorder.events[events].phase, "ended");
     EXPECT_EQ(last().phase, "cancelled");
     EXPECT_TRUE(last().touches.empty());
+}
+
+TEST_F(GLViewTouches, AFingerMovedTwiceInOneEventEndsWithNothingLeft)
+{
+    // The events of the touch script
+    // "0 began 2 1 1 / 0 moved 2 1 1 / 0 moved 2 1 1 / 0.01 cancelled 2 1 1":
+    // lines of one time and phase make one event.
+    KeepingRecorder keeper;
+    view.setTouchDelegate(&keeper);
+    begin({{2, 1, 1}});
+    ASSERT_NE(keeper.kept, nullptr);
+    move({{2, 1, 1}, {2, 1, 1}});
+    ASSERT_EQ(keeper.events.size(), 2u);
+    EXPECT_EQ(keeper.events[1].ids(), (std::vector<int> {0}));
+    send(&CCEGLViewProtocol::handleTouchesCancel, {{2, 1, 1}});
+    EXPECT_EQ(keeper.events.back().ids(), (std::vector<int> {0}));
+    EXPECT_EQ(keeper.kept->retainCount(), 1u) << "the test's own reference is the only one left";
+    view.setTouchDelegate(&recorder);
 }
 
 TEST_F(GLViewTouches, TouchesRememberTheirPreviousPoint)

@@ -1,4 +1,5 @@
 #include "engine2d/platform/linux/FileIO.h"
+#include "engine2d/support/InputLimits.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,35 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
+using namespace engine2d;
 namespace fs = std::filesystem;
+
+TEST(FileIO, FilesPastTheSizeLimitAreRefusedUnread)
+{
+    velorin_test::TempHome home;
+    std::string path = home.path() + "/sparse.bin";
+    ASSERT_TRUE(FileIO::writeFileAtomically(path, "x", 1));
+    for (size_t size : {InputLimits::kMaxFileBytes, InputLimits::kMaxFileBytes + 1, size_t(2) << 30}) {
+        // Sparse: the size costs no disk.
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+        std::vector<unsigned char> bytes = {1, 2, 3};
+        testing::internal::CaptureStderr();
+        bool read = FileIO::readWholeFile(path, "rb", bytes);
+        std::string report = testing::internal::GetCapturedStderr();
+        if (size == InputLimits::kMaxFileBytes) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(bytes.size(), size);
+            EXPECT_EQ(report, "");
+        } else {
+            EXPECT_FALSE(read) << size;
+            EXPECT_EQ(bytes, (std::vector<unsigned char> {1, 2, 3})) << "nothing is read";
+            EXPECT_EQ(report, "velorin: " + path + ": more than 67108864 bytes; refused\n");
+        }
+    }
+}
 
 // The start-up sweep removes the temporary files an interrupted atomic write
 // leaves, in every folder below the one given, and nothing that only looks
@@ -30,7 +58,7 @@ TEST(FileIO, StaleTemporariesGoAndNothingElse)
     std::ofstream(fs::path(outside.path()) / "target") << "elsewhere";
     fs::create_symlink(fs::path(outside.path()) / "target", root / "Library/link.tmp-ABCDEF");
 
-    EXPECT_EQ(engine2d::FileIO::removeStaleTemporaries(home.path()), 2);
+    EXPECT_EQ(FileIO::removeStaleTemporaries(home.path()), 2);
     for (const char* name : stale)
         EXPECT_FALSE(fs::exists(root / name)) << name;
     for (const char* name : kept)
@@ -38,5 +66,5 @@ TEST(FileIO, StaleTemporariesGoAndNothingElse)
     EXPECT_TRUE(fs::is_directory(root / "Library/folder.tmp-ABCDEF"));
     EXPECT_TRUE(fs::is_symlink(root / "Library/link.tmp-ABCDEF"));
     EXPECT_TRUE(fs::exists(fs::path(outside.path()) / "target"));
-    EXPECT_EQ(engine2d::FileIO::removeStaleTemporaries(home.path() + "/missing"), 0);
+    EXPECT_EQ(FileIO::removeStaleTemporaries(home.path() + "/missing"), 0);
 }

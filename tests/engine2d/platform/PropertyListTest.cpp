@@ -2,10 +2,12 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
+#include "engine2d/support/InputLimits.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -77,7 +79,12 @@ std::string binaryArrays(const std::vector<std::vector<unsigned>>& items)
     std::vector<unsigned> offsets;
     for (const std::vector<unsigned>& refs : items) {
         offsets.push_back(static_cast<unsigned>(bytes.size()));
-        bytes += static_cast<char>(0xA0 | refs.size());
+        if (refs.size() < 15) {
+            bytes += static_cast<char>(0xA0 | refs.size());
+        } else {
+            bytes += {static_cast<char>(0xAF), 0x11, static_cast<char>(refs.size() >> 8),
+                static_cast<char>(refs.size() & 0xff)};
+        }
         for (unsigned ref : refs)
             bytes += {static_cast<char>(ref >> 8), static_cast<char>(ref & 0xff)};
     }
@@ -108,6 +115,33 @@ unsigned appendChain(std::vector<std::vector<unsigned>>& items, unsigned length,
             items.push_back(end < 0 ? std::vector<unsigned>() : std::vector<unsigned>{static_cast<unsigned>(end)});
     }
     return first;
+}
+
+// A list of exactly `nodes` nodes: a root array holding arrays of up to 127
+// booleans each, so that no array is long.
+std::string xmlWithNodes(size_t nodes)
+{
+    std::string xml = "<plist version=\"1.0\"><array>";
+    for (size_t left = nodes - 1; left > 0;) {
+        size_t items = std::min<size_t>(left - 1, 127);
+        xml += "<array>";
+        for (size_t i = 0; i < items; ++i)
+            xml += "<true/>";
+        xml += "</array>";
+        left -= items + 1;
+    }
+    return xml + "</array></plist>";
+}
+
+// The nodes of a converted tree, the root included.
+size_t nodesOf(CCObject* object)
+{
+    size_t nodes = 1;
+    if (auto* array = dynamic_cast<CCArray*>(object)) {
+        for (unsigned i = 0; i < array->count(); ++i)
+            nodes += nodesOf(array->objectAtIndex(i));
+    }
+    return nodes;
 }
 
 void expectLeaves(CCDictionary* leaves)
@@ -252,4 +286,81 @@ TEST(PropertyList, DictionaryWrittenAsXmlReadsBackTheSame)
     expectLeaves(again);
     if (again)
         again->release();
+}
+
+TEST(PropertyList, SharedObjectsCountAtEveryPlaceThatRefersToThem)
+{
+    // Each array holds the next one twice: a few hundred bytes that libplist
+    // would expand into 2^levels arrays.
+    for (unsigned levels : {10u, 24u}) {
+        std::vector<std::vector<unsigned>> items;
+        for (unsigned i = 0; i + 1 < levels; ++i)
+            items.push_back({i + 1, i + 1});
+        items.push_back({});
+        std::string bytes = binaryArrays(items);
+        ASSERT_LT(bytes.size(), 300u);
+        CCArray* root = PropertyList::parseArray(bytesOf(bytes), bytes.size());
+        if (levels == 10u) {
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(nodesOf(root), (1u << levels) - 1);
+            root->release();
+        } else {
+            EXPECT_EQ(root, nullptr);
+        }
+    }
+}
+
+TEST(PropertyList, NodeCountIsCappedInBothFormats)
+{
+    // The binary form shares one boolean among all the places that hold it.
+    for (size_t nodes : {InputLimits::kMaxItems, InputLimits::kMaxItems + 1}) {
+        std::string xml = xmlWithNodes(nodes);
+        std::string binary = binaryOf(xml);
+        for (const std::string* form : {&xml, &binary}) {
+            CCArray* root = PropertyList::parseArray(bytesOf(*form), form->size());
+            EXPECT_EQ(root != nullptr, nodes == InputLimits::kMaxItems)
+                << nodes << " nodes, " << (form == &xml ? "xml" : "binary");
+            if (root) {
+                EXPECT_EQ(nodesOf(root), nodes);
+                root->release();
+            }
+        }
+    }
+}
+
+TEST(PropertyList, SharedStringBytesAreCappedAsExpanded)
+{
+    // One string of a MiB referred to from many places.
+    const size_t mebibyte = size_t(1) << 20;
+    const size_t places = InputLimits::kMaxFileBytes / mebibyte;
+    for (size_t refs : {size_t(3), places + 1}) {
+        std::string bytes = "bplist00";
+        bytes += {static_cast<char>(0xAF), 0x11, static_cast<char>(refs >> 8),
+            static_cast<char>(refs & 0xff)};
+        for (size_t i = 0; i < refs; ++i)
+            bytes += {0, 1};
+        size_t stringAt = bytes.size();
+        bytes += {static_cast<char>(0x5F), 0x12, 0x00, 0x10, 0x00, 0x00};
+        bytes += std::string(mebibyte, 'f');
+        size_t tableAt = bytes.size();
+        bytes += {0, 0, 0, 8};
+        bytes += {static_cast<char>(stringAt >> 24), static_cast<char>(stringAt >> 16 & 0xff),
+            static_cast<char>(stringAt >> 8 & 0xff), static_cast<char>(stringAt & 0xff)};
+        std::string trailer(32, '\0');
+        trailer[6] = 4;
+        trailer[7] = 2;
+        trailer[15] = 2;
+        for (int i = 0; i < 4; ++i)
+            trailer[28 + i] = static_cast<char>(tableAt >> (24 - 8 * i) & 0xff);
+        bytes += trailer;
+
+        CCArray* root = PropertyList::parseArray(bytesOf(bytes), bytes.size());
+        EXPECT_EQ(root != nullptr, refs == 3) << refs << " places";
+        if (root) {
+            ASSERT_EQ(root->count(), 3u);
+            EXPECT_EQ(std::string(static_cast<CCString*>(root->objectAtIndex(2))->getCString()),
+                std::string(mebibyte, 'f'));
+            root->release();
+        }
+    }
 }

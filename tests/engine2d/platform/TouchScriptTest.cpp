@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -99,6 +101,9 @@ TEST(TouchScript, UnreadableFileLeavesAnEmptyScript)
         std::string path;
         const char* reason;
     };
+    std::string huge = home.path() + "/huge.touches";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, std::uintmax_t(65) << 20); // sparse: costs no disk
     const Case cases[] = {
         {"/nonexistent/t.touches", "cannot be read: No such file or directory"},
         {home.path(), "cannot be read: it is a folder"},
@@ -114,10 +119,16 @@ TEST(TouchScript, UnreadableFileLeavesAnEmptyScript)
         EXPECT_TRUE(script.entries().empty());
         EXPECT_TRUE(script.finished());
     }
+    // One line for a file too large to read, too.
+    TouchScript script;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(script.load(huge));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "velorin: touch script " + huge + ": more than 67108864 bytes; refused\n");
+
     // An empty file is a script without touches, not an unreadable one.
     std::string empty = home.path() + "/empty.touches";
     std::ofstream(empty).close();
-    TouchScript script;
     EXPECT_TRUE(script.load(empty));
     EXPECT_TRUE(script.finished());
 }

@@ -29,6 +29,31 @@ protected:
 
 const std::vector<unsigned char> kBytes = {0, 1, 2, 0xff, 0x20};
 
+// A binary property-list dictionary of 141 bytes, {"k": array 2}, in which
+// each array holds the next one twice, 24 deep: built out, 2^25 nodes.
+std::string expandingDictionary()
+{
+    std::string bytes = "bplist00";
+    std::string offsets;
+    auto object = [&](std::string body) {
+        offsets += static_cast<char>(bytes.size());
+        bytes += body;
+    };
+    object({'\xD1', 1, 2});
+    object({'\x51', 'k'});
+    for (char i = 2; i < 25; ++i)
+        object({'\xA2', static_cast<char>(i + 1), static_cast<char>(i + 1)});
+    object({'\xA0'});
+    size_t tableAt = bytes.size();
+    bytes += offsets;
+    std::string trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    trailer[15] = 26;
+    trailer[31] = static_cast<char>(tableAt);
+    return bytes + trailer;
+}
+
 } // namespace
 
 TEST_F(UserDefaultsTest, TypedEntriesKeepTheirTypeThroughTheFile)
@@ -137,6 +162,29 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty)
     store.setString("fresh", "1");
     EXPECT_TRUE(store.synchronize());
     EXPECT_TRUE(UserDefaults(path).hasKey("fresh"));
+}
+
+TEST_F(UserDefaultsTest, FilesPastTheReaderLimitsAreMovedAsideUnread)
+{
+    std::string path = file("prefs.plist");
+    for (bool sparse : {true, false}) {
+        SCOPED_TRACE(sparse ? "a sparse file of 2 GiB" : "shared objects expanding exponentially");
+        std::string bytes = sparse ? "x" : expandingDictionary();
+        ASSERT_TRUE(engine2d::FileIO::writeFileAtomically(path, bytes.data(), bytes.size()));
+        if (sparse) {
+            ASSERT_EQ(truncate(path.c_str(), off_t(2) << 30), 0);
+        }
+
+        testing::internal::CaptureStderr();
+        UserDefaults store(path);
+        std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_NE(report.find("moved to " + path + ".unreadable"), std::string::npos) << report;
+        EXPECT_FALSE(store.hasKey("k"));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        ASSERT_TRUE(std::filesystem::exists(path + ".unreadable"));
+        EXPECT_EQ(std::filesystem::file_size(path + ".unreadable"), sparse ? size_t(2) << 30 : bytes.size());
+        std::filesystem::remove(path + ".unreadable");
+    }
 }
 
 TEST_F(UserDefaultsTest, TheStandardStoreLivesInPreferencesAndIsWrittenWhenReset)

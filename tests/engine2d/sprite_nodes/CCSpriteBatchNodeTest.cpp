@@ -190,6 +190,47 @@ TEST_F(BatchNodeTest, AtlasGrowsByAThirdWhenFull)
     drawAndCheck();
 }
 
+TEST_F(BatchNodeTest, SpritesPastTheAtlasLimitAreRefusedWhole)
+{
+    const unsigned limit = CCTextureAtlas::kMaxQuads;
+    CCSprite* first = sprite(0);
+    batch->addChild(first, 1);
+    for (unsigned i = 1; i + 1 < limit; ++i) {
+        batch->addChild(sprite(float(i % 64)), int(i % 3));
+    }
+    velorin_test::AssertCounter asserts;
+
+    // One quad is left: a sprite with a child needs two and is refused whole,
+    // by the batch node and by a batched sprite alike.
+    CCSprite* pair = sprite(1);
+    pair->addChild(sprite(2));
+    batch->addChild(pair, 0);
+    EXPECT_EQ(asserts.count(), 1);
+    first->addChild(pair);
+    EXPECT_EQ(asserts.count(), 2);
+    EXPECT_EQ(pair->getParent(), nullptr);
+    EXPECT_EQ(pair->getBatchNode(), nullptr);
+    EXPECT_EQ(batch->getChildren()->count(), limit - 1);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), limit - 1);
+
+    // The last quad is taken; the growth stops at the limit, not short of it.
+    CCSprite* last = sprite(3);
+    batch->addChild(last, -1);
+    EXPECT_EQ(asserts.count(), 2);
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), limit);
+    batch->addChild(sprite(4));
+    first->addChild(sprite(5));
+    EXPECT_EQ(asserts.count(), 4);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), limit);
+
+    // Later reorders keep every quad in its slot.
+    batch->reorderChild(first, -2);
+    batch->reorderChild(last, 2);
+    drawAndCheck();
+    EXPECT_EQ(first->getAtlasIndex(), 0u);
+    EXPECT_EQ(last->getAtlasIndex(), limit - 1);
+}
+
 TEST_F(BatchNodeTest, RemovalMovesLaterQuadsDown)
 {
     CCSprite* s[6];

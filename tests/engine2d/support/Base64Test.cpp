@@ -51,12 +51,21 @@ TEST(Base64, UnpaddedLastGroupIsKept)
     EXPECT_EQ(decode("YWJjZGU").bytes, "abcde");
 }
 
-TEST(Base64, LoneSixBitsAreAnError)
+TEST(Base64, LoneSixBitsAreAnErrorBeforePaddingAndDroppedAtTheEnd)
 {
-    for (const char* text : {"YW\nJjZ=", "YWJjZ", "Q"}) {
+    for (const char* text : {"YW\nJjZ=", "Q=", "YWJjZ==="}) {
         Decoded decoded = decode(text);
         EXPECT_EQ(decoded.length, 0) << text;
         EXPECT_FALSE(decoded.hasBuffer) << text;
+    }
+    struct Case {
+        const char* text;
+        const char* bytes;
+    } dropped[] = {{"YWJjZ", "abc"}, {"YW\nJjZ\n", "abc"}, {"Q", ""}};
+    for (const Case& c : dropped) {
+        Decoded decoded = decode(c.text);
+        EXPECT_TRUE(decoded.hasBuffer) << c.text;
+        EXPECT_EQ(decoded.bytes, c.bytes) << c.text;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,6 +117,15 @@ TEST_F(UserDefault, FileWithoutADocumentIsReplacedByAnEmptyOne)
         EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("a", "default"), "1");
         CCUserDefault::purgeSharedUserDefault();
     }
+    // Nor is a file too large to read overwritten: it goes aside whole.
+    const uintmax_t huge = uintmax_t(65) << 20;
+    std::filesystem::resize_file(path(), huge); // sparse: costs no disk
+    testing::internal::CaptureStderr();
+    CCUserDefault::sharedUserDefault()->setStringForKey("a", "2");
+    testing::internal::GetCapturedStderr();
+    CCUserDefault::purgeSharedUserDefault();
+    EXPECT_EQ(std::filesystem::file_size(path() + ".unreadable"), huge);
+    EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("a"), "2");
 }
 
 // Any key and any value come back byte for byte, whatever precedes or

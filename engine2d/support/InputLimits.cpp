@@ -1,0 +1,15 @@
+#include "engine2d/support/InputLimits.h"
+
+#include <cstdio>
+
+namespace engine2d::InputLimits {
+
+bool withinLimit(uint64_t count, size_t limit, const char* unit, const std::string& source)
+{
+    if (count <= limit)
+        return true;
+    std::fprintf(stderr, "velorin: %s: more than %zu %s; refused\n", source.c_str(), limit, unit);
+    return false;
+}
+
+} // namespace engine2d::InputLimits

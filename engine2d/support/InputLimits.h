@@ -1,0 +1,31 @@
+// The bounds on what the engine takes from a file, kept in one place.
+//
+// Resources, cache files and the preferences file can be damaged or hostile.
+// Every reader counts what it is about to build and refuses input past these
+// limits before spending time or memory on it. The limits sit far above what
+// the game's own files need.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace engine2d::InputLimits {
+
+// Bytes of a file read whole into memory, and bytes a parsed file may hold
+// once expanded.
+constexpr size_t kMaxFileBytes = size_t(64) << 20;
+
+// Containers within containers: the parsers and converters recurse.
+constexpr size_t kMaxNesting = 256;
+
+// Items one file may give: nodes of a property list as they are built, a
+// shared object counting at every place that refers to it. Some parsers
+// grow their lists slowly, so this stays well below where that shows.
+constexpr size_t kMaxItems = size_t(1) << 15;
+
+// True when count is within limit. Otherwise writes one line on standard
+// error, "velorin: <source>: more than <limit> <unit>; refused".
+bool withinLimit(uint64_t count, size_t limit, const char* unit, const std::string& source);
+
+} // namespace engine2d::InputLimits
