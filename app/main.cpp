@@ -62,7 +62,8 @@ constexpr OptionSpec kOptions[] = {
     {"--frames", "N", "stop after N frames; headless runs then step a fixed 1/60 s clock",
         "a whole number from 1 to 18446744073709551615",
         [](Options& options, const char* value) { return parseCount(value, options.frames); }},
-    {"--help", nullptr, "show this help", nullptr, [](Options& options, const char*) { return options.help = true; }},
+    {"--help", nullptr, "show this help", nullptr,
+        [](Options& options, const char*) { return options.help = true; }},
 };
 
 void printUsage(FILE* out)
@@ -91,7 +92,7 @@ bool parseOptions(int argc, char** argv, Options& options)
                 i += used - 1;
                 continue;
             }
-            std::fprintf(stderr, "velorin: unknown option '%s' (velorin --help lists the options)\n", argv[i]);
+            std::fprintf(stderr, "velorin: unknown option '%s' (velorin --help lists them)\n", argv[i]);
             return false;
         }
         const char* value = nullptr;
@@ -103,7 +104,8 @@ bool parseOptions(int argc, char** argv, Options& options)
             value = argv[++i];
         }
         if (!spec->apply(options, value)) {
-            std::fprintf(stderr, "velorin: bad value '%s' for %s (%s)\n", value ? value : "", spec->name, spec->accepted);
+            std::fprintf(stderr, "velorin: bad value '%s' for %s (%s)\n", value ? value : "", spec->name,
+                spec->accepted);
             return false;
         }
     }

@@ -51,8 +51,8 @@ bool readScale(const char* text, float& scale)
 
 void reportBadValue(const char* value, const char* name, const char* accepted, const char* reason = nullptr)
 {
-    std::fprintf(stderr, "velorin: bad value '%s' for %s (%s)%s%s\n", value, name, accepted, reason ? ": " : "",
-        reason ? reason : "");
+    std::fprintf(stderr, "velorin: bad value '%s' for %s (%s)%s%s\n", value, name, accepted,
+        reason ? ": " : "", reason ? reason : "");
 }
 
 std::string folderOf(const std::string& path)
@@ -65,8 +65,11 @@ std::string folderOf(const std::string& path)
 const char* snapshotPathProblem(const std::string& path)
 {
     struct stat status;
-    if (stat(path.c_str(), &status) == 0)
-        return S_ISDIR(status.st_mode) ? "it is a folder" : S_ISREG(status.st_mode) ? nullptr : "it is not a regular file";
+    if (stat(path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return "it is a folder";
+        return S_ISREG(status.st_mode) ? nullptr : "it is not a regular file";
+    }
     if (stat(folderOf(path).c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return "its folder does not exist";
     return nullptr;
@@ -106,7 +109,8 @@ void pumpEvents()
 bool writeSnapshot()
 {
     if (!g_surface->hasCapture()) {
-        std::fprintf(stderr, "velorin: the run ended before its last frame was drawn, so no snapshot was written to %s\n",
+        std::fprintf(stderr,
+            "velorin: the run ended before its last frame was drawn, so no snapshot was written to %s\n",
             g_snapshot.c_str());
         return false;
     }
@@ -172,18 +176,22 @@ int parseOption(int argc, char** argv, int index, Options& options)
 
 void printHelp(FILE* out)
 {
-    std::fprintf(out, "  %-20s %s\n", "--device KIND", "phone (480x320 points) or tablet (1024x768 points);");
-    std::fprintf(out, "  %-20s %s\n", "", "default phone, or VELORIN_DEVICE");
-    std::fprintf(out, "  %-20s %s\n", "--scale 1|2", "content scale: pixels per point (default 2, or VELORIN_SCALE);");
-    std::fprintf(out, "  %-20s %s\n", "", "a window larger than the screen's usable area is shrunk to fit,");
-    std::fprintf(out, "  %-20s %s\n", "", "the game still drawing at the device's pixel size");
-    std::fprintf(out, "  %-20s %s\n", "--snapshot FILE", "write the last frame as a PNG at the device's pixel size");
-    std::fprintf(out, "  %-20s %s\n", "--touch-script FILE", "play touches from FILE, one per line: TIME PHASE ID X Y");
-    std::fprintf(out, "  %-20s %s\n", "", "TIME: seconds from the start, never decreasing; PHASE: began,");
-    std::fprintf(out, "  %-20s %s\n", "", "moved, ended or cancelled; ID: an integer naming the finger;");
-    std::fprintf(out, "  %-20s %s\n", "", "X Y: points from the top left; lines with the same TIME and");
-    std::fprintf(out, "  %-20s %s\n", "", "PHASE make one event; blank lines and lines starting with #");
-    std::fprintf(out, "  %-20s %s\n", "", "are skipped. Example: 0.5 began 1 240 160");
+    const char* const lines[][2] = {
+        {"--device KIND", "phone (480x320 points) or tablet (1024x768 points);"},
+        {"", "default phone, or VELORIN_DEVICE"},
+        {"--scale 1|2", "content scale: pixels per point (default 2, or VELORIN_SCALE);"},
+        {"", "a window larger than the screen's usable area is shrunk to fit,"},
+        {"", "the game still drawing at the device's pixel size"},
+        {"--snapshot FILE", "write the last frame as a PNG at the device's pixel size"},
+        {"--touch-script FILE", "play touches from FILE, one per line: TIME PHASE ID X Y"},
+        {"", "TIME: seconds from the start, never decreasing; PHASE: began,"},
+        {"", "moved, ended or cancelled; ID: an integer naming the finger;"},
+        {"", "X Y: points from the top left; lines with the same TIME and"},
+        {"", "PHASE make one event; blank lines and lines starting with #"},
+        {"", "are skipped. Example: 0.5 began 1 240 160"},
+    };
+    for (const auto& line : lines)
+        std::fprintf(out, "  %-20s %s\n", line[0], line[1]);
 }
 
 bool open(const Options& options, const char* name)

@@ -112,7 +112,8 @@ std::unique_ptr<ScaledDrawable> ScaledDrawable::create(int width, int height, bo
 {
     std::unique_ptr<ScaledDrawable> drawable(new ScaledDrawable());
     if (!drawable->make(width, height, rgb565, depthFormat)) {
-        std::fprintf(stderr, "engine2d: cannot make a %dx%d drawable to scale into the window\n", width, height);
+        std::fprintf(stderr, "engine2d: cannot make a %dx%d drawable to scale into the window\n", width,
+            height);
         return nullptr;
     }
     return drawable;

@@ -136,8 +136,8 @@ bool TouchScript::load(const std::string& path)
         reason = "it is a folder";
     else if (!S_ISREG(status.st_mode))
         reason = "it is not a regular file";
-    else if (!InputLimits::withinLimit(static_cast<uint64_t>(status.st_size), InputLimits::kMaxFileBytes, "bytes",
-                 "touch script " + path))
+    else if (!InputLimits::withinLimit(static_cast<uint64_t>(status.st_size), InputLimits::kMaxFileBytes,
+                 "bytes", "touch script " + path))
         return false; // reported in its own line
     else if (!FileIO::readWholeFile(path, "rb", bytes))
         reason = std::strerror(errno);

@@ -67,7 +67,11 @@ bool xmlCanCarry(const std::string& bytes)
     size_t i = 0;
     while (i < bytes.size()) {
         unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        size_t length = lead < 0x80 ? 1
+            : (lead & 0xE0) == 0xC0 ? 2
+            : (lead & 0xF0) == 0xE0 ? 3
+            : (lead & 0xF8) == 0xF0 ? 4
+                                    : 0;
         if (length == 0 || i + length > bytes.size())
             return false;
         uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
@@ -77,8 +81,8 @@ bool xmlCanCarry(const std::string& bytes)
                 return false;
             c = (c << 6) | (next & 0x3F);
         }
-        bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-            || (c >= 0x10000 && c <= 0x10FFFF);
+        bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+            || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
         if (c < kSmallest[length] || !allowed)
             return false;
         i += length;

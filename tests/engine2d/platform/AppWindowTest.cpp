@@ -156,8 +156,8 @@ TEST(AppWindowOptions, SettingsAreReadLikeTheCommandLine)
         std::string error = testing::internal::GetCapturedStderr();
         EXPECT_NE(error.find("'fridge'"), std::string::npos) << error;
         EXPECT_NE(error.find(name), std::string::npos) << error;
-        EXPECT_NE(error.find(std::string(name) == "VELORIN_DEVICE" ? "phone or tablet" : "1 or 2"), std::string::npos)
-            << error;
+        const char* accepted = std::string(name) == "VELORIN_DEVICE" ? "phone or tablet" : "1 or 2";
+        EXPECT_NE(error.find(accepted), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
     }
 }
@@ -224,7 +224,8 @@ TEST_F(AppWindowRun, HeadlessFramesPlayTouchesAndEndInASnapshot)
     EXPECT_EQ(touches.events[1].phase, "ended");
     std::string bytes = fileText(options.snapshot);
     ImageCodec::Picture picture;
-    ASSERT_TRUE(ImageCodec::decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), picture));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    ASSERT_TRUE(ImageCodec::decode(data, bytes.size(), picture));
     // A phone at scale 2 by default.
     EXPECT_EQ(picture.width, 960);
     EXPECT_EQ(picture.height, 640);

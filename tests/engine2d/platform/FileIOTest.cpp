@@ -46,9 +46,18 @@ TEST(FileIO, StaleTemporariesGoAndNothingElse)
     velorin_test::TempHome outside;
     const fs::path root = home.path();
     fs::create_directories(root / "Library/Preferences");
-    const char* stale[] = {"Library/UserDefault.xml.tmp-AbC123", "Library/Preferences/prefs.plist.tmp-xY9zZ0"};
-    const char* kept[] = {"Library/UserDefault.xml", "Library/UserDefault.xml.backup", "Library/notes.tmp-12345",
-        "Library/odd.tmp-abc12!", "Library/UserDefault.xml.tmp-AbC1234", "Library/.tmp-ABCDEF"};
+    const char* stale[] = {
+        "Library/UserDefault.xml.tmp-AbC123",
+        "Library/Preferences/prefs.plist.tmp-xY9zZ0",
+    };
+    const char* kept[] = {
+        "Library/UserDefault.xml",
+        "Library/UserDefault.xml.backup",
+        "Library/notes.tmp-12345",
+        "Library/odd.tmp-abc12!",
+        "Library/UserDefault.xml.tmp-AbC1234",
+        "Library/.tmp-ABCDEF",
+    };
     for (const char* name : stale)
         std::ofstream(root / name) << "half";
     for (const char* name : kept)

@@ -40,8 +40,10 @@ TEST(ScaledWindow, FittingKeepsTheShape)
         int width = c.width;
         int height = c.height;
         GLSurface::fitInside(width, height, c.maxWidth, c.maxHeight);
-        EXPECT_EQ(width, c.fittedWidth) << c.width << "x" << c.height << " in " << c.maxWidth << "x" << c.maxHeight;
-        EXPECT_EQ(height, c.fittedHeight) << c.width << "x" << c.height << " in " << c.maxWidth << "x" << c.maxHeight;
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.maxWidth << "x"
+                                        << c.maxHeight);
+        EXPECT_EQ(width, c.fittedWidth);
+        EXPECT_EQ(height, c.fittedHeight);
     }
 }
 

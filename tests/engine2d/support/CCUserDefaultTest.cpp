@@ -178,7 +178,8 @@ TEST_F(UserDefault, AnyKeyAndValueSurviveTheFile)
 // loses nothing: the original is kept aside for the values after it.
 TEST_F(UserDefault, FileWithAnInvalidElementNameIsKeptAside)
 {
-    const std::string old = "<?xml version=\"1.0\"?>\n<userDefaultRoot><a>1</a><1digitFirst>x</1digitFirst><b>2</b></userDefaultRoot>\n";
+    const std::string old = "<?xml version=\"1.0\"?>\n<userDefaultRoot>"
+                            "<a>1</a><1digitFirst>x</1digitFirst><b>2</b></userDefaultRoot>\n";
     std::ofstream(path()) << old;
     testing::internal::CaptureStderr();
     EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("a"), "1");
