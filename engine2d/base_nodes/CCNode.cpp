@@ -6,6 +6,7 @@
 #include "engine2d/CCScheduler.h"
 #include "engine2d/base_nodes/CCCamera.h"
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/misc_nodes/CCGridBase.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/support/MatrixStack.h"
@@ -65,6 +66,9 @@ CCNode::~CCNode()
     }
     if (m_camera) {
         m_camera->release();
+    }
+    if (m_grid) {
+        m_grid->release();
     }
     if (m_shaderProgram) {
         m_shaderProgram->release();
@@ -158,6 +162,10 @@ CCCamera* CCNode::getCamera()
     }
     return m_camera;
 }
+
+CCGridBase* CCNode::getGrid() const { return m_grid; }
+void CCNode::setGrid(CCGridBase* grid) { setRetained(m_grid, grid); }
+bool CCNode::hasActiveGrid() const { return m_grid && m_grid->isActive(); }
 
 bool CCNode::isVisible() const { return m_visible; }
 void CCNode::setVisible(bool visible) { m_visible = visible; }
@@ -438,6 +446,13 @@ void CCNode::visit()
         return;
     }
     matrixStackPush();
+    // The grid that starts grabbing is the one that ends it, even when the
+    // subtree drops or switches the node's grid while it draws.
+    CCGridBase* grid = hasActiveGrid() ? m_grid : nullptr;
+    if (grid) {
+        grid->retain();
+        grid->beforeDraw();
+    }
     transform();
     if (m_children && m_children->count() > 0) {
         sortAllChildren();
@@ -460,6 +475,10 @@ void CCNode::visit()
         draw();
     }
     m_orderOfArrival = 0;
+    if (grid) {
+        grid->afterDraw(this);
+        grid->release();
+    }
     matrixStackPop();
 }
 
@@ -471,7 +490,8 @@ void CCNode::transform()
     m.mat[14] = m_vertexZ;
     matrixStackMultiply(&m);
 
-    if (m_camera) {
+    // Under an active grid the grid applies the camera after its own draw.
+    if (m_camera && !hasActiveGrid()) {
         // The camera looks at the node's anchor, not its corner.
         const float ax = m_anchorPointInPoints.x;
         const float ay = m_anchorPointInPoints.y;

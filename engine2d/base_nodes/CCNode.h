@@ -17,6 +17,7 @@ class CCActionManager;
 class CCArray;
 class CCCamera;
 class CCGLProgram;
+class CCGridBase;
 class CCScheduler;
 class CCTouch;
 
@@ -60,6 +61,9 @@ public:
     virtual CCArray* getChildren() const;
     // Made on first use.
     virtual CCCamera* getCamera();
+    // Retained. While it is active the node draws through it.
+    virtual CCGridBase* getGrid() const;
+    virtual void setGrid(CCGridBase* grid);
 
     virtual bool isVisible() const;
     virtual void setVisible(bool visible);
@@ -168,6 +172,7 @@ protected:
     float m_skewY = 0.0f;
     CCArray* m_children = nullptr;
     CCCamera* m_camera = nullptr;
+    CCGridBase* m_grid = nullptr;
     bool m_visible = true;
     CCPoint m_anchorPoint;
     CCPoint m_anchorPointInPoints;
@@ -191,6 +196,7 @@ protected:
 
 private:
     void setTransformDirty();
+    bool hasActiveGrid() const;
     // The exit half of a removal, shared by removeChild and removeAllChildren.
     void detachChild(CCNode* child, bool cleanup);
 };
