@@ -4,6 +4,7 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
+#include "engine2d/actions/CCActionManager.h"
 #include "engine2d/base_nodes/CCCamera.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/misc_nodes/CCGridBase.h"
@@ -52,8 +53,12 @@ namespace {
 } // namespace
 
 CCNode::CCNode()
-    : m_scheduler(CCDirector::sharedDirector()->getScheduler())
+    : m_actionManager(CCDirector::sharedDirector()->getActionManager())
+    , m_scheduler(CCDirector::sharedDirector()->getScheduler())
 {
+    if (m_actionManager) {
+        m_actionManager->retain();
+    }
     if (m_scheduler) {
         m_scheduler->retain();
     }
@@ -61,6 +66,9 @@ CCNode::CCNode()
 
 CCNode::~CCNode()
 {
+    if (m_actionManager) {
+        m_actionManager->release();
+    }
     if (m_scheduler) {
         m_scheduler->release();
     }
@@ -249,7 +257,20 @@ unsigned CCNode::getGLServerState() const { return m_glServerState; }
 void CCNode::setGLServerState(unsigned state) { m_glServerState = state; }
 
 CCActionManager* CCNode::getActionManager() const { return m_actionManager; }
-void CCNode::setActionManager(CCActionManager* actionManager) { m_actionManager = actionManager; }
+void CCNode::setActionManager(CCActionManager* actionManager)
+{
+    if (actionManager == m_actionManager) {
+        return;
+    }
+    if (m_actionManager) {
+        m_actionManager->removeAllActionsFromTarget(this);
+        m_actionManager->release();
+    }
+    if (actionManager) {
+        actionManager->retain();
+    }
+    m_actionManager = actionManager;
+}
 CCScheduler* CCNode::getScheduler() const { return m_scheduler; }
 void CCNode::setScheduler(CCScheduler* scheduler)
 {
@@ -272,6 +293,9 @@ void CCNode::onEnter()
     if (m_scheduler) {
         m_scheduler->resumeTarget(this);
     }
+    if (m_actionManager) {
+        m_actionManager->resumeTarget(this);
+    }
     m_running = true;
 }
 
@@ -284,6 +308,9 @@ void CCNode::onExit()
 {
     if (m_scheduler) {
         m_scheduler->pauseTarget(this);
+    }
+    if (m_actionManager) {
+        m_actionManager->pauseTarget(this);
     }
     m_running = false;
     forEachChild(m_children, [](CCNode* child) { child->onExit(); });
@@ -396,6 +423,9 @@ void CCNode::sortAllChildren()
 
 void CCNode::cleanup()
 {
+    if (m_actionManager) {
+        m_actionManager->removeAllActionsFromTarget(this);
+    }
     if (m_scheduler) {
         m_scheduler->unscheduleAllSelectorsForTarget(this);
     }
@@ -588,6 +618,36 @@ CCAffineTransform CCNode::nodeToWorldTransform()
 }
 
 CCAffineTransform CCNode::worldToNodeTransform() { return CCAffineTransformInvert(nodeToWorldTransform()); }
+
+CCAction* CCNode::runAction(CCAction* action)
+{
+    if (!CCAssert(action, "null action")) {
+        return nullptr;
+    }
+    if (m_actionManager) {
+        m_actionManager->addAction(action, this, !m_running);
+    }
+    return action;
+}
+
+void CCNode::stopAction(CCAction* action)
+{
+    if (m_actionManager) {
+        m_actionManager->removeAction(action);
+    }
+}
+
+void CCNode::stopAllActions()
+{
+    if (m_actionManager) {
+        m_actionManager->removeAllActionsFromTarget(this);
+    }
+}
+
+unsigned int CCNode::numberOfRunningActions()
+{
+    return m_actionManager ? m_actionManager->numberOfRunningActionsInTarget(this) : 0;
+}
 
 void CCNode::scheduleUpdateWithPriority(int priority)
 {

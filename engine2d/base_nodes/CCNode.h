@@ -13,6 +13,7 @@
 
 namespace engine2d {
 
+class CCAction;
 class CCActionManager;
 class CCArray;
 class CCCamera;
@@ -23,7 +24,7 @@ class CCTouch;
 
 class CCNode : public CCObject {
 public:
-    // Takes the director's scheduler.
+    // Takes the director's action manager and scheduler.
     CCNode();
     ~CCNode() override;
 
@@ -144,6 +145,13 @@ public:
     virtual CCAffineTransform parentToNodeTransform();
     virtual CCAffineTransform nodeToWorldTransform();
     virtual CCAffineTransform worldToNodeTransform();
+
+    // Actions on the node's action manager; added paused while the node is
+    // not running, like the timers below.
+    CCAction* runAction(CCAction* action);
+    void stopAction(CCAction* action);
+    void stopAllActions();
+    unsigned int numberOfRunningActions();
 
     // Timers and the per-frame update on the node's scheduler; added paused
     // while the node is not running, so they follow it in and out of the
