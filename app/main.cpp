@@ -1,16 +1,22 @@
-// The velorin executable: reads the command line, makes the application object
-// and runs the frame driver until the application ends, the frame limit is
-// reached or the process is asked to stop.
+// The velorin executable: reads the settings and the command line, makes the
+// application object and runs the frame driver until the application ends,
+// the frame limit is reached or the process is asked to stop (SIGINT,
+// SIGTERM). Every one of these ends in order: the application hears that it
+// terminates and the stores are written. Bad input exits with status 2 after
+// one line on standard error; a run that cannot start or finish its work
+// exits with status 1.
 #include "engine2d/CCDirector.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/CCApplication.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/linux/AppWindow.h"
+#include "engine2d/platform/linux/AppFolders.h"
 #include "engine2d/platform/linux/Desktop.h"
+#include "engine2d/platform/linux/FileIO.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/platform/linux/InputPump.h"
 
-#include <csignal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,33 +30,40 @@ struct Options {
     bool headless = false;
     unsigned long long frames = 0;
     bool help = false;
-    AppWindow::Options window = AppWindow::defaultOptions();
+    AppWindow::Options window;
 };
 
 // One command-line option. `argument` names its value, or is null for a flag;
-// `apply` stores it and returns false for a bad value.
+// `apply` stores it and returns false for a bad value, which is refused
+// naming `accepted`.
 struct OptionSpec {
     const char* name;
     const char* argument;
     const char* help;
+    const char* accepted;
     bool (*apply)(Options& options, const char* value);
 };
 
+// A count beyond the range of the type is refused, not taken as its largest
+// value (which would make a limit no limit).
 bool parseCount(const char* text, unsigned long long& count)
 {
     if (!text || *text < '0' || *text > '9')
         return false;
     char* end = nullptr;
+    errno = 0;
     count = std::strtoull(text, &end, 10);
-    return *end == '\0' && count > 0;
+    return *end == '\0' && errno != ERANGE && count > 0;
 }
 
 constexpr OptionSpec kOptions[] = {
-    {"--headless", nullptr, "run without a window",
+    {"--headless", nullptr, "run without a window (needed where there is no display)", nullptr,
         [](Options& options, const char*) { return options.headless = true; }},
     {"--frames", "N", "stop after N frames; headless runs then step a fixed 1/60 s clock",
+        "a whole number from 1 to 18446744073709551615",
         [](Options& options, const char* value) { return parseCount(value, options.frames); }},
-    {"--help", nullptr, "show this help", [](Options& options, const char*) { return options.help = true; }},
+    {"--help", nullptr, "show this help", nullptr,
+        [](Options& options, const char*) { return options.help = true; }},
 };
 
 void printUsage(FILE* out)
@@ -79,7 +92,7 @@ bool parseOptions(int argc, char** argv, Options& options)
                 i += used - 1;
                 continue;
             }
-            std::fprintf(stderr, "velorin: unknown option '%s'\n", argv[i]);
+            std::fprintf(stderr, "velorin: unknown option '%s' (velorin --help lists them)\n", argv[i]);
             return false;
         }
         const char* value = nullptr;
@@ -91,7 +104,8 @@ bool parseOptions(int argc, char** argv, Options& options)
             value = argv[++i];
         }
         if (!spec->apply(options, value)) {
-            std::fprintf(stderr, "velorin: bad value '%s' for %s\n", value ? value : "", spec->name);
+            std::fprintf(stderr, "velorin: bad value '%s' for %s (%s)\n", value ? value : "", spec->name,
+                spec->accepted);
             return false;
         }
     }
@@ -124,31 +138,28 @@ public:
     void applicationWillTerminate() override {}
 };
 
-void stopOnSignal(int)
-{
-    FrameDriver::quit();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     Options options;
-    if (!parseOptions(argc, argv, options)) {
-        printUsage(stderr);
+    if (!AppWindow::readSettings(options.window) || !parseOptions(argc, argv, options))
         return 2;
-    }
     if (options.help) {
         printUsage(stdout);
         return 0;
     }
     if (!options.headless && !Desktop::hasDisplay()) {
-        std::fprintf(stderr, "velorin: no display, running headless\n");
-        options.headless = true;
+        std::fprintf(stderr,
+            "velorin: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+            "run with --headless to play without a window\n");
+        return 1;
     }
+    // Saves cut short by an earlier crash leave their temporary files behind.
+    for (const std::string& folder : {AppFolders::documents(), AppFolders::library(), AppFolders::caches()})
+        FileIO::removeStaleTemporaries(folder);
     FrameClock::setMode(options.headless && options.frames > 0 ? FrameClock::FixedStep : FrameClock::RealTime);
-    std::signal(SIGINT, stopOnSignal);
-    std::signal(SIGTERM, stopOnSignal);
+    FrameDriver::quitOnSignals();
 
     options.window.headless = options.headless;
     if (!AppWindow::open(options.window, "Velorin"))
@@ -164,7 +175,7 @@ int main(int argc, char** argv)
     unsigned int framesBefore = CCDirector::sharedDirector()->getTotalFrames();
     bool snapshotWritten = AppWindow::run(options.frames);
     std::printf("frames: %u\n", CCDirector::sharedDirector()->getTotalFrames() - framesBefore);
-    InputPump::setApplicationEvents(nullptr);
     AppWindow::close();
+    InputPump::setApplicationEvents(nullptr);
     return snapshotWritten ? 0 : 1;
 }

@@ -112,11 +112,14 @@ void writeChestFish(Output& out)
                                   {"Maximum", std::to_string(maximum)},
                                   {"CaptureRandom", number(capture)}});
         // Twelve prizes, each drawable: five draws always leave a positive sum.
-        json += (i ? "," : "") + std::string("{\"Maximum\":") + std::to_string(maximum) + ",\"Reward\":[";
+        // Appended piece by piece: GCC 12 warns about "," + std::string (-Wrestrict).
+        json += i ? ",{\"Maximum\":" : "{\"Maximum\":";
+        json += std::to_string(maximum) + ",\"Reward\":[";
         const char* types[] = {"Gold", "Exp", "Laser", "ToxicWeapon"};
         for (int r = 0; r < 12; ++r) {
             const int amount = r % 4 == 0 ? 500 * (r / 4 + 1) : (r % 4 == 1 ? 50 : 1);
-            json += (r ? "," : "") + std::string("{\"Type\":\"") + types[r % 4] + "\",\"Num\":" + std::to_string(amount)
+            json += r ? ",{\"Type\":\"" : "{\"Type\":\"";
+            json += std::string(types[r % 4]) + "\",\"Num\":" + std::to_string(amount)
                 + ",\"Random\":" + std::to_string(12 - r % 4 * 2) + ",\"GetRandom\":" + std::to_string(10 - r % 4 * 2)
                 + "}";
         }

@@ -62,14 +62,25 @@ std::string plistText(const Plist& root)
     return out + "</plist>\n";
 }
 
+// Appended piece by piece: GCC 12 warns about "{" + std::string (-Wrestrict).
 std::string pointText(int x, int y)
 {
-    return "{" + std::to_string(x) + "," + std::to_string(y) + "}";
+    std::string text = "{";
+    text += std::to_string(x);
+    text += ',';
+    text += std::to_string(y);
+    text += '}';
+    return text;
 }
 
 std::string rectText(int x, int y, int width, int height)
 {
-    return "{" + pointText(x, y) + "," + pointText(width, height) + "}";
+    std::string text = "{";
+    text += pointText(x, y);
+    text += ',';
+    text += pointText(width, height);
+    text += '}';
+    return text;
 }
 
 } // namespace assets

@@ -164,7 +164,14 @@ std::string stringFromCCSize(const CCSize& size) { return formatPair(size.width,
 
 std::string stringFromCCRect(const CCRect& rect)
 {
-    return "{" + stringFromCCPoint(rect.origin) + "," + stringFromCCSize(rect.size) + "}";
+    // Appended piece by piece: GCC 12 warns about a copy that cannot overlap
+    // in "{" + std::string (-Wrestrict).
+    std::string text = "{";
+    text += stringFromCCPoint(rect.origin);
+    text += ',';
+    text += stringFromCCSize(rect.size);
+    text += '}';
+    return text;
 }
 
 } // namespace engine2d

@@ -65,7 +65,14 @@ std::string shortestText(float value)
 
 std::string pairText(float first, float second)
 {
-    return "{" + shortestText(first) + ", " + shortestText(second) + "}";
+    // Appended piece by piece: GCC 12 warns about a copy that cannot overlap
+    // in "{" + std::string (-Wrestrict).
+    std::string text = "{";
+    text += shortestText(first);
+    text += ", ";
+    text += shortestText(second);
+    text += '}';
+    return text;
 }
 
 void setText(CCDictionary* dictionary, const std::string& key, const std::string& text)
@@ -289,8 +296,12 @@ CCRect CCFileUitlAddtion::cutDownScaleRect(const CCRect& rect)
 std::string CCFileUitlAddtion::cutDownRectString(const std::string& text)
 {
     CCRect rect = cutDownScaleRect(CCRectFromString(text.c_str()));
-    return "{" + pairText(rect.origin.x, rect.origin.y) + ", " + pairText(rect.size.width, rect.size.height)
-        + "}";
+    std::string result = "{";
+    result += pairText(rect.origin.x, rect.origin.y);
+    result += ", ";
+    result += pairText(rect.size.width, rect.size.height);
+    result += '}';
+    return result;
 }
 
 CCSize CCFileUitlAddtion::cutDownScaleSize(const CCSize& size)

@@ -38,7 +38,8 @@ TEST(JsonParse, AcceptsWhatEachSyntaxAllowsAndLogsEachRefusalOnce)
         {nested(kMaxDepth), Syntax::Strict, true},
         {nested(kMaxDepth + 1), Syntax::Strict, false},
         {nested(1001), Syntax::Lenient, false},
-        {nested(kMaxDepth + 1, "{\"a\":", "}").replace(kMaxDepth * 5, 0, "1"), Syntax::Lenient, false},
+        // Appended: GCC 12 warns about replace() on this temporary (-Wrestrict).
+        {nested(kMaxDepth + 1, "{\"a\":", "") + "1" + std::string(kMaxDepth + 1, '}'), Syntax::Lenient, false},
         {"[\"" + std::string(1001, '[') + "\"]", Syntax::Strict, true}, // brackets inside a string
         {"[\"\\\"" + std::string(1001, '{') + "\"]", Syntax::Strict, true},
         {"{\"a\":1,\"a\":2}", Syntax::Strict, true}, // servers repeat keys

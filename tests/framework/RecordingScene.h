@@ -18,8 +18,11 @@ public:
     void controlBeganWithPoints(QNControl*, engine2d::CCArray* points) override
     {
         std::string line = "points";
-        for (unsigned i = 0; i < points->count(); ++i)
-            line += " " + std::string(static_cast<engine2d::CCString*>(points->objectAtIndex(i))->getCString());
+        // Appended piece by piece: GCC 12 warns about " " + std::string (-Wstringop-overflow).
+        for (unsigned i = 0; i < points->count(); ++i) {
+            line += ' ';
+            line += static_cast<engine2d::CCString*>(points->objectAtIndex(i))->getCString();
+        }
         log.push_back(line);
     }
     void controlEnded(QNControl*, const engine2d::CCPoint& point) override { log.push_back("ended " + text(point)); }

@@ -9,6 +9,8 @@
 #include "engine2d/platform/linux/TouchScript.h"
 
 #include <GLES2/gl2.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,10 @@ double g_scriptStart = 0.0;
 std::string g_snapshot;
 bool g_captureEveryFrame = false;
 bool g_closed = false;
+
+constexpr const char* kDevices = "phone or tablet";
+constexpr const char* kScales = "1 or 2";
+constexpr const char* kSnapshotFiles = "a PNG file in an existing folder";
 
 bool readDevice(const char* text, bool& tablet)
 {
@@ -43,6 +49,49 @@ bool readScale(const char* text, float& scale)
     return false;
 }
 
+void reportBadValue(const char* value, const char* name, const char* accepted, const char* reason = nullptr)
+{
+    std::fprintf(stderr, "velorin: bad value '%s' for %s (%s)%s%s\n", value, name, accepted,
+        reason ? ": " : "", reason ? reason : "");
+}
+
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why a snapshot cannot go to `path`, or null when it can be tried.
+const char* snapshotPathProblem(const std::string& path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return "it is a folder";
+        return S_ISREG(status.st_mode) ? nullptr : "it is not a regular file";
+    }
+    if (stat(folderOf(path).c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return "its folder does not exist";
+    return nullptr;
+}
+
+// A snapshot replaces its file through a rename, which takes no notice of the
+// file's own permissions: a file made read-only is refused here instead, even
+// for root, whom access() lets write anything.
+bool snapshotWritable(const std::string& path)
+{
+    struct stat status;
+    bool exists = stat(path.c_str(), &status) == 0;
+    const char* problem = nullptr;
+    if (exists && ((status.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
+        problem = "it is read-only";
+    else if (access(folderOf(path).c_str(), W_OK) != 0)
+        problem = "its folder is read-only";
+    if (problem)
+        std::fprintf(stderr, "velorin: cannot write the snapshot to %s: %s\n", path.c_str(), problem);
+    return !problem;
+}
+
 // Once per display refresh, before the director's tick.
 void pumpEvents()
 {
@@ -60,25 +109,31 @@ void pumpEvents()
 bool writeSnapshot()
 {
     if (!g_surface->hasCapture()) {
-        std::fprintf(stderr, "engine2d: no frame was drawn, so no snapshot was written to %s\n", g_snapshot.c_str());
+        std::fprintf(stderr,
+            "velorin: the run ended before its last frame was drawn, so no snapshot was written to %s\n",
+            g_snapshot.c_str());
         return false;
     }
-    return ImageCodec::encodePng(g_snapshot, g_surface->captureWidth(), g_surface->captureHeight(),
-        g_surface->capture().data(), false);
+    return snapshotWritable(g_snapshot)
+        && ImageCodec::encodePng(g_snapshot, g_surface->captureWidth(), g_surface->captureHeight(),
+            g_surface->capture().data(), false);
 }
 
 } // namespace
 
-Options defaultOptions()
+bool readSettings(Options& options)
 {
-    Options options;
     const char* device = std::getenv("VELORIN_DEVICE");
-    if (device && *device && !readDevice(device, options.tablet))
-        std::fprintf(stderr, "engine2d: VELORIN_DEVICE must be phone or tablet, not '%s'\n", device);
+    if (device && *device && !readDevice(device, options.tablet)) {
+        reportBadValue(device, "VELORIN_DEVICE", kDevices);
+        return false;
+    }
     const char* scale = std::getenv("VELORIN_SCALE");
-    if (scale && *scale && !readScale(scale, options.scale))
-        std::fprintf(stderr, "engine2d: VELORIN_SCALE must be 1 or 2, not '%s'\n", scale);
-    return options;
+    if (scale && *scale && !readScale(scale, options.scale)) {
+        reportBadValue(scale, "VELORIN_SCALE", kScales);
+        return false;
+    }
+    return true;
 }
 
 int parseOption(int argc, char** argv, int index, Options& options)
@@ -93,32 +148,59 @@ int parseOption(int argc, char** argv, int index, Options& options)
         return -1;
     }
     const char* value = argv[index + 1];
-    bool good = true;
-    if (std::strcmp(name, "--device") == 0)
-        good = readDevice(value, options.tablet);
-    else if (std::strcmp(name, "--scale") == 0)
-        good = readScale(value, options.scale);
-    else if (std::strcmp(name, "--snapshot") == 0)
+    if (std::strcmp(name, "--device") == 0) {
+        if (!readDevice(value, options.tablet)) {
+            reportBadValue(value, name, kDevices);
+            return -1;
+        }
+    } else if (std::strcmp(name, "--scale") == 0) {
+        if (!readScale(value, options.scale)) {
+            reportBadValue(value, name, kScales);
+            return -1;
+        }
+    } else if (std::strcmp(name, "--snapshot") == 0) {
+        if (const char* problem = snapshotPathProblem(value)) {
+            reportBadValue(value, name, kSnapshotFiles, problem);
+            return -1;
+        }
         options.snapshot = value;
-    else
+    } else {
+        // Read now, so that a script that cannot be played stops the run
+        // before it starts; the reason is reported in one line.
+        if (!TouchScript().load(value))
+            return -1;
         options.touchScript = value;
-    if (!good) {
-        std::fprintf(stderr, "velorin: bad value '%s' for %s\n", value, name);
-        return -1;
     }
     return 2;
 }
 
 void printHelp(FILE* out)
 {
-    std::fprintf(out, "  %-20s %s\n", "--device KIND", "phone or tablet (default phone, or VELORIN_DEVICE)");
-    std::fprintf(out, "  %-20s %s\n", "--scale 1|2", "content scale (default 2, or VELORIN_SCALE)");
-    std::fprintf(out, "  %-20s %s\n", "--snapshot FILE", "write the last frame as a PNG");
-    std::fprintf(out, "  %-20s %s\n", "--touch-script FILE", "play touches from FILE (time phase id x y per line)");
+    const char* const lines[][2] = {
+        {"--device KIND", "phone (480x320 points) or tablet (1024x768 points);"},
+        {"", "default phone, or VELORIN_DEVICE"},
+        {"--scale 1|2", "content scale: pixels per point (default 2, or VELORIN_SCALE);"},
+        {"", "a window larger than the screen's usable area is shrunk to fit,"},
+        {"", "the game still drawing at the device's pixel size"},
+        {"--snapshot FILE", "write the last frame as a PNG at the device's pixel size"},
+        {"--touch-script FILE", "play touches from FILE, one per line: TIME PHASE ID X Y"},
+        {"", "TIME: seconds from the start, never decreasing; PHASE: began,"},
+        {"", "moved, ended or cancelled; ID: an integer naming the finger;"},
+        {"", "X Y: points from the top left; lines with the same TIME and"},
+        {"", "PHASE make one event; blank lines and lines starting with #"},
+        {"", "are skipped. Example: 0.5 began 1 240 160"},
+    };
+    for (const auto& line : lines)
+        std::fprintf(out, "  %-20s %s\n", line[0], line[1]);
 }
 
 bool open(const Options& options, const char* name)
 {
+    if (!options.snapshot.empty() && !snapshotWritable(options.snapshot))
+        return false;
+    g_script = TouchScript();
+    if (!options.touchScript.empty() && !g_script.load(options.touchScript))
+        return false;
     setDeviceProfile({options.tablet, options.scale});
     if (options.headless)
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -132,14 +214,13 @@ bool open(const Options& options, const char* name)
     config.pixelFormat = GLSurface::kColorFormatRGBA8;
     config.depthFormat = GL_DEPTH_COMPONENT16;
     config.title = view->getViewName();
+    if (!options.headless)
+        GLSurface::usableDisplayArea(config.maxWindowWidth, config.maxWindowHeight);
     g_surface = GLSurface::open(config);
     if (!g_surface)
         return false;
     view->setFrameSize(static_cast<float>(config.width), static_cast<float>(config.height));
 
-    g_script = TouchScript();
-    if (!options.touchScript.empty())
-        g_script.load(options.touchScript);
     if (!FrameClock::now(g_scriptStart))
         g_scriptStart = 0.0;
     g_snapshot = options.snapshot;
@@ -176,6 +257,7 @@ bool run(uint64_t frames)
 
 void close()
 {
+    InputPump::terminate();
     FrameDriver::setEventPump(nullptr);
     g_surface.reset();
 }

@@ -1,8 +1,11 @@
 #include "engine2d/platform/linux/FileIO.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <string_view>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +15,22 @@
 namespace engine2d::FileIO {
 
 namespace {
+
+// mkstemp fills the six X with letters and digits.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryRandom = 6;
+
+bool isTemporaryName(std::string_view name)
+{
+    size_t length = kTemporaryMark.size() + kTemporaryRandom;
+    if (name.size() <= length || name.substr(name.size() - length, kTemporaryMark.size()) != kTemporaryMark)
+        return false;
+    for (char c : name.substr(name.size() - kTemporaryRandom)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
 
 void syncFolderOf(const std::string& path)
 {
@@ -53,7 +72,7 @@ bool readWholeFile(const std::string& path, const char* mode, std::vector<unsign
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length)
 {
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = path + std::string(kTemporaryMark) + std::string(kTemporaryRandom, 'X');
     int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)
         return false;
@@ -76,6 +95,22 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t leng
     }
     syncFolderOf(path);
     return true;
+}
+
+int removeStaleTemporaries(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code error;
+    // Links are not followed: only the application's own folders are swept.
+    fs::recursive_directory_iterator entries(folder, fs::directory_options::skip_permission_denied, error);
+    for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
+        std::error_code ignored;
+        if (entries->is_regular_file(ignored) && !entries->is_symlink(ignored)
+            && isTemporaryName(entries->path().filename().native()) && fs::remove(entries->path(), ignored))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace engine2d::FileIO

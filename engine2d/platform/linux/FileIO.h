@@ -3,7 +3,9 @@
 // A write goes to a temporary file beside the target, is flushed to the disk
 // and renamed over it, so a crash, a power cut or a full disk leaves either
 // the old file or the new one, never a torn one. Written files are readable
-// by the user only.
+// by the user only. A crash can leave the temporary file behind; it is named
+// "<target>.tmp-XXXXXX" (six letters or digits), and the application removes
+// such files from its own folders when it starts.
 #pragma once
 
 #include <cstddef>
@@ -19,5 +21,10 @@ namespace engine2d::FileIO {
 bool readWholeFile(const std::string& path, const char* mode, std::vector<unsigned char>& bytes);
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length);
+
+// Removes the temporary files writeFileAtomically leaves when the process
+// dies during a write, from `folder` and the folders below it; nothing else
+// is touched. Returns the number removed.
+int removeStaleTemporaries(const std::string& folder);
 
 } // namespace engine2d::FileIO

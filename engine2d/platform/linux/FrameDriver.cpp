@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -18,6 +19,9 @@ int64_t g_virtualRefreshes = 0;
 
 std::vector<std::shared_ptr<DisplayLink>> g_links;
 std::atomic<bool> g_quitRequested{false};
+// Set by SIGINT or SIGTERM and never cleared: a run started after the signal
+// must not keep the process alive.
+volatile std::sig_atomic_t g_signalled = 0;
 FrameDriver::EventPump g_eventPump = nullptr;
 bool g_pacing = false;
 double g_nextRefresh = 0;
@@ -118,7 +122,7 @@ bool DisplayLink::refresh()
 uint64_t FrameDriver::run(uint64_t maxCalls)
 {
     uint64_t calls = 0;
-    while (!g_quitRequested && hasScheduledLink() && (maxCalls == 0 || calls < maxCalls))
+    while (!g_quitRequested && !g_signalled && hasScheduledLink() && (maxCalls == 0 || calls < maxCalls))
         calls += static_cast<uint64_t>(refresh());
     g_quitRequested = false;
     return calls;
@@ -144,6 +148,15 @@ int FrameDriver::refresh()
 void FrameDriver::quit()
 {
     g_quitRequested = true;
+}
+
+void FrameDriver::quitOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = [](int) { g_signalled = 1; };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 void FrameDriver::setEventPump(EventPump pump)

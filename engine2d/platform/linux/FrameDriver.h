@@ -8,7 +8,8 @@
 // by exactly 1/60 s per refresh and never sleeps, for deterministic tests and
 // headless runs. The director reads its time steps from the same clock.
 //
-// Everything here runs on the main thread, except FrameDriver::quit.
+// Everything here runs on the main thread, except FrameDriver::quit and the
+// signal handlers of FrameDriver::quitOnSignals.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,11 @@ public:
 
     // Makes run return after the current refresh. Safe in a signal handler.
     static void quit();
+
+    // From now on SIGINT and SIGTERM end the run loop in order: the current
+    // run returns after its refresh, and so does every later one, since the
+    // process has been asked to end.
+    static void quitOnSignals();
 
     // Called once per refresh before the links fire; the window layer polls
     // its input and window events here. Null for none.

@@ -87,8 +87,12 @@ bool GLSurface::create(const Config& config)
     m_height = config.height;
     m_contentScale = config.contentScale;
     m_offscreen = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
+    m_maxWindowWidth = config.maxWindowWidth;
+    m_maxWindowHeight = config.maxWindowHeight;
 
-    if (!openWindow(toPixels(m_width, m_contentScale), toPixels(m_height, m_contentScale)))
+    int pixelWidth = toPixels(m_width, m_contentScale);
+    int pixelHeight = toPixels(m_height, m_contentScale);
+    if (!sizeWindowFor(pixelWidth, pixelHeight))
         return false;
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
@@ -100,8 +104,82 @@ bool GLSurface::create(const Config& config)
     SDL_GL_SetSwapInterval(0);
     if (m_multiSampling)
         glGetIntegerv(GL_SAMPLES, &m_samples);
+    if (!attachDrawable(pixelWidth, pixelHeight))
+        return false;
     resizeFromDrawable();
     return true;
+}
+
+bool GLSurface::usableDisplayArea(int& width, int& height)
+{
+    SDL_Rect bounds;
+    if (!startVideo() || SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+        return false;
+    width = bounds.w;
+    height = bounds.h;
+    return true;
+}
+
+void GLSurface::fitInside(int& width, int& height, int maxWidth, int maxHeight)
+{
+    if (maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight))
+        return;
+    double scale = std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
+    width = std::max(1, static_cast<int>(width * scale));
+    height = std::max(1, static_cast<int>(height * scale));
+}
+
+bool GLSurface::sizeWindowFor(int pixelWidth, int pixelHeight)
+{
+    int width = pixelWidth;
+    int height = pixelHeight;
+    fitInside(width, height, m_maxWindowWidth, m_maxWindowHeight);
+    // An offscreen surface keeps the size it was made with, so it is made
+    // again at the new size; the context moves over to it.
+    if (!m_window || m_offscreen) {
+        if (!openWindow(width, height))
+            return false;
+    } else {
+        SDL_SetWindowSize(m_window, width, height);
+    }
+    // The window manager's frame must fit as well; its size is known once
+    // the window is shown.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (m_maxWindowWidth > 0 && !m_offscreen
+        && SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0) {
+        int framed = pixelWidth;
+        int framedHeight = pixelHeight;
+        fitInside(framed, framedHeight, m_maxWindowWidth - left - right, m_maxWindowHeight - top - bottom);
+        if (framed < width) {
+            SDL_SetWindowSize(m_window, framed, framedHeight);
+            SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+    return true;
+}
+
+bool GLSurface::attachDrawable(int pixelWidth, int pixelHeight)
+{
+    m_scaled.reset();
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(m_window, &windowWidth, &windowHeight);
+    if (windowWidth == pixelWidth && windowHeight == pixelHeight)
+        return true;
+    bool rgb565 = convertPixelFormat(m_pixelFormat.c_str()) == GL_RGB565;
+    m_scaled = ScaledDrawable::create(pixelWidth, pixelHeight, rgb565, m_depthFormat);
+    if (m_scaled)
+        return true;
+    // A window too large for the desktop still beats a drawable of the
+    // wrong size.
+    m_maxWindowWidth = 0;
+    m_maxWindowHeight = 0;
+    return sizeWindowFor(pixelWidth, pixelHeight);
+}
+
+GLuint GLSurface::drawableFramebuffer() const
+{
+    return m_scaled ? m_scaled->framebuffer() : 0;
 }
 
 // Colour and depth formats are properties of the window's framebuffer, so
@@ -153,6 +231,16 @@ GLSurface::~GLSurface()
 {
     if (g_shared == this)
         g_shared = nullptr;
+    if (m_scaled) {
+        // Its framebuffer belongs to this surface's context.
+        SDL_GLContext current = SDL_GL_GetCurrentContext();
+        SDL_Window* currentWindow = SDL_GL_GetCurrentWindow();
+        if (current != m_context)
+            SDL_GL_MakeCurrent(m_window, m_context);
+        m_scaled.reset();
+        if (current != m_context)
+            SDL_GL_MakeCurrent(currentWindow, current);
+    }
     if (m_context) {
         if (SDL_GL_GetCurrentContext() == m_context)
             SDL_GL_MakeCurrent(nullptr, nullptr);
@@ -168,20 +256,19 @@ void GLSurface::setContentScaleFactor(float factor)
         return;
     int pixelWidth = toPixels(m_width, factor);
     int pixelHeight = toPixels(m_height, factor);
-    // An offscreen surface keeps the size it was made with, so it is made
-    // again at the new size; the context moves over to it.
-    if (m_offscreen) {
-        if (!openWindow(pixelWidth, pixelHeight))
-            return;
-    } else {
-        SDL_SetWindowSize(m_window, pixelWidth, pixelHeight);
-    }
+    if (!sizeWindowFor(pixelWidth, pixelHeight) || !attachDrawable(pixelWidth, pixelHeight))
+        return;
     m_contentScale = factor;
 }
 
 void GLSurface::resizeFromDrawable()
 {
-    SDL_GL_GetDrawableSize(m_window, &m_backingWidth, &m_backingHeight);
+    if (m_scaled) {
+        m_backingWidth = m_scaled->width();
+        m_backingHeight = m_scaled->height();
+    } else {
+        SDL_GL_GetDrawableSize(m_window, &m_backingWidth, &m_backingHeight);
+    }
 }
 
 void GLSurface::layoutSubviews()
@@ -212,6 +299,12 @@ void GLSurface::swapBuffers()
         m_captureWidth = m_backingWidth;
         m_captureHeight = m_backingHeight;
     }
+    if (m_scaled) {
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_GL_GetDrawableSize(m_window, &windowWidth, &windowHeight);
+        m_scaled->present(windowWidth, windowHeight);
+    }
     SDL_GL_SwapWindow(m_window);
 }
 
@@ -227,7 +320,7 @@ std::vector<unsigned char> GLSurface::readPixels() const
     // wanted is the one on screen.
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawableFramebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));

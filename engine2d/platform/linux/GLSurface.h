@@ -4,7 +4,9 @@
 // driver (tests, CI, headless runs) it is an offscreen EGL surface made the
 // same way, so one drawing path serves both. The surface is sized in points;
 // its drawable has points × content scale pixels, and its default framebuffer
-// carries the requested colour and depth formats.
+// carries the requested colour and depth formats. A window may be given a
+// largest size: a drawable that would not fit keeps its pixel size and is
+// drawn scaled into a window of the same shape that fits.
 //
 // One surface is shared: the last one opened that is still alive. It is what
 // the engine's GL view presents through, and what feeds the GL view's touch
@@ -12,6 +14,7 @@
 #pragma once
 
 #include "engine2d/cocoa/CCGeometry.h"
+#include "engine2d/platform/linux/ScaledDrawable.h"
 
 #include <GLES2/gl2.h>
 
@@ -37,9 +40,13 @@ public:
         float contentScale = 1.0f;
         const char* pixelFormat = kColorFormatRGB565;
         GLenum depthFormat = 0; // 0: no depth buffer; GL_DEPTH_COMPONENT16 for 16 bits
-        bool multiSampling = false;
+        bool multiSampling = false; // not in a scaled drawable
         unsigned samples = 0;
         std::string title;
+        // The largest the window may be, its frame included, in pixels; 0
+        // for no limit.
+        int maxWindowWidth = 0;
+        int maxWindowHeight = 0;
     };
 
     // Opens the surface and makes its context current. On failure prints one
@@ -51,6 +58,13 @@ public:
 
     // "EAGLColorFormat565" gives GL_RGB565; every other name GL_RGBA8_OES.
     static GLenum convertPixelFormat(const char* name);
+
+    // The part of the first display that windows may use, in pixels; false
+    // when the video system cannot tell.
+    static bool usableDisplayArea(int& width, int& height);
+    // Shrinks width x height, keeping its shape, until it fits inside
+    // maxWidth x maxHeight; a limit of 0 or less is no limit.
+    static void fitInside(int& width, int& height, int maxWidth, int maxHeight);
 
     ~GLSurface();
     GLSurface(const GLSurface&) = delete;
@@ -64,7 +78,7 @@ public:
     CCPoint convertPointFromViewToSurface(const CCPoint& point) const;
     CCRect convertRectFromViewToSurface(const CCRect& rect) const;
 
-    // Size of the drawable in pixels.
+    // Size of the drawable in pixels (the window's may be smaller).
     int surfaceWidth() const { return m_backingWidth; }
     int surfaceHeight() const { return m_backingHeight; }
 
@@ -145,11 +159,22 @@ private:
     GLSurface() = default;
     bool create(const Config& config);
     bool openWindow(int pixelWidth, int pixelHeight);
+    // Gives the window the size that shows a drawable of pixelWidth x
+    // pixelHeight: that size, or a smaller one within the largest allowed.
+    bool sizeWindowFor(int pixelWidth, int pixelHeight);
+    // Draws into the window's framebuffer when it has the drawable's size,
+    // else into a scaled drawable (or, failing that, a window of full size).
+    bool attachDrawable(int pixelWidth, int pixelHeight);
+    // The framebuffer the engine's frames go to.
+    GLuint drawableFramebuffer() const;
     using TouchEntry = void (CCEGLViewProtocol::*)(int, const int[], const float[], const float[]);
     void forwardTouches(TouchEntry entry, const std::vector<SystemTouch>& touches);
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
+    std::unique_ptr<ScaledDrawable> m_scaled;
+    int m_maxWindowWidth = 0;
+    int m_maxWindowHeight = 0;
     std::string m_title;
     std::string m_pixelFormat;
     GLenum m_depthFormat = 0;

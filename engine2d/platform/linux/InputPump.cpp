@@ -64,17 +64,6 @@ void enterForeground()
         g_events->applicationWillEnterForeground();
 }
 
-// Closing the window and the quit request that follows it terminate once.
-bool terminate()
-{
-    if (g_terminated)
-        return false;
-    if (g_events)
-        g_events->applicationWillTerminate();
-    saveStores();
-    g_terminated = true;
-    return false;
-}
 
 // The order the application expects: it resigns active before it goes to the
 // background and comes to the foreground before it becomes active again.
@@ -96,7 +85,8 @@ bool handleWindowEvent(const SDL_WindowEvent& event)
         becomeActive();
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        return terminate();
+        InputPump::terminate();
+        return false;
     default:
         break;
     }
@@ -171,8 +161,10 @@ bool InputPump::pump()
 
 bool InputPump::handleEvent(const SDL_Event& event)
 {
-    if (event.type == SDL_QUIT)
-        return terminate();
+    if (event.type == SDL_QUIT) {
+        terminate();
+        return false;
+    }
     GLSurface* surface = GLSurface::shared();
     if (!surface)
         return true;
@@ -209,6 +201,18 @@ bool InputPump::handleEvent(const SDL_Event& event)
         break;
     }
     return true;
+}
+
+// Closing the window, the quit request that follows it and the end of the
+// run loop terminate once.
+void InputPump::terminate()
+{
+    if (g_terminated)
+        return;
+    if (g_events)
+        g_events->applicationWillTerminate();
+    saveStores();
+    g_terminated = true;
 }
 
 void InputPump::reset()

@@ -39,7 +39,13 @@ public:
     // One event; false when it closes the window.
     static bool handleEvent(const SDL_Event& event);
 
-    // Back to the starting state: active, in the foreground, no button down.
+    // The application ends: applicationWillTerminate, then the stores are
+    // written. Only the first call after reset acts; closing the window and
+    // the quit event call it too.
+    static void terminate();
+
+    // Back to the starting state: active, in the foreground, no button down,
+    // not terminated.
     static void reset();
 };
 

@@ -1,11 +1,17 @@
 #include "engine2d/platform/linux/TouchScript.h"
 
+#include "engine2d/platform/linux/FileIO.h"
 #include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/support/InputLimits.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 namespace engine2d {
@@ -117,15 +123,29 @@ bool TouchScript::parse(const std::string& text, const std::string& name)
 
 bool TouchScript::load(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!(file && text << file.rdbuf())) {
-        m_entries.clear();
-        m_next = 0;
-        std::fprintf(stderr, "touch script %s: cannot be read\n", path.c_str());
+    m_entries.clear();
+    m_next = 0;
+    // An empty file is a script without touches; a folder or a device is
+    // not a script at all.
+    struct stat status;
+    std::vector<unsigned char> bytes;
+    const char* reason = nullptr;
+    if (stat(path.c_str(), &status) != 0)
+        reason = std::strerror(errno);
+    else if (S_ISDIR(status.st_mode))
+        reason = "it is a folder";
+    else if (!S_ISREG(status.st_mode))
+        reason = "it is not a regular file";
+    else if (!InputLimits::withinLimit(static_cast<uint64_t>(status.st_size), InputLimits::kMaxFileBytes,
+                 "bytes", "touch script " + path))
+        return false; // reported in its own line
+    else if (!FileIO::readWholeFile(path, "rb", bytes))
+        reason = std::strerror(errno);
+    if (reason) {
+        std::fprintf(stderr, "touch script %s: cannot be read: %s\n", path.c_str(), reason);
         return false;
     }
-    return parse(text.str(), path);
+    return parse(std::string(bytes.begin(), bytes.end()), path);
 }
 
 void TouchScript::playUntil(double seconds, GLSurface& surface)

@@ -42,8 +42,9 @@ public:
     // "touch script <name> line <n>: <reason>" on standard error, leaves the
     // script empty and returns false.
     bool parse(const std::string& text, const std::string& name);
-    // parse() of a file's content; a file that cannot be read is reported the
-    // same way.
+    // parse() of a file's content. A file that is missing, is a folder or
+    // cannot be read is reported the same way ("touch script <path>: cannot be
+    // read: <reason>"); an empty file is a script without touches.
     bool load(const std::string& path);
 
     // Feeds every event due by `seconds` after the start, in order.

@@ -143,7 +143,7 @@ bool UserDefaults::stringForKey(const std::string& key, std::string& text) const
     if (const std::string* value = std::get_if<std::string>(leaf))
         text = *value;
     else if (const bool* value = std::get_if<bool>(leaf))
-        text = *value ? "1" : "0";
+        text.assign(1, *value ? '1' : '0');
     else if (const int64_t* value = std::get_if<int64_t>(leaf))
         text = std::to_string(*value);
     else

@@ -2,9 +2,11 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlerror.h>
+#include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/linux/FileIO.h"
@@ -17,9 +19,151 @@ CCUserDefault* g_sharedStore = nullptr;
 xmlDocPtr g_document = nullptr;
 std::string g_filePath;
 
+constexpr const char* kRootName = "userDefaultRoot";
+constexpr const char* kEntryName = "userDefaultEntry";
+constexpr const char* kKeyAttribute = "key";
+constexpr const char* kEncodingAttribute = "encoding";
+constexpr const char* kPercent = "percent";
+
 const xmlChar* text(const char* value)
 {
     return reinterpret_cast<const xmlChar*>(value);
+}
+
+// The attribute's value, or none.
+bool attribute(xmlNodePtr element, const char* name, std::string& value)
+{
+    xmlChar* content = xmlGetProp(element, text(name));
+    if (!content)
+        return false;
+    value = reinterpret_cast<const char*>(content);
+    xmlFree(content);
+    return true;
+}
+
+bool isAsciiLetter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A key that can name its element as it stands, for any XML reader: ASCII,
+// and no ':' (which would make it a namespace prefix).
+bool isPlainName(const std::string& key)
+{
+    if (key.empty() || !(isAsciiLetter(key[0]) || key[0] == '_'))
+        return false;
+    for (unsigned char c : key) {
+        if (!(isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.'))
+            return false;
+    }
+    return true;
+}
+
+// Whether XML text can carry the bytes as they are: well-formed UTF-8 made of
+// characters that XML 1.0 allows.
+bool xmlCanCarry(const std::string& bytes)
+{
+    static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    size_t i = 0;
+    while (i < bytes.size()) {
+        unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        size_t length = lead < 0x80 ? 1
+            : (lead & 0xE0) == 0xC0 ? 2
+            : (lead & 0xF0) == 0xE0 ? 3
+            : (lead & 0xF8) == 0xF0 ? 4
+                                    : 0;
+        if (length == 0 || i + length > bytes.size())
+            return false;
+        uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+            || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+        if (c < kSmallest[length] || !allowed)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Every byte that is not printable ASCII, and '%', becomes %XX.
+std::string percentEncode(const std::string& bytes)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '%') {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += kDigits[c >> 4];
+            encoded += kDigits[c & 0xF];
+        }
+    }
+    return encoded;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// A '%' that does not start an escape stands for itself.
+std::string percentDecode(const std::string& encoded)
+{
+    std::string bytes;
+    for (size_t i = 0; i < encoded.size(); ++i) {
+        int high = encoded[i] == '%' && i + 2 < encoded.size() ? hexValue(encoded[i + 1]) : -1;
+        int low = high >= 0 ? hexValue(encoded[i + 2]) : -1;
+        if (low >= 0) {
+            bytes += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            bytes += encoded[i];
+        }
+    }
+    return bytes;
+}
+
+bool isPercentEncoded(xmlNodePtr element)
+{
+    std::string encoding;
+    return attribute(element, kEncodingAttribute, encoding) && encoding == kPercent;
+}
+
+// The key an element of the root stands for.
+std::string keyOf(xmlNodePtr element)
+{
+    std::string key;
+    if (xmlStrcmp(element->name, text(kEntryName)) == 0 && attribute(element, kKeyAttribute, key))
+        return isPercentEncoded(element) ? percentDecode(key) : key;
+    return reinterpret_cast<const char*>(element->name);
+}
+
+// The element holding the key and the value, in the plainest form that keeps
+// both whole.
+xmlNodePtr newElement(const std::string& key, const std::string& value)
+{
+    bool plain = isPlainName(key);
+    bool percent = !xmlCanCarry(value) || (!plain && !xmlCanCarry(key));
+    xmlNodePtr element = xmlNewNode(nullptr, text(plain ? key.c_str() : kEntryName));
+    if (!plain)
+        xmlNewProp(element, text(kKeyAttribute), text((percent ? percentEncode(key) : key).c_str()));
+    if (percent)
+        xmlNewProp(element, text(kEncodingAttribute), text(kPercent));
+    // The text is escaped when the document is written.
+    xmlAddChild(element, xmlNewText(text((percent ? percentEncode(value) : value).c_str())));
+    return element;
 }
 
 bool writeDocument(xmlDocPtr document)
@@ -34,7 +178,14 @@ bool writeDocument(xmlDocPtr document)
     return written;
 }
 
-// A new file holds the declaration and an empty root.
+// The declaration and an empty root.
+xmlDocPtr newDocument()
+{
+    xmlDocPtr document = xmlNewDoc(text("1.0"));
+    xmlDocSetRootElement(document, xmlNewNode(nullptr, text(kRootName)));
+    return document;
+}
+
 void createFileWhenMissing()
 {
     FILE* file = std::fopen(g_filePath.c_str(), "r");
@@ -42,10 +193,55 @@ void createFileWhenMissing()
         std::fclose(file);
         return;
     }
-    xmlDocPtr document = xmlNewDoc(text("1.0"));
-    xmlDocSetRootElement(document, xmlNewNode(nullptr, text("userDefaultRoot")));
+    xmlDocPtr document = newDocument();
     writeDocument(document);
     xmlFreeDoc(document);
+}
+
+// The parsed bytes of the file, whatever could be recovered from them; false
+// when the file cannot be read or is not well-formed.
+bool parseFile(xmlDocPtr& document)
+{
+    document = nullptr;
+    std::vector<unsigned char> bytes;
+    xmlParserCtxtPtr parser = FileIO::readWholeFile(g_filePath, "rb", bytes) ? xmlNewParserCtxt() : nullptr;
+    if (!parser)
+        return false;
+    document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(bytes.data()),
+        static_cast<int>(bytes.size()), g_filePath.c_str(), "utf-8",
+        XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
+    bool wellFormed = parser->wellFormed;
+    xmlFreeParserCtxt(parser);
+    return wellFormed;
+}
+
+// The document of the file. A damaged or unreadable file is moved aside,
+// reported, and replaced at once by what could be read from it (an empty
+// root when nothing could), so that the values stored from now on have a
+// document to go to. A missing file (it could not be created) gives an empty
+// root, which a later flush writes.
+xmlDocPtr readDocument()
+{
+    struct stat status;
+    if (stat(g_filePath.c_str(), &status) != 0)
+        return newDocument();
+    xmlDocPtr document = nullptr;
+    bool wellFormed = parseFile(document);
+    bool hasRoot = document && xmlDocGetRootElement(document);
+    if (wellFormed && hasRoot)
+        return document;
+    if (!hasRoot) {
+        xmlFreeDoc(document);
+        document = newDocument();
+    }
+    std::string aside = g_filePath + ".unreadable";
+    bool moved = std::rename(g_filePath.c_str(), aside.c_str()) == 0;
+    std::fprintf(stderr, "velorin: %s is damaged or unreadable; %s%s, %s\n", g_filePath.c_str(),
+        moved ? "moved to " : "could not move it aside", moved ? aside.c_str() : "",
+        hasRoot ? "keeping what could be read" : "starting empty");
+    if (moved)
+        writeDocument(document);
+    return document;
 }
 
 xmlNodePtr rootElement()
@@ -53,11 +249,11 @@ xmlNodePtr rootElement()
     return g_document ? xmlDocGetRootElement(g_document) : nullptr;
 }
 
-// The root's first child element named by the key, in document order.
-xmlNodePtr elementForKey(xmlNodePtr root, const char* key)
+// The root's first child element standing for the key, in document order.
+xmlNodePtr elementForKey(xmlNodePtr root, const std::string& key)
 {
     for (xmlNodePtr child = root->children; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE && xmlStrcmp(child->name, text(key)) == 0)
+        if (child->type == XML_ELEMENT_NODE && keyOf(child) == key)
             return child;
     }
     return nullptr;
@@ -74,13 +270,7 @@ CCUserDefault* CCUserDefault::sharedUserDefault()
     createFileWhenMissing();
     if (!g_sharedStore) {
         g_sharedStore = new CCUserDefault();
-        // Recover whatever a damaged file still holds, and say so once.
-        xmlResetLastError();
-        g_document = xmlReadFile(
-            g_filePath.c_str(), "utf-8", XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-        if (xmlGetLastError())
-            std::fprintf(stderr, "velorin: %s is damaged; %s\n", g_filePath.c_str(),
-                rootElement() ? "keeping what could be read" : "using default values");
+        g_document = readDocument();
     }
     return g_sharedStore;
 }
@@ -90,10 +280,9 @@ void CCUserDefault::purgeSharedUserDefault()
     delete g_sharedStore;
 }
 
-void CCUserDefault::flushSharedUserDefault()
+bool CCUserDefault::flushSharedUserDefault()
 {
-    if (g_sharedStore)
-        g_sharedStore->flush();
+    return !g_sharedStore || g_sharedStore->flush();
 }
 
 CCUserDefault::~CCUserDefault()
@@ -114,7 +303,7 @@ std::string CCUserDefault::getStringForKey(const char* key, const std::string& d
     xmlChar* content = xmlNodeGetContent(element);
     std::string value = content ? reinterpret_cast<const char*>(content) : "";
     xmlFree(content);
-    return value;
+    return isPercentEncoded(element) ? percentDecode(value) : value;
 }
 
 void CCUserDefault::setStringForKey(const char* key, const std::string& value)
@@ -122,19 +311,19 @@ void CCUserDefault::setStringForKey(const char* key, const std::string& value)
     xmlNodePtr root = rootElement();
     if (!key || !root)
         return;
-    if (xmlNodePtr element = elementForKey(root, key)) {
-        // Replaces the content; the text is escaped when written.
-        xmlNodeSetContent(element, nullptr);
-        xmlAddChild(element, xmlNewText(text(value.c_str())));
+    xmlNodePtr element = newElement(key, value);
+    if (xmlNodePtr old = elementForKey(root, key)) {
+        // In the old one's place: keys stay in the order first stored.
+        xmlReplaceNode(old, element);
+        xmlFreeNode(old);
     } else {
-        xmlNewTextChild(root, nullptr, text(key), text(value.c_str()));
+        xmlAddChild(root, element);
     }
 }
 
-void CCUserDefault::flush()
+bool CCUserDefault::flush()
 {
-    if (g_document)
-        writeDocument(g_document);
+    return !g_document || writeDocument(g_document);
 }
 
 } // namespace engine2d

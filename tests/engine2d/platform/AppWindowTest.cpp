@@ -4,18 +4,26 @@
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/platform/linux/AppFolders.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/linux/UserDefaults.h"
+#include "engine2d/support/user_default/CCUserDefault.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TouchRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace engine2d;
 
@@ -69,6 +77,10 @@ private:
 
 TEST(AppWindowOptions, DeviceScaleAndFiles)
 {
+    velorin_test::TempHome home;
+    std::string script = home.path() + "/taps.txt";
+    std::ofstream(script) << "0.5 began 1 240 160\n";
+
     Parsed tablet = parse({"--device", "tablet"});
     EXPECT_EQ(tablet.used, 2);
     EXPECT_TRUE(tablet.options.tablet);
@@ -79,30 +91,51 @@ TEST(AppWindowOptions, DeviceScaleAndFiles)
     EXPECT_EQ(scale.used, 2);
     EXPECT_EQ(scale.options.scale, 1.0f);
     EXPECT_EQ(parse({"--snapshot", "out.png"}).options.snapshot, "out.png");
-    EXPECT_EQ(parse({"--touch-script", "taps.txt"}).options.touchScript, "taps.txt");
+    EXPECT_EQ(parse({"--touch-script", script}).options.touchScript, script);
 
     Parsed other = parse({"--frames", "3"});
     EXPECT_EQ(other.used, 0);
     EXPECT_TRUE(other.error.empty());
 }
 
+// Each bad value is refused in one line naming it and what would do instead.
 TEST(AppWindowOptions, BadValuesAreRefusedInOneLine)
 {
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>> {
-             {"--device", "watch"}, {"--scale", "3"}, {"--scale", "2.0"}, {"--device"}, {"--snapshot", ""}}) {
-        Parsed parsed = parse(args);
-        EXPECT_EQ(parsed.used, -1) << args[0];
-        EXPECT_NE(parsed.error.find(args[0]), std::string::npos) << parsed.error;
+    velorin_test::TempHome home;
+    std::string malformed = home.path() + "/bad.touches";
+    std::ofstream(malformed) << "0.5 began 1 240 160\n0.6 pressed 1 240 160\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {{"--device", "watch"}, {"'watch'", "--device", "phone or tablet"}},
+        {{"--scale", "3"}, {"'3'", "--scale", "1 or 2"}},
+        {{"--scale", "2.0"}, {"'2.0'", "1 or 2"}},
+        {{"--device"}, {"--device", "needs a value"}},
+        {{"--snapshot", ""}, {"--snapshot", "needs a value"}},
+        {{"--snapshot", home.path()}, {home.path(), "a PNG file", "it is a folder"}},
+        {{"--snapshot", "/nonexistent/last.png"}, {"/nonexistent/last.png", "its folder does not exist"}},
+        {{"--touch-script", home.path() + "/missing"}, {home.path() + "/missing", "No such file"}},
+        {{"--touch-script", home.path()}, {home.path(), "it is a folder"}},
+        {{"--touch-script", malformed}, {malformed, "line 2", "began, moved, ended or cancelled"}},
+    };
+    for (const Case& c : cases) {
+        Parsed parsed = parse(c.args);
+        EXPECT_EQ(parsed.used, -1) << c.args[0];
+        for (const std::string& text : c.named)
+            EXPECT_NE(parsed.error.find(text), std::string::npos) << parsed.error;
         EXPECT_EQ(parsed.error.find('\n'), parsed.error.size() - 1) << parsed.error;
     }
 }
 
-TEST(AppWindowOptions, DefaultsComeFromTheSettings)
+TEST(AppWindowOptions, SettingsAreReadLikeTheCommandLine)
 {
     {
         ScopedEnv device("VELORIN_DEVICE", nullptr);
         ScopedEnv scale("VELORIN_SCALE", nullptr);
-        AppWindow::Options options = AppWindow::defaultOptions();
+        AppWindow::Options options;
+        EXPECT_TRUE(AppWindow::readSettings(options));
         EXPECT_FALSE(options.tablet);
         EXPECT_EQ(options.scale, 2.0f);
         EXPECT_FALSE(options.headless);
@@ -110,72 +143,171 @@ TEST(AppWindowOptions, DefaultsComeFromTheSettings)
     {
         ScopedEnv device("VELORIN_DEVICE", "tablet");
         ScopedEnv scale("VELORIN_SCALE", "1");
-        AppWindow::Options options = AppWindow::defaultOptions();
+        AppWindow::Options options;
+        EXPECT_TRUE(AppWindow::readSettings(options));
         EXPECT_TRUE(options.tablet);
         EXPECT_EQ(options.scale, 1.0f);
     }
-    {
-        ScopedEnv device("VELORIN_DEVICE", "fridge");
-        ScopedEnv scale("VELORIN_SCALE", "4");
+    // A bad setting is refused as the same value on the command line is.
+    for (const char* name : {"VELORIN_DEVICE", "VELORIN_SCALE"}) {
+        ScopedEnv bad(name, "fridge");
         testing::internal::CaptureStderr();
-        AppWindow::Options options = AppWindow::defaultOptions();
-        std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(options.tablet);
-        EXPECT_EQ(options.scale, 2.0f);
-        EXPECT_NE(errors.find("VELORIN_DEVICE"), std::string::npos);
-        EXPECT_NE(errors.find("VELORIN_SCALE"), std::string::npos);
+        AppWindow::Options options;
+        EXPECT_FALSE(AppWindow::readSettings(options));
+        std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_NE(error.find("'fridge'"), std::string::npos) << error;
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+        const char* accepted = std::string(name) == "VELORIN_DEVICE" ? "phone or tablet" : "1 or 2";
+        EXPECT_NE(error.find(accepted), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
     }
 }
+
+// A headless window with the director running on the fixed-step clock, as
+// the executable's --headless --frames runs have it.
+class AppWindowRun : public ::testing::Test {
+protected:
+    bool start(AppWindow::Options options)
+    {
+        FrameClock::setMode(FrameClock::FixedStep);
+        options.headless = true;
+        if (!AppWindow::open(options, "Velorin"))
+            return false;
+        director->setOpenGLView(CCEGLView::sharedOpenGLView());
+        director->setAnimationInterval(1.0 / 60);
+        director->startAnimation();
+        started = true;
+        return true;
+    }
+
+    // Nothing of a run is left for a later test: the director lets go of the
+    // view, and the device is a standard phone again.
+    void TearDown() override
+    {
+        if (started) {
+            director->end();
+            director->mainLoop();
+        }
+        director->stopAnimation();
+        CCDirectorCaller::destroy();
+        CCEGLView::sharedOpenGLView()->setTouchDelegate(nullptr);
+        AppWindow::close();
+        FrameClock::setMode(FrameClock::RealTime);
+        CCUserDefault::purgeSharedUserDefault();
+        UserDefaults::resetStandardUserDefaults();
+        setDeviceProfile(DeviceProfile());
+        CCPoolManager::purgePoolManager();
+    }
+
+    static std::string fileText(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
+
+    velorin_test::TempHome home;
+    CCDirector* director = CCDirector::sharedDirector();
+    bool started = false;
+};
 
 // The run that ./run --headless --frames N --snapshot FILE --touch-script FILE
 // makes: fixed-step frames, touches played on the frame clock, and the last
 // frame written as a PNG of the window's pixel size.
-TEST(AppWindowRun, HeadlessFramesPlayTouchesAndEndInASnapshot)
+TEST_F(AppWindowRun, HeadlessFramesPlayTouchesAndEndInASnapshot)
 {
-    velorin_test::TempHome home;
     std::string script = home.path() + "/tap.touches";
     std::ofstream(script) << "0.02 began 1 100 50\n0.05 ended 1 100 50\n9 began 2 0 0\n";
 
-    FrameClock::setMode(FrameClock::FixedStep);
     AppWindow::Options options;
-    options.headless = true;
     options.snapshot = home.path() + "/last.png";
     options.touchScript = script;
-    ASSERT_TRUE(AppWindow::open(options, "Velorin"));
+    ASSERT_TRUE(start(options));
     EXPECT_STREQ(CCEGLView::sharedOpenGLView()->getViewName(), "Velorin");
     EXPECT_TRUE(CCEGLView::sharedOpenGLView()->getFrameSize().equals(CCSize(480, 320)));
-
-    CCDirector* director = CCDirector::sharedDirector();
-    director->setOpenGLView(CCEGLView::sharedOpenGLView());
     velorin_test::TouchRecorder touches;
     CCEGLView::sharedOpenGLView()->setTouchDelegate(&touches);
-    director->setAnimationInterval(1.0 / 60);
-    director->startAnimation();
 
     EXPECT_TRUE(AppWindow::run(10));
 
     ASSERT_EQ(touches.events.size(), 2u);
     EXPECT_EQ(touches.events[0].phase, "began");
     EXPECT_EQ(touches.events[1].phase, "ended");
-    std::ifstream file(options.snapshot, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes = fileText(options.snapshot);
     ImageCodec::Picture picture;
-    ASSERT_TRUE(ImageCodec::decode(bytes.data(), bytes.size(), picture));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    ASSERT_TRUE(ImageCodec::decode(data, bytes.size(), picture));
     // A phone at scale 2 by default.
     EXPECT_EQ(picture.width, 960);
     EXPECT_EQ(picture.height, 640);
     // The director clears to opaque black.
     EXPECT_EQ(picture.rgba[0], 0);
     EXPECT_EQ(picture.rgba[3], 255);
+}
 
-    // Nothing of the run is left for a later test: the director lets go of
-    // the view, and the device is a standard phone again.
-    director->end();
-    director->mainLoop();
-    CCDirectorCaller::destroy();
-    CCEGLView::sharedOpenGLView()->setTouchDelegate(nullptr);
+// Values set during a run reach the disk when a frame-limited run ends, not
+// only when the window is closed.
+TEST_F(AppWindowRun, TheEndOfARunWritesTheStores)
+{
+    ASSERT_TRUE(start({}));
+    CCUserDefault::sharedUserDefault()->setStringForKey("kCurrentFishDataVersion", "7");
+    UserDefaults::standardUserDefaults().setString("defaultsKey", "seven");
+    EXPECT_TRUE(AppWindow::run(3));
     AppWindow::close();
-    setDeviceProfile(DeviceProfile());
-    FrameClock::setMode(FrameClock::RealTime);
-    CCPoolManager::purgePoolManager();
+    EXPECT_NE(fileText(AppFolders::library() + "/UserDefault.xml").find("<kCurrentFishDataVersion>7<"),
+        std::string::npos);
+    EXPECT_NE(fileText(UserDefaults::standardUserDefaults().path()).find("seven"), std::string::npos);
+}
+
+// SIGTERM (and SIGINT, handled alike) ends the run loop in order, and every
+// later run too: the stores are written and no frame is drawn after it. In a
+// child process, since the signal stays in force for the process's life.
+TEST_F(AppWindowRun, ASignalEndsTheRunInOrder)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FrameDriver::quitOnSignals();
+        if (!start({}))
+            _exit(3);
+        CCUserDefault::sharedUserDefault()->setStringForKey("kCurrentFishDataVersion", "8");
+        UserDefaults::standardUserDefaults().setString("defaultsKey", "eight");
+        unsigned int before = director->getTotalFrames();
+        raise(SIGTERM);
+        AppWindow::run(600);
+        AppWindow::run(600);
+        unsigned int drawn = director->getTotalFrames() - before;
+        AppWindow::close();
+        _exit(drawn == 0 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(fileText(AppFolders::library() + "/UserDefault.xml").find("<kCurrentFishDataVersion>8<"),
+        std::string::npos);
+    EXPECT_NE(fileText(AppFolders::library() + "/Preferences/com.tessimo.velorin.plist").find("eight"),
+        std::string::npos);
+}
+
+// A snapshot never replaces a file made read-only, neither when the run
+// starts nor when the file is made read-only during the run.
+TEST_F(AppWindowRun, AReadOnlySnapshotFileIsLeftAlone)
+{
+    AppWindow::Options options;
+    options.snapshot = home.path() + "/keep.png";
+    std::ofstream(options.snapshot) << "precious";
+    ASSERT_EQ(chmod(options.snapshot.c_str(), 0444), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(start(options));
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find(options.snapshot + ": it is read-only"), std::string::npos) << error;
+    EXPECT_EQ(fileText(options.snapshot), "precious");
+
+    ASSERT_EQ(chmod(options.snapshot.c_str(), 0644), 0);
+    ASSERT_TRUE(start(options));
+    ASSERT_EQ(chmod(options.snapshot.c_str(), 0444), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(AppWindow::run(2));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileText(options.snapshot), "precious");
 }

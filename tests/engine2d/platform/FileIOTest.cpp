@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 using namespace engine2d;
+namespace fs = std::filesystem;
 
 TEST(FileIO, FilesPastTheSizeLimitAreRefusedUnread)
 {
@@ -32,4 +35,45 @@ TEST(FileIO, FilesPastTheSizeLimitAreRefusedUnread)
             EXPECT_EQ(report, "velorin: " + path + ": more than 67108864 bytes; refused\n");
         }
     }
+}
+
+// The start-up sweep removes the temporary files an interrupted atomic write
+// leaves, in every folder below the one given, and nothing that only looks
+// like one.
+TEST(FileIO, StaleTemporariesGoAndNothingElse)
+{
+    velorin_test::TempHome home;
+    velorin_test::TempHome outside;
+    const fs::path root = home.path();
+    fs::create_directories(root / "Library/Preferences");
+    const char* stale[] = {
+        "Library/UserDefault.xml.tmp-AbC123",
+        "Library/Preferences/prefs.plist.tmp-xY9zZ0",
+    };
+    const char* kept[] = {
+        "Library/UserDefault.xml",
+        "Library/UserDefault.xml.backup",
+        "Library/notes.tmp-12345",
+        "Library/odd.tmp-abc12!",
+        "Library/UserDefault.xml.tmp-AbC1234",
+        "Library/.tmp-ABCDEF",
+    };
+    for (const char* name : stale)
+        std::ofstream(root / name) << "half";
+    for (const char* name : kept)
+        std::ofstream(root / name) << "keep";
+    // A folder or a link with the name of a temporary file is not one.
+    fs::create_directory(root / "Library/folder.tmp-ABCDEF");
+    std::ofstream(fs::path(outside.path()) / "target") << "elsewhere";
+    fs::create_symlink(fs::path(outside.path()) / "target", root / "Library/link.tmp-ABCDEF");
+
+    EXPECT_EQ(FileIO::removeStaleTemporaries(home.path()), 2);
+    for (const char* name : stale)
+        EXPECT_FALSE(fs::exists(root / name)) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(fs::exists(root / name)) << name;
+    EXPECT_TRUE(fs::is_directory(root / "Library/folder.tmp-ABCDEF"));
+    EXPECT_TRUE(fs::is_symlink(root / "Library/link.tmp-ABCDEF"));
+    EXPECT_TRUE(fs::exists(fs::path(outside.path()) / "target"));
+    EXPECT_EQ(FileIO::removeStaleTemporaries(home.path() + "/missing"), 0);
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -94,13 +96,40 @@ TEST(TouchScript, MalformedLinesAreReportedAndNothingIsKept)
 
 TEST(TouchScript, UnreadableFileLeavesAnEmptyScript)
 {
+    velorin_test::TempHome home;
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    std::string huge = home.path() + "/huge.touches";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, std::uintmax_t(65) << 20); // sparse: costs no disk
+    const Case cases[] = {
+        {"/nonexistent/t.touches", "cannot be read: No such file or directory"},
+        {home.path(), "cannot be read: it is a folder"},
+        {"/dev/null", "cannot be read: it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        TouchScript script;
+        ASSERT_TRUE(script.parse("0 began 1 0 0", "t.touches"));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(script.load(c.path));
+        std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(error, "touch script " + c.path + ": " + c.reason + "\n");
+        EXPECT_TRUE(script.entries().empty());
+        EXPECT_TRUE(script.finished());
+    }
+    // One line for a file too large to read, too.
     TouchScript script;
-    ASSERT_TRUE(script.parse("0 began 1 0 0", "t.touches"));
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(script.load("/nonexistent/t.touches"));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("/nonexistent/t.touches: cannot be read"),
-        std::string::npos);
-    EXPECT_TRUE(script.entries().empty());
+    EXPECT_FALSE(script.load(huge));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "velorin: touch script " + huge + ": more than 67108864 bytes; refused\n");
+
+    // An empty file is a script without touches, not an unreadable one.
+    std::string empty = home.path() + "/empty.touches";
+    std::ofstream(empty).close();
+    EXPECT_TRUE(script.load(empty));
     EXPECT_TRUE(script.finished());
 }
 

@@ -250,4 +250,10 @@ TEST_F(UserDefaultsTest, AProcessKilledDuringSavesLeavesAReadableFile)
         lastSeen = first;
     }
     EXPECT_GE(lastSeen, 12);
+
+    // What the kills left behind goes at the next start, and only that.
+    engine2d::FileIO::removeStaleTemporaries(home.path());
+    for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+        EXPECT_EQ(entry.path().filename(), "prefs.plist");
+    EXPECT_EQ(UserDefaults(path).integerForKey("first"), lastSeen);
 }

@@ -119,11 +119,14 @@ TEST_F(SpriteFrameCacheTest, EachFormatReadsItsOwnKeys)
 {
     for (const FormatCase& c : kFormats) {
         SCOPED_TRACE(c.format);
+        // Appended, not "f" + std::string: GCC 12 warns about that (-Wrestrict).
+        std::string frameName = "f";
+        frameName += std::to_string(c.format);
         std::string name = "sheet" + std::to_string(c.format) + ".plist";
-        writeSheet(name, sheet(dict("f" + std::to_string(c.format), c.frame), c.format ? format(c.format) : ""));
+        writeSheet(name, sheet(dict(frameName, c.frame), c.format ? format(c.format) : ""));
         cache()->addSpriteFramesWithFile(name.c_str());
 
-        CCSpriteFrame* frame = cache()->spriteFrameByName(("f" + std::to_string(c.format)).c_str());
+        CCSpriteFrame* frame = cache()->spriteFrameByName(frameName.c_str());
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(frame->getRectInPixels().equals(CCRect(2, 4, 30, 40)));
         EXPECT_EQ(frame->isRotated(), c.rotated);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,9 +21,9 @@ protected:
 
     std::string path() const { return engine2d::CCFileUtils::getWriteablePath() + "UserDefault.xml"; }
 
-    std::string fileText() const
+    std::string fileText(const std::string& name = "") const
     {
-        std::ifstream file(path());
+        std::ifstream file(name.empty() ? path() : name, std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
@@ -78,20 +81,129 @@ TEST_F(UserDefault, MissingKeysGiveTheDefault)
 
 TEST_F(UserDefault, DamagedFileKeepsWhatCanBeRead)
 {
-    std::ofstream(path()) << "<?xml version=\"1.0\"?>\n<userDefaultRoot><a>1</a><b>2</b><c>3";
+    const std::string damaged = "<?xml version=\"1.0\"?>\n<userDefaultRoot><a>1</a><b>2</b><c>3";
+    std::ofstream(path()) << damaged;
+    testing::internal::CaptureStderr();
     CCUserDefault* store = CCUserDefault::sharedUserDefault();
+    std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(store->getStringForKey("a"), "1");
     EXPECT_EQ(store->getStringForKey("b"), "2");
+    // The damaged file is kept aside, and what could be read replaces it.
+    EXPECT_NE(report.find("moved to " + path() + ".unreadable"), std::string::npos) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    EXPECT_EQ(fileText(path() + ".unreadable"), damaged);
+    EXPECT_NE(fileText(path()).find("<b>2</b>"), std::string::npos);
     store->setStringForKey("d", "4");
     CCUserDefault::purgeSharedUserDefault();
     EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("d"), "4");
 }
 
-TEST_F(UserDefault, FileThatIsNotXmlReadsAsDefaults)
+// A file that holds no document at all is moved aside, and the store works
+// on an empty one from then on.
+TEST_F(UserDefault, FileWithoutADocumentIsReplacedByAnEmptyOne)
 {
-    std::ofstream(path()) << "\x01\x02 binary garbage";
+    for (const char* content : {"", "\x01\x02 binary garbage", "<?xml version=\"1.0\"?>\n", "just text"}) {
+        SCOPED_TRACE(testing::PrintToString(content));
+        std::ofstream(path(), std::ios::trunc) << content;
+        testing::internal::CaptureStderr();
+        CCUserDefault* store = CCUserDefault::sharedUserDefault();
+        std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_NE(report.find("starting empty"), std::string::npos) << report;
+        EXPECT_EQ(fileText(path() + ".unreadable"), content);
+        EXPECT_EQ(store->getStringForKey("a", "default"), "default");
+        store->setStringForKey("a", "1");
+        EXPECT_EQ(store->getStringForKey("a", "default"), "1");
+        CCUserDefault::purgeSharedUserDefault();
+        EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("a", "default"), "1");
+        CCUserDefault::purgeSharedUserDefault();
+    }
+    // Nor is a file too large to read overwritten: it goes aside whole.
+    const uintmax_t huge = uintmax_t(65) << 20;
+    std::filesystem::resize_file(path(), huge); // sparse: costs no disk
+    testing::internal::CaptureStderr();
+    CCUserDefault::sharedUserDefault()->setStringForKey("a", "2");
+    testing::internal::GetCapturedStderr();
+    CCUserDefault::purgeSharedUserDefault();
+    EXPECT_EQ(std::filesystem::file_size(path() + ".unreadable"), huge);
+    EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("a"), "2");
+}
+
+// Any key and any value come back byte for byte, whatever precedes or
+// follows them; plain keys keep the element form older readers know.
+TEST_F(UserDefault, AnyKeyAndValueSurviveTheFile)
+{
+    const std::pair<std::string, std::string> entries[] = {
+        {"1digitFirst", "one"},
+        {"kCurrentFishDataVersion", "3"},
+        {"with space", "two words"},
+        {"", "empty key"},
+        {"a:b", "colon"},
+        {"\xe9\xad\x9a", "fish"},
+        {"userDefaultEntry", "a plain name too"},
+        {"controls", "tab\there\r\nnew line\x01\x1f"},
+        {"nul", std::string("a\0b", 3)},
+        {"bytes", "\xff\xfe not UTF-8 \xc0\x80"},
+        {"percent", "100% and %41"},
+        {"spaces", "  both ends  "},
+        {"markup", "<a & \"b\"> ]]>"},
+        {"empty", ""},
+        {"key\x01with control", "v"},
+        {"last", "still here"},
+    };
     CCUserDefault* store = CCUserDefault::sharedUserDefault();
-    EXPECT_EQ(store->getStringForKey("a", "default"), "default");
-    store->setStringForKey("a", "1");
-    EXPECT_EQ(store->getStringForKey("a", "default"), "default");
+    for (const auto& [key, value] : entries)
+        store->setStringForKey(key.c_str(), value);
+    for (int round = 0; round < 2; ++round) {
+        CCUserDefault::purgeSharedUserDefault();
+        testing::internal::CaptureStderr();
+        store = CCUserDefault::sharedUserDefault();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "round " << round;
+        for (const auto& [key, value] : entries)
+            EXPECT_EQ(store->getStringForKey(key.c_str(), "absent"), value) << testing::PrintToString(key);
+    }
+    std::string text = fileText();
+    EXPECT_NE(text.find("<kCurrentFishDataVersion>3</kCurrentFishDataVersion>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<last>still here</last>"), std::string::npos) << text;
+
+    // A value that changes form keeps its place among the keys.
+    store->setStringForKey("kCurrentFishDataVersion", "\x02");
+    store->setStringForKey("kCurrentFishDataVersion", "4");
+    CCUserDefault::purgeSharedUserDefault();
+    text = fileText();
+    EXPECT_LT(text.find("1digitFirst"), text.find("<kCurrentFishDataVersion>4<"));
+    EXPECT_LT(text.find("<kCurrentFishDataVersion>4<"), text.find("two words"));
+}
+
+// A file that names a key no XML reader accepts (written by an older build)
+// loses nothing: the original is kept aside for the values after it.
+TEST_F(UserDefault, FileWithAnInvalidElementNameIsKeptAside)
+{
+    const std::string old = "<?xml version=\"1.0\"?>\n<userDefaultRoot>"
+                            "<a>1</a><1digitFirst>x</1digitFirst><b>2</b></userDefaultRoot>\n";
+    std::ofstream(path()) << old;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("a"), "1");
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fileText(path() + ".unreadable"), old);
+}
+
+// Where the file cannot be made at first (a full disk, a missing folder), the
+// store still takes values, flush says it failed, and a later flush writes
+// them once the file can be made.
+TEST_F(UserDefault, StoreWorksBeforeTheFileCanBeMade)
+{
+    std::string library = home.path() + "/Library";
+    std::ofstream(library) << "a file where the folder should be";
+    testing::internal::CaptureStderr();
+    CCUserDefault* store = CCUserDefault::sharedUserDefault();
+    store->setStringForKey("kCurrentFishDataVersion", "5");
+    EXPECT_EQ(store->getStringForKey("kCurrentFishDataVersion"), "5");
+    EXPECT_FALSE(store->flush());
+    EXPECT_FALSE(CCUserDefault::flushSharedUserDefault());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
+
+    std::filesystem::remove(library);
+    std::filesystem::create_directory(library);
+    EXPECT_TRUE(store->flush());
+    EXPECT_NE(fileText().find("<kCurrentFishDataVersion>5<"), std::string::npos);
 }

@@ -50,7 +50,9 @@ private:
     {
         std::string entry = m_name + ":" + what;
         if (touches) {
-            entry += "(" + std::to_string(touches->count()) + ")";
+            entry += '(';
+            entry += std::to_string(touches->count());
+            entry += ')';
         }
         m_log->push_back(entry);
         if (hook) {

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The velorin executable's command-line behaviour, one case per ctest test:
+#     cli.sh CASE PATH-TO-VELORIN
+# Every run gets a fresh VELORIN_HOME and runs headless on SDL's offscreen
+# driver unless the case says otherwise.
+set -euo pipefail
+case=$1
+velorin=$2
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+export VELORIN_HOME="$work/home" SDL_VIDEODRIVER=offscreen
+unset VELORIN_DEVICE VELORIN_SCALE
+
+fail() {
+  echo "FAIL ($case): $*" >&2
+  echo "--- standard output:" >&2; cat "$work/out" >&2 || true
+  echo "--- standard error:" >&2; cat "$work/err" >&2 || true
+  exit 1
+}
+
+# expect STATUS PATTERN ARGS...: velorin ARGS must exit with STATUS; a
+# failing run must say why in exactly one line on standard error matching
+# PATTERN, a successful one must print PATTERN on standard output.
+expect() {
+  local want=$1 pattern=$2 status=0
+  shift 2
+  "$velorin" "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
+  [ "$status" -eq "$want" ] || fail "velorin $* exited with $status, not $want"
+  if [ "$want" -eq 0 ]; then
+    grep -Eq -- "$pattern" "$work/out" || fail "velorin $*: no '$pattern' on standard output"
+  else
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "velorin $*: not one line on standard error"
+    grep -Eq -- "$pattern" "$work/err" || fail "velorin $*: no '$pattern' on standard error"
+  fi
+}
+
+# Sends a signal once velorin has its handler for it (so the signal cannot
+# meet the default action), and wants an orderly end: status 0, frames told.
+stopped_by() {
+  local signal=$1 bit status=0
+  bit=$(( 1 << ($(kill -l "$signal") - 1) ))
+  "$velorin" --headless >"$work/out" 2>"$work/err" </dev/null &
+  local pid=$!
+  for _ in $(seq 1 1200); do
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
+    (( 16#${caught:-0} & bit )) && break
+    sleep 0.05
+  done
+  kill -s "$signal" "$pid"
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "SIG$signal: exit status $status, not 0"
+  grep -Eq '^frames: [0-9]+$' "$work/out" || fail "SIG$signal: no frame count"
+}
+
+case $case in
+help)
+  expect 0 'TIME PHASE ID X Y' --help
+  for text in --headless --frames began 'moved, ended or cancelled' 'shrunk to fit' VELORIN_DEVICE; do
+    grep -Eq -- "$text" "$work/out" || fail "--help does not mention '$text'"
+  done
+  ;;
+bad-frames)
+  for value in 99999999999999999999999 18446744073709551616 0 -1 12x ''; do
+    expect 2 "'$value' for --frames \(a whole number from 1 to 18446744073709551615\)" --headless --frames "$value"
+  done
+  expect 2 "--frames needs a value" --headless --frames
+  ;;
+bad-values)
+  expect 2 "'watch' for --device \(phone or tablet\)" --headless --device watch
+  expect 2 "'3' for --scale \(1 or 2\)" --headless --scale 3
+  expect 2 "unknown option '--fast'" --headless --fast
+  VELORIN_DEVICE=fridge expect 2 "'fridge' for VELORIN_DEVICE \(phone or tablet\)" --headless --frames 1
+  VELORIN_SCALE=3 expect 2 "'3' for VELORIN_SCALE \(1 or 2\)" --headless --frames 1
+  ;;
+bad-touch-script)
+  mkdir -p "$work/folder"
+  printf '0.5 began 1 240 160\n0.4 ended 1 240 160\n' >"$work/back.touches"
+  expect 2 "touch script $work/missing: cannot be read: No such file" --headless --frames 1 --touch-script "$work/missing"
+  expect 2 "touch script $work/folder: cannot be read: it is a folder" --headless --frames 1 --touch-script "$work/folder"
+  expect 2 "touch script $work/back.touches line 2: the time goes back" \
+    --headless --frames 1 --touch-script "$work/back.touches"
+  printf '# a tap\n0.02 began 1 240 160\n0.05 ended 1 240 160\n' >"$work/tap.touches"
+  expect 0 '^frames: 5$' --headless --frames 5 --touch-script "$work/tap.touches"
+  ;;
+bad-snapshot)
+  mkdir -p "$work/folder"
+  expect 2 "'$work/folder' for --snapshot \(a PNG file in an existing folder\): it is a folder" \
+    --headless --frames 1 --snapshot "$work/folder"
+  expect 2 "its folder does not exist" --headless --frames 1 --snapshot "$work/none/last.png"
+  # A read-only file is refused before the run and left as it was.
+  printf 'precious' >"$work/keep.png"
+  chmod 0444 "$work/keep.png"
+  expect 1 "cannot write the snapshot to $work/keep.png: it is read-only" \
+    --headless --frames 2 --snapshot "$work/keep.png"
+  [ "$(cat "$work/keep.png")" = precious ] || fail "the read-only snapshot file was changed"
+  ;;
+no-display)
+  DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'
+  ;;
+sigterm) stopped_by TERM ;;
+sigint) stopped_by INT ;;
+stale-temporaries)
+  # Left by saves a crash cut short: they go; files that only look alike stay.
+  mkdir -p "$VELORIN_HOME/Library/Preferences" "$VELORIN_HOME/Documents" "$VELORIN_HOME/Caches"
+  stale=("Library/UserDefault.xml.tmp-Ab12Cd" "Library/Preferences/com.tessimo.velorin.plist.tmp-x1Y2z3"
+    "Documents/saved.tmp-QQQQQQ")
+  kept=("Library/UserDefault.xml.backup" "Caches/notes.tmp-1234")
+  for name in "${stale[@]}" "${kept[@]}"; do printf 'half' >"$VELORIN_HOME/$name"; done
+  expect 0 '^frames: 1$' --headless --frames 1
+  for name in "${stale[@]}"; do [ ! -e "$VELORIN_HOME/$name" ] || fail "$name was left"; done
+  for name in "${kept[@]}"; do [ -e "$VELORIN_HOME/$name" ] || fail "$name was removed"; done
+  ;;
+*) echo "cli.sh: unknown case '$case'" >&2; exit 2 ;;
+esac
