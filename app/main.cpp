@@ -5,6 +5,8 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/CCApplication.h"
 #include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/FrameClock.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/platform/linux/AppWindow.h"
 #include "engine2d/platform/linux/Desktop.h"
 #include "engine2d/platform/linux/FrameDriver.h"
@@ -143,7 +145,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!options.headless && !Desktop::hasDisplay()) {
-        std::fprintf(stderr, "velorin: no display, running headless\n");
+        report("no display, running headless");
         options.headless = true;
     }
     FrameClock::setMode(options.headless && options.frames > 0 ? FrameClock::FixedStep : FrameClock::RealTime);
@@ -157,7 +159,7 @@ int main(int argc, char** argv)
     InputPump::setApplicationEvents(&application);
     CCApplication::sharedApplication()->run();
     if (!FrameDriver::hasScheduledLink()) {
-        std::fprintf(stderr, "velorin: the application did not start\n");
+        report("the application did not start");
         return 1;
     }
     // Frames of the run loop only: laying the window out draws one of its own.

@@ -51,24 +51,24 @@ public:
     // atomically. False when it cannot be written.
     bool saveToFile(const char* path, bool toRGB = true);
 
-    virtual short getWidth() const { return m_nWidth; }
-    virtual short getHeight() const { return m_nHeight; }
-    virtual int getBitsPerComponent() const { return m_nBitsPerComponent; }
+    virtual short getWidth() const { return m_width; }
+    virtual short getHeight() const { return m_height; }
+    virtual int getBitsPerComponent() const { return m_bitsPerComponent; }
 
-    bool hasAlpha() const { return m_bHasAlpha; }
-    bool isPremultipliedAlpha() const { return m_bPreMulti; }
-    unsigned char* getData() { return m_pData; }
+    bool hasAlpha() const { return m_hasAlpha; }
+    bool isPremultipliedAlpha() const { return m_preMulti; }
+    unsigned char* getData() { return m_data; }
 
 private:
     // Takes over an array made with new[].
     void adopt(unsigned char* pixels, int width, int height, int bitsPerComponent, bool premultiplied);
 
-    short m_nWidth = 0;
-    short m_nHeight = 0;
-    int m_nBitsPerComponent = 0;
-    unsigned char* m_pData = nullptr;
-    bool m_bHasAlpha = false;
-    bool m_bPreMulti = false;
+    short m_width = 0;
+    short m_height = 0;
+    int m_bitsPerComponent = 0;
+    unsigned char* m_data = nullptr;
+    bool m_hasAlpha = false;
+    bool m_preMulti = false;
 };
 
 } // namespace engine2d

@@ -1,7 +1,7 @@
 #include "game/player/CorrinDBManager.h"
 
-#include "engine2d/platform/linux/AppFolders.h"
-#include "engine2d/platform/linux/InstallId.h"
+#include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/InstallId.h"
 #include "game/player/PlayerEntityManager.h"
 #include "game/settings/SettingsAPI.h"
 

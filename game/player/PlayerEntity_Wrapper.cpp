@@ -2,7 +2,7 @@
 
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/CCFileUtils.h"
-#include "engine2d/platform/linux/FileIO.h"
+#include "engine2d/platform/FileIO.h"
 #include "game/player/PlayerEntity_ios.h"
 
 #include <libxml/parser.h>

@@ -1,5 +1,7 @@
 #include "game/player/RecordStore.h"
 
+#include "engine2d/platform/Report.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -11,7 +13,7 @@ RecordStore::Statement::Statement(sqlite3* db, const char* sql)
 {
     if (!db || sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
         if (db)
-            std::fprintf(stderr, "velorin: record store statement failed: %s\n", sqlite3_errmsg(db));
+            engine2d::report("record store statement failed: %s", sqlite3_errmsg(db));
         m_statement = nullptr;
         m_failed = true;
     }
@@ -59,7 +61,7 @@ bool RecordStore::Statement::step()
     if (result == SQLITE_ROW)
         return true;
     if (result != SQLITE_DONE) {
-        std::fprintf(stderr, "velorin: record store step failed: %s\n", sqlite3_errmsg(m_db));
+        engine2d::report("record store step failed: %s", sqlite3_errmsg(m_db));
         m_failed = true;
     }
     return false;
@@ -115,7 +117,7 @@ bool RecordStore::execute(const char* sql)
     char* error = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK)
         return true;
-    std::fprintf(stderr, "velorin: record store: %s\n", error ? error : "failed");
+    engine2d::report("record store: %s", error ? error : "failed");
     sqlite3_free(error);
     return false;
 }
@@ -134,14 +136,14 @@ bool RecordStore::open(const std::string& path, const char* schema)
     m_path = path;
     if (openFile(schema))
         return true;
-    std::fprintf(stderr, "velorin: record store %s cannot be read; it is moved aside and a new one made\n",
+    engine2d::report("record store %s cannot be read; it is moved aside and a new one made",
                  path.c_str());
     close();
     moveAside();
     if (openFile(schema))
         return true;
     close();
-    std::fprintf(stderr, "velorin: record store %s cannot be made\n", path.c_str());
+    engine2d::report("record store %s cannot be made", path.c_str());
     return false;
 }
 

@@ -2,9 +2,10 @@
 
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/platform/GLSurface.h"
+#include "engine2d/platform/ImageCodec.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/platform/linux/FrameDriver.h"
-#include "engine2d/platform/linux/GLSurface.h"
-#include "engine2d/platform/linux/ImageCodec.h"
 #include "engine2d/platform/linux/InputPump.h"
 #include "engine2d/platform/linux/TouchScript.h"
 
@@ -60,7 +61,7 @@ void pumpEvents()
 bool writeSnapshot()
 {
     if (!g_surface->hasCapture()) {
-        std::fprintf(stderr, "engine2d: no frame was drawn, so no snapshot was written to %s\n", g_snapshot.c_str());
+        report("no frame was drawn, so no snapshot was written to %s", g_snapshot.c_str());
         return false;
     }
     return ImageCodec::encodePng(g_snapshot, g_surface->captureWidth(), g_surface->captureHeight(),
@@ -74,10 +75,10 @@ Options defaultOptions()
     Options options;
     const char* device = std::getenv("VELORIN_DEVICE");
     if (device && *device && !readDevice(device, options.tablet))
-        std::fprintf(stderr, "engine2d: VELORIN_DEVICE must be phone or tablet, not '%s'\n", device);
+        report("VELORIN_DEVICE must be phone or tablet, not '%s'", device);
     const char* scale = std::getenv("VELORIN_SCALE");
     if (scale && *scale && !readScale(scale, options.scale))
-        std::fprintf(stderr, "engine2d: VELORIN_SCALE must be 1 or 2, not '%s'\n", scale);
+        report("VELORIN_SCALE must be 1 or 2, not '%s'", scale);
     return options;
 }
 
@@ -89,7 +90,7 @@ int parseOption(int argc, char** argv, int index, Options& options)
     if (!known)
         return 0;
     if (index + 1 >= argc || !*argv[index + 1]) {
-        std::fprintf(stderr, "velorin: %s needs a value\n", name);
+        report("%s needs a value", name);
         return -1;
     }
     const char* value = argv[index + 1];
@@ -103,7 +104,7 @@ int parseOption(int argc, char** argv, int index, Options& options)
     else
         options.touchScript = value;
     if (!good) {
-        std::fprintf(stderr, "velorin: bad value '%s' for %s\n", value, name);
+        report("bad value '%s' for %s", value, name);
         return -1;
     }
     return 2;

@@ -1,10 +1,10 @@
 #include "engine2d/platform/linux/TouchScript.h"
 
-#include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/platform/GLSurface.h"
+#include "engine2d/platform/Report.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -106,7 +106,7 @@ bool TouchScript::parse(const std::string& text, const std::string& name)
         Entry entry {};
         const char* error = readEntry(line, entries.empty() ? 0.0 : entries.back().time, entry);
         if (error) {
-            std::fprintf(stderr, "touch script %s line %d: %s\n", name.c_str(), number, error);
+            report("touch script %s line %d: %s", name.c_str(), number, error);
             return false;
         }
         entries.push_back(entry);
@@ -122,7 +122,7 @@ bool TouchScript::load(const std::string& path)
     if (!(file && text << file.rdbuf())) {
         m_entries.clear();
         m_next = 0;
-        std::fprintf(stderr, "touch script %s: cannot be read\n", path.c_str());
+        report("touch script %s: cannot be read", path.c_str());
         return false;
     }
     return parse(text.str(), path);

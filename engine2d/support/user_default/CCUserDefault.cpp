@@ -7,7 +7,8 @@
 #include <cstdio>
 
 #include "engine2d/platform/CCFileUtils.h"
-#include "engine2d/platform/linux/FileIO.h"
+#include "engine2d/platform/FileIO.h"
+#include "engine2d/platform/Report.h"
 
 namespace engine2d {
 
@@ -30,7 +31,7 @@ bool writeDocument(xmlDocPtr document)
     bool written = bytes && FileIO::writeFileAtomically(g_filePath, bytes, static_cast<size_t>(length));
     xmlFree(bytes);
     if (!written)
-        std::fprintf(stderr, "velorin: cannot write %s\n", g_filePath.c_str());
+        report("cannot write %s", g_filePath.c_str());
     return written;
 }
 
@@ -79,7 +80,7 @@ CCUserDefault* CCUserDefault::sharedUserDefault()
         g_document = xmlReadFile(
             g_filePath.c_str(), "utf-8", XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
         if (xmlGetLastError())
-            std::fprintf(stderr, "velorin: %s is damaged; %s\n", g_filePath.c_str(),
+            report("%s is damaged; %s", g_filePath.c_str(),
                 rootElement() ? "keeping what could be read" : "using default values");
     }
     return g_sharedStore;

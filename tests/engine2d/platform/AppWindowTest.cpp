@@ -3,8 +3,8 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/ImageCodec.h"
 #include "engine2d/platform/linux/FrameDriver.h"
-#include "engine2d/platform/linux/ImageCodec.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TouchRecorder.h"
 

@@ -1,10 +1,10 @@
 // The surface the game draws into, with its OpenGL ES 2.0 context.
 //
-// On the desktop it is an SDL window; where SDL runs its "offscreen" video
-// driver (tests, CI, headless runs) it is an offscreen EGL surface made the
-// same way, so one drawing path serves both. The surface is sized in points;
-// its drawable has points × content scale pixels, and its default framebuffer
-// carries the requested colour and depth formats.
+// On the desktop it is a window; headless (tests, CI, headless runs) it is an
+// offscreen surface made the same way, so one drawing path serves both. The
+// surface is sized in points; its drawable has points × content scale
+// pixels, and its default framebuffer carries the requested colour and depth
+// formats.
 //
 // One surface is shared: the last one opened that is still alive. It is what
 // the engine's GL view presents through, and what feeds the GL view's touch
@@ -19,8 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-struct SDL_Window;
 
 namespace engine2d {
 
@@ -138,7 +136,9 @@ public:
     void removeFromSuperview();
     bool isInWindow() const { return m_inWindow; }
 
-    SDL_Window* window() const { return m_window; }
+    // The window's size in its own pixels (which may differ from the
+    // drawable's), and the window system's number for it.
+    void windowSize(int& width, int& height) const;
     unsigned windowId() const;
 
 private:
@@ -148,7 +148,7 @@ private:
     using TouchEntry = void (CCEGLViewProtocol::*)(int, const int[], const float[], const float[]);
     void forwardTouches(TouchEntry entry, const std::vector<SystemTouch>& touches);
 
-    SDL_Window* m_window = nullptr;
+    void* m_window = nullptr; // the window system's handle
     void* m_context = nullptr;
     std::string m_title;
     std::string m_pixelFormat;
