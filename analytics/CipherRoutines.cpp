@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char kDefaultKeyHex[] = "5a1e7c93d2f04b68a1c3e5d7f9b20486";
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int alphabetIndex(char c)
@@ -41,7 +40,7 @@ void xxteaBytes(std::uint8_t* bytes, std::size_t words, bool encipher, const std
 
 CipherKey builtInCipherKey()
 {
-    return engine2d::Xxtea::keyFromSetting("CipherKey", kDefaultKeyHex);
+    return engine2d::Xxtea::sharedKey();
 }
 
 std::size_t Base64Encode(const std::uint8_t* input, char* output, std::size_t length)

@@ -4,7 +4,8 @@
 //
 // A key is 16 bytes read as four little-endian 32-bit words. A null key means
 // the library's built-in key, which is the setting "CipherKey" (32 hex digits
-// in stored byte order) and defaults to the value every install shares.
+// in stored byte order) and defaults to the value every install shares; the
+// settings store's protected values use the same key.
 #pragma once
 
 #include "engine2d/support/Xxtea.h"
@@ -14,8 +15,8 @@
 
 using CipherKey = engine2d::Xxtea::Key;
 
-// The built-in key as the setting gives it; a malformed setting is reported
-// once per call on standard error and the default is used.
+// The built-in key as the setting gives it (engine2d::Xxtea::sharedKey); a
+// malformed setting is reported once on standard error and the default used.
 CipherKey builtInCipherKey();
 
 // With input, output and a non-zero length writes the encoding (no terminating

@@ -2,15 +2,25 @@
 // same run on one offscreen 960x640 surface:
 //   a  the engine's sprites under one batch node,
 //   b  the same sprites drawn one by one,
-//   c  plain OpenGL ES 2.0: every quad written into one vertex buffer and
-//      drawn with one call.
-// Each frame moves every sprite, draws and waits for glFinish. The figure per
-// variant is the median of several runs of frames; the variants take turns
-// frame by frame so that drift of the machine hits all three alike. The
-// fill-free pass draws 1x1 sprites, so that what remains is the CPU cost per
-// sprite. Software GL is bound by pixels: only the ratios mean anything.
+//   c  plain OpenGL ES 2.0: the same transforms worked out on the CPU, every
+//      quad written into one vertex buffer and drawn with one call.
+// Each frame moves and turns every sprite, draws and waits for glFinish. The
+// figure per variant is the median of several runs of frames, with the
+// fastest and slowest run beside it; the variants take turns frame by frame
+// so that drift of the machine hits all three alike. The fill-free pass draws
+// 2x2 sprites from the opaque middle of the texture, so that what remains is
+// the CPU cost per sprite. Before timing a case, one frame of each variant is
+// read back: all three must have drawn the same, visible picture.
+// Software GL is bound by pixels: only the ratios mean anything.
 //
-//     velorin_bench [--runs R] [--frames F] [--sizes 500,2000,10000]
+// Mesa allocates and frees large buffers on every draw; with glibc's
+// default thresholds the freed heap top is handed back to the system and
+// faulted in again on the next frame, which then dominates small sprites. The
+// benchmark therefore runs itself with raised malloc trim and mmap thresholds.
+// It pins itself to a few cores (llvmpipe starts one rasteriser thread per
+// usable core unless LP_NUM_THREADS says otherwise).
+//
+//     velorin_bench [--runs R] [--frames F] [--cores C] [--sizes 500,2000,10000]
 #include "engine2d/CCDirector.h"
 #include "engine2d/base_nodes/CCNode.h"
 #include "engine2d/base_nodes/ccTypes.h"
@@ -22,18 +32,25 @@
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
 #include "engine2d/support/MatrixStack.h"
 #include "engine2d/textures/CCTexture2D.h"
+#include "engine2d/textures/CCTextureAtlas.h"
 
 #include <GLES2/gl2.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,10 +61,19 @@ namespace {
 constexpr int kWidth = 960;
 constexpr int kHeight = 640;
 constexpr int kTextureSize = 64;
+// One batch node's atlas, and the plain variant's 16-bit index buffer.
+constexpr unsigned kMaxSprites = CCTextureAtlas::kMaxQuads;
+// The engine's node transform turns degrees into radians with this factor.
+constexpr float kDegreesToRadians = 0.017453292f;
+// Raised well above what one frame allocates; 32 MiB is the highest mmap
+// threshold glibc accepts on 64-bit systems.
+constexpr const char* kMallocTunables[] = { "glibc.malloc.trim_threshold=268435456",
+    "glibc.malloc.mmap_threshold=33554432" };
 
 struct Options {
     int runs = 5;
     int frames = 20;
+    int cores = 2;
     std::vector<unsigned> sizes { 500, 2000, 10000 };
 };
 
@@ -60,38 +86,139 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.runs = std::max(1, std::atoi(value));
         } else if (arg == "--frames" && value) {
             options.frames = std::max(1, std::atoi(value));
+        } else if (arg == "--cores" && value) {
+            options.cores = std::max(0, std::atoi(value));
         } else if (arg == "--sizes" && value) {
             options.sizes.clear();
             for (const char* p = value; *p;) {
-                const unsigned n = static_cast<unsigned>(std::strtoul(p, nullptr, 10));
+                const unsigned long n = std::strtoul(p, nullptr, 10);
+                if (n > kMaxSprites) {
+                    std::fprintf(stderr,
+                        "velorin_bench: %lu sprites is more than one batch node and 16-bit indices allow (at most "
+                        "%u)\n",
+                        n, kMaxSprites);
+                    return false;
+                }
                 if (n > 0) {
-                    options.sizes.push_back(n);
+                    options.sizes.push_back(static_cast<unsigned>(n));
                 }
                 p = std::strchr(p, ',');
                 p = p ? p + 1 : "";
             }
         } else {
-            std::fprintf(stderr, "usage: velorin_bench [--runs R] [--frames F] [--sizes 500,2000,10000]\n");
-            return false;
+            options.sizes.clear();
+            break;
         }
         ++i;
     }
-    return !options.sizes.empty();
+    if (options.sizes.empty()) {
+        std::fprintf(stderr,
+            "usage: velorin_bench [--runs R] [--frames F] [--cores C (0: all)] [--sizes 500,2000,10000]\n");
+        return false;
+    }
+    return true;
 }
 
-// The same bouncing motion drives all three variants.
+// Starts the program again with the malloc thresholds raised, unless the
+// environment already sets them. Returns only when that is not needed or
+// not possible.
+void reexecWithMallocTunables(char** argv)
+{
+    const char* current = std::getenv("GLIBC_TUNABLES");
+    std::string tunables = current ? current : "";
+    bool added = false;
+    for (const char* tunable : kMallocTunables) {
+        const std::string name(tunable, std::strchr(tunable, '='));
+        if (tunables.find(name + "=") == std::string::npos) {
+            tunables += tunables.empty() ? "" : ":";
+            tunables += tunable;
+            added = true;
+        }
+    }
+    if (!added) {
+        return;
+    }
+    std::error_code error;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error);
+    setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
+    execv(self.c_str(), argv);
+    std::fprintf(stderr, "velorin_bench: cannot restart with raised malloc thresholds (%s)\n", std::strerror(errno));
+    if (current) {
+        setenv("GLIBC_TUNABLES", current, 1);
+    } else {
+        unsetenv("GLIBC_TUNABLES");
+    }
+}
+
+// Keeps the process, and the rasteriser threads it starts later, on the
+// first `cores` CPUs it may use (0: all of them). Returns the CPUs in use.
+std::string pinToCores(int cores)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) {
+        return "unknown";
+    }
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    std::string list;
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && (cores == 0 || taken < cores); ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &chosen);
+            list += list.empty() ? "" : ",";
+            list += std::to_string(cpu);
+            ++taken;
+        }
+    }
+    if (sched_setaffinity(0, sizeof(chosen), &chosen) != 0) {
+        std::fprintf(stderr, "velorin_bench: cannot pin to CPUs %s (%s)\n", list.c_str(), std::strerror(errno));
+        return "none (pinning failed)";
+    }
+    return list;
+}
+
+// Threads of this process that llvmpipe started to rasterise.
+int llvmpipeThreads()
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("llvmpipe", 0) == 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::string loadAverage()
+{
+    double load[3] = { 0, 0, 0 };
+    char text[64];
+    if (getloadavg(load, 3) != 3) {
+        return "unknown";
+    }
+    std::snprintf(text, sizeof(text), "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
+
+// The same bouncing, turning motion drives all three variants.
 struct Swarm {
-    std::vector<float> x, y, vx, vy;
+    std::vector<float> x, y, vx, vy, angle, spin;
 
     explicit Swarm(unsigned count)
     {
-        std::srand(12345);
-        auto unit = [] { return static_cast<float>(std::rand()) / RAND_MAX; };
+        std::minstd_rand random(12345);
+        auto unit = [&random] { return std::generate_canonical<float, 24>(random); };
         for (unsigned i = 0; i < count; ++i) {
             x.push_back(unit() * kWidth);
             y.push_back(unit() * kHeight);
             vx.push_back((unit() - 0.5f) * 8.0f);
             vy.push_back((unit() - 0.5f) * 8.0f);
+            angle.push_back(unit() * 360.0f);
+            spin.push_back((unit() - 0.5f) * 10.0f);
         }
     }
 
@@ -106,11 +233,14 @@ struct Swarm {
             if (y[i] < 0 || y[i] > kHeight) {
                 vy[i] = -vy[i];
             }
+            angle[i] = std::fmod(angle[i] + spin[i], 360.0f);
         }
     }
 };
 
-void setProjection()
+// The GL state every variant starts its frame from, set outside the time:
+// the engine's state cache forgotten, viewport and projection in place.
+void prepareFrame()
 {
     ccGLInvalidateStateCache();
     glViewport(0, 0, kWidth, kHeight);
@@ -123,7 +253,7 @@ void setProjection()
     matrixStackLoadIdentity();
 }
 
-// A soft disc, so that blending does real work.
+// A soft disc, so that blending does real work; its middle is opaque.
 CCTexture2D* makeTexture()
 {
     std::vector<unsigned char> pixels(kTextureSize * kTextureSize * 4);
@@ -148,8 +278,8 @@ CCTexture2D* makeTexture()
 // One way of drawing the swarm: frame() moves and draws one frame.
 struct Variant {
     virtual ~Variant() = default;
-    virtual void begin() { }
     virtual void frame() = 0;
+    // Leaves GL as the engine's state cache expects to find it.
     virtual void end() { }
     // GL draw calls of the last frame.
     unsigned drawCalls = 0;
@@ -158,18 +288,22 @@ struct Variant {
 // a and b: the swarm as engine sprites under a root node, batched or not.
 class EngineVariant : public Variant {
 public:
-    EngineVariant(CCTexture2D* texture, unsigned count, float spriteSize, bool batched)
+    EngineVariant(CCTexture2D* texture, unsigned count, const CCRect& rect, bool batched)
         : m_swarm(count)
     {
         m_root = new CCNode();
         CCNode* parent = m_root;
         if (batched) {
-            CCSpriteBatchNode* batch = CCSpriteBatchNode::batchNodeWithTexture(texture);
+            // Room for every sprite from the start: growing the atlas is not
+            // what is measured.
+            CCSpriteBatchNode* batch = new CCSpriteBatchNode();
+            batch->initWithTexture(texture, count);
             m_root->addChild(batch);
+            batch->release();
             parent = batch;
         }
         for (unsigned i = 0; i < count; ++i) {
-            CCSprite* sprite = CCSprite::spriteWithTexture(texture, CCRect(0, 0, spriteSize, spriteSize));
+            CCSprite* sprite = CCSprite::spriteWithTexture(texture, rect);
             parent->addChild(sprite);
             m_sprites.push_back(sprite);
         }
@@ -177,13 +311,12 @@ public:
 
     ~EngineVariant() override { m_root->release(); }
 
-    void begin() override { setProjection(); }
-
     void frame() override
     {
         m_swarm.step();
         for (size_t i = 0; i < m_sprites.size(); ++i) {
             m_sprites[i]->setPosition(CCPoint(m_swarm.x[i], m_swarm.y[i]));
+            m_sprites[i]->setRotation(m_swarm.angle[i]);
         }
         const unsigned before = g_drawCount;
         glClear(GL_COLOR_BUFFER_BIT);
@@ -198,54 +331,97 @@ private:
     std::vector<CCSprite*> m_sprites;
 };
 
+// Compiles one shader; on failure prints the log and returns 0.
 GLuint compile(GLenum type, const char* source)
 {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        char log[1024] = "";
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        std::fprintf(stderr, "velorin_bench: the plain GL %s shader does not compile: %s\n",
+            type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        glDeleteShader(shader);
+        return 0;
+    }
     return shader;
 }
 
-// c: what a hand-written renderer does, with no scene graph.
-class PlainGLVariant : public Variant {
-public:
-    PlainGLVariant(CCTexture2D* texture, unsigned count, float spriteSize)
-        : m_swarm(count)
-        , m_texture(texture->getName())
-        , m_half(spriteSize / 2)
-        , m_uv(spriteSize / kTextureSize)
-        , m_quads(count)
-    {
-        const char* vertex = "attribute vec4 a_position;\n"
-                             "attribute vec2 a_texCoord;\n"
-                             "attribute vec4 a_color;\n"
-                             "uniform mat4 u_MVPMatrix;\n"
-                             "varying vec4 v_color;\n"
-                             "varying vec2 v_texCoord;\n"
-                             "void main() {\n"
-                             "    gl_Position = u_MVPMatrix * a_position;\n"
-                             "    v_color = a_color;\n"
-                             "    v_texCoord = a_texCoord;\n"
-                             "}\n";
-        const char* fragment = "precision lowp float;\n"
-                               "varying vec4 v_color;\n"
-                               "varying vec2 v_texCoord;\n"
-                               "uniform sampler2D u_texture;\n"
-                               "void main() {\n"
-                               "    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);\n"
-                               "}\n";
-        m_program = glCreateProgram();
-        GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-        GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
-        glAttachShader(m_program, vs);
-        glAttachShader(m_program, fs);
-        glBindAttribLocation(m_program, 0, "a_position");
-        glBindAttribLocation(m_program, 1, "a_color");
-        glBindAttribLocation(m_program, 2, "a_texCoord");
-        glLinkProgram(m_program);
+// Links the plain variant's program; on failure prints the log and returns 0.
+GLuint linkPlainProgram()
+{
+    const char* vertex = "attribute vec4 a_position;\n"
+                         "attribute vec2 a_texCoord;\n"
+                         "attribute vec4 a_color;\n"
+                         "uniform mat4 u_MVPMatrix;\n"
+                         "varying vec4 v_color;\n"
+                         "varying vec2 v_texCoord;\n"
+                         "void main() {\n"
+                         "    gl_Position = u_MVPMatrix * a_position;\n"
+                         "    v_color = a_color;\n"
+                         "    v_texCoord = a_texCoord;\n"
+                         "}\n";
+    const char* fragment = "precision lowp float;\n"
+                           "varying vec4 v_color;\n"
+                           "varying vec2 v_texCoord;\n"
+                           "uniform sampler2D u_texture;\n"
+                           "void main() {\n"
+                           "    gl_FragColor = v_color * texture2D(u_texture, v_texCoord);\n"
+                           "}\n";
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+    if (!vs || !fs) {
         glDeleteShader(vs);
         glDeleteShader(fs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "a_position");
+    glBindAttribLocation(program, 1, "a_color");
+    glBindAttribLocation(program, 2, "a_texCoord");
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = "";
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        std::fprintf(stderr, "velorin_bench: the plain GL program does not link: %s\n", log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+// c: what a hand-written renderer does, with no scene graph. Each sprite is
+// turned about its middle and placed as the engine places a sprite.
+class PlainGLVariant : public Variant {
+public:
+    PlainGLVariant(GLuint program, CCTexture2D* texture, unsigned count, const CCRect& rect)
+        : m_swarm(count)
+        , m_program(program)
+        , m_texture(texture->getName())
+        , m_width(rect.size.width)
+        , m_height(rect.size.height)
+        , m_quads(count)
+    {
         m_mvp = glGetUniformLocation(m_program, "u_MVPMatrix");
+        mat4Orthographic(&m_ortho, 0, kWidth, 0, kHeight, -1024, 1024);
+        const float left = rect.origin.x / kTextureSize, right = left + rect.size.width / kTextureSize;
+        const float top = rect.origin.y / kTextureSize, bottom = top + rect.size.height / kTextureSize;
+        const ccColor4B white { 255, 255, 255, 255 };
+        for (ccQuad& q : m_quads) {
+            q.bl = { {}, white, { left, bottom } };
+            q.br = { {}, white, { right, bottom } };
+            q.tl = { {}, white, { left, top } };
+            q.tr = { {}, white, { right, top } };
+        }
 
         std::vector<GLushort> indices(count * 6);
         for (unsigned i = 0; i < count; ++i) {
@@ -263,31 +439,33 @@ public:
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
 
-    ~PlainGLVariant() override
-    {
-        glDeleteBuffers(2, m_buffers);
-        glDeleteProgram(m_program);
-    }
+    ~PlainGLVariant() override { glDeleteBuffers(2, m_buffers); }
 
     void frame() override
     {
         m_swarm.step();
-        const ccColor4B white { 255, 255, 255, 255 };
+        const float ax = m_width * 0.5f, ay = m_height * 0.5f;
         for (size_t i = 0; i < m_quads.size(); ++i) {
-            const float x1 = m_swarm.x[i] - m_half, x2 = m_swarm.x[i] + m_half;
-            const float y1 = m_swarm.y[i] - m_half, y2 = m_swarm.y[i] + m_half;
+            float c = 1.0f, s = 0.0f;
+            if (m_swarm.angle[i] != 0.0f) {
+                const float radians = -m_swarm.angle[i] * kDegreesToRadians;
+                c = std::cos(radians);
+                s = std::sin(radians);
+            }
+            // Rotation about the anchor (ax, ay), then the move to the position.
+            const float tx = m_swarm.x[i] + (c * -ax + -s * -ay);
+            const float ty = m_swarm.y[i] + (s * -ax + c * -ay);
+            auto corner = [&](float x, float y) { return ccVertex3F { c * x + -s * y + tx, s * x + c * y + ty, 0 }; };
             ccQuad& q = m_quads[i];
-            q.tl = { { x1, y2, 0 }, white, { 0, 0 } };
-            q.bl = { { x1, y1, 0 }, white, { 0, m_uv } };
-            q.tr = { { x2, y2, 0 }, white, { m_uv, 0 } };
-            q.br = { { x2, y1, 0 }, white, { m_uv, m_uv } };
+            q.bl.vertices = corner(0, 0);
+            q.br.vertices = corner(m_width, 0);
+            q.tl.vertices = corner(0, m_height);
+            q.tr.vertices = corner(m_width, m_height);
         }
 
         glClear(GL_COLOR_BUFFER_BIT);
         glUseProgram(m_program);
-        Matrix4 ortho;
-        mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-        glUniformMatrix4fv(m_mvp, 1, GL_FALSE, ortho.mat);
+        glUniformMatrix4fv(m_mvp, 1, GL_FALSE, m_ortho.mat);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
@@ -307,7 +485,6 @@ public:
         drawCalls = 1;
     }
 
-    // Leaves GL as the engine's state cache expects to find it.
     void end() override
     {
         for (GLuint a = 0; a < 3; ++a) {
@@ -319,27 +496,21 @@ public:
 
 private:
     Swarm m_swarm;
+    GLuint m_program;
     GLuint m_texture;
-    float m_half;
-    float m_uv;
+    float m_width;
+    float m_height;
     std::vector<ccQuad> m_quads;
-    GLuint m_program = 0;
+    Matrix4 m_ortho;
     GLint m_mvp = -1;
     GLuint m_buffers[2] = { 0, 0 };
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Milliseconds taken by one frame of the variant; setting up its GL state
 // is left out of the time.
 double timeFrame(Variant& variant)
 {
-    variant.begin();
+    prepareFrame();
     const auto start = std::chrono::steady_clock::now();
     variant.frame();
     const auto stop = std::chrono::steady_clock::now();
@@ -347,18 +518,102 @@ double timeFrame(Variant& variant)
     return std::chrono::duration<double, std::milli>(stop - start).count();
 }
 
-void measure(const Options& options, CCTexture2D* texture, const char* label, float spriteSize, unsigned count)
+using Picture = std::vector<unsigned char>;
+
+Picture readPicture()
+{
+    Picture rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+// Pixels of which some colour channel differs by more than the tolerance
+// (alpha left out: the surface keeps it below 255 after blending, and no
+// variant reads it).
+size_t differingPixels(const Picture& a, const Picture& b, int tolerance)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        bool differs = false;
+        for (size_t k = i; k < i + 3; ++k) {
+            differs = differs || std::abs(a[k] - b[k]) > tolerance;
+        }
+        count += differs;
+    }
+    return count;
+}
+
+// Checks one frame of each variant against the plain one; returns what is
+// wrong, or nothing. The engine's batch node works out the same vertex
+// positions on the CPU as the plain variant, so its picture must be the same
+// to the bit. Unbatched sprites are transformed by GL, which rounds
+// differently: a colour may be off by a step or two, and a pixel on a
+// sprite's edge may fall on the other side, a few per thousand sprites.
+std::string comparePictures(const Picture (&pictures)[3], unsigned count)
+{
+    if (differingPixels(pictures[2], Picture(pictures[2].size(), 0), 0) < count) {
+        return "c drew fewer visible pixels than sprites";
+    }
+    const size_t batched = differingPixels(pictures[0], pictures[2], 0);
+    if (batched > 0) {
+        return "a and c differ in " + std::to_string(batched) + " pixels";
+    }
+    const size_t unbatched = differingPixels(pictures[1], pictures[2], 2);
+    const size_t allowed = 2 + count / 1000;
+    if (unbatched > allowed) {
+        return "b and c differ in " + std::to_string(unbatched) + " pixels, more than " + std::to_string(allowed);
+    }
+    return {};
+}
+
+// Minimum, median and maximum.
+struct Spread {
+    double min, median, max;
+};
+
+Spread spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return { values.front(), median, values.back() };
+}
+
+struct Case {
+    const char* label;
+    CCRect rect; // of the texture
+};
+
+// Measures one case and prints its line; false when the variants did not
+// draw the same visible picture.
+bool measure(const Options& options, GLuint plainProgram, CCTexture2D* texture, const Case& spriteCase,
+    unsigned count)
 {
     std::unique_ptr<Variant> variants[3] = {
-        std::make_unique<EngineVariant>(texture, count, spriteSize, true),
-        std::make_unique<EngineVariant>(texture, count, spriteSize, false),
-        std::make_unique<PlainGLVariant>(texture, count, spriteSize),
+        std::make_unique<EngineVariant>(texture, count, spriteCase.rect, true),
+        std::make_unique<EngineVariant>(texture, count, spriteCase.rect, false),
+        std::make_unique<PlainGLVariant>(plainProgram, texture, count, spriteCase.rect),
     };
-    for (auto& variant : variants) {
+    // Warm-up (first uploads, shader compiles), then one more frame of each
+    // read back: the swarms have moved alike, so the pictures must match.
+    Picture pictures[3];
+    for (int v = 0; v < 3; ++v) {
         for (int f = 0; f < 3; ++f) {
-            timeFrame(*variant); // warm-up: first uploads, shader compiles
+            timeFrame(*variants[v]);
         }
+        timeFrame(*variants[v]);
+        pictures[v] = readPicture();
     }
+    const std::string fault = comparePictures(pictures, count);
+    if (!fault.empty()) {
+        std::printf("%-6s %6u | FAILED: the variants did not draw the same visible picture (%s)\n",
+            spriteCase.label, count, fault.c_str());
+        std::fflush(stdout);
+        CCPoolManager::sharedPoolManager()->pop();
+        return false;
+    }
+
     // The variants take turns frame by frame, each first in turn, so that
     // changes in the load of the machine reach all three alike.
     std::vector<double> times[3];
@@ -374,13 +629,20 @@ void measure(const Options& options, CCTexture2D* texture, const char* label, fl
             times[v].push_back(total[v] / options.frames);
         }
     }
-    const double a = median(times[0]), b = median(times[1]), c = median(times[2]);
-    std::printf("%-10s %6u | %9.3f %5u | %9.3f %6u | %9.3f %5u | %5.2f %6.2f\n", label, count, a,
-        variants[0]->drawCalls, b, variants[1]->drawCalls, c, variants[2]->drawCalls, a / c, b / c);
+    Spread s[3];
+    for (int v = 0; v < 3; ++v) {
+        s[v] = spread(times[v]);
+    }
+    std::printf("%-6s %6u |", spriteCase.label, count);
+    for (int v = 0; v < 3; ++v) {
+        std::printf(" %8.3f %8.3f %8.3f %6u |", s[v].median, s[v].min, s[v].max, variants[v]->drawCalls);
+    }
+    std::printf(" %5.2f %5.2f\n", s[0].median / s[2].median, s[1].median / s[2].median);
     std::fflush(stdout);
     // Sprites made by the creators are autoreleased: drain between sizes as
     // the frame loop would.
     CCPoolManager::sharedPoolManager()->pop();
+    return true;
 }
 
 } // namespace
@@ -391,6 +653,8 @@ int main(int argc, char** argv)
     if (!parseOptions(argc, argv, options)) {
         return 2;
     }
+    reexecWithMallocTunables(argv);
+    const std::string cpus = pinToCores(options.cores);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     GLSurface::Config config;
     config.width = kWidth;
@@ -400,21 +664,47 @@ int main(int argc, char** argv)
     if (!surface) {
         return 1;
     }
-
+    const GLuint plainProgram = linkPlainProgram();
+    if (!plainProgram) {
+        return 1;
+    }
     CCTexture2D* texture = makeTexture();
-    std::printf("Sprites of one 64x64 texture on a %dx%d surface (%s); frame time in ms with glFinish,\n"
-                "median of %d runs of %d frames; draws = GL draw calls per frame.\n"
-                "a = one batch node, b = unbatched sprites, c = plain GL, one buffer and one draw.\n\n",
-        kWidth, kHeight, reinterpret_cast<const char*>(glGetString(GL_RENDERER)), options.runs, options.frames);
-    std::printf("%-10s %6s | %9s %5s | %9s %6s | %9s %5s | %5s %6s\n", "sprites", "N", "a ms", "draws", "b ms",
-        "draws", "c ms", "draws", "a/c", "b/c");
-    for (unsigned count : options.sizes) {
-        measure(options, texture, "64x64", kTextureSize, count);
+    // llvmpipe starts its threads with the first rendering.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+
+    const char* lpSetting = std::getenv("LP_NUM_THREADS");
+    const std::string lpThreads
+        = lpSetting ? "LP_NUM_THREADS=" + std::string(lpSetting) : "LP_NUM_THREADS unset: one per usable CPU";
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    std::printf("Sprites of one 64x64 texture on a %dx%d surface (%s); frame time in ms with glFinish:\n"
+                "median, fastest and slowest of %d runs of %d frames; draws = GL draw calls per frame.\n"
+                "a = one batch node, b = unbatched sprites, c = plain GL, one buffer and one draw.\n"
+                "Every sprite moves and turns each frame; 2x2 sprites show the opaque middle of the texture.\n"
+                "CPUs: %ld online, running on %s (--cores C, 0 for all); llvmpipe rasteriser threads: %d (%s).\n"
+                "glibc malloc: GLIBC_TUNABLES=%s\n"
+                "  (the benchmark raises the trim and mmap thresholds unless they are given: Mesa's per-draw\n"
+                "  buffers then stay in the heap instead of being returned and faulted in again every frame).\n"
+                "Load average at start: %s.\n\n",
+        kWidth, kHeight, reinterpret_cast<const char*>(glGetString(GL_RENDERER)), options.runs, options.frames,
+        sysconf(_SC_NPROCESSORS_ONLN), cpus.c_str(), llvmpipeThreads(), lpThreads.c_str(), tunables ? tunables : "(unset: default thresholds)", loadAverage().c_str());
+    std::printf("%-6s %6s |", "sprite", "N");
+    for (const char* name : { "a", "b", "c" }) {
+        std::printf(" %6s ms %8s %8s %6s |", name, "min", "max", "draws");
     }
-    for (unsigned count : options.sizes) {
-        measure(options, texture, "1x1", 1, count);
+    std::printf(" %5s %5s\n", "a/c", "b/c");
+
+    const Case cases[] = { { "64x64", CCRect(0, 0, kTextureSize, kTextureSize) },
+        { "2x2", CCRect(kTextureSize / 2 - 1, kTextureSize / 2 - 1, 2, 2) } };
+    bool same = true;
+    for (const Case& spriteCase : cases) {
+        for (unsigned count : options.sizes) {
+            same = measure(options, plainProgram, texture, spriteCase, count) && same;
+        }
     }
+    std::printf("\nLoad average at end: %s.\n", loadAverage().c_str());
     texture->release();
+    glDeleteProgram(plainProgram);
     CCShaderCache::purgeSharedShaderCache();
-    return 0;
+    return same ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 #include "engine2d/platform/AppSettings.h"
 #include "engine2d/platform/Report.h"
 
+#include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,15 @@ namespace engine2d::Xxtea {
 namespace {
 
 constexpr uint32_t kDelta = 0x9E3779B9u;
+
+constexpr const char* kSharedKeySetting = "CipherKey";
+constexpr const char* kSharedKeyDefault = "5a1e7c93d2f04b68a1c3e5d7f9b20486";
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
 
 uint32_t mix(uint32_t y, uint32_t z, uint32_t sum, size_t p, uint32_t e, const uint32_t* key)
 {
@@ -112,6 +123,23 @@ Key keyFromSetting(const char* name, const char* defaultHex)
         return key;
     report("setting %s is not 32 hex digits; using the built-in key", name);
     keyFromHex(defaultHex, key);
+    return key;
+}
+
+Key sharedKey()
+{
+    static std::mutex guard;
+    static bool read = false;
+    static std::string source;
+    static Key key{};
+    // Where the settings come from, told apart without touching the disk.
+    std::string from = environment("VELORIN_HOME") + '\n' + environment("VELORIN_SETTING_CipherKey");
+    std::lock_guard<std::mutex> lock(guard);
+    if (!read || from != source) {
+        key = keyFromSetting(kSharedKeySetting, kSharedKeyDefault);
+        source = from;
+        read = true;
+    }
     return key;
 }
 

@@ -20,4 +20,11 @@ bool decipher(uint8_t* bytes, size_t length, const Key& key);
 // `defaultHex`. A malformed setting is reported by its name, never its value.
 Key keyFromSetting(const char* name, const char* defaultHex);
 
+// The one key that the analytics ciphers, the enciphered cache files and the
+// settings store's protected values share: the setting "CipherKey", whose
+// default every install has. It is read once and kept; only a change of where
+// settings come from (another VELORIN_HOME, or the setting given through the
+// environment) reads it again. Safe on any thread.
+Key sharedKey();
+
 } // namespace engine2d::Xxtea

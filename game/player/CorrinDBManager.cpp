@@ -1,32 +1,15 @@
 #include "game/player/CorrinDBManager.h"
 
+#include "engine2d/cocoa/CCDate.h"
 #include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/InstallId.h"
+#include "engine2d/platform/Report.h"
 #include "game/player/PlayerEntityManager.h"
 #include "game/settings/SettingsAPI.h"
 
 namespace {
 
 CorrinDBManager* g_manager = nullptr;
-
-const char* const kSchema =
-    "CREATE TABLE IF NOT EXISTS PlayerEntity ("
-    " UserID TEXT PRIMARY KEY NOT NULL,"
-    " name TEXT,"
-    " gameCount INTEGER NOT NULL DEFAULT 0,"
-    " lastLogin INTEGER,"
-    " achievementData TEXT,"
-    " totalConsume INTEGER NOT NULL DEFAULT 0,"
-    " CatchInfo TEXT,"
-    " totalGain INTEGER NOT NULL DEFAULT 0,"
-    " shopItemData TEXT,"
-    " totalGameTime REAL NOT NULL DEFAULT 0,"
-    " lastLogout INTEGER,"
-    " gainMoneyEx INTEGER NOT NULL DEFAULT 0,"
-    " normalGain INTEGER NOT NULL DEFAULT 0,"
-    " boatItemData BLOB,"
-    " signnum INTEGER NOT NULL DEFAULT 0,"
-    " playerMoney INTEGER NOT NULL DEFAULT 0)";
 
 } // namespace
 
@@ -52,30 +35,69 @@ void CorrinDBManager::purgeSharedManager()
     g_manager = nullptr;
 }
 
-RecordStore& CorrinDBManager::store()
+bool CorrinDBManager::openStore()
 {
+    if (m_store.isOpen())
+        return true;
+    return m_store.open(engine2d::AppFolders::documents() + "/Corrin.sqlite", PlayerEntityManager::prepareTable)
+        == RecordStore::OpenResult::Opened;
+}
+
+RecordStore* CorrinDBManager::managedObjectContext()
+{
+    if (!openStore())
+        return nullptr;
+    if (!m_store.inTransaction() && !m_store.begin())
+        return nullptr;
+    return &m_store;
+}
+
+bool CorrinDBManager::saveAllData()
+{
+    if (!m_store.inTransaction())
+        return true;
+    if (m_store.commit())
+        return true;
+    engine2d::report("Save Failed error %s", m_store.lastError().c_str());
+    return false;
+}
+
+std::string CorrinDBManager::deviceIdentifier()
+{
+    if (!m_deviceIdentifier.empty())
+        return m_deviceIdentifier;
+    std::string id = engine2d::InstallId::get();
     if (!m_store.isOpen())
-        m_store.open(engine2d::AppFolders::documents() + "/Corrin.sqlite", kSchema);
-    return m_store;
+        return id;
+    if (!PlayerEntityManager::isUserExist(m_store, id)) {
+        std::string stored = readStringSetting("playerID");
+        if (!stored.empty() && stored != id && PlayerEntityManager::isUserExist(m_store, stored)) {
+            engine2d::report("the install identifier has changed; the stored player record is kept");
+            id = stored;
+        }
+    }
+    m_deviceIdentifier = id;
+    return id;
 }
 
-const std::string& CorrinDBManager::deviceIdentifier()
+void CorrinDBManager::initDataBase(const PlayerRecord& start)
 {
-    if (m_deviceIdentifier.empty())
-        m_deviceIdentifier = engine2d::InstallId::get();
-    return m_deviceIdentifier;
-}
-
-void CorrinDBManager::initDataBase()
-{
+    if (!openStore())
+        return;
     // A record already kept for this install is never replaced by a new one,
     // even when the "first" marker was lost with the settings.
-    if (PlayerEntityManager::isUserExist(deviceIdentifier()))
+    std::string id = deviceIdentifier();
+    if (PlayerEntityManager::isUserExist(m_store, id))
         return;
-    PlayerEntityManager::insertNewRecord();
+    PlayerEntityManager::insertNewRecord(m_store, id, start);
 }
 
 void initDataBase()
 {
-    CorrinDBManager::sharedManager()->initDataBase();
+    CorrinDBManager::sharedManager()->initDataBase(PlayerRecord::newPlayer(engine2d::CCDate::create()->getTime()));
+}
+
+bool saveAllData()
+{
+    return CorrinDBManager::sharedManager()->saveAllData();
 }

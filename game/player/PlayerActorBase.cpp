@@ -20,14 +20,16 @@ const char* const kRankedFish[] = {
     "SmallFishActor", "JadePerchActor", "PomfretActor", "GoldenTroutActor",
 };
 
-// Once per install the old gem count moves into the protected one.
+// Once per install the gem count of older versions moves to its current key.
 void migrateGemCount()
 {
-    if (getIntegerSetting("GnumUpdate", 0) == 1111)
+    if (getIntegerSetting("GnumUpdate", 0) != 0)
         return;
-    setIntegerSetting("GemAllNum", getIntegerSetting("GemAllNum", 0) + getIntegerSetting("GemNum", 0));
-    setIntegerSetting("GemNum", 0);
     setIntegerSetting("GnumUpdate", 1111);
+    int gems = getIntegerSetting("GemNum", 0);
+    if (gems != 0)
+        setIntegerSetting("GemAllNum", gems);
+    setIntegerSetting("GemNum", 0);
     synchronizeSettings();
 }
 
@@ -91,7 +93,6 @@ bool PlayerActorBase::initPlayer()
     m_achievements = new CCArray();
     m_stageUnlocks = new CCArray();
     resetPlayerData();
-    std::memset(m_reservedBlock, 0, sizeof m_reservedBlock);
     return true;
 }
 
@@ -120,13 +121,11 @@ void PlayerActorBase::resetPlayerData()
     m_fightScore = 0;
     if (m_gameCatches)
         m_gameCatches->removeAllObjects();
-    m_reservedCount3 = 0;
     m_seat = kMainSeat;
     CCDate* now = CCDate::create();
     setResetDate1(now);
     setResetDate2(now);
     m_totalGameTime = 0;
-    m_reservedCount4 = 0;
     m_specialCannonTeaching = getIntegerSetting("KSpecialCannonTeaching", 0);
     if (m_specialCannonTeaching >= 2 && m_specialCannonTeaching <= 5)
         m_specialCannonTeaching = 2;
@@ -137,7 +136,7 @@ void PlayerActorBase::resetPlayerData()
     stages->addObject(CCString::create("1"));
     stages->addObject(CCString::create("0"));
     stages->addObject(CCString::create("0"));
-    setStageUnlocks(stages);
+    setStageArray(stages);
 }
 
 void PlayerActorBase::prepareOnLaunch()
@@ -161,7 +160,9 @@ void PlayerActorBase::update(float dt)
     }
     if (!(m_gameScene && m_gameScene->isPaused()))
         m_refillTimer += dt;
-    if (m_refillTimer >= static_cast<float>(m_refillInterval))
+    // No interval yet (the record not loaded) or one tuned down to nothing
+    // pays nothing, rather than every frame.
+    if (m_refillInterval > 0 && m_refillTimer >= static_cast<float>(m_refillInterval))
         onlineRefill();
     if (stageCoinMultiplier() != 1 && m_moneyLowMark - m_money.intValue() >= 200)
         m_moneyLowMark = m_money.intValue();

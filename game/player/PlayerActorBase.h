@@ -57,7 +57,7 @@ public:
     // Experience, levels, titles and jackpot.
     void addCatchScore(int score, int noGameScore, int expAndCharge, int jackpot);
     void addExperience(int n) { setExperience(getExperience() + n); }
-    void resetGameScore() { m_gameScore = 0; }
+    void resetSessionScore() { m_gameScore = 0; }
     bool isLevelUpReached() const;
     void setLevel(int level);
     void updateLevelFromExp();
@@ -69,7 +69,8 @@ public:
     int getTitleIndex() const;
     int titleIndex() const { return m_titleIndex; }
     void setTitleIndex(int index) { m_titleIndex = index; }
-    int titleTimeFromAchievements() const;
+    // The play time of the title that the title achievements stand for.
+    int getTitleByAchievements() const;
     void reportLeaderboards() const;
     void reportToGameCenter() const;
 
@@ -122,6 +123,7 @@ public:
     ScatterValue& money() { return m_money; }
     const ScatterValue& money() const { return m_money; }
     ScatterValue& laserCharge() { return m_laserCharge; }
+    const ScatterValue& laserCharge() const { return m_laserCharge; }
     ScatterValue& gems() { return m_gems; }
     ScatterValue& toxicFogShells() { return m_toxicFogShells; }
     ScatterValue& strengthenShells() { return m_strengthenShells; }
@@ -141,40 +143,74 @@ public:
     const std::string& getPlayerName() const { return m_playerName; }
     void setPlayerName(const std::string& name) { m_playerName = name; }
 
-#define PLAYER_FIELD(Type, Name, field)                   \
-    Type get##Name() const { return field; }              \
-    void set##Name(Type value) { field = value; }
-    PLAYER_FIELD(int, CannonLevel, m_cannonLevel)
-    PLAYER_FIELD(int, FightScore, m_fightScore)
-    PLAYER_FIELD(int, ReservedCount1, m_reservedCount1)
-    PLAYER_FIELD(int, ScaledCoinCount, m_scaledCoinCount)
-    PLAYER_FIELD(int, ReservedCount2, m_reservedCount2)
-    PLAYER_FIELD(int, SceneKind, m_sceneKind)
-    PLAYER_FIELD(bool, FormationPhase, m_formationPhase)
-    PLAYER_FIELD(int, TimeLeft, m_timeLeft)
-    PLAYER_FIELD(int, TotalConsume, m_totalConsume)
-    PLAYER_FIELD(int, Experience, m_experience)
-    PLAYER_FIELD(int, GainMoneyEx, m_gainMoneyEx)
-    PLAYER_FIELD(int, ShotLevelTotal, m_shotLevelTotal)
-    PLAYER_FIELD(int, SpendSinceCheck, m_spendSinceCheck)
-    PLAYER_FIELD(int, GainSinceCheck, m_gainSinceCheck)
-    PLAYER_FIELD(int, GemsGained, m_gemsGained)
-    PLAYER_FIELD(int, GameScore, m_gameScore)
-    PLAYER_FIELD(int, LevelFactorSpend, m_levelFactorSpend)
-    PLAYER_FIELD(float, TotalGameTime, m_totalGameTime)
-    PLAYER_FIELD(int, GameCount, m_gameCount)
-    PLAYER_FIELD(GameSceneBase*, GameScene, m_gameScene)
-    PLAYER_FIELD(bool, Refilled, m_refilled)
-    PLAYER_FIELD(bool, TutorialPlayed, m_tutorialPlayed)
-    PLAYER_FIELD(int, Seat, m_seat)
-    PLAYER_FIELD(int, BonusCount, m_bonusCount)
-    PLAYER_FIELD(bool, SpecialCatch, m_specialCatch)
-    PLAYER_FIELD(int, MoneyLowMark, m_moneyLowMark)
-    PLAYER_FIELD(bool, TutorialJustDone, m_tutorialJustDone)
-    PLAYER_FIELD(int, HighestMoney, m_highestMoney)
-    PLAYER_FIELD(int, NewPathMode, m_newPathMode)
-    PLAYER_FIELD(int, FirstEquipStrengthenCannon, m_firstEquipStrengthenCannon)
-#undef PLAYER_FIELD
+    int getCannonLevel() const { return m_cannonLevel; }
+    void setCannonLevel(int level) { m_cannonLevel = level; }
+    int getFightScore() const { return m_fightScore; }
+    void setFightScore(int score) { m_fightScore = score; }
+    int getReservedCount1() const { return m_reservedCount1; }
+    void setReservedCount1(int count) { m_reservedCount1 = count; }
+    int getScaledCoinCount() const { return m_scaledCoinCount; }
+    void setScaledCoinCount(int count) { m_scaledCoinCount = count; }
+    int getReservedCount2() const { return m_reservedCount2; }
+    void setReservedCount2(int count) { m_reservedCount2 = count; }
+    // Where the main player is: 0 outside a game, 1 start menu, 2 game scene,
+    // 3 two-player scene.
+    int getGameMode() const { return m_sceneKind; }
+    void setGameMode(int mode) { m_sceneKind = mode; }
+    bool isFormationPhase() const { return m_formationPhase; }
+    void setFormationPhase(bool on) { m_formationPhase = on; }
+    int getRoundTimeLeft() const { return m_timeLeft; }
+    void setRoundTimeLeft(int seconds) { m_timeLeft = seconds; }
+    int getTotalConsume() const { return m_totalConsume; }
+    void setTotalConsume(int total) { m_totalConsume = total; }
+    int getExperience() const { return m_experience; }
+    void setExperience(int experience) { m_experience = experience; }
+    // Coins received from catches, refills, rewards and purchases (stored as
+    // "gainMoneyEx").
+    int getCreditedCoins() const { return m_gainMoneyEx; }
+    void setCreditedCoins(int coins) { m_gainMoneyEx = coins; }
+    int getShotLevelTotal() const { return m_shotLevelTotal; }
+    void setShotLevelTotal(int total) { m_shotLevelTotal = total; }
+    // The difficulty ratio's counters: coins spent and catch score gained
+    // since the last evaluation.
+    int getSpendCount() const { return m_spendSinceCheck; }
+    void setSpendCount(int count) { m_spendSinceCheck = count; }
+    int getGainCount() const { return m_gainSinceCheck; }
+    void setGainCount(int count) { m_gainSinceCheck = count; }
+    int getGemsGained() const { return m_gemsGained; }
+    void setGemsGained(int gems) { m_gemsGained = gems; }
+    int getGameScore() const { return m_gameScore; }
+    void setGameScore(int score) { m_gameScore = score; }
+    int getLevelFactorSpend() const { return m_levelFactorSpend; }
+    void setLevelFactorSpend(int spend) { m_levelFactorSpend = spend; }
+    float getTotalGameTime() const { return m_totalGameTime; }
+    void setTotalGameTime(float seconds) { m_totalGameTime = seconds; }
+    // The title follows from the play time; the version migration sets it.
+    void setGameTime(float seconds) { setTotalGameTime(seconds); }
+    int getGameCount() const { return m_gameCount; }
+    void setGameCount(int count) { m_gameCount = count; }
+    GameSceneBase* getGameScene() const { return m_gameScene; }
+    void setGameScene(GameSceneBase* scene) { m_gameScene = scene; }
+    bool getRefilled() const { return m_refilled; }
+    void setRefilled(bool refilled) { m_refilled = refilled; }
+    bool getTutorialPlayed() const { return m_tutorialPlayed; }
+    void setTutorialPlayed(bool played) { m_tutorialPlayed = played; }
+    int getSeat() const { return m_seat; }
+    void setSeat(int seat) { m_seat = seat; }
+    int getBonusCount() const { return m_bonusCount; }
+    void setBonusCount(int count) { m_bonusCount = count; }
+    bool getSpecialCatch() const { return m_specialCatch; }
+    void setSpecialCatch(bool caught) { m_specialCatch = caught; }
+    int getMoneyLowMark() const { return m_moneyLowMark; }
+    void setMoneyLowMark(int money) { m_moneyLowMark = money; }
+    bool getTutorialJustDone() const { return m_tutorialJustDone; }
+    void setTutorialJustDone(bool done) { m_tutorialJustDone = done; }
+    int getHighestMoney() const { return m_highestMoney; }
+    void setHighestMoney(int money) { m_highestMoney = money; }
+    int getNewPathMode() const { return m_newPathMode; }
+    void setNewPathMode(int mode) { m_newPathMode = mode; }
+    int getFirstEquipStrengthenCannon() const { return m_firstEquipStrengthenCannon; }
+    void setFirstEquipStrengthenCannon(int shown) { m_firstEquipStrengthenCannon = shown; }
 
     using FreeCannonShots = std::vector<std::pair<int, int>>;
     FreeCannonShots getFreeCannonShots() const { return m_freeCannonShots; }
@@ -199,8 +235,9 @@ public:
     void setStoredAchievements(engine2d::CCArray* flags) { engine2d::setRetainedCopy(m_storedAchievements, flags); }
     engine2d::CCArray* getAchievements() const { return m_achievements; }
     void setAchievements(engine2d::CCArray* flags) { engine2d::setRetainedCopy(m_achievements, flags); }
-    engine2d::CCArray* getStageUnlocks() const { return m_stageUnlocks; }
-    void setStageUnlocks(engine2d::CCArray* flags) { engine2d::setRetainedCopy(m_stageUnlocks, flags); }
+    // One text per stage, "1" when it is unlocked.
+    engine2d::CCArray* getStageArray() const { return m_stageUnlocks; }
+    void setStageArray(engine2d::CCArray* flags) { engine2d::setRetainedCopy(m_stageUnlocks, flags); }
 
 private:
     static engine2d::CCArray* newFlagArray(int count);
@@ -209,6 +246,12 @@ private:
     int stageCoinMultiplier() const;
     void onlineRefill();
     void refreshBackpackShells() const;
+    // A stock changed through its setter: |n| added, or |n| taken when the
+    // stock covers it; 1 when it changed.
+    int addToStock(const ScatterValue& stock, void (PlayerActorBase::*setStock)(int), int n);
+    int takeFromStock(const ScatterValue& stock, void (PlayerActorBase::*setStock)(int), int n);
+    // Keeps a count that is not negative in the stock and its setting.
+    static bool storeStock(ScatterValue& stock, const char* key, int n);
 
     std::string m_reservedText;
     std::string m_playerName;
@@ -253,17 +296,14 @@ private:
     int m_highestMoney = 0;
     int m_newPathMode = 1;
     int m_firstEquipStrengthenCannon = 0;
-    unsigned char m_reservedBlock[256] = {};
     float m_runPlayTime = 0;
     float m_autosaveTimer = 0;
-    int m_reservedCount3 = 0;
     int m_refillInterval = 0;
     engine2d::CCDictionary* m_allTimeCatches = nullptr;
     engine2d::CCDictionary* m_gameCatches = nullptr;
     engine2d::CCDictionary* m_shotsByCannon = nullptr;
     engine2d::CCDictionary* m_shopItemData = nullptr;
     int m_level = 0;
-    int m_reservedCount4 = 0;
     ScatterValue m_money;
     ScatterValue m_laserCharge;
     ScatterValue m_gems = 0;
@@ -272,4 +312,7 @@ private:
     bool m_laserReadyShown = false;
     int m_specialCannonTeaching = 0;
     int m_toxicFogShootNum = 0;
+    // The last load found the store unreadable: saves wait for a load that
+    // reads it.
+    bool m_recordUnread = false;
 };

@@ -1,41 +1,219 @@
 #include "game/player/PlayerEntityManager.h"
 
-#include "engine2d/cocoa/CCDate.h"
-#include "game/player/CorrinDBManager.h"
-#include "game/player/PlayerActorBase.h"
-#include "game/player/RecordArchive.h"
-#include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <set>
 #include <string>
+#include <vector>
 
-bool PlayerEntityManager::isUserExist(const std::string& userId)
+using Field = PlayerRecord::Field;
+using Kind = PlayerRecord::Kind;
+using Place = PlayerRecord::Place;
+
+namespace {
+
+bool isColumn(const Field& field)
 {
-    RecordStore::Statement fetch =
-        CorrinDBManager::sharedManager()->store().prepare("SELECT 1 FROM PlayerEntity WHERE UserID = ?1");
-    fetch.bind(1, userId);
+    return field.place != Place::Setting;
+}
+
+const Field& keyField()
+{
+    for (const Field& field : PlayerRecord::fields())
+        if (field.place == Place::Key)
+            return field;
+    return PlayerRecord::fields().front();
+}
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+std::string numberText(double number)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", number);
+    return text;
+}
+
+// The column as a new table declares it, or as it is added to an older one
+// (which cannot add a key).
+std::string declaration(const Field& field, bool added)
+{
+    std::string text = std::string(field.name) + " ";
+    switch (field.kind) {
+    case Kind::Integer:
+        return text + "INTEGER NOT NULL DEFAULT " + numberText(field.defaultNumber);
+    case Kind::Real:
+        return text + "REAL NOT NULL DEFAULT " + numberText(field.defaultNumber);
+    case Kind::Date:
+        return text + "INTEGER";
+    case Kind::Bytes:
+        return text + "BLOB";
+    case Kind::Text:
+        break;
+    }
+    return text + (field.place == Place::Key && !added ? "TEXT PRIMARY KEY NOT NULL" : "TEXT");
+}
+
+// Stored numbers are held to the ranges the player's values have, so an
+// edited or damaged value cannot overflow the arithmetic done on it; dates
+// are whole seconds from 1970 on.
+int clampedInt(int64_t value, int64_t low)
+{
+    return static_cast<int>(std::clamp<int64_t>(value, low, INT_MAX));
+}
+
+double clampedReal(double value)
+{
+    return std::isfinite(value) ? std::clamp<double>(value, -FLT_MAX, FLT_MAX) : 0.0;
+}
+
+PlayerRecord::Value columnValue(const RecordStore::Statement& row, const Field& field)
+{
+    if (row.isNullAt(field.name)) {
+        if (field.kind == Kind::Integer)
+            return 0;
+        if (field.kind == Kind::Real)
+            return 0.0;
+        return std::monostate();
+    }
+    switch (field.kind) {
+    case Kind::Integer:
+        return clampedInt(row.integerAt(field.name), INT_MIN);
+    case Kind::Date:
+        return clampedInt(row.integerAt(field.name), 0);
+    case Kind::Real:
+        return clampedReal(row.realAt(field.name));
+    case Kind::Bytes:
+        return row.bytesAt(field.name);
+    case Kind::Text:
+        break;
+    }
+    return row.textAt(field.name);
+}
+
+void bindValue(RecordStore::Statement& statement, const Field& field, const PlayerRecord::Value& value)
+{
+    if (const int* number = std::get_if<int>(&value))
+        statement.bind(field.name, static_cast<int64_t>(*number));
+    else if (const double* real = std::get_if<double>(&value))
+        statement.bind(field.name, *real);
+    else if (const std::string* text = std::get_if<std::string>(&value))
+        field.kind == Kind::Bytes ? statement.bindBytes(field.name, *text) : statement.bind(field.name, *text);
+    else
+        statement.bindNull(field.name);
+}
+
+} // namespace
+
+bool PlayerEntityManager::prepareTable(RecordStore& store)
+{
+    const std::string table = PlayerRecord::kEntity;
+    int version = 0;
+    {
+        RecordStore::Statement read = store.prepare("PRAGMA user_version");
+        if (!read.step())
+            return false;
+        version = static_cast<int>(read.integerAt("user_version"));
+    }
+    if (!store.begin())
+        return false;
+    std::vector<std::string> columns;
+    for (const Field& field : PlayerRecord::fields())
+        if (isColumn(field))
+            columns.push_back(declaration(field, false));
+    bool ok = store.execute(("CREATE TABLE IF NOT EXISTS " + table + " (" + joined(columns) + ")").c_str());
+
+    std::set<std::string> present;
+    {
+        RecordStore::Statement info = store.prepare(("PRAGMA table_info(" + table + ")").c_str());
+        while (ok && info.step())
+            present.insert(info.textAt("name"));
+        ok = ok && info.ok();
+    }
+    for (const Field& field : PlayerRecord::fields())
+        if (ok && isColumn(field) && !present.count(field.name))
+            ok = store.execute(("ALTER TABLE " + table + " ADD COLUMN " + declaration(field, true)).c_str());
+    // A store of a later build keeps its own, higher version.
+    if (ok && version < PlayerRecord::schemaVersion())
+        ok = store.execute(("PRAGMA user_version = " + std::to_string(PlayerRecord::schemaVersion())).c_str());
+    if (!ok) {
+        store.rollback();
+        return false;
+    }
+    return store.commit();
+}
+
+bool PlayerEntityManager::isUserExist(RecordStore& store, const std::string& userId)
+{
+    std::string sql = std::string("SELECT 1 FROM ") + PlayerRecord::kEntity + " WHERE " + keyField().name + " = :id";
+    RecordStore::Statement fetch = store.prepare(sql.c_str());
+    fetch.bind("id", userId);
     return fetch.step();
 }
 
-bool PlayerEntityManager::insertNewRecord()
+PlayerEntityManager::Fetch PlayerEntityManager::fetchRecord(RecordStore& store, const std::string& userId,
+                                                            PlayerRecord& record)
 {
-    CorrinDBManager* manager = CorrinDBManager::sharedManager();
-    const std::string& id = manager->deviceIdentifier();
-    setStringSetting("playerID", id);
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    int money = GameSetting::sharedGameSetting()->getCoinCap();
-    int now = engine2d::CCDate::create()->getTime();
-    RecordStore& store = manager->store();
-    RecordStore::Statement insert = store.prepare(
-        "INSERT OR IGNORE INTO PlayerEntity (UserID, name, totalConsume, totalGameTime, lastLogin, lastLogout,"
-        " CatchInfo, shopItemData, playerMoney, signnum, achievementData)"
-        " VALUES (?1, 'torvik', 0, 0.0, ?2, ?2, ?3, ?4, ?5, ?6, ?7)");
-    insert.bind(1, id)
-        .bind(2, static_cast<int64_t>(now))
-        .bind(3, RecordArchive::fromDictionary(player->getAllTimeCatches()))
-        .bind(4, RecordArchive::fromDictionary(player->getShopItemData()))
-        .bind(5, static_cast<int64_t>(money))
-        .bind(6, static_cast<int64_t>(PlayerActorBase::stringHash(std::to_string(money))))
-        .bind(7, RecordArchive::fromArray(player->getStoredAchievements()));
-    return insert.run();
+    std::string sql = std::string("SELECT * FROM ") + PlayerRecord::kEntity + " WHERE " + keyField().name + " = :id";
+    RecordStore::Statement row = store.prepare(sql.c_str());
+    row.bind("id", userId);
+    if (!row.step())
+        return row.ok() ? Fetch::Absent : Fetch::Failed;
+    std::span<const Field> fields = PlayerRecord::fields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (isColumn(fields[i]) && row.hasColumn(fields[i].name))
+            record.setValueAt(i, columnValue(row, fields[i]));
+    return Fetch::Found;
+}
+
+bool PlayerEntityManager::writeRecord(RecordStore& store, const std::string& userId, const PlayerRecord& record,
+                                      bool replace)
+{
+    const std::string table = PlayerRecord::kEntity;
+    const std::string key = keyField().name;
+    std::string insert = "INSERT INTO " + table + " (" + key + ") SELECT :id WHERE NOT EXISTS (SELECT 1 FROM " + table
+        + " WHERE " + key + " = :id)";
+    RecordStore::Statement ensure = store.prepare(insert.c_str());
+    ensure.bind("id", userId);
+    if (!ensure.run())
+        return false;
+    if (store.changes() == 0 && !replace)
+        return true;
+
+    std::vector<std::string> assignments;
+    std::span<const Field> fields = PlayerRecord::fields();
+    for (const Field& field : fields)
+        if (field.place == Place::Column)
+            assignments.push_back(std::string(field.name) + " = :" + field.name);
+    std::string update = "UPDATE " + table + " SET " + joined(assignments) + " WHERE " + key + " = :id";
+    RecordStore::Statement write = store.prepare(update.c_str());
+    write.bind("id", userId);
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].place == Place::Column)
+            bindValue(write, fields[i], record.valueAt(i));
+    return write.run();
+}
+
+bool PlayerEntityManager::insertNewRecord(RecordStore& store, const std::string& userId, const PlayerRecord& start)
+{
+    setStringSetting("playerID", userId);
+    // Joins the changes of the store's other records, and commits them too.
+    if (!store.inTransaction() && !store.begin())
+        return false;
+    if (!writeRecord(store, userId, start, false)) {
+        store.rollback();
+        return false;
+    }
+    return store.commit();
 }

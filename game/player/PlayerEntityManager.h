@@ -1,13 +1,31 @@
-// The "PlayerEntity" records of the player store, fetched by the install
-// identifier (always as a bound parameter).
+// The "PlayerEntity" records of the player store: their table and the SQL
+// that reads and writes one record, all made from the record's description.
+// Records are found by the install identifier, always as a bound parameter.
 #pragma once
+
+#include "game/player/PlayerRecord.h"
+#include "game/player/RecordStore.h"
 
 #include <string>
 
 class PlayerEntityManager {
 public:
-    static bool isUserExist(const std::string& userId);
-    // The record of a new player: 200 coins with their check, name "torvik",
-    // the main player's collections; committed at once.
-    static bool insertNewRecord();
+    enum class Fetch { Found, Absent, Failed };
+
+    // Makes the table, or brings an older one up to the description: adds
+    // the missing columns with their defaults and keeps every stored value;
+    // then records the schema version. False when that failed.
+    static bool prepareTable(RecordStore& store);
+
+    static bool isUserExist(RecordStore& store, const std::string& userId);
+    // The stored columns of the record into the given one; a column the store
+    // lacks keeps the record's value.
+    static Fetch fetchRecord(RecordStore& store, const std::string& userId, PlayerRecord& record);
+    // Writes every column of the record under the id, making the row when
+    // there is none; an existing row is only replaced when asked. Part of the
+    // caller's transaction.
+    static bool writeRecord(RecordStore& store, const std::string& userId, const PlayerRecord& record, bool replace);
+    // The record of a new player under the id, unless one exists; committed
+    // at once. The id becomes the setting "playerID".
+    static bool insertNewRecord(RecordStore& store, const std::string& userId, const PlayerRecord& start);
 };

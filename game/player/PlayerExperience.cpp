@@ -132,7 +132,7 @@ int PlayerActorBase::getTitleIndex() const
     return count;
 }
 
-int PlayerActorBase::titleTimeFromAchievements() const
+int PlayerActorBase::getTitleByAchievements() const
 {
     // The play time of the highest title whose achievement, and every one
     // below it, was reached: a converted save keeps exactly the titles it had.

@@ -64,9 +64,8 @@ int PlayerActorBase::useLaserNum(int n)
 
 int PlayerActorBase::addGems(int n)
 {
-    if (n == 0)
+    if (!addToStock(m_gems, &PlayerActorBase::setGemNum, n))
         return 0;
-    setGemNum(m_gems + std::abs(n));
     if (PlayerActorBase* main = sharedPlayerActor())
         main->m_gemsGained += n;
     return 1;
@@ -74,70 +73,70 @@ int PlayerActorBase::addGems(int n)
 
 int PlayerActorBase::useGems(int n)
 {
-    if (n == 0 || m_gems <= 0 || m_gems < std::abs(n))
-        return 0;
-    setGemNum(m_gems - std::abs(n));
-    return 1;
+    return takeFromStock(m_gems, &PlayerActorBase::setGemNum, n);
 }
 
 void PlayerActorBase::setGemNum(int n)
 {
-    if (n < 0)
-        return;
-    m_gems.setInt(n);
-    setIntegerSetting(kGemKey, n);
-    if (shownGameScene())
+    if (storeStock(m_gems, kGemKey, n) && shownGameScene())
         PlayerServices::shared().setGemNumber(n);
 }
 
 int PlayerActorBase::addToxicFog(int n)
 {
-    if (n == 0)
-        return 0;
-    setToxicFogNum(m_toxicFogShells + std::abs(n));
-    return 1;
+    return addToStock(m_toxicFogShells, &PlayerActorBase::setToxicFogNum, n);
 }
 
 int PlayerActorBase::useToxicFog(int n)
 {
-    if (n == 0 || m_toxicFogShells <= 0 || m_toxicFogShells < std::abs(n))
-        return 0;
-    setToxicFogNum(m_toxicFogShells - std::abs(n));
-    return 1;
+    return takeFromStock(m_toxicFogShells, &PlayerActorBase::setToxicFogNum, n);
 }
 
 void PlayerActorBase::setToxicFogNum(int n)
 {
-    if (n < 0)
-        return;
-    m_toxicFogShells.setInt(n);
-    setIntegerSetting(kToxicFogKey, n);
-    refreshBackpackShells();
+    if (storeStock(m_toxicFogShells, kToxicFogKey, n))
+        refreshBackpackShells();
 }
 
 int PlayerActorBase::addStrengthen(int n)
 {
-    if (n == 0)
-        return 0;
-    setStrengthenNum(m_strengthenShells + std::abs(n));
-    return 1;
+    return addToStock(m_strengthenShells, &PlayerActorBase::setStrengthenNum, n);
 }
 
 int PlayerActorBase::useStrengthen(int n)
 {
-    if (n == 0 || m_strengthenShells <= 0 || m_strengthenShells < std::abs(n))
-        return 0;
-    setStrengthenNum(m_strengthenShells - std::abs(n));
-    return 1;
+    return takeFromStock(m_strengthenShells, &PlayerActorBase::setStrengthenNum, n);
 }
 
 void PlayerActorBase::setStrengthenNum(int n)
 {
+    if (storeStock(m_strengthenShells, kStrengthenKey, n))
+        refreshBackpackShells();
+}
+
+int PlayerActorBase::addToStock(const ScatterValue& stock, void (PlayerActorBase::*setStock)(int), int n)
+{
+    if (n == 0)
+        return 0;
+    (this->*setStock)(stock + std::abs(n));
+    return 1;
+}
+
+int PlayerActorBase::takeFromStock(const ScatterValue& stock, void (PlayerActorBase::*setStock)(int), int n)
+{
+    if (n == 0 || stock <= 0 || stock < std::abs(n))
+        return 0;
+    (this->*setStock)(stock - std::abs(n));
+    return 1;
+}
+
+bool PlayerActorBase::storeStock(ScatterValue& stock, const char* key, int n)
+{
     if (n < 0)
-        return;
-    m_strengthenShells.setInt(n);
-    setIntegerSetting(kStrengthenKey, n);
-    refreshBackpackShells();
+        return false;
+    stock.setInt(n);
+    setIntegerSetting(key, n);
+    return true;
 }
 
 void PlayerActorBase::nextCannon()

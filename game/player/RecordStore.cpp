@@ -8,6 +8,22 @@
 #include <ctime>
 #include <string_view>
 
+namespace {
+
+bool isCorruption(int code)
+{
+    int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool isBusy(int code)
+{
+    int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+} // namespace
+
 RecordStore::Statement::Statement(sqlite3* db, const char* sql)
     : m_db(db)
 {
@@ -24,33 +40,55 @@ RecordStore::Statement::~Statement()
     sqlite3_finalize(m_statement);
 }
 
-RecordStore::Statement& RecordStore::Statement::bind(int index, int64_t value)
+int RecordStore::Statement::parameterIndex(const char* name)
 {
-    if (m_statement && sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK)
+    if (!m_statement)
+        return 0;
+    int index = sqlite3_bind_parameter_index(m_statement, (std::string(":") + name).c_str());
+    if (index == 0) {
+        engine2d::report("record store statement has no parameter :%s", name);
+        m_failed = true;
+    }
+    return index;
+}
+
+RecordStore::Statement& RecordStore::Statement::bound(int result)
+{
+    if (result != SQLITE_OK)
         m_failed = true;
     return *this;
 }
 
-RecordStore::Statement& RecordStore::Statement::bind(int index, double value)
+RecordStore::Statement& RecordStore::Statement::bind(const char* name, int64_t value)
 {
-    if (m_statement && sqlite3_bind_double(m_statement, index, value) != SQLITE_OK)
-        m_failed = true;
-    return *this;
+    int index = parameterIndex(name);
+    return index ? bound(sqlite3_bind_int64(m_statement, index, value)) : *this;
 }
 
-RecordStore::Statement& RecordStore::Statement::bind(int index, const std::string& text)
+RecordStore::Statement& RecordStore::Statement::bind(const char* name, double value)
 {
-    if (m_statement
-        && sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-        m_failed = true;
-    return *this;
+    int index = parameterIndex(name);
+    return index ? bound(sqlite3_bind_double(m_statement, index, value)) : *this;
 }
 
-RecordStore::Statement& RecordStore::Statement::bindNull(int index)
+RecordStore::Statement& RecordStore::Statement::bind(const char* name, const std::string& text)
 {
-    if (m_statement && sqlite3_bind_null(m_statement, index) != SQLITE_OK)
-        m_failed = true;
-    return *this;
+    int index = parameterIndex(name);
+    int size = static_cast<int>(text.size());
+    return index ? bound(sqlite3_bind_text(m_statement, index, text.data(), size, SQLITE_TRANSIENT)) : *this;
+}
+
+RecordStore::Statement& RecordStore::Statement::bindBytes(const char* name, const std::string& bytes)
+{
+    int index = parameterIndex(name);
+    int size = static_cast<int>(bytes.size());
+    return index ? bound(sqlite3_bind_blob(m_statement, index, bytes.data(), size, SQLITE_TRANSIENT)) : *this;
+}
+
+RecordStore::Statement& RecordStore::Statement::bindNull(const char* name)
+{
+    int index = parameterIndex(name);
+    return index ? bound(sqlite3_bind_null(m_statement, index)) : *this;
 }
 
 bool RecordStore::Statement::step()
@@ -71,31 +109,52 @@ bool RecordStore::Statement::run()
 {
     while (step()) {
     }
-    return m_statement && !m_failed;
+    return ok();
 }
 
-int64_t RecordStore::Statement::integerAt(int column) const
-{
-    return m_statement ? sqlite3_column_int64(m_statement, column) : 0;
-}
-
-double RecordStore::Statement::realAt(int column) const
-{
-    return m_statement ? sqlite3_column_double(m_statement, column) : 0.0;
-}
-
-std::string RecordStore::Statement::textAt(int column) const
+int RecordStore::Statement::columnIndex(const char* name) const
 {
     if (!m_statement)
-        return {};
-    const unsigned char* text = sqlite3_column_text(m_statement, column);
+        return -1;
+    int count = sqlite3_column_count(m_statement);
+    for (int i = 0; i < count; ++i)
+        if (sqlite3_stricmp(sqlite3_column_name(m_statement, i), name) == 0)
+            return i;
+    return -1;
+}
+
+bool RecordStore::Statement::isNullAt(const char* name) const
+{
+    int column = columnIndex(name);
+    return column < 0 || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+int64_t RecordStore::Statement::integerAt(const char* name) const
+{
+    int column = columnIndex(name);
+    return column < 0 ? 0 : sqlite3_column_int64(m_statement, column);
+}
+
+double RecordStore::Statement::realAt(const char* name) const
+{
+    int column = columnIndex(name);
+    return column < 0 ? 0.0 : sqlite3_column_double(m_statement, column);
+}
+
+std::string RecordStore::Statement::textAt(const char* name) const
+{
+    int column = columnIndex(name);
+    const unsigned char* text = column < 0 ? nullptr : sqlite3_column_text(m_statement, column);
     return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(m_statement, column))
                 : std::string();
 }
 
-bool RecordStore::Statement::isNullAt(int column) const
+std::string RecordStore::Statement::bytesAt(const char* name) const
 {
-    return !m_statement || sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    int column = columnIndex(name);
+    const void* bytes = column < 0 ? nullptr : sqlite3_column_blob(m_statement, column);
+    return bytes ? std::string(static_cast<const char*>(bytes), sqlite3_column_bytes(m_statement, column))
+                 : std::string();
 }
 
 RecordStore::~RecordStore()
@@ -122,49 +181,103 @@ bool RecordStore::execute(const char* sql)
     return false;
 }
 
+int RecordStore::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+bool RecordStore::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
 bool RecordStore::commit()
 {
-    if (execute("COMMIT"))
+    if (!m_db)
+        return false;
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
+    m_lastError = std::string(sqlite3_errmsg(m_db)) + ", " + sqlite3_errstr(sqlite3_extended_errcode(m_db));
     rollback();
     return false;
 }
 
-bool RecordStore::open(const std::string& path, const char* schema)
+void RecordStore::rollback()
+{
+    if (inTransaction())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::string RecordStore::lastError() const
+{
+    return m_lastError;
+}
+
+RecordStore::OpenResult RecordStore::open(const std::string& path, const std::function<bool(RecordStore&)>& prepare)
 {
     close();
     m_path = path;
-    if (openFile(schema))
-        return true;
+    int code = openFile(prepare);
+    if (code == SQLITE_OK)
+        return OpenResult::Opened;
+    std::string reason = sqlite3_errstr(code);
+    close();
+    if (isBusy(code)) {
+        engine2d::report("record store %s is in use elsewhere; it is left as it is and tried again later",
+                     path.c_str());
+        return OpenResult::Busy;
+    }
+    if (!isCorruption(code)) {
+        engine2d::report("record store %s cannot be opened (%s); it is left as it is", path.c_str(),
+                     reason.c_str());
+        return OpenResult::Failed;
+    }
     engine2d::report("record store %s cannot be read; it is moved aside and a new one made",
                  path.c_str());
-    close();
     moveAside();
-    if (openFile(schema))
-        return true;
+    if (openFile(prepare) == SQLITE_OK)
+        return OpenResult::Opened;
     close();
     engine2d::report("record store %s cannot be made", path.c_str());
-    return false;
+    return OpenResult::Failed;
 }
 
-bool RecordStore::openFile(const char* schema)
+int RecordStore::openFile(const std::function<bool(RecordStore&)>& prepare)
 {
-    if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        return false;
+    int code = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK)
+        return code;
+    sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 2000);
-    return isSound() && execute("PRAGMA synchronous=FULL") && execute(schema);
+    code = checkIntegrity();
+    if (code != SQLITE_OK)
+        return code;
+    if (sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return sqlite3_extended_errcode(m_db);
+    if (!prepare(*this)) {
+        code = sqlite3_extended_errcode(m_db);
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
+    }
+    return SQLITE_OK;
 }
 
-bool RecordStore::isSound()
+int RecordStore::checkIntegrity()
 {
     // Asked directly: a file that is no store at all is the caller's one
     // line to report, not a statement failure of its own.
     sqlite3_stmt* check = nullptr;
-    bool sound = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK
-        && sqlite3_step(check) == SQLITE_ROW
-        && std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    int code = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(check);
+        if (code == SQLITE_ROW)
+            code = std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok"
+                ? SQLITE_OK
+                : SQLITE_CORRUPT;
+    }
+    if (code != SQLITE_OK && code != SQLITE_CORRUPT)
+        code = sqlite3_extended_errcode(m_db);
     sqlite3_finalize(check);
-    return sound;
+    return code;
 }
 
 void RecordStore::moveAside()

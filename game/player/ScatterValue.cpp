@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -62,39 +63,42 @@ ScatterValue& ScatterValue::operator=(const ScatterValue& other)
     return *this;
 }
 
-int ScatterValue::intValue() const
+template <typename T>
+T ScatterValue::read() const
 {
     unsigned char bytes[4] = {};
     gatherBytes(bytes);
     if (m_type == Float) {
         float value;
         std::memcpy(&value, bytes, 4);
-        return static_cast<int>(value);
+        return static_cast<T>(value);
     }
     int value;
     std::memcpy(&value, bytes, 4);
-    return value;
+    return static_cast<T>(value);
+}
+
+int ScatterValue::intValue() const
+{
+    return read<int>();
 }
 
 float ScatterValue::floatValue() const
 {
-    unsigned char bytes[4] = {};
-    gatherBytes(bytes);
-    if (m_type == Int) {
-        int value;
-        std::memcpy(&value, bytes, 4);
-        return static_cast<float>(value);
-    }
-    float value;
-    std::memcpy(&value, bytes, 4);
-    return value;
+    return read<float>();
+}
+
+template <typename Compare>
+bool ScatterValue::compareWith(const ScatterValue& other, Compare compare) const
+{
+    if (m_type == Float)
+        return compare(floatValue(), other.floatValue());
+    return m_type == Int && compare(intValue(), other.intValue());
 }
 
 bool ScatterValue::operator==(const ScatterValue& other) const
 {
-    if (m_type == Float)
-        return floatValue() == other.floatValue();
-    return m_type == Int && intValue() == other.intValue();
+    return compareWith(other, std::equal_to<>());
 }
 
 bool ScatterValue::operator==(int n) const
@@ -104,16 +108,12 @@ bool ScatterValue::operator==(int n) const
 
 bool ScatterValue::operator>(const ScatterValue& other) const
 {
-    if (m_type == Float)
-        return floatValue() > other.floatValue();
-    return m_type == Int && intValue() > other.intValue();
+    return compareWith(other, std::greater<>());
 }
 
 bool ScatterValue::operator<(const ScatterValue& other) const
 {
-    if (m_type == Float)
-        return floatValue() < other.floatValue();
-    return m_type == Int && intValue() < other.intValue();
+    return compareWith(other, std::less<>());
 }
 
 void ScatterValue::scatterBytes(const unsigned char bytes[4])

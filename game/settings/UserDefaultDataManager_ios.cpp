@@ -13,19 +13,10 @@
 namespace {
 
 constexpr const char* kVersionMarker = "NewAchievementEnableVersion";
-constexpr const char* kCipherKeySetting = "ProtectedKeyCipherKey";
-// The key every install shares unless the setting names another.
-constexpr const char* kDefaultCipherKey = "5f3a9c0e71d24b86a0c3e95d1b7f2468";
 
 engine2d::UserDefaults& store()
 {
     return engine2d::UserDefaults::standardUserDefaults();
-}
-
-// Read at each use, so a changed setting applies at once.
-engine2d::Xxtea::Key cipherKey()
-{
-    return engine2d::Xxtea::keyFromSetting(kCipherKeySetting, kDefaultCipherKey);
 }
 
 bool isBlank(unsigned char c)
@@ -92,7 +83,7 @@ std::optional<std::vector<unsigned char>> UserDefaultDataManager_ios::encryptStr
     if (length == 0)
         return std::nullopt;
     buffer.resize(length);
-    engine2d::Xxtea::encipher(buffer.data(), length, cipherKey());
+    engine2d::Xxtea::encipher(buffer.data(), length, engine2d::Xxtea::sharedKey());
     return buffer;
 }
 
@@ -102,7 +93,7 @@ std::optional<std::string> UserDefaultDataManager_ios::decryptDataToString(const
         return std::nullopt;
     std::vector<unsigned char> buffer(bytes.size() + 4, 0);
     std::memcpy(buffer.data(), bytes.data(), bytes.size());
-    engine2d::Xxtea::decipher(buffer.data(), bytes.size(), cipherKey());
+    engine2d::Xxtea::decipher(buffer.data(), bytes.size(), engine2d::Xxtea::sharedKey());
     return asciiStringToNSString(buffer.data());
 }
 

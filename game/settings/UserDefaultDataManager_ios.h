@@ -4,8 +4,8 @@
 // A value's text is framed as "[text]", filled with blanks to a multiple of
 // 4 bytes (at least 8) and enciphered with XXTEA over little-endian 32-bit
 // words; the bytes are stored as the key's bytes entry. The 16-byte key is the
-// setting "ProtectedKeyCipherKey" (32 hex digits in byte order), whose
-// default is the key every install shares. No value is ever logged.
+// one the analytics ciphers use too (engine2d::Xxtea::sharedKey: the setting
+// "CipherKey", read once). No value is ever logged.
 //
 // One instance per process, made on first use and never freed; it keeps no
 // state of its own. While the store lacks the version marker

@@ -22,7 +22,7 @@ TEST_F(PlayerAchievements, LevelFiveGivesTwoPanelsAndUnlocksTheSecondStage)
     EXPECT_EQ(scene.panels, (std::vector<int>{4, 33}));
     EXPECT_EQ(flag(player, 4), 1);
     EXPECT_EQ(flag(player, 33), 1);
-    EXPECT_EQ(PlayerActorBase::flagAt(player->getStageUnlocks(), 1), 1);
+    EXPECT_EQ(PlayerActorBase::flagAt(player->getStageArray(), 1), 1);
     player->checkAchievements();
     EXPECT_EQ(scene.panels.size(), 2u) << "a flag once set is not shown again";
 }

@@ -142,14 +142,14 @@ TEST_F(PlayerEconomy, NothingBeforeTheTutorialAndAutosaveRestartsFromZero)
     player->money() = 777;
     player->update(4.9f);
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
-    EXPECT_NE(PlayerEntity_Wrapper::sharedPlayerEntity()->getPlayerMoney(), 777) << "no save before 5 s";
+    EXPECT_NE(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), 777) << "no save before 5 s";
     player->update(0.2f);
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
-    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->getPlayerMoney(), 777);
+    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), 777);
     player->money() = 778;
     player->update(4.9f);
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
-    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->getPlayerMoney(), 777) << "the timer restarted from 0";
+    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), 777) << "the timer restarted from 0";
 }
 
 TEST_F(PlayerEconomy, OfflineRefillBySteps)
@@ -192,12 +192,12 @@ TEST_F(PlayerEconomy, OfflineAlertTellsTheGrantUpToTheCap)
     PlayerActorBase* player = playingPlayer();
     player->setLevel(1);
     player->money() = 190;
-    player->setGainMoneyEx(0);
+    player->setCreditedCoins(0);
     leftAgo(player, 9000);
     player->grantOfflineCoins();
     ASSERT_EQ(services.alerts.size(), 1u);
     EXPECT_EQ(services.alerts[0], "title|offlineget 10 extergain");
-    EXPECT_EQ(player->getGainMoneyEx(), 10);
+    EXPECT_EQ(player->getCreditedCoins(), 10);
     EXPECT_EQ(player->money().intValue(), 200);
     EXPECT_EQ(player->getMoneyLowMark(), 200);
 }
@@ -218,11 +218,24 @@ TEST_F(PlayerEconomy, MoneyReportBucketsAndSaves)
         {"playerLevel", "7"}, {"playerCurMoney", "5"}, {"hightestPlayerMoney", "10"}, {"playerGemNum", "12"}};
     EXPECT_EQ(services.events[0].second, expected);
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
-    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->getPlayerMoney(), 2000);
+    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), 2000);
 
     leftAgo(player, -100);
     CCDate* future = player->getLastLogout();
     player->logMoneyAndSave();
     EXPECT_EQ(services.events.size(), 1u) << "no report unless the last leave is in the past";
     EXPECT_EQ(player->getLastLogout(), future);
+}
+
+TEST_F(PlayerEconomy, NoRefillIntervalPaysNothing)
+{
+    // Before the record is loaded the interval is 0: the refill must not pay
+    // on every frame.
+    PlayerActorBase* player = playingPlayer();
+    ASSERT_LE(player->getRefillInterval(), 0);
+    player->money() = 100;
+    for (int frame = 0; frame < 10; ++frame)
+        player->update(1.0f / 60);
+    EXPECT_EQ(player->money().intValue(), 100);
+    EXPECT_FALSE(player->getRefilled());
 }

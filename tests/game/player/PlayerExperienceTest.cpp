@@ -91,17 +91,17 @@ TEST_F(PlayerExperience, TitlesByPlayTimeAndTheirAchievements)
 TEST_F(PlayerExperience, ConvertedPlayTimeFollowsTheTitlesReached)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    EXPECT_EQ(player->titleTimeFromAchievements(), 0) << "no title achievement: no play time";
+    EXPECT_EQ(player->getTitleByAchievements(), 0) << "no title achievement: no play time";
     setFlags(player, {34});
-    EXPECT_EQ(player->titleTimeFromAchievements(), 0);
+    EXPECT_EQ(player->getTitleByAchievements(), 0);
     setFlags(player, {35, 37});
-    EXPECT_EQ(player->titleTimeFromAchievements(), 6000) << "the run stops at the first title not reached";
+    EXPECT_EQ(player->getTitleByAchievements(), 6000) << "the run stops at the first title not reached";
     setFlags(player, {36});
-    EXPECT_EQ(player->titleTimeFromAchievements(), 40500);
+    EXPECT_EQ(player->getTitleByAchievements(), 40500);
     setFlags(player, {38, 39, 40, 41, 42, 43, 44});
-    EXPECT_EQ(player->titleTimeFromAchievements(), 382320);
+    EXPECT_EQ(player->getTitleByAchievements(), 382320);
 
-    player->setTotalGameTime(static_cast<float>(player->titleTimeFromAchievements()));
+    player->setTotalGameTime(static_cast<float>(player->getTitleByAchievements()));
     player->setTutorialPlayed(true);
     player->updateTitle();
     EXPECT_EQ(player->titleIndex(), 10) << "the converted time gives back exactly the highest title";
@@ -134,13 +134,13 @@ TEST_F(PlayerExperience, CatchScoreAndJackpot)
             EXPECT_TRUE(services.jackpots.empty()) << c.counter;
     }
 
-    player->resetGameScore();
+    player->resetSessionScore();
     player->setExperience(0);
     player->laserCharge() = 0;
-    player->setGainSinceCheck(0);
+    player->setGainCount(0);
     player->addCatchScore(30, 1, 0, 0);
     EXPECT_EQ(player->getGameScore(), 0);
-    EXPECT_EQ(player->getGainSinceCheck(), 30);
+    EXPECT_EQ(player->getGainCount(), 30);
     EXPECT_EQ(player->getExperience(), 0);
     player->addCatchScore(30, 0, 1, 0);
     EXPECT_EQ(player->getGameScore(), 30);

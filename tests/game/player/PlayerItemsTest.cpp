@@ -146,3 +146,35 @@ TEST_F(PlayerItems, TeachingStepAndGemMigration)
     player->prepareOnLaunch();
     EXPECT_EQ(getIntegerSetting("GemAllNum", 0), 30) << "the migration runs once";
 }
+
+TEST_F(PlayerItems, GemMigrationMovesTheOldCountOnce)
+{
+    struct Case {
+        int update; // "GnumUpdate", -1 for none
+        int oldGems;
+        int gems; // "GemAllNum" before
+        int expected;
+    };
+    const Case cases[] = {
+        {-1, 12, 3, 12}, // the old count replaces the current one
+        {-1, 0, 3, 3},   // no old count: the current one stays
+        {0, 12, 3, 12},
+        {1, 12, 3, 3}, // any mark but 0 means it has run
+    };
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    for (const Case& c : cases) {
+        engine2d::UserDefaults::resetStandardUserDefaults();
+        velorin_test::TempHome fresh;
+        if (c.update >= 0)
+            setIntegerSetting("GnumUpdate", c.update);
+        setIntegerSetting("GemNum", c.oldGems);
+        setIntegerSetting("GemAllNum", c.gems);
+        player->prepareOnLaunch();
+        SCOPED_TRACE(testing::Message() << c.update << " " << c.oldGems);
+        EXPECT_EQ(getIntegerSetting("GemAllNum", -1), c.expected);
+        bool ran = c.update <= 0;
+        EXPECT_EQ(getIntegerSetting("GemNum", -1), ran ? 0 : c.oldGems);
+        EXPECT_EQ(getIntegerSetting("GnumUpdate", -1), ran ? 1111 : c.update);
+        engine2d::UserDefaults::resetStandardUserDefaults();
+    }
+}

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -68,7 +69,7 @@ void fillRecord(PlayerActorBase* player)
     player->setTutorialPlayed(true);
     player->money() = 1234;
     player->setExperience(6000);
-    player->setGainMoneyEx(4321);
+    player->setCreditedCoins(4321);
     player->setTotalConsume(999);
     player->laserCharge() = 55;
     player->setTotalGameTime(3599.9f);
@@ -78,7 +79,7 @@ void fillRecord(PlayerActorBase* player)
     player->countCatchedFish("RayActor");
     PlayerActorBase::replaceArrayNumber(player->getAchievements(), 4, 1);
     PlayerActorBase::replaceArrayNumber(player->getAchievements(), 46, 1);
-    PlayerActorBase::replaceArrayNumber(player->getStageUnlocks(), 2, 1);
+    PlayerActorBase::replaceArrayNumber(player->getStageArray(), 2, 1);
 }
 
 } // namespace
@@ -112,7 +113,7 @@ TEST_F(PlayerStore, SaveThenLoadInAFreshProcessGivesTheSameRecord)
     EXPECT_EQ(player->money().intValue(), 1234);
     EXPECT_EQ(player->getExperience(), 6000);
     EXPECT_EQ(player->getLevel(), 5);
-    EXPECT_EQ(player->getGainMoneyEx(), 4321);
+    EXPECT_EQ(player->getCreditedCoins(), 4321);
     EXPECT_EQ(player->getTotalConsume(), 999);
     EXPECT_EQ(player->laserCharge().intValue(), 55);
     EXPECT_EQ(player->getTotalGameTime(), 3599.0f) << "play time is saved in whole seconds";
@@ -124,7 +125,7 @@ TEST_F(PlayerStore, SaveThenLoadInAFreshProcessGivesTheSameRecord)
     EXPECT_EQ(PlayerActorBase::flagAt(player->getAchievements(), 4), 1);
     EXPECT_EQ(PlayerActorBase::flagAt(player->getAchievements(), 46), 1);
     EXPECT_EQ(PlayerActorBase::flagAt(player->getAchievements(), 5), 0);
-    EXPECT_EQ(PlayerActorBase::flagAt(player->getStageUnlocks(), 2), 1);
+    EXPECT_EQ(PlayerActorBase::flagAt(player->getStageArray(), 2), 1);
 }
 
 TEST_F(PlayerStore, TamperedMoneyLoadsTheStartingAmount)
@@ -154,7 +155,7 @@ TEST_F(PlayerStore, ShortOrMissingAchievementListsArePaddedToFortySeven)
     ASSERT_EQ(player->getStoredAchievements()->count(), 47u);
     EXPECT_EQ(PlayerActorBase::flagAt(player->getStoredAchievements(), 0), 1);
     EXPECT_EQ(PlayerActorBase::flagAt(player->getStoredAchievements(), 46), 0);
-    EXPECT_EQ(player->getGainMoneyEx(), 6000) << "no coins received: the experience stands in";
+    EXPECT_EQ(player->getCreditedCoins(), 6000) << "no coins received: the experience stands in";
 
     forgetAll();
     sql("UPDATE PlayerEntity SET achievementData = NULL");
@@ -259,7 +260,7 @@ TEST_F(PlayerStore, RecordIsKeyedByARandomInstallIdentifier)
     ASSERT_EQ(stat((engine2d::AppFolders::library() + "/InstallId").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     launch();
-    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->getUserId(), id);
+    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().text("UserID"), id);
     EXPECT_EQ(readStringSetting("playerID"), id);
     {
         TempHome other;
@@ -315,4 +316,187 @@ TEST_F(PlayerStore, ASaveWritesTheRecordEvenWhenItWasRemoved)
     ASSERT_TRUE(player->writePlayerRecord());
     forgetAll();
     EXPECT_EQ(launch()->money().intValue(), 1234);
+}
+
+namespace {
+
+// Another connection to the store, as another process would hold it.
+class OtherConnection {
+public:
+    explicit OtherConnection(const std::string& path) { sqlite3_open(path.c_str(), &m_db); }
+    ~OtherConnection() { sqlite3_close(m_db); }
+    bool run(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    int64_t number(const std::string& sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr);
+        int64_t value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        return value;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+bool anythingMovedAside()
+{
+    for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents()))
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(PlayerStore, AStoreBusyElsewhereIsLeftAloneAndTheRecordKept)
+{
+    PlayerActorBase* player = launch();
+    player->setTutorialPlayed(true);
+    player->money() = 5;
+    ASSERT_TRUE(player->savePlayerRecord());
+    forgetAll();
+
+    {
+        OtherConnection other(storePath());
+        ASSERT_TRUE(other.run("BEGIN EXCLUSIVE"));
+        testing::internal::CaptureStderr();
+        player = launch();
+        player->setTutorialPlayed(true);
+        player->money() = 0;
+        EXPECT_FALSE(player->savePlayerRecord()) << "values never read from the store are not saved over it";
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(anythingMovedAside());
+        EXPECT_NE(log.find("in use elsewhere"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "one try for the set-up, one for the load: " << log;
+        other.run("COMMIT");
+    }
+    // The next load reads the store, and saving works again.
+    player->loadPlayer();
+    EXPECT_EQ(player->money().intValue(), 5);
+    player->money() = 6;
+    EXPECT_TRUE(player->savePlayerRecord());
+    forgetAll();
+    EXPECT_EQ(launch()->money().intValue(), 6);
+}
+
+TEST_F(PlayerStore, AChangedInstallIdentifierKeepsTheSavedRecord)
+{
+    PlayerActorBase* player = launch();
+    fillRecord(player);
+    ASSERT_TRUE(player->writePlayerRecord());
+    std::string saved = engine2d::InstallId::get();
+    forgetAll();
+    std::ofstream(engine2d::AppFolders::library() + "/InstallId") << "garbage";
+    testing::internal::CaptureStderr();
+    player = launch();
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(engine2d::InstallId::get(), saved);
+    EXPECT_EQ(player->money().intValue(), 1234);
+    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().text("UserID"), saved);
+    OtherConnection other(storePath());
+    EXPECT_EQ(other.number("SELECT COUNT(*) FROM PlayerEntity"), 1) << "no second record was made";
+}
+
+TEST_F(PlayerStore, AStoreWithAnOlderSchemaIsBroughtUpToDate)
+{
+    std::string id = engine2d::InstallId::get();
+    sql("CREATE TABLE PlayerEntity (UserID TEXT PRIMARY KEY NOT NULL, name TEXT,"
+        " totalGain INTEGER NOT NULL DEFAULT 0, signnum INTEGER NOT NULL DEFAULT 0,"
+        " playerMoney INTEGER NOT NULL DEFAULT 0)");
+    sql("INSERT INTO PlayerEntity (UserID, name, totalGain, signnum, playerMoney) VALUES ('" + id + "', 'old', 6000, "
+        + std::to_string(PlayerActorBase::stringHash("1234")) + ", 1234)");
+
+    PlayerActorBase* player = launch();
+    EXPECT_EQ(player->money().intValue(), 1234);
+    EXPECT_EQ(player->getExperience(), 6000);
+    EXPECT_EQ(player->getPlayerName(), "old");
+    EXPECT_EQ(player->getCreditedCoins(), 6000);
+    player->setTutorialPlayed(true);
+    player->setGameCount(3);
+    player->setTotalGameTime(120.0f);
+    ASSERT_TRUE(player->savePlayerRecord());
+    forgetAll();
+
+    player = launch();
+    EXPECT_EQ(player->money().intValue(), 1234);
+    EXPECT_EQ(player->getGameCount(), 3);
+    EXPECT_EQ(player->getTotalGameTime(), 120.0f);
+    OtherConnection other(storePath());
+    EXPECT_EQ(other.number("PRAGMA user_version"), PlayerRecord::schemaVersion());
+    for (const PlayerRecord::Field& field : PlayerRecord::fields()) {
+        if (field.place == PlayerRecord::Place::Setting)
+            continue;
+        std::string count = "SELECT COUNT(*) FROM pragma_table_info('PlayerEntity') WHERE name = '";
+        EXPECT_EQ(other.number(count + field.name + "'"), 1) << field.name;
+    }
+}
+
+TEST_F(PlayerStore, EditedDatesAreHeldToTheClockRange)
+{
+    PlayerActorBase* player = launch();
+    fillRecord(player);
+    ASSERT_TRUE(player->writePlayerRecord());
+    forgetAll();
+
+    struct Case {
+        const char* stored;
+        int loaded;
+        int money; // after the offline coins
+    };
+    const Case cases[] = {
+        {"9223372036854775807", INT_MAX, 100}, // far ahead: nothing is due
+        {"-9223372036854775807", 0, 200},      // before 1970: the refill fills up to the cap
+        {"1e300", INT_MAX, 100},
+    };
+    for (const Case& c : cases) {
+        sql(std::string("UPDATE PlayerEntity SET lastLogout = ") + c.stored + ", lastLogin = " + c.stored);
+        player = launch();
+        ASSERT_NE(player->getLastLogout(), nullptr) << c.stored;
+        EXPECT_EQ(player->getLastLogout()->getTime(), c.loaded) << c.stored;
+        EXPECT_EQ(player->getLastLogin()->getTime(), c.loaded) << c.stored;
+        player->money() = 100;
+        player->grantOfflineCoins();
+        EXPECT_EQ(player->money().intValue(), c.money) << c.stored;
+        forgetAll();
+    }
+}
+
+TEST_F(PlayerStore, PendingChangesAreSavedTogetherAndAFailureIsReported)
+{
+    PlayerActorBase* player = launch();
+    fillRecord(player);
+    CorrinDBManager* manager = CorrinDBManager::sharedManager();
+    RecordStore* context = manager->managedObjectContext();
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(context->execute("CREATE TABLE IF NOT EXISTS Other (value INTEGER)"));
+    ASSERT_TRUE(context->execute("INSERT INTO Other VALUES (7)"));
+    {
+        OtherConnection other(storePath());
+        EXPECT_EQ(other.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Other'"), 0) << "not saved yet";
+    }
+    ASSERT_TRUE(player->writePlayerRecord()) << "the record's save commits the pending change with it";
+    {
+        OtherConnection other(storePath());
+        EXPECT_EQ(other.number("SELECT value FROM Other"), 7);
+    }
+    EXPECT_TRUE(saveAllData()) << "nothing left to save";
+
+    ASSERT_TRUE(manager->managedObjectContext()->execute("INSERT INTO Other VALUES (8)"));
+    ASSERT_TRUE(saveAllData());
+
+    // A reader elsewhere keeps the commit from taking place.
+    std::string stagesBefore = readStringSetting("StageArray");
+    PlayerActorBase::replaceArrayNumber(player->getStageArray(), 1, 1);
+    OtherConnection reader(storePath());
+    ASSERT_TRUE(reader.run("BEGIN"));
+    ASSERT_EQ(reader.number("SELECT COUNT(*) FROM Other"), 2);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(player->writePlayerRecord());
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Save Failed error"), std::string::npos) << log;
+    EXPECT_EQ(readStringSetting("StageArray"), stagesBefore) << "the stage flags wait for the record they belong to";
+    reader.run("COMMIT");
+    EXPECT_TRUE(player->writePlayerRecord());
+    EXPECT_NE(readStringSetting("StageArray"), stagesBefore);
 }

@@ -1,4 +1,5 @@
 #include "game/settings/SettingsAPI.h"
+#include "engine2d/platform/AppSettings.h"
 #include "engine2d/platform/UserDefaults.h"
 #include "engine2d/support/Xxtea.h"
 #include "game/settings/UserDefaultDataManager.h"
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,7 +41,7 @@ protected:
     ~ProtectedKeys() override
     {
         UserDefaults::resetStandardUserDefaults();
-        unsetenv("VELORIN_SETTING_ProtectedKeyCipherKey");
+        unsetenv("VELORIN_SETTING_CipherKey");
     }
 
     static UserDefaults& store() { return UserDefaults::standardUserDefaults(); }
@@ -53,7 +56,8 @@ protected:
     velorin_test::TempHome home;
 };
 
-constexpr const char* kBuiltInKey = "5f3a9c0e71d24b86a0c3e95d1b7f2468";
+// The key the analytics ciphers use as well.
+constexpr const char* kBuiltInKey = "5a1e7c93d2f04b68a1c3e5d7f9b20486";
 
 } // namespace
 
@@ -176,10 +180,10 @@ TEST_F(ProtectedKeys, ValuesSurviveTheStoreBeingWrittenAndReadAgain)
     EXPECT_EQ(getIntegerSetting("Plain", 0), 5);
 }
 
-TEST_F(ProtectedKeys, TheCipherKeyIsASetting)
+TEST_F(ProtectedKeys, TheCipherKeyIsTheSharedSetting)
 {
     setIntegerSetting("GemAllNum", 12);
-    setenv("VELORIN_SETTING_ProtectedKeyCipherKey", "000102030405060708090a0b0c0d0e0f", 1);
+    setenv("VELORIN_SETTING_CipherKey", "000102030405060708090a0b0c0d0e0f", 1);
     EXPECT_EQ(getIntegerSetting("GemAllNum", -1), -1) << "another key cannot read the value";
     setIntegerSetting("GemAllNum", 30);
     EXPECT_EQ(getIntegerSetting("GemAllNum", -1), 30);
@@ -187,18 +191,38 @@ TEST_F(ProtectedKeys, TheCipherKeyIsASetting)
     std::vector<uint8_t> expected = {'[', '3', '0', ']', ' ', ' ', ' ', ' '};
     Xxtea::encipher(expected.data(), expected.size(), keyFromHex("000102030405060708090a0b0c0d0e0f"));
     EXPECT_EQ(storedBytes("GemAllNum"), expected);
+    EXPECT_EQ(Xxtea::sharedKey(), keyFromHex("000102030405060708090a0b0c0d0e0f")) << "one key for every component";
 
     // A malformed key is reported (without any value) and the built-in one used.
-    setenv("VELORIN_SETTING_ProtectedKeyCipherKey", "not-a-key", 1);
-    setIntegerSetting("GemAllNum", 44);
+    setenv("VELORIN_SETTING_CipherKey", "not-a-key", 1);
     testing::internal::CaptureStderr();
+    setIntegerSetting("GemAllNum", 44);
     int read = getIntegerSetting("GemAllNum", -1);
     std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(read, 44);
-    EXPECT_NE(report.find("ProtectedKeyCipherKey"), std::string::npos);
+    EXPECT_NE(report.find("CipherKey"), std::string::npos);
     EXPECT_EQ(report.find("not-a-key"), std::string::npos);
-    unsetenv("VELORIN_SETTING_ProtectedKeyCipherKey");
+    unsetenv("VELORIN_SETTING_CipherKey");
     EXPECT_EQ(getIntegerSetting("GemAllNum", -1), 44);
+}
+
+TEST_F(ProtectedKeys, TheSettingsFileIsReadOnceForManyValues)
+{
+    // A settings file that is no property list: reported once, not at every
+    // protected read and write.
+    std::ofstream(engine2d::AppSettings::filePath()) << "<plist><dict><key>CipherKey";
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 20; ++i) {
+        setIntegerSetting("GemAllNum", i);
+        EXPECT_EQ(getIntegerSetting("GemAllNum", -1), i);
+    }
+    std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+
+    // The values are enciphered under the default shared key.
+    std::vector<uint8_t> expected = {'[', '1', '9', ']', ' ', ' ', ' ', ' '};
+    Xxtea::encipher(expected.data(), expected.size(), keyFromHex(kBuiltInKey));
+    EXPECT_EQ(storedBytes("GemAllNum"), expected);
 }
 
 TEST_F(ProtectedKeys, PlainValuesOfEveryProtectedKeyAreUpgradedOnce)
