@@ -1,0 +1,55 @@
+// The player of the player's own music: the sound files of the user's music
+// folder, played one after another on the audio manager's second long-sound
+// channel while the game's background music is paused.
+//
+// The music folder is XDG_MUSIC_DIR (from the environment, else from
+// user-dirs.dirs in $XDG_CONFIG_HOME or ~/.config), else ~/Music. Picking
+// takes every sound file under it (judged by content), in path order.
+#pragma once
+
+#include "audio/platform/CDLongAudioSource.h"
+
+#include <string>
+#include <vector>
+
+class UserMusicPlayer : public engine2d::audio::CDLongAudioSourceDelegate {
+public:
+    enum PlaybackState { kStopped = 0, kPlaying = 1, kPaused = 2 };
+
+    UserMusicPlayer() = default;
+    ~UserMusicPlayer() override;
+    UserMusicPlayer(const UserMusicPlayer&) = delete;
+    UserMusicPlayer& operator=(const UserMusicPlayer&) = delete;
+
+    static std::string musicFolder();
+    // The sound files of the music folder, sorted; empty without a folder.
+    static std::vector<std::string> listMusicFiles();
+
+    // Takes the music folder's files as the collection; false when it has
+    // none (the collection is then empty).
+    bool UserSelectMusicFiles();
+    // The picked collection; empty when nothing is picked.
+    const std::vector<std::string>& userMediaItemCollection() const { return m_collection; }
+
+    // Plays the collection (resuming when paused) with the game's music
+    // paused; false, doing nothing, when nothing is picked.
+    bool playMPMusic();
+
+    // The music player itself.
+    void play();
+    void pause();
+    void skipToNextItem();
+    int playbackState() const { return m_state; }
+    int currentItem() const { return m_current; }
+
+    void cdAudioSourceDidFinishPlaying(engine2d::audio::CDLongAudioSource* source) override;
+
+private:
+    engine2d::audio::CDLongAudioSource* channel();
+    void startItem();
+
+    std::vector<std::string> m_collection;
+    int m_current = 0;
+    int m_state = kStopped;
+    bool m_loaded = false;
+};
