@@ -5,11 +5,15 @@
 // of standard error.
 #pragma once
 
+#include <cstdarg>
+
 namespace engine2d {
 
 // Reports one event, formatted as printf does. Line breaks in the text become
 // spaces, so an event is always one line. Safe to call from any thread.
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same, for a caller with its own variable arguments.
+void reportv(const char* format, va_list arguments) __attribute__((format(printf, 1, 0)));
 
 // Where reports go: the text of one event, without the prefix or a line
 // break. The default writes "velorin: <text>" and a line break on standard

@@ -24,6 +24,12 @@ void report(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
+    reportv(format, arguments);
+    va_end(arguments);
+}
+
+void reportv(const char* format, va_list arguments)
+{
     va_list measuring;
     va_copy(measuring, arguments);
     const int length = std::vsnprintf(nullptr, 0, format, measuring);
@@ -31,7 +37,6 @@ void report(const char* format, ...)
     std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
     if (length > 0)
         std::vsnprintf(text.data(), text.size() + 1, format, arguments);
-    va_end(arguments);
     // A path or a server's text may carry line breaks; they must not split
     // the event or forge another line.
     std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
