@@ -1,9 +1,12 @@
 #include "engine2d/CCDirector.h"
 
 #include "engine2d/CCScheduler.h"
+#include "engine2d/actions/CCActionManager.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
+#include "engine2d/label_nodes/CCLabelBMFont.h"
+#include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/CCAccelerometer.h"
 #include "engine2d/platform/CCApplication.h"
@@ -14,6 +17,7 @@
 #include "engine2d/platform/MainThreadQueue.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/sprite_nodes/CCAnimationCache.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/CCNotificationCenter.h"
 #include "engine2d/support/CClassFactory.h"
@@ -23,6 +27,7 @@
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace engine2d {
 
@@ -44,6 +49,8 @@ bool CCDirector::init()
     m_scenesStack = CCArray::createWithCapacity(1);
     m_scenesStack->retain();
     m_scheduler = new CCScheduler();
+    m_actionManager = new CCActionManager();
+    m_scheduler->scheduleUpdateForTarget(m_actionManager, 0, false);
     m_touchDispatcher = new CCTouchDispatcher();
     m_touchDispatcher->init();
     m_keypadDispatcher = new CCKeypadDispatcher();
@@ -54,12 +61,15 @@ bool CCDirector::init()
 
 CCDirector::~CCDirector()
 {
+    releaseStatsLabels();
     if (m_runningScene)
         m_runningScene->release();
     if (m_scenesStack)
         m_scenesStack->release();
     if (m_scheduler)
         m_scheduler->release();
+    if (m_actionManager)
+        m_actionManager->release();
     if (m_touchDispatcher)
         m_touchDispatcher->release();
     if (m_keypadDispatcher)
@@ -72,6 +82,17 @@ CCDirector::~CCDirector()
 void CCDirector::setScheduler(CCScheduler* scheduler)
 {
     setRetained(m_scheduler, scheduler);
+}
+
+void CCDirector::setActionManager(CCActionManager* actionManager)
+{
+    if (actionManager == m_actionManager)
+        return;
+    if (actionManager)
+        actionManager->retain();
+    if (m_actionManager)
+        m_actionManager->release();
+    m_actionManager = actionManager;
 }
 
 void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher)
@@ -104,6 +125,7 @@ void CCDirector::setOpenGLView(CCEGLView* view)
     m_winSizeInPoints = view->getSize();
     m_winSizeInPixels = CCSize(m_winSizeInPoints.width * m_contentScaleFactor,
         m_winSizeInPoints.height * m_contentScaleFactor);
+    createStatsLabel();
     setGLDefaultValues();
     if (m_contentScaleFactor != 1.0f)
         updateContentScaleFactor();
@@ -219,6 +241,7 @@ bool CCDirector::enableRetinaDisplay(bool enabled)
     if (m_openGLView->getMainScreenScale() == 1.0f)
         return false;
     setContentScaleFactor(target);
+    createStatsLabel();
     m_retinaDisplay = m_contentScaleFactor == 2.0f;
     return true;
 }
@@ -351,11 +374,67 @@ void CCDirector::setNextScene()
     m_runningScene->onEnterTransitionDidFinish();
 }
 
+void CCDirector::purgeCachedData()
+{
+    CCLabelBMFont::purgeCachedData();
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+}
+
 void CCDirector::showStats()
 {
     ++m_frames;
     m_accumDt += m_deltaTime;
+    if (m_FPSLabel && m_SPFLabel && m_drawsLabel) {
+        if (m_accumDt > 0.1f) {
+            // Each figure fits the statistics text of 10 bytes.
+            char text[10];
+            std::snprintf(text, sizeof text, "%.3f", m_secondsPerFrame);
+            m_SPFLabel->setString(text);
+            m_frameRate = m_frames / m_accumDt;
+            m_frames = 0;
+            m_accumDt = 0;
+            std::snprintf(text, sizeof text, "%.1f", m_frameRate);
+            m_FPSLabel->setString(text);
+            std::snprintf(text, sizeof text, "%4d", static_cast<int>(g_drawCount));
+            m_drawsLabel->setString(text);
+        }
+        m_drawsLabel->visit();
+        m_FPSLabel->visit();
+        m_SPFLabel->visit();
+    }
     g_drawCount = 0;
+}
+
+void CCDirector::releaseStatsLabels()
+{
+    for (CCLabelTTF** label : { &m_FPSLabel, &m_SPFLabel, &m_drawsLabel }) {
+        if (*label)
+            (*label)->release();
+        *label = nullptr;
+    }
+}
+
+void CCDirector::createStatsLabel()
+{
+    releaseStatsLabels();
+    struct Spec {
+        CCLabelTTF** label;
+        const char* text;
+        CCPoint position;
+    };
+    const Spec labels[] = {
+        { &m_FPSLabel, "00.0", CCPoint(20, 10) },
+        { &m_SPFLabel, "0.000", CCPoint(25, 30) },
+        { &m_drawsLabel, "000", CCPoint(20, 50) },
+    };
+    for (const Spec& spec : labels) {
+        CCLabelTTF* label = CCLabelTTF::labelWithString(spec.text, "Arial", 16);
+        if (!label)
+            continue;
+        label->retain();
+        label->setPosition(spec.position);
+        *spec.label = label;
+    }
 }
 
 void CCDirector::purgeDirector()
@@ -374,6 +453,10 @@ void CCDirector::purgeDirector()
 
     stopAnimation();
 
+    releaseStatsLabels();
+
+    CCLabelBMFont::purgeCachedData();
+    CCAnimationCache::purgeSharedAnimationCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCTextureCache::purgeSharedTextureCache();
     CCShaderCache::purgeSharedShaderCache();

@@ -14,9 +14,11 @@
 namespace engine2d {
 
 class CCAccelerometer;
+class CCActionManager;
 class CCArray;
 class CCEGLView;
 class CCKeypadDispatcher;
+class CCLabelTTF;
 class CCScene;
 class CCScheduler;
 class CCTouchDispatcher;
@@ -45,6 +47,8 @@ public:
 
     virtual CCScheduler* getScheduler() { return m_scheduler; }
     virtual void setScheduler(CCScheduler* scheduler);
+    virtual CCActionManager* getActionManager() { return m_actionManager; }
+    virtual void setActionManager(CCActionManager* actionManager);
     virtual CCTouchDispatcher* getTouchDispatcher() { return m_touchDispatcher; }
     virtual void setTouchDispatcher(CCTouchDispatcher* touchDispatcher);
     virtual CCKeypadDispatcher* getKeypadDispatcher() { return m_keypadDispatcher; }
@@ -71,6 +75,9 @@ public:
     void setContentScaleFactor(float factor);
     bool enableRetinaDisplay(bool enabled);
     bool isRetinaDisplay() const { return m_retinaDisplay; }
+
+    // Drops the bitmap-font descriptions and the textures nothing else holds.
+    void purgeCachedData();
 
     // View coordinates (origin top-left) to GL coordinates (origin bottom-left).
     CCPoint convertToGL(const CCPoint& point) const;
@@ -101,10 +108,13 @@ protected:
     void purgeDirector();
     void setNextScene();
     void showStats();
+    void createStatsLabel();
+    void releaseStatsLabels();
     void updateContentScaleFactor();
     void calculateDeltaTime();
 
     CCScheduler* m_scheduler = nullptr;
+    CCActionManager* m_actionManager = nullptr;
     CCTouchDispatcher* m_touchDispatcher = nullptr;
     CCKeypadDispatcher* m_keypadDispatcher = nullptr;
     CCAccelerometer* m_accelerometer = nullptr; // owned, not reference-counted
@@ -115,6 +125,10 @@ protected:
     bool m_displayStats = false;
     // Statistics: frames and time since the figures were last refreshed.
     float m_accumDt = 0;
+    float m_frameRate = 0;
+    CCLabelTTF* m_FPSLabel = nullptr;
+    CCLabelTTF* m_SPFLabel = nullptr;
+    CCLabelTTF* m_drawsLabel = nullptr;
     bool m_paused = false;
     unsigned int m_totalFrames = 0;
     unsigned int m_frames = 0;

@@ -14,6 +14,8 @@ public:
 
     void setEyeXYZ(float x, float y, float z);
     void setCenterXYZ(float x, float y, float z);
+    // True while a moved eye or centre waits for the next locate.
+    bool isDirty() const { return m_dirty; }
 
     // Multiplies the current model-view matrix by the look-at matrix,
     // rebuilding that first when the eye or centre moved.

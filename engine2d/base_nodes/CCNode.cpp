@@ -4,8 +4,10 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
+#include "engine2d/actions/CCActionManager.h"
 #include "engine2d/base_nodes/CCCamera.h"
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/misc_nodes/CCGridBase.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/support/MatrixStack.h"
@@ -51,8 +53,12 @@ namespace {
 } // namespace
 
 CCNode::CCNode()
-    : m_scheduler(CCDirector::sharedDirector()->getScheduler())
+    : m_actionManager(CCDirector::sharedDirector()->getActionManager())
+    , m_scheduler(CCDirector::sharedDirector()->getScheduler())
 {
+    if (m_actionManager) {
+        m_actionManager->retain();
+    }
     if (m_scheduler) {
         m_scheduler->retain();
     }
@@ -60,11 +66,17 @@ CCNode::CCNode()
 
 CCNode::~CCNode()
 {
+    if (m_actionManager) {
+        m_actionManager->release();
+    }
     if (m_scheduler) {
         m_scheduler->release();
     }
     if (m_camera) {
         m_camera->release();
+    }
+    if (m_grid) {
+        m_grid->release();
     }
     if (m_shaderProgram) {
         m_shaderProgram->release();
@@ -159,6 +171,10 @@ CCCamera* CCNode::getCamera()
     return m_camera;
 }
 
+CCGridBase* CCNode::getGrid() const { return m_grid; }
+void CCNode::setGrid(CCGridBase* grid) { setRetained(m_grid, grid); }
+bool CCNode::hasActiveGrid() const { return m_grid && m_grid->isActive(); }
+
 bool CCNode::isVisible() const { return m_visible; }
 void CCNode::setVisible(bool visible) { m_visible = visible; }
 
@@ -223,7 +239,20 @@ unsigned CCNode::getGLServerState() const { return m_glServerState; }
 void CCNode::setGLServerState(unsigned state) { m_glServerState = state; }
 
 CCActionManager* CCNode::getActionManager() const { return m_actionManager; }
-void CCNode::setActionManager(CCActionManager* actionManager) { m_actionManager = actionManager; }
+void CCNode::setActionManager(CCActionManager* actionManager)
+{
+    if (actionManager == m_actionManager) {
+        return;
+    }
+    if (m_actionManager) {
+        m_actionManager->removeAllActionsFromTarget(this);
+        m_actionManager->release();
+    }
+    if (actionManager) {
+        actionManager->retain();
+    }
+    m_actionManager = actionManager;
+}
 CCScheduler* CCNode::getScheduler() const { return m_scheduler; }
 void CCNode::setScheduler(CCScheduler* scheduler)
 {
@@ -246,6 +275,9 @@ void CCNode::onEnter()
     if (m_scheduler) {
         m_scheduler->resumeTarget(this);
     }
+    if (m_actionManager) {
+        m_actionManager->resumeTarget(this);
+    }
     m_running = true;
 }
 
@@ -258,6 +290,9 @@ void CCNode::onExit()
 {
     if (m_scheduler) {
         m_scheduler->pauseTarget(this);
+    }
+    if (m_actionManager) {
+        m_actionManager->pauseTarget(this);
     }
     m_running = false;
     forEachChild(m_children, [](CCNode* child) { child->onExit(); });
@@ -370,6 +405,9 @@ void CCNode::sortAllChildren()
 
 void CCNode::cleanup()
 {
+    if (m_actionManager) {
+        m_actionManager->removeAllActionsFromTarget(this);
+    }
     if (m_scheduler) {
         m_scheduler->unscheduleAllSelectorsForTarget(this);
     }
@@ -420,6 +458,13 @@ void CCNode::visit()
         return;
     }
     matrixStackPush();
+    // The grid that starts grabbing is the one that ends it, even when the
+    // subtree drops or switches the node's grid while it draws.
+    CCGridBase* grid = hasActiveGrid() ? m_grid : nullptr;
+    if (grid) {
+        grid->retain();
+        grid->beforeDraw();
+    }
     transform();
     if (m_children && m_children->count() > 0) {
         sortAllChildren();
@@ -442,6 +487,10 @@ void CCNode::visit()
         draw();
     }
     m_orderOfArrival = 0;
+    if (grid) {
+        grid->afterDraw(this);
+        grid->release();
+    }
     matrixStackPop();
 }
 
@@ -453,7 +502,8 @@ void CCNode::transform()
     m.mat[14] = m_vertexZ;
     matrixStackMultiply(&m);
 
-    if (m_camera) {
+    // Under an active grid the grid applies the camera after its own draw.
+    if (m_camera && !hasActiveGrid()) {
         // The camera looks at the node's anchor, not its corner.
         const float ax = m_anchorPointInPoints.x;
         const float ay = m_anchorPointInPoints.y;
@@ -550,6 +600,36 @@ CCAffineTransform CCNode::nodeToWorldTransform()
 }
 
 CCAffineTransform CCNode::worldToNodeTransform() { return CCAffineTransformInvert(nodeToWorldTransform()); }
+
+CCAction* CCNode::runAction(CCAction* action)
+{
+    if (!CCAssert(action, "null action")) {
+        return nullptr;
+    }
+    if (m_actionManager) {
+        m_actionManager->addAction(action, this, !m_running);
+    }
+    return action;
+}
+
+void CCNode::stopAction(CCAction* action)
+{
+    if (m_actionManager) {
+        m_actionManager->removeAction(action);
+    }
+}
+
+void CCNode::stopAllActions()
+{
+    if (m_actionManager) {
+        m_actionManager->removeAllActionsFromTarget(this);
+    }
+}
+
+unsigned int CCNode::numberOfRunningActions()
+{
+    return m_actionManager ? m_actionManager->numberOfRunningActionsInTarget(this) : 0;
+}
 
 void CCNode::scheduleUpdateWithPriority(int priority)
 {

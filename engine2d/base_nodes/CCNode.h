@@ -13,16 +13,18 @@
 
 namespace engine2d {
 
+class CCAction;
 class CCActionManager;
 class CCArray;
 class CCCamera;
 class CCGLProgram;
+class CCGridBase;
 class CCScheduler;
 class CCTouch;
 
 class CCNode : public CCObject {
 public:
-    // Takes the director's scheduler.
+    // Takes the director's action manager and scheduler.
     CCNode();
     ~CCNode() override;
 
@@ -60,6 +62,9 @@ public:
     virtual CCArray* getChildren() const;
     // Made on first use.
     virtual CCCamera* getCamera();
+    // Retained. While it is active the node draws through it.
+    virtual CCGridBase* getGrid() const;
+    virtual void setGrid(CCGridBase* grid);
 
     virtual bool isVisible() const;
     virtual void setVisible(bool visible);
@@ -141,6 +146,13 @@ public:
     virtual CCAffineTransform nodeToWorldTransform();
     virtual CCAffineTransform worldToNodeTransform();
 
+    // Actions on the node's action manager; added paused while the node is
+    // not running, like the timers below.
+    CCAction* runAction(CCAction* action);
+    void stopAction(CCAction* action);
+    void stopAllActions();
+    unsigned int numberOfRunningActions();
+
     // Timers and the per-frame update on the node's scheduler; added paused
     // while the node is not running, so they follow it in and out of the
     // running scene.
@@ -168,6 +180,7 @@ protected:
     float m_skewY = 0.0f;
     CCArray* m_children = nullptr;
     CCCamera* m_camera = nullptr;
+    CCGridBase* m_grid = nullptr;
     bool m_visible = true;
     CCPoint m_anchorPoint;
     CCPoint m_anchorPointInPoints;
@@ -191,6 +204,7 @@ protected:
 
 private:
     void setTransformDirty();
+    bool hasActiveGrid() const;
     // The exit half of a removal, shared by removeChild and removeAllChildren.
     void detachChild(CCNode* child, bool cleanup);
 };

@@ -1,5 +1,5 @@
-// The interfaces of drawable nodes: blending, a texture, and a tint colour
-// with opacity. Actions, menus and layers find them by a run-time type test.
+// The interfaces of drawable nodes: blending, a texture, a tint colour with
+// opacity, and the text of a label. Actions, menus and layers find them by a run-time type test.
 #pragma once
 
 #include "engine2d/base_nodes/ccTypes.h"
@@ -32,6 +32,14 @@ public:
     // with premultiplied alpha need.
     virtual void setIsOpacityModifyRGB(bool value) = 0;
     virtual bool getIsOpacityModifyRGB() = 0;
+};
+
+// A node that shows a text.
+class CCLabelProtocol {
+public:
+    virtual ~CCLabelProtocol() = default;
+    virtual void setString(const char* text) = 0;
+    virtual const char* getString() = 0;
 };
 
 } // namespace engine2d

@@ -9,6 +9,8 @@
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/sprite_nodes/CCAnimation.h"
+#include "engine2d/sprite_nodes/CCAnimationCache.h"
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
 #include "engine2d/sprite_nodes/CCSpriteFrame.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
@@ -311,6 +313,26 @@ bool CCSprite::isFrameDisplayed(CCSpriteFrame* frame)
     }
     return frame->getRect().equals(m_rect) && sameTextureName(frame->getTexture(), m_texture)
         && frame->getOffset().equals(m_unflippedOffsetPositionFromCenter);
+}
+
+void CCSprite::setDisplayFrameWithAnimationName(const char* animationName, int frameIndex)
+{
+    if (!CCAssert(animationName, "null animation name")) {
+        return;
+    }
+    CCAnimation* animation = CCAnimationCache::sharedAnimationCache()->animationByName(animationName);
+    if (!CCAssert(animation, "no animation of that name")) {
+        return;
+    }
+    CCArray* frames = animation->getFrames();
+    if (!CCAssert(frameIndex >= 0 && static_cast<unsigned>(frameIndex) < frames->count(), "index out of range")) {
+        return;
+    }
+    auto* frame = static_cast<CCAnimationFrame*>(frames->objectAtIndex(static_cast<unsigned>(frameIndex)));
+    if (!CCAssert(frame, "no such animation frame")) {
+        return;
+    }
+    setDisplayFrame(frame->getSpriteFrame());
 }
 
 CCSpriteFrame* CCSprite::displayFrame()

@@ -109,6 +109,9 @@ public:
     // A new autoreleased frame of what the sprite shows.
     virtual CCSpriteFrame* displayFrame();
 
+    // Frame frameIndex of the animation cached under the name.
+    virtual void setDisplayFrameWithAnimationName(const char* animationName, int frameIndex);
+
     virtual CCSpriteBatchNode* getBatchNode();
     // Null takes the sprite out of batch mode: its quad returns to its own
     // space.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/misc_nodes/CCGridBase.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/shaders/CCShaderCache.h"
@@ -323,9 +324,21 @@ void CCSpriteBatchNode::visit()
         return;
     }
     matrixStackPush();
+    // A grid projects the window afresh, so the ancestors' transforms are
+    // applied again under it.
+    CCGridBase* grid = getGrid() && getGrid()->isActive() ? getGrid() : nullptr;
+    if (grid) {
+        grid->retain();
+        grid->beforeDraw();
+        transformAncestors();
+    }
     sortAllChildren();
     transform();
     draw();
+    if (grid) {
+        grid->afterDraw(this);
+        grid->release();
+    }
     matrixStackPop();
     m_orderOfArrival = 0;
 }

@@ -22,6 +22,12 @@ public:
     const std::string& lastMessage() const { return m_lastMessage; }
     const std::string& lastTitle() const { return m_lastTitle; }
 
+    // The latest assertion report named this checking function.
+    bool lastReportFrom(const std::string& function) const
+    {
+        return m_lastMessage.find(" function:" + function + " line:") != std::string::npos;
+    }
+
     // The function named by every assertion report so far, in order.
     const std::vector<std::string>& functions() const { return m_functions; }
     bool empty() const { return m_count == 0; }

@@ -19,10 +19,7 @@ protected:
     static void drain() { engine2d::CCPoolManager::sharedPoolManager()->pop(); }
 
     // The latest assertion report named this checking function.
-    bool lastReportFrom(const std::string& function) const
-    {
-        return asserts.lastMessage().find(" function:" + function + " line:") != std::string::npos;
-    }
+    bool lastReportFrom(const std::string& function) const { return asserts.lastReportFrom(function); }
 
     void TearDown() override
     {

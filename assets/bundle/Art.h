@@ -1,0 +1,46 @@
+// The pictures of the bundle, drawn in phone points: fish by kind, and the
+// interface pictures (buttons, panels, icons, captions) from their names.
+#pragma once
+
+#include "assets/bundle/Canvas.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace assets {
+
+using Drawing = std::function<void(cairo_t*, double width, double height)>;
+
+struct Picture {
+    std::string name;
+    double width = 0, height = 0; // phone points
+    Drawing draw;
+};
+
+struct FishLook {
+    Colour body;
+    Colour fin;
+    double tailSize = 0.3; // of the length
+    double finHeight = 0.2;
+    int stripes = 0;
+    bool spots = false;
+    bool sword = false;   // a long bill at the nose
+    bool diamond = false; // a ray's body
+    bool shell = false;   // a turtle's shell and flippers
+    bool lure = false;    // a glowing lure above the head
+};
+
+// One fish facing right; `phase` (0..1) swings the tail, `dying` (0..1)
+// turns it belly-up and fades it.
+void drawFish(cairo_t* cr, const FishLook& look, double width, double height, double phase, double dying);
+
+// An interface picture whose look follows its name: buttons, panels,
+// captions, icons; pressed variants ("_2", "-2", "02") are darker.
+Picture interfacePicture(const std::string& name, double width, double height);
+// The phone size given to an interface picture of that name.
+void interfaceSize(const std::string& name, double& width, double& height);
+// The caption printed on an interface picture.
+std::string captionFor(const std::string& name);
+
+} // namespace assets

@@ -1,0 +1,22 @@
+// The resource bundle generator: writes every resource the game looks up
+// into a folder, the same bytes on every run.
+#pragma once
+
+#include "assets/bundle/Output.h"
+
+#include <string>
+
+namespace assets {
+
+// Writes the whole bundle into the folder, which must be empty or hold an
+// earlier bundle (it is emptied first). False with the reason otherwise.
+bool makeBundle(const std::string& folder, std::string& problem);
+
+// The parts of the bundle, one writer each.
+void writeInterface(Output& out);
+void writeAnimated(Output& out);
+void writeData(Output& out);
+void writeSounds(Output& out);
+void writeDigitAtlases(Output& out);
+
+} // namespace assets

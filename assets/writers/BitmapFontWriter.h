@@ -1,0 +1,25 @@
+// Writes a bitmap font: the glyphs of a TrueType font rendered through
+// FreeType into one page image (white, the coverage in alpha) and the text
+// ".fnt" description that places them.
+#pragma once
+
+#include <string>
+
+namespace assets {
+
+struct BitmapFontOptions {
+    std::string fontFile; // a TrueType or OpenType file
+    int pixelSize = 16;
+    // UTF-8; each character once. A character the face lacks is left out.
+    std::string characters;
+    std::string fntPath; // where the description goes
+    std::string pageFile; // the page image's name, written beside the description
+    // Blank pixels around each glyph in the page.
+    int spacing = 1;
+};
+
+// False (with one line on standard error) when the font cannot be read or a
+// file cannot be written.
+bool writeBitmapFont(const BitmapFontOptions& options);
+
+} // namespace assets

@@ -1,0 +1,94 @@
+#include "assets/writers/PlistWriter.h"
+
+#include <cstdio>
+
+#include "assets/writers/ByteWriter.h"
+
+namespace assets {
+
+namespace {
+
+    std::string escaped(const std::string& text)
+    {
+        std::string out;
+        for (char c : text) {
+            switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default: out += c;
+            }
+        }
+        return out;
+    }
+
+    void append(std::string& out, const PlistValue& value, int depth)
+    {
+        const std::string indent(static_cast<size_t>(depth), '\t');
+        struct Writer {
+            std::string& out;
+            const std::string& indent;
+            int depth;
+            void operator()(const std::string& text) const { out += indent + "<string>" + escaped(text) + "</string>\n"; }
+            void operator()(std::int64_t number) const
+            {
+                out += indent + "<integer>" + std::to_string(number) + "</integer>\n";
+            }
+            void operator()(double number) const
+            {
+                char text[40];
+                std::snprintf(text, sizeof text, "%.17g", number);
+                out += indent + "<real>" + text + "</real>\n";
+            }
+            void operator()(bool flag) const { out += indent + (flag ? "<true/>\n" : "<false/>\n"); }
+            void operator()(const PlistArray& items) const
+            {
+                out += indent + "<array>\n";
+                for (const PlistValue& item : items)
+                    append(out, item, depth + 1);
+                out += indent + "</array>\n";
+            }
+            void operator()(const PlistDictionary& entries) const
+            {
+                out += indent + "<dict>\n";
+                for (const auto& [key, item] : entries) {
+                    out += indent + "\t<key>" + escaped(key) + "</key>\n";
+                    append(out, item, depth + 1);
+                }
+                out += indent + "</dict>\n";
+            }
+        };
+        std::visit(Writer { out, indent, depth }, value.value);
+    }
+
+} // namespace
+
+void setEntry(PlistDictionary& dictionary, const std::string& key, PlistValue value)
+{
+    for (auto& entry : dictionary) {
+        if (entry.first == key) {
+            entry.second = std::move(value);
+            return;
+        }
+    }
+    dictionary.emplace_back(key, std::move(value));
+}
+
+std::string plistXml(const PlistValue& root)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                      "<plist version=\"1.0\">\n";
+    append(out, root, 0);
+    out += "</plist>\n";
+    return out;
+}
+
+bool writePlist(const std::string& path, const PlistValue& root)
+{
+    const std::string text = plistXml(root);
+    return writeBytes(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+} // namespace assets

@@ -1,0 +1,384 @@
+// Frame time of the game's effects layer: 20 particle systems of 50
+// particles each and 30 bitmap-font labels whose texts change every frame,
+// drawn two ways in the same run on one offscreen 960x640 surface:
+//   e  the engine: particle updates, label layout, and a visit of the scene
+//      graph (one draw per system and per label);
+//   p  plain OpenGL ES 2.0: the same quads, read from the engine's state,
+//      translated to the screen, written into one vertex buffer and drawn
+//      with one call.
+// Both use one texture (the font page; the particles show it whole). Each
+// frame waits for glFinish. The engine frame runs first and the plain frame
+// draws what it left; setup (fonts, descriptions, first particles) is outside
+// the timing. The figures are the median, fastest and slowest of several
+// runs of the per-frame mean. One frame of each is read back first: the
+// plain variant places the quads on the CPU while the engine leaves the
+// node's translation to GL, so a colour may be off by a step and a pixel on
+// a quad's edge may fall on the other side, a few per thousand quads.
+// Software GL is bound by pixels: only the ratio means anything. Like the
+// sprite benchmark it raises glibc's malloc thresholds and pins itself to
+// a few cores.
+//
+//     velorin_fx_bench [--runs R] [--frames F] [--cores C]
+#include "assets/writers/BitmapFontWriter.h"
+#include "assets/writers/ParticleWriter.h"
+#include "bench/BenchSupport.h"
+#include "engine2d/CCDirector.h"
+#include "engine2d/base_nodes/CCNode.h"
+#include "engine2d/base_nodes/ccTypes.h"
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCAutoreleasePool.h"
+#include "engine2d/label_nodes/CCLabelBMFont.h"
+#include "engine2d/particle_nodes/CCParticleSystemQuad.h"
+#include "engine2d/platform/linux/FontRenderer.h"
+#include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/shaders/CCShaderCache.h"
+#include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/support/MatrixStack.h"
+#include "engine2d/textures/CCTexture2D.h"
+#include "engine2d/textures/CCTextureAtlas.h"
+#include "engine2d/textures/CCTextureCache.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace engine2d;
+
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 640;
+constexpr int kSystems = 20;
+constexpr int kParticles = 50;
+constexpr int kLabels = 30;
+constexpr float kFrameTime = 1.0f / 60;
+
+struct Options {
+    int runs = 7;
+    int frames = 30;
+    int cores = 2;
+};
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--runs")
+            options.runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (arg == "--frames")
+            options.frames = std::max(1, std::atoi(argv[i + 1]));
+        else if (arg == "--cores")
+            options.cores = std::max(0, std::atoi(argv[i + 1]));
+        else if (arg != "--sizes") // the sprite benchmark's option
+            return false;
+    }
+    return true;
+}
+
+void setProjection()
+{
+    ccGLInvalidateStateCache();
+    glViewport(0, 0, kWidth, kHeight);
+    Matrix4 ortho;
+    mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
+    matrixStackMode(GL_PROJECTION);
+    matrixStackLoadIdentity();
+    matrixStackMultiply(&ortho);
+    matrixStackMode(GL_MODELVIEW);
+    matrixStackLoadIdentity();
+}
+
+// The effects: systems and labels at whole-point positions under one root.
+class Effects {
+public:
+    explicit Effects(const std::string& folder)
+    {
+        m_root = new CCNode();
+        std::srand(4242);
+        for (int i = 0; i < kSystems; ++i) {
+            CCParticleSystemQuad* system = CCParticleSystemQuad::particleWithFile((folder + "/fx.plist").c_str());
+            system->setPosition(CCPoint(60.0f + 45 * i, 140.0f + 20 * (i % 5)));
+            m_root->addChild(system);
+            m_systems.push_back(system);
+        }
+        for (int i = 0; i < kLabels; ++i) {
+            CCLabelBMFont* label = CCLabelBMFont::labelWithString("00000000", (folder + "/digits.fnt").c_str());
+            label->setAnchorPoint(CCPoint(0, 0));
+            label->setPosition(CCPoint(20.0f + 150 * (i % 6), 360.0f + 50 * (i / 6)));
+            m_root->addChild(label);
+            m_labels.push_back(label);
+        }
+        // Particles fill their stores before timing starts.
+        for (int f = 0; f < 120; ++f)
+            step();
+    }
+
+    ~Effects() { m_root->release(); }
+
+    void step()
+    {
+        ++m_frame;
+        char text[16];
+        for (size_t i = 0; i < m_labels.size(); ++i) {
+            std::snprintf(text, sizeof text, "%08u", static_cast<unsigned>(m_frame * 37 + i * 1000));
+            m_labels[i]->setString(text);
+        }
+        for (CCParticleSystemQuad* system : m_systems)
+            system->update(kFrameTime);
+    }
+
+    void draw()
+    {
+        setProjection();
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_root->visit();
+        glFinish();
+    }
+
+    // The quads the engine drew, in drawing order and screen space.
+    void collectQuads(std::vector<ccQuad>& out)
+    {
+        out.clear();
+        auto append = [&out](CCNode* node, CCTextureAtlas* atlas, unsigned count) {
+            const float dx = node->getPositionX();
+            const float dy = node->getPositionY();
+            const ccQuad* quads = atlas->getQuads();
+            for (unsigned i = 0; i < count; ++i) {
+                ccQuad q = quads[i];
+                for (ccQuadVertex* v : { &q.tl, &q.bl, &q.tr, &q.br }) {
+                    v->vertices.x += dx;
+                    v->vertices.y += dy;
+                }
+                out.push_back(q);
+            }
+        };
+        for (CCParticleSystemQuad* system : m_systems)
+            append(system, system->getTextureAtlas(), system->getParticleCount());
+        for (CCLabelBMFont* label : m_labels)
+            append(label, label->getTextureAtlas(), label->getTextureAtlas()->getTotalQuads());
+    }
+
+    unsigned drawCallsPerFrame() const { return kSystems + kLabels; }
+    GLuint textureName() const { return m_labels.front()->getTextureAtlas()->getTexture()->getName(); }
+
+private:
+    CCNode* m_root = nullptr;
+    std::vector<CCParticleSystemQuad*> m_systems;
+    std::vector<CCLabelBMFont*> m_labels;
+    unsigned m_frame = 0;
+};
+
+// p: one buffer, one draw.
+class PlainGL {
+public:
+    PlainGL(GLuint program, GLuint texture)
+        : m_texture(texture)
+        , m_program(program)
+    {
+        m_mvp = glGetUniformLocation(m_program, "u_MVPMatrix");
+
+        const unsigned capacity = kSystems * kParticles + kLabels * 16;
+        std::vector<GLushort> indices(capacity * 6);
+        for (unsigned i = 0; i < capacity; ++i) {
+            const GLushort v = static_cast<GLushort>(i * 4);
+            const GLushort pattern[6] = { v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2),
+                GLushort(v + 1) };
+            std::copy(pattern, pattern + 6, &indices[i * 6]);
+        }
+        glGenBuffers(2, m_buffers);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, capacity * sizeof(ccQuad), nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+    ~PlainGL()
+    {
+        glDeleteBuffers(2, m_buffers);
+    }
+
+    void draw(Effects& effects)
+    {
+        effects.collectQuads(m_quads);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(m_program);
+        Matrix4 ortho;
+        mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
+        glUniformMatrix4fv(m_mvp, 1, GL_FALSE, ortho.mat);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, m_quads.size() * sizeof(ccQuad), m_quads.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
+        constexpr GLsizei stride = sizeof(ccQuadVertex);
+        for (GLuint a = 0; a < 3; ++a)
+            glEnableVertexAttribArray(a);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, vertices));
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(ccQuadVertex, colors));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, texCoords));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+        glFinish();
+        // Leaves GL as the engine's state cache expects to find it.
+        for (GLuint a = 0; a < 3; ++a)
+            glDisableVertexAttribArray(a);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+    size_t quadCount() const { return m_quads.size(); }
+
+private:
+    GLuint m_texture;
+    std::vector<ccQuad> m_quads;
+    GLuint m_program = 0;
+    GLint m_mvp = -1;
+    GLuint m_buffers[2] = { 0, 0 };
+};
+
+double millisecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The assets the effects load, written once into a temporary folder.
+bool writeAssets(const std::string& folder)
+{
+    assets::BitmapFontOptions font;
+    font.fontFile = FontRenderer::fontFileFor("Arial");
+    font.pixelSize = 24;
+    font.characters = "0123456789";
+    font.fntPath = folder + "/digits.fnt";
+    font.pageFile = "digits.png";
+    if (font.fontFile.empty() || !assets::writeBitmapFont(font))
+        return false;
+
+    assets::ParticleDescription fx;
+    fx.maxParticles = kParticles;
+    fx.particleLifespan = 1.5f;
+    fx.particleLifespanVariance = 0.5f;
+    fx.speed = 60;
+    fx.speedVariance = 20;
+    fx.angleVariance = 40;
+    fx.gravityy = -30;
+    fx.startParticleSize = 16;
+    fx.startParticleSizeVariance = 4;
+    fx.finishParticleSize = 4;
+    fx.startColor = { 1, 0.8f, 0.3f, 1 };
+    fx.finishColor = { 1, 0.2f, 0.1f, 0 };
+    fx.rotationEnd = 180;
+    fx.blendFuncSource = GL_ONE;
+    fx.blendFuncDestination = GL_ONE_MINUS_SRC_ALPHA;
+    fx.textureFileName = "digits.png";
+    return assets::writeParticleDescription(folder + "/fx.plist", fx);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: velorin_fx_bench [--runs R] [--frames F] [--cores C (0: all)]\n");
+        return 2;
+    }
+    bench::reexecWithMallocTunables(argv);
+    const std::string cpus = bench::pinToCores(options.cores);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    GLSurface::Config config;
+    config.width = kWidth;
+    config.height = kHeight;
+    config.pixelFormat = GLSurface::kColorFormatRGBA8;
+    std::unique_ptr<GLSurface> surface = GLSurface::open(config);
+    if (!surface)
+        return 1;
+    const GLuint program = bench::linkPlainProgram();
+    if (!program)
+        return 1;
+
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("velorin_fx_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    if (!writeAssets(folder.string())) {
+        std::fprintf(stderr, "velorin_fx_bench: cannot write the font and the particle description\n");
+        return 1;
+    }
+
+    int status = 0;
+    {
+        Effects effects(folder.string());
+        PlainGL plain(program, effects.textureName());
+
+        // One frame of each, read back.
+        effects.step();
+        effects.draw();
+        const bench::Picture engineFrame = bench::readPicture(kWidth, kHeight);
+        plain.draw(effects);
+        const bench::Picture plainFrame = bench::readPicture(kWidth, kHeight);
+        const size_t lit = bench::differingPixels(plainFrame, bench::Picture(plainFrame.size(), 0), 0);
+        const size_t differing = bench::differingPixels(engineFrame, plainFrame, 2);
+        const size_t allowed = 2 + plain.quadCount() * 4 / 1000;
+
+        std::vector<double> engineTimes;
+        std::vector<double> plainTimes;
+        for (int run = 0; run < options.runs; ++run) {
+            double engineTotal = 0;
+            double plainTotal = 0;
+            for (int f = 0; f < options.frames; ++f) {
+                engineTotal += millisecondsOf([&] {
+                    effects.step();
+                    effects.draw();
+                });
+                plainTotal += millisecondsOf([&] { plain.draw(effects); });
+                CCPoolManager::sharedPoolManager()->pop();
+            }
+            engineTimes.push_back(engineTotal / options.frames);
+            plainTimes.push_back(plainTotal / options.frames);
+        }
+        const bench::Spread e = bench::spread(engineTimes);
+        const bench::Spread p = bench::spread(plainTimes);
+        const char* tunables = std::getenv("GLIBC_TUNABLES");
+        std::printf("Effects: %d particle systems of %d particles and %d labels whose texts change every frame,\n"
+                    "on a %dx%d surface (%s); frame time in ms with glFinish: median, fastest and slowest of\n"
+                    "%d runs of %d frames. e = the engine (update, layout, draw), p = plain GL, one buffer and\n"
+                    "one draw of the same quads. CPUs: running on %s; llvmpipe threads: %d; GLIBC_TUNABLES=%s;\n"
+                    "load average: %s.\n\n",
+            kSystems, kParticles, kLabels, kWidth, kHeight,
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), options.runs, options.frames, cpus.c_str(),
+            bench::llvmpipeThreads(), tunables ? tunables : "(unset)", bench::loadAverage().c_str());
+        std::printf("%-10s %9s %9s %9s %6s\n", "", "median", "min", "max", "draws");
+        std::printf("%-10s %9.3f %9.3f %9.3f %6u\n", "e engine", e.median, e.min, e.max, effects.drawCallsPerFrame());
+        std::printf("%-10s %9.3f %9.3f %9.3f %6u   (%zu quads)\n", "p plain GL", p.median, p.min, p.max, 1u,
+            plain.quadCount());
+        std::printf("e/p %.2f; checked frame: %zu pixels lit, %zu differing (at most %zu allowed)\n",
+            e.median / p.median, lit, differing, allowed);
+        if (differing > allowed || lit == 0) {
+            std::fprintf(stderr, "velorin_fx_bench: the engine and plain GL drew different pictures\n");
+            status = 1;
+        }
+    }
+    CCPoolManager::sharedPoolManager()->pop();
+    purgeFontConfigurations();
+    CCTextureCache::purgeSharedTextureCache();
+    CCShaderCache::purgeSharedShaderCache();
+    glDeleteProgram(program);
+    std::filesystem::remove_all(folder);
+    return status;
+}
