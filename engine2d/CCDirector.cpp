@@ -86,13 +86,7 @@ void CCDirector::setScheduler(CCScheduler* scheduler)
 
 void CCDirector::setActionManager(CCActionManager* actionManager)
 {
-    if (actionManager == m_actionManager)
-        return;
-    if (actionManager)
-        actionManager->retain();
-    if (m_actionManager)
-        m_actionManager->release();
-    m_actionManager = actionManager;
+    setRetained(m_actionManager, actionManager);
 }
 
 void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher)
