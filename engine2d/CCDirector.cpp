@@ -306,6 +306,11 @@ void CCDirector::end()
     m_purgeDirectorInNextLoop = true;
 }
 
+void CCDirector::purgeCachedData()
+{
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+}
+
 void CCDirector::pause()
 {
     if (m_paused)
