@@ -306,11 +306,6 @@ void CCDirector::end()
     m_purgeDirectorInNextLoop = true;
 }
 
-void CCDirector::purgeCachedData()
-{
-    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
-}
-
 void CCDirector::pause()
 {
     if (m_paused)

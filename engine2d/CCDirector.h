@@ -89,10 +89,6 @@ public:
     CCScene* getRunningScene() { return m_runningScene; }
     // The director is purged by the next tick.
     void end();
-    // Lets go of cached data nothing else uses: the textures only the texture
-    // cache holds (on a memory warning, for one).
-    void purgeCachedData();
-
     void pause();
     void resume();
     bool isPaused() const { return m_paused; }
