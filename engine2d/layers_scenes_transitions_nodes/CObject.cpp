@@ -4,12 +4,11 @@
 
 namespace engine2d {
 
-namespace {
-
-    const CClassRegister s_registerCObject("CObject", &CObject::createInstance);
-
-} // namespace
-
 CCObject* CObject::createInstance() { return new CObject(); }
+
+void registerEngineClasses()
+{
+    CClassFactory::getInstance()->registerClass("CObject", &CObject::createInstance);
+}
 
 } // namespace engine2d

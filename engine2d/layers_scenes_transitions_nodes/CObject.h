@@ -42,4 +42,10 @@ protected:
     CMemberSetterTable m_memberSetters;
 };
 
+// Registers the engine's own layout classes ("CObject") with the class
+// registry. The application calls it as it starts, before its launch phases:
+// a static registrar would sit in an object file that nothing else refers to,
+// which the linker leaves out of the executable.
+void registerEngineClasses();
+
 } // namespace engine2d

@@ -1,5 +1,6 @@
 #include "engine2d/platform/CCApplication.h"
 
+#include "engine2d/layers_scenes_transitions_nodes/CObject.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCDirectorCaller.h"
 #include "engine2d/platform/Locale.h"
@@ -51,6 +52,7 @@ CCApplication* CCApplication::sharedApplication()
 
 int CCApplication::run()
 {
+    registerEngineClasses();
     if (initInstance() && applicationDidFinishLaunching())
         CCDirectorCaller::sharedDirectorCaller()->startMainLoop();
     return 0;

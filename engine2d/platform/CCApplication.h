@@ -1,9 +1,10 @@
 // The application object and the device questions it answers.
 //
 // The game's application class derives from CCApplication; constructing it
-// registers it as the one application. run() calls its two launch phases and,
-// when both succeed, starts the frame driver's display link. The language,
-// language code and URL questions are answered from the platform layer.
+// registers it as the one application. run() registers the engine's layout
+// classes, calls its two launch phases and, when both succeed, starts the
+// frame driver's display link. The language, language code and URL questions
+// are answered from the platform layer.
 #pragma once
 
 #include <string>
@@ -41,8 +42,8 @@ public:
     // The registered application, or null (reported) when there is none.
     static CCApplication* sharedApplication();
 
-    // Runs both launch phases and, when both succeed, starts the main loop.
-    // Always returns 0.
+    // Registers the engine's layout classes, runs both launch phases and, when
+    // both succeed, starts the main loop. Always returns 0.
     int run();
 
     // Asks the display link to fire every trunc(seconds x 60) refreshes.

@@ -22,12 +22,38 @@ using namespace ResourcePath;
 
 namespace {
 
-constexpr const char* kPlistCacheFolder = "CCTempPlistCache";
-
 bool isRegularFile(const std::string& path)
 {
     std::error_code error;
     return fs::is_regular_file(path, error);
+}
+
+// Bundle paths are absolute even when VELORIN_BUNDLE is relative: a relative
+// path is a request, never a place to read from.
+std::string bundleFolder()
+{
+    std::error_code error;
+    fs::path folder = fs::absolute(AppFolders::bundle(), error);
+    return error ? AppFolders::bundle() : folder.string();
+}
+
+// The path below the folder, or empty when it is not inside it.
+std::string placeInside(const std::string& path, const std::string& folder)
+{
+    if (path.size() <= folder.size() + 1 || path.compare(0, folder.size(), folder) != 0 || path[folder.size()] != '/')
+        return std::string();
+    return path.substr(folder.size() + 1);
+}
+
+// A copy stays while it is at least as new as the bundle file it was made from.
+bool isUpToDate(const std::string& copy, const std::string& source)
+{
+    std::error_code error;
+    auto copyTime = fs::last_write_time(copy, error);
+    if (error || !fs::is_regular_file(copy, error))
+        return false;
+    auto sourceTime = fs::last_write_time(source, error);
+    return !error && copyTime >= sourceTime;
 }
 
 std::string shortestText(float value)
@@ -172,8 +198,21 @@ std::string CCFileUitlAddtion::bundleResource(const std::string& name)
 {
     if (name.empty() || isAbsolute(name))
         return std::string();
-    std::string path = AppFolders::bundle() + "/" + name;
+    std::string path = bundleFolder() + "/" + name;
     return isRegularFile(path) ? path : std::string();
+}
+
+std::string CCFileUitlAddtion::requestName(const std::string& path)
+{
+    if (!isAbsolute(path))
+        return path;
+    std::string caches = AppFolders::caches() + "/";
+    for (const std::string& folder : {bundleFolder(), caches + kPlistCacheFolder, caches + kImageCacheFolder}) {
+        std::string place = placeInside(path, folder);
+        if (!place.empty())
+            return place;
+    }
+    return lastComponent(path);
 }
 
 bool CCFileUitlAddtion::isFileExist(const char* name)
@@ -207,7 +246,7 @@ std::string CCFileUitlAddtion::cacheFolder(const char* name)
 
 std::string CCFileUitlAddtion::cachedFilePath(const std::string& folder, const std::string& name)
 {
-    std::string relative = isAbsolute(name) ? lastComponent(name) : name;
+    std::string relative = requestName(name);
     if (folder.empty() || relative.empty())
         return std::string();
     std::istringstream parts(relative);
@@ -267,15 +306,21 @@ std::string CCFileUitlAddtion::cutDownSzieString(const std::string& text)
 
 bool CCFileUitlAddtion::createFileAt(const std::string& path, const std::string& suffix)
 {
-    std::string name = isAbsolute(path) ? lastComponent(path) : path;
+    std::string name = requestName(path);
     std::string target = pathForDataName(name);
     std::error_code error;
     if (target.empty() || fs::is_directory(target, error))
         return false;
     std::string source
         = bundleResource(join(folderOf(name), lastComponent(withoutExtension(name)) + suffix + ".plist"));
+    if (source.empty())
+        return false;
+    // Sheets are looked up on the main thread while scenes are built; the copy
+    // is written once and rebuilt only when the bundle brings a newer sheet.
+    if (isUpToDate(target, source))
+        return true;
     std::vector<unsigned char> bytes;
-    if (source.empty() || !FileIO::readWholeFile(source, "rb", bytes))
+    if (!FileIO::readWholeFile(source, "rb", bytes))
         return false;
     CCDictionary* sheet = PropertyList::parseDictionary(bytes.data(), bytes.size());
     CCDictionary* halved = sheet ? halvedSheet(sheet, suffix) : nullptr;

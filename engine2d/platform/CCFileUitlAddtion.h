@@ -8,9 +8,10 @@
 // is halved and the texture name loses its suffix, kept in the caches folder
 // "CCTempPlistCache" (the image side lives in CCTextureCacheAddtion).
 //
-// Cached copies are named by the requested name. An absolute name keeps only
-// its last component; a name that climbs out with ".." is refused, so nothing
-// is ever written outside the cache folders.
+// Cached copies are named by the requested name (see requestName); a name
+// that climbs out with ".." is refused, so nothing is ever written outside the
+// cache folders. A copy of a sheet is written once and rebuilt when the
+// bundle's sheet is newer.
 #pragma once
 
 #include <string>
@@ -26,6 +27,10 @@ bool isRetina();
 
 class CCFileUitlAddtion {
 public:
+    // The cache folders, inside the caches folder.
+    static constexpr const char* kPlistCacheFolder = "CCTempPlistCache";
+    static constexpr const char* kImageCacheFolder = "CCTempImageCache";
+
     static bool isPad();
     static bool isRetina();
     // "-ipadhd" on a tablet, "-hd" otherwise.
@@ -66,6 +71,11 @@ public:
     static std::string cachedFilePath(const std::string& folder, const std::string& name);
     // The bundle path of a resource, empty when the bundle has none.
     static std::string bundleResource(const std::string& name);
+    // The name a request stands for in the bundle and the caches: a relative
+    // name as it is; a path inside the bundle or a cache folder, its place
+    // there (so the texture named beside the copy of "sheets/fish.plist" is
+    // "sheets/fish.png"); any other absolute path, its last component.
+    static std::string requestName(const std::string& path);
 };
 
 } // namespace engine2d

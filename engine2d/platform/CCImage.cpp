@@ -20,9 +20,15 @@ namespace {
 // Sizes are kept in 16 bits.
 constexpr int kMaxImageSide = std::numeric_limits<short>::max();
 
-unsigned char* newPixels(int width, int height)
+// Zeroed pixels of width x height, or false when they cannot be allocated.
+bool newPixels(std::vector<unsigned char>& pixels, int width, int height)
 {
-    return new (std::nothrow) unsigned char[size_t(width) * height * 4];
+    try {
+        pixels.assign(size_t(width) * height * 4, 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 TextAlignment alignmentOf(int code)
@@ -59,15 +65,12 @@ TextSize measureText(const FontRenderer& font, std::string_view text, int width,
 
 CCImage::CCImage() = default;
 
-CCImage::~CCImage()
-{
-    delete[] m_data;
-}
+CCImage::~CCImage() = default;
 
-void CCImage::adopt(unsigned char* pixels, int width, int height, int bitsPerComponent, bool premultiplied)
+void CCImage::adopt(std::vector<unsigned char>&& pixels, int width, int height, int bitsPerComponent,
+    bool premultiplied)
 {
-    delete[] m_data;
-    m_data = pixels;
+    m_data = std::move(pixels);
     m_width = static_cast<short>(width);
     m_height = static_cast<short>(height);
     m_bitsPerComponent = bitsPerComponent;
@@ -87,23 +90,21 @@ bool CCImage::initWithImageData(const void* data, int length, EImageFormat forma
         return initWithRawData(data, width, height, bitsPerComponent);
     }
 
+    // The decoded pixels become the image's own: no second buffer of the
+    // picture's size is ever made.
     ImageCodec::Picture picture;
     if (!ImageCodec::decode(static_cast<const unsigned char*>(data), size_t(length), picture))
         return false;
-    unsigned char* pixels = newPixels(picture.width, picture.height);
-    if (!pixels)
-        return false;
-    size_t count = size_t(picture.width) * picture.height;
-    std::memcpy(pixels, picture.rgba.data(), count * 4);
     if (picture.hasAlpha) {
+        size_t count = size_t(picture.width) * picture.height;
         for (size_t i = 0; i < count; ++i) {
-            unsigned char* pixel = pixels + i * 4;
+            unsigned char* pixel = picture.rgba.data() + i * 4;
             unsigned alpha = pixel[3];
             for (int c = 0; c < 3; ++c)
                 pixel[c] = static_cast<unsigned char>((pixel[c] * alpha + 127) / 255);
         }
     }
-    adopt(pixels, picture.width, picture.height, 8, picture.hasAlpha);
+    adopt(std::move(picture.rgba), picture.width, picture.height, 8, picture.hasAlpha);
     return true;
 }
 
@@ -111,11 +112,11 @@ bool CCImage::initWithRawData(const void* data, int width, int height, int bitsP
 {
     if (!data || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
         return false;
-    unsigned char* pixels = newPixels(width, height);
-    if (!pixels)
+    std::vector<unsigned char> pixels;
+    if (!newPixels(pixels, width, height))
         return false;
-    std::memcpy(pixels, data, size_t(width) * height * 4);
-    adopt(pixels, width, height, bitsPerComponent, false);
+    std::memcpy(pixels.data(), data, pixels.size());
+    adopt(std::move(pixels), width, height, bitsPerComponent, false);
     return true;
 }
 
@@ -135,29 +136,33 @@ bool CCImage::initWithString(const char* text, int width, int height, ETextAlign
     if (boxWidth <= 0 || boxHeight <= 0 || boxWidth > kMaxImageSide || boxHeight > kMaxImageSide)
         return false;
 
-    unsigned char* pixels = newPixels(boxWidth, boxHeight);
-    if (!pixels)
+    std::vector<unsigned char> pixels;
+    if (!newPixels(pixels, boxWidth, boxHeight))
         return false;
-    std::memset(pixels, 0, size_t(boxWidth) * boxHeight * 4);
-    font->draw(text, pixels, boxWidth, boxHeight, offset, boxWidth, alignmentOf(alignment));
-    adopt(pixels, boxWidth, boxHeight, 8, true);
+    font->draw(text, pixels.data(), boxWidth, boxHeight, offset, boxWidth, alignmentOf(alignment));
+    adopt(std::move(pixels), boxWidth, boxHeight, 8, true);
     return true;
 }
 
 bool CCImage::saveToFile(const char* path, bool toRGB)
 {
-    if (!path || !m_data) {
+    if (path && !m_data.empty() && std::strstr(path, ".png") == nullptr)
+        return ImageCodec::encodeJpeg(path, m_width, m_height, m_data.data(), 100);
+    return saveToPng(path, toRGB);
+}
+
+bool CCImage::saveToPng(const char* path, bool toRGB)
+{
+    if (!path || m_data.empty()) {
         report("image: nothing to save to %s", path ? path : "(no path)");
         return false;
     }
-    if (std::strstr(path, ".png") == nullptr)
-        return ImageCodec::encodeJpeg(path, m_width, m_height, m_data, 100);
     if (!m_hasAlpha || toRGB)
-        return ImageCodec::encodePng(path, m_width, m_height, m_data, false);
+        return ImageCodec::encodePng(path, m_width, m_height, m_data.data(), false);
 
     // The bytes are read as premultiplied, and a PNG keeps straight colours.
     size_t count = size_t(m_width) * m_height;
-    std::vector<unsigned char> straight(m_data, m_data + count * 4);
+    std::vector<unsigned char> straight(m_data);
     for (size_t i = 0; i < count; ++i) {
         unsigned char* pixel = &straight[i * 4];
         unsigned alpha = pixel[3];

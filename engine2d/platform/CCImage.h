@@ -6,6 +6,8 @@
 
 #include "engine2d/cocoa/CCObject.h"
 
+#include <vector>
+
 namespace engine2d {
 
 class CCImage : public CCObject {
@@ -50,6 +52,8 @@ public:
     // path a JPEG at full quality, without alpha. The file is replaced
     // atomically. False when it cannot be written.
     bool saveToFile(const char* path, bool toRGB = true);
+    // A PNG whatever the path says, with alpha unless toRGB.
+    bool saveToPng(const char* path, bool toRGB);
 
     virtual short getWidth() const { return m_width; }
     virtual short getHeight() const { return m_height; }
@@ -57,16 +61,17 @@ public:
 
     bool hasAlpha() const { return m_hasAlpha; }
     bool isPremultipliedAlpha() const { return m_preMulti; }
-    unsigned char* getData() { return m_data; }
+    // Null before the image is filled.
+    unsigned char* getData() { return m_data.empty() ? nullptr : m_data.data(); }
 
 private:
-    // Takes over an array made with new[].
-    void adopt(unsigned char* pixels, int width, int height, int bitsPerComponent, bool premultiplied);
+    void adopt(std::vector<unsigned char>&& pixels, int width, int height, int bitsPerComponent,
+        bool premultiplied);
 
     short m_width = 0;
     short m_height = 0;
     int m_bitsPerComponent = 0;
-    unsigned char* m_data = nullptr;
+    std::vector<unsigned char> m_data;
     bool m_hasAlpha = false;
     bool m_preMulti = false;
 };

@@ -20,7 +20,6 @@ using namespace ResourcePath;
 
 namespace {
 
-constexpr const char* kImageCacheFolder = "CCTempImageCache";
 constexpr const char* kMarker = "-IPT";
 
 // An autoreleased image of the file, or null.
@@ -38,18 +37,16 @@ CCImage* loadImage(const std::string& path)
     return image;
 }
 
+// Art comes from the bundle and the caches, both named by absolute paths; a
+// relative name is one the bundle lacks, and the working folder is no place
+// to look for it.
 bool isReadable(const std::string& path)
 {
     std::error_code error;
-    FILE* file = path.empty() || !fs::is_regular_file(path, error) ? nullptr : std::fopen(path.c_str(), "rb");
+    FILE* file = !isAbsolute(path) || !fs::is_regular_file(path, error) ? nullptr : std::fopen(path.c_str(), "rb");
     if (file)
         std::fclose(file);
     return file != nullptr;
-}
-
-std::string withoutRoot(const std::string& path)
-{
-    return isAbsolute(path) ? lastComponent(path) : path;
 }
 
 const char* frameText(const std::string& text)
@@ -67,7 +64,7 @@ CCTextureCacheAddtion* CCTextureCacheAddtion::sharedCacheAddtion()
 
 std::string CCTextureCacheAddtion::dirPath()
 {
-    return CCFileUitlAddtion::cacheFolder(kImageCacheFolder);
+    return CCFileUitlAddtion::cacheFolder(CCFileUitlAddtion::kImageCacheFolder);
 }
 
 std::string CCTextureCacheAddtion::imagePathForImageName(const std::string& name)
@@ -78,7 +75,7 @@ std::string CCTextureCacheAddtion::imagePathForImageName(const std::string& name
 void CCTextureCacheAddtion::removeDiskCacheForScreenModifier()
 {
     std::error_code error;
-    fs::remove_all(AppFolders::caches() + "/" + kImageCacheFolder, error);
+    fs::remove_all(AppFolders::caches() + "/" + CCFileUitlAddtion::kImageCacheFolder, error);
 }
 
 bool CCTextureCacheAddtion::isImageExistWithFileName(const std::string& name)
@@ -90,7 +87,7 @@ bool CCTextureCacheAddtion::isImageExistWithFileName(const std::string& name)
 
 CCImage* CCTextureCacheAddtion::cacheImageForString(const std::string& name)
 {
-    std::string inBundle = CCFileUitlAddtion::bundleResource(name);
+    std::string inBundle = CCFileUitlAddtion::bundleResource(CCFileUitlAddtion::requestName(name));
     if (!inBundle.empty())
         return loadImage(inBundle);
     return loadImage(imagePathForImageName(name));
@@ -98,7 +95,7 @@ CCImage* CCTextureCacheAddtion::cacheImageForString(const std::string& name)
 
 std::string CCTextureCacheAddtion::pathCacheImageForString(const std::string& path)
 {
-    std::string name = withoutRoot(path);
+    std::string name = CCFileUitlAddtion::requestName(path);
     std::string inBundle = CCFileUitlAddtion::bundleResource(name);
     if (!inBundle.empty())
         return inBundle;
@@ -113,7 +110,7 @@ bool CCTextureCacheAddtion::storeImageToCache(CCImage* image, const std::string&
 {
     std::string path = imagePathForImageName(name);
     return image && !path.empty() && AppFolders::makePath(folderOf(path))
-        && image->saveToFile(path.c_str(), false);
+        && image->saveToPng(path.c_str(), false);
 }
 
 namespace {
@@ -122,7 +119,8 @@ namespace {
 // under the name.
 CCImage* downScale(CCTextureCacheAddtion& cache, const std::string& name, const char* suffix)
 {
-    CCImage* source = loadImage(CCFileUitlAddtion::bundleResource(withSuffix(name, suffix)));
+    std::string art = withSuffix(CCFileUitlAddtion::requestName(name), suffix);
+    CCImage* source = loadImage(CCFileUitlAddtion::bundleResource(art));
     CCImage* halved
         = source ? UIImageExt::resizedImageByScale(source, 0.5f, UIImageExt::kQualityLow) : nullptr;
     if (halved)
@@ -174,7 +172,7 @@ std::string CCTextureCacheAddtion::pathCreateImageForImageName(const std::string
         return pathCacheImageForString(target);
     }
     if (!retina) {
-        std::string name = withoutRoot(path);
+        std::string name = CCFileUitlAddtion::requestName(path);
         pathDownScaleImageForImageName(name);
         return imagePathForImageName(name);
     }

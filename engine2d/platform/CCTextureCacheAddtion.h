@@ -6,8 +6,9 @@
 // a high-density screen the device's suffixed art, elsewhere a halved copy of
 // the phone "-hd" art, also on a tablet.
 //
-// Names that climb out with ".." are refused and never written; absolute
-// names keep only their last component.
+// Requests are named as CCFileUitlAddtion::requestName says; names that
+// climb out with ".." are refused and never written. A relative name is never
+// read from the working folder: art comes from the bundle and the caches.
 #pragma once
 
 #include <string>
@@ -33,7 +34,9 @@ public:
     // The bundle path of the name; else where its cached copy is (on a
     // high-density screen the copy of the suffixed name), existing or not.
     std::string pathCacheImageForString(const std::string& path);
-    // Writes the image as the copy of that name; false when nothing was written.
+    // Writes the image as the copy of that name, a PNG whatever the name's
+    // extension (so JPEG art is not encoded again and alpha is kept); false
+    // when nothing was written.
     bool storeImageToCache(CCImage* image, const std::string& name);
     // Halves the bundle's "-hd" art of the name into the cache.
     CCImage* downScaleImageForImageName(const std::string& name);

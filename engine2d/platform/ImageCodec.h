@@ -22,8 +22,13 @@ struct Picture {
     std::vector<unsigned char> rgba;
 };
 
-// Larger pictures are refused as hostile or damaged files.
+// Larger pictures are refused as hostile or damaged files, by the size their
+// header declares, before anything of that size is allocated: no side above
+// kMaxSide pixels, and no more than kMaxPixels in all (64 MiB decoded, eight
+// times a retina tablet screen). Pictures fetched from servers come through
+// here too.
 constexpr int kMaxSide = 16384;
+constexpr unsigned long kMaxPixels = 4096ul * 4096ul;
 
 // PNG or JPEG bytes, chosen by content. `out` is left untouched on failure.
 bool decode(const unsigned char* bytes, size_t length, Picture& out);

@@ -6,6 +6,7 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCFileUtils.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSpriteFrame.h"
 #include "engine2d/textures/CCTextureCache.h"
 
@@ -31,6 +32,13 @@ const char* textFor(CCDictionary* dictionary, const char* key)
 float floatFor(CCDictionary* dictionary, const char* key)
 {
     return static_cast<float>(std::atof(textFor(dictionary, key)));
+}
+
+// A whole number; a text beyond the range saturates instead of overflowing,
+// and the frame is then refused for its size.
+float integerFor(CCDictionary* dictionary, const char* key)
+{
+    return static_cast<float>(std::strtol(textFor(dictionary, key), nullptr, 10));
 }
 
 bool boolFor(CCDictionary* dictionary, const char* key)
@@ -66,8 +74,8 @@ FrameValues readFrame(CCDictionary* frame, int format)
         values.rect = CCRect(floatFor(frame, "x"), floatFor(frame, "y"), floatFor(frame, "width"),
             floatFor(frame, "height"));
         values.offset = CCPoint(floatFor(frame, "offsetX"), floatFor(frame, "offsetY"));
-        values.originalSize = CCSize(static_cast<float>(std::abs(std::atoi(textFor(frame, "originalWidth")))),
-            static_cast<float>(std::abs(std::atoi(textFor(frame, "originalHeight")))));
+        values.originalSize
+            = CCSize(std::fabs(integerFor(frame, "originalWidth")), std::fabs(integerFor(frame, "originalHeight")));
         break;
     case 1:
     case 2:
@@ -87,6 +95,27 @@ FrameValues readFrame(CCDictionary* frame, int format)
     }
     }
     return values;
+}
+
+// No texture is larger than this many pixels a side: a frame whose numbers
+// pass it comes from a damaged or hostile description.
+constexpr float kMaxFrameExtent = 16384.0f;
+
+bool withinRange(float value)
+{
+    return std::isfinite(value) && std::fabs(value) <= kMaxFrameExtent;
+}
+
+bool withinRange(const FrameValues& values)
+{
+    const float numbers[] = {values.rect.origin.x, values.rect.origin.y, values.rect.size.width,
+        values.rect.size.height, values.offset.x, values.offset.y, values.originalSize.width,
+        values.originalSize.height};
+    for (float number : numbers) {
+        if (!withinRange(number))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -163,6 +192,12 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
         if (!frameDictionary)
             continue;
 
+        FrameValues values = readFrame(frameDictionary, format);
+        if (!withinRange(values)) {
+            report("sprite frame %s has a size or place out of range; skipped", name);
+            continue;
+        }
+
         if (format == 3) {
             if (auto* aliases = dynamic_cast<CCArray*>(frameDictionary->objectForKey("aliases"))) {
                 for (unsigned int i = 0; i < aliases->count(); ++i) {
@@ -176,7 +211,6 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
             }
         }
 
-        FrameValues values = readFrame(frameDictionary, format);
         auto* frame = new CCSpriteFrame();
         frame->initWithTexture(texture, values.rect, values.rotated, values.offset, values.originalSize);
         m_pSpriteFrames->setObject(frame, name);

@@ -1,6 +1,6 @@
 // The class registry: turns a class name read from a layout file into a new
 // object. Every class that can appear in a layout registers a creator under
-// its name during static initialisation, through a static CClassRegister.
+// its name at start-up (the engine's own through registerEngineClasses).
 #pragma once
 
 #include <map>

@@ -5,6 +5,7 @@
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/CCImage.h"
 #include "engine2d/platform/CCTextureCacheAddtion.h"
+#include "engine2d/platform/ResourcePath.h"
 #include "engine2d/textures/CCTexture2D.h"
 
 #include <algorithm>
@@ -107,8 +108,13 @@ CCTexture2D* CCTextureCache::addPVRImage(const char* path)
     if (auto* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key)))
         return cached;
 
+    // A name the bundle lacks stays relative, and the working folder is no
+    // place to look for art.
+    const char* fullPath = CCFileUtils::fullPathFromRelativePath(key.c_str());
+    if (!ResourcePath::isAbsolute(fullPath))
+        return nullptr;
     CCTexture2D* texture = new CCTexture2D();
-    if (!texture->initWithPVRFile(CCFileUtils::fullPathFromRelativePath(key.c_str()))) {
+    if (!texture->initWithPVRFile(fullPath)) {
         texture->release();
         return nullptr;
     }

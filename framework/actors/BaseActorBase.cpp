@@ -101,7 +101,8 @@ void BaseActorBase::deactivate()
     m_alive = false;
     m_hittable = false;
     setPosition(CCPoint(-100, -100));
-    // The node's actions would be stopped here; the engine runs no actions yet.
+    if (CCNode* node = getNode())
+        node->stopAllActions();
     if (m_sprite)
         m_sprite->setPlaying(false);
     if (QNScene* scene = getScene())

@@ -8,6 +8,7 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/Report.h"
+#include "game/player/PlayerActorBase.h"
 #include "game/settings/CSVFile.h"
 #include "game/settings/SceneSettingDataModel.h"
 #include "game/settings/StageTables.h"
@@ -91,6 +92,53 @@ void GameSettingBase::updateLevelFactor(int level, int mode)
     float angle = -0.5f * static_cast<float>(level);
     double factor = (amplitude * std::sin(static_cast<double>(angle)) + static_cast<double>(0.3f) + 10) / 10;
     m_levelFactor = static_cast<float>(factor);
+}
+
+namespace {
+
+// The factor of a return of c percent. The order of the float operations is
+// part of the result: the factors are compared with stored values.
+float returnBandFactor(float c)
+{
+    float k;
+    if (c < 80)
+        k = 1;
+    else if (c < 100)
+        return 1.0f;
+    else if (c < 125)
+        k = 2;
+    else if (c < 150)
+        k = 3;
+    else if (c < 175)
+        k = 5;
+    else if (c < 200)
+        k = 100;
+    else
+        return 0.5f;
+    float t = k * c * c;
+    t = t + c;
+    t = t + 1;
+    t = t / (c + 1);
+    t = t / 100;
+    t = t + 1;
+    t = 1 / t;
+    return t + 0.5f;
+}
+
+} // namespace
+
+void GameSettingBase::updateDifficultyFactor(int mode)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    const int spend = player->getSpendCount();
+    const int gain = player->getGainCount();
+    player->setSpendCount(0);
+    player->setGainCount(0);
+    // Nothing was spent: there is no return to judge, and the factor stays.
+    if (spend <= 0)
+        return;
+    const float c = 100 * static_cast<float>(gain) / static_cast<float>(spend);
+    m_difficultyFactor = mode == 2 ? (std::sqrt(c) + -9.0f) / -20.0f + 1 : returnBandFactor(c);
 }
 
 void GameSettingBase::loadAttackTable()

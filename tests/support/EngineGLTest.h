@@ -1,6 +1,7 @@
 // Fixture for tests that draw through the engine: a fresh headless GL
-// context, and around each test a cleared GL state cache and no shared
-// shader cache or configuration left from an earlier context.
+// context, and around each test a cleared GL state cache, no shared shader
+// cache or configuration left from an earlier context, and a standard-density
+// phone.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "engine2d/platform/CCConfiguration.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
+#include "tests/support/EngineReset.h"
 #include "tests/support/HeadlessGL.h"
 
 namespace velorin_test {
@@ -32,6 +34,7 @@ protected:
         engine2d::CCShaderCache::purgeSharedShaderCache();
         engine2d::CCConfiguration::purgeConfiguration();
         engine2d::ccGLInvalidateStateCache();
+        useStandardDevice();
     }
 
     HeadlessGL gl;

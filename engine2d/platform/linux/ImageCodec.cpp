@@ -24,7 +24,7 @@ void reportError(const char* what, const char* detail)
 
 bool sizeAcceptable(const char* what, unsigned long width, unsigned long height)
 {
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide) {
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
         char text[96];
         std::snprintf(text, sizeof text, "picture size %lux%lu refused", width, height);
         reportError(what, text);

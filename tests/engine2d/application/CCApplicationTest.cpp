@@ -1,6 +1,8 @@
 #include "engine2d/platform/CCApplication.h"
 
+#include "engine2d/layers_scenes_transitions_nodes/CObject.h"
 #include "engine2d/platform/linux/FrameDriver.h"
+#include "engine2d/support/CClassFactory.h"
 #include "tests/support/AssertCounter.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +64,32 @@ TEST(Application, RunStartsTheMainLoopOnlyWhenBothLaunchPhasesSucceed)
         EXPECT_EQ(FrameDriver::hasScheduledLink(), c.mainLoop);
         CCDirectorCaller::destroy();
     }
+}
+
+// The executable's start-up is the only place the engine's layout classes are
+// registered: nothing here registers them, and the registry starts empty.
+TEST(Application, RunRegistersTheEngineLayoutClassesBeforeTheLaunchPhases)
+{
+    class LayoutApplication : public TestApplication {
+    public:
+        LayoutApplication() : TestApplication(true, false) { }
+        bool initInstance() override
+        {
+            CCObject* made = CClassFactory::getInstance()->createObject("CObject");
+            madeDuringLaunch = dynamic_cast<CObject*>(made) != nullptr;
+            if (made)
+                made->release();
+            return TestApplication::initInstance();
+        }
+        bool madeDuringLaunch = false;
+    };
+
+    CClassFactory::purge();
+    ASSERT_EQ(CClassFactory::getInstance()->createObject("CObject"), nullptr);
+    LayoutApplication application;
+    application.run();
+    EXPECT_TRUE(application.madeDuringLaunch);
+    CClassFactory::purge();
 }
 
 TEST(Application, OneApplicationIsRegisteredAtATime)

@@ -7,6 +7,7 @@
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/support/MatrixStack.h"
 #include "tests/engine2d/director/FrameLoopFixture.h"
+#include "tests/support/EngineReset.h"
 #include "tests/support/HeadlessGL.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@ protected:
         CCShaderCache::purgeSharedShaderCache();
         CCConfiguration::purgeConfiguration();
         ccGLInvalidateStateCache();
+        velorin_test::useStandardDevice();
+        velorin_test::unbindDirector();
         FrameLoopTest::SetUp();
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
     }

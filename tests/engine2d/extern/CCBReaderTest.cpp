@@ -64,8 +64,6 @@ public:
     CCNode* restartItem = nullptr;
 };
 
-const CClassRegister s_registerScreen("TestScreenLayer", &TestScreenLayer::createInstance);
-
 // The object that loads a layout and owns some of its nodes.
 class Owner : public CObject {
 public:
@@ -97,6 +95,9 @@ protected:
     void SetUp() override
     {
         EngineGLTest::SetUp();
+        // Registered for each test, as start-up would: the purge of the
+        // director after an earlier test emptied the registry.
+        CClassFactory::getInstance()->registerClass("TestScreenLayer", &TestScreenLayer::createInstance);
         CCDirector::sharedDirector()->setOpenGLView(CCEGLView::sharedOpenGLView());
         writeImage("button.png", 40, 30);
         writeImage("missing-texture.png", 8, 8);

@@ -16,6 +16,7 @@
 #include "engine2d/textures/CCTexture2D.h"
 #include "tests/support/AssertCounter.h"
 #include "tests/support/EngineGLTest.h"
+#include "tests/support/EngineReset.h"
 #include "tests/support/TempHome.h"
 
 using namespace engine2d;
@@ -36,6 +37,7 @@ protected:
     void SetUp() override
     {
         EngineGLTest::SetUp();
+        velorin_test::unbindDirector();
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
     }
 

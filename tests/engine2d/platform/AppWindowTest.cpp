@@ -3,6 +3,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/platform/ImageCodec.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "tests/support/TempHome.h"
@@ -167,10 +168,14 @@ TEST(AppWindowRun, HeadlessFramesPlayTouchesAndEndInASnapshot)
     EXPECT_EQ(picture.rgba[0], 0);
     EXPECT_EQ(picture.rgba[3], 255);
 
-    director->stopAnimation();
+    // Nothing of the run is left for a later test: the director lets go of
+    // the view, and the device is a standard phone again.
+    director->end();
+    director->mainLoop();
     CCDirectorCaller::destroy();
     CCEGLView::sharedOpenGLView()->setTouchDelegate(nullptr);
     AppWindow::close();
+    setDeviceProfile(DeviceProfile());
     FrameClock::setMode(FrameClock::RealTime);
     CCPoolManager::purgePoolManager();
 }

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 using namespace engine2d;
@@ -50,6 +52,7 @@ std::string sheet(const std::string& suffix)
 
 class HighResolution : public ::testing::Test {
 protected:
+    HighResolution() { setDeviceProfile(DeviceProfile()); }
     ~HighResolution() override
     {
         CCFileUtils::purgePlistDataCache();
@@ -61,6 +64,12 @@ protected:
     static std::string resolve(const char* name)
     {
         return CCFileUitlAddtion::fullPathFromRelativePath(name);
+    }
+
+    static std::string contents(const std::string& path)
+    {
+        std::ifstream file(path);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
     static std::string textAt(CCDictionary* dictionary, const char* key)
@@ -101,11 +110,17 @@ TEST_F(HighResolution, StandardPhoneGetsTheHalvedCopyOfTheHdSheet)
     halved->release();
 }
 
-TEST_F(HighResolution, CopyIsRebuiltFromTheBundleOnEachResolution)
+// Each look-up of a sheet resolves its name again; the copy is written only
+// when it is missing or older than the bundle's sheet.
+TEST_F(HighResolution, CopyIsWrittenOnceAndRebuiltWhenTheSheetIsNewer)
 {
-    bundle.write("fish-hd.plist", sheet("-hd"));
+    std::string source = bundle.write("fish-hd.plist", sheet("-hd"));
     std::string copy = resolve("fish.plist");
-    std::ofstream(copy) << "stale";
+    std::ofstream(copy) << "kept";
+    EXPECT_EQ(resolve("fish.plist"), copy);
+    EXPECT_EQ(contents(copy), "kept");
+
+    fs::last_write_time(source, fs::last_write_time(copy) + std::chrono::hours(1));
     EXPECT_EQ(resolve("fish.plist"), copy);
     CCDictionary* halved = CCFileUtils::dictionaryWithContentsOfFile("fish.plist");
     EXPECT_EQ(halved->count(), 2u);

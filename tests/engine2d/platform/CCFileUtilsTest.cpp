@@ -20,6 +20,7 @@ namespace {
 
 class FileUtils : public ::testing::Test {
 protected:
+    FileUtils() { setDeviceProfile(DeviceProfile()); }
     ~FileUtils() override
     {
         CCFileUtils::purgePlistDataCache();

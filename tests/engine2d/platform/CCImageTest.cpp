@@ -6,13 +6,68 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
 using namespace engine2d;
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*mallocHook)(const volatile void*, size_t), void (*freeHook)(const volatile void*));
+#endif
+
 namespace {
+
+// The sizes of the allocations of at least `threshold` bytes that `work`
+// makes, seen through the address sanitizer's allocation hooks.
+struct LargeAllocations {
+    size_t largest = 0;
+    int count = 0;
+};
+
+std::atomic<bool> g_watching {false};
+std::atomic<size_t> g_threshold {0};
+std::atomic<size_t> g_largest {0};
+std::atomic<int> g_count {0};
+
+[[maybe_unused]] void noteAllocation(const volatile void*, size_t size)
+{
+    if (!g_watching || size < g_threshold)
+        return;
+    ++g_count;
+    size_t seen = g_largest;
+    while (size > seen && !g_largest.compare_exchange_weak(seen, size)) { }
+}
+
+[[maybe_unused]] void noteFree(const volatile void*) { }
+
+bool watchAllocations()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree) != 0;
+    return installed;
+#else
+    return false;
+#endif
+}
+
+LargeAllocations largeAllocations(size_t threshold, const std::function<void()>& work)
+{
+    g_threshold = threshold;
+    g_largest = 0;
+    g_count = 0;
+    g_watching = true;
+    work();
+    g_watching = false;
+    return LargeAllocations {g_largest, g_count};
+}
 
 std::vector<unsigned char> readFile(const std::string& path)
 {
@@ -224,6 +279,62 @@ TEST_F(CCImageTest, SavingPngKeepsAlphaUnlessToRgbAndJpegDropsIt)
     EXPECT_FALSE(image.saveToFile(path("no/such/folder.png").c_str(), false));
     CCImage blank;
     EXPECT_FALSE(blank.saveToFile(path("blank.png").c_str(), false));
+}
+
+// Files whose header declares a picture of 16384 x 16384 pixels (1 GiB
+// decoded) are refused from the header, before anything of that size exists.
+TEST_F(CCImageTest, HugeDeclaredPicturesAreRefusedBeforeTheyAreAllocated)
+{
+    if (!watchAllocations())
+        GTEST_SKIP() << "needs the address sanitizer's allocation hooks";
+    std::vector<unsigned char> flat(16 * 16 * 4, 200);
+    ASSERT_TRUE(ImageCodec::encodePng(path("small.png"), 16, 16, flat.data()));
+    ASSERT_TRUE(ImageCodec::encodeJpeg(path("small.jpg"), 16, 16, flat.data()));
+    std::vector<unsigned char> png = readFile(path("small.png"));
+    std::vector<unsigned char> jpeg = readFile(path("small.jpg"));
+    // PNG: width and height open the IHDR data at byte 16; its CRC follows at 29.
+    const unsigned char side[4] = {0x00, 0x00, 0x40, 0x00};
+    std::copy_n(side, 4, &png[16]);
+    std::copy_n(side, 4, &png[20]);
+    uLong crc = crc32(0, &png[12], 17);
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+    // JPEG: the frame header (FF C0) holds the height, then the width.
+    const unsigned char frame[2] = {0xFF, 0xC0};
+    auto sof = std::search(jpeg.begin(), jpeg.end(), frame, frame + 2);
+    ASSERT_NE(sof, jpeg.end());
+    sof[5] = sof[7] = 0x40;
+    sof[6] = sof[8] = 0x00;
+
+    for (const std::vector<unsigned char>* bytes : {&png, &jpeg}) {
+        testing::internal::CaptureStderr();
+        LargeAllocations large = largeAllocations(1 << 20, [&] {
+            CCImage image;
+            EXPECT_FALSE(image.initWithImageData(bytes->data(), static_cast<int>(bytes->size())));
+            EXPECT_EQ(image.getData(), nullptr);
+        });
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(large.count, 0) << "largest: " << large.largest;
+        EXPECT_NE(log.find("16384x16384 refused"), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    }
+}
+
+// A decoded picture is held once: its pixels become the image's own.
+TEST_F(CCImageTest, DecodedPixelsAreNotCopiedAgain)
+{
+    if (!watchAllocations())
+        GTEST_SKIP() << "needs the address sanitizer's allocation hooks";
+    const int side = 512;
+    std::vector<unsigned char> flat(size_t(side) * side * 4, 200);
+    ASSERT_TRUE(ImageCodec::encodePng(path("large.png"), side, side, flat.data()));
+    std::vector<unsigned char> bytes = readFile(path("large.png"));
+    CCImage image;
+    LargeAllocations large = largeAllocations(size_t(side) * side * 4, [&] {
+        EXPECT_TRUE(image.initWithImageData(bytes.data(), static_cast<int>(bytes.size())));
+    });
+    EXPECT_EQ(large.count, 1);
+    EXPECT_EQ(image.getWidth(), side);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ const std::vector<unsigned char> kArt = {
 
 class ImageCache : public ::testing::Test {
 protected:
+    ImageCache() { setDeviceProfile(DeviceProfile()); }
     ~ImageCache() override
     {
         setDeviceProfile(DeviceProfile());
@@ -81,6 +83,37 @@ TEST_F(ImageCache, StandardPhoneHalvesTheHdArtOnceAndReusesIt)
     fs::remove(hd);
     EXPECT_EQ(fallback("ship.png"), cacheFolder() + "/ship.png");
     EXPECT_TRUE(cache.isImageExistWithFileName("ship.png"));
+}
+
+// The halved copy is a PNG whatever the art's name says: JPEG art is not
+// encoded again, and translucent art keeps its alpha.
+TEST_F(ImageCache, CopiesArePngFilesWhateverTheNameSays)
+{
+    const std::vector<unsigned char> translucent(4 * 2 * 4, 128);
+    struct Case {
+        const char* name;
+        const char* art;
+        bool jpeg;
+    } cases[] = {
+        {"photo.jpg", "photo-hd.jpg", true},
+        {"photo.JPEG", "photo-hd.JPEG", true},
+        {"glow.PNG", "glow-hd.PNG", false},
+        {"glow.png", "glow-hd.png", false},
+    };
+    for (const Case& c : cases) {
+        std::string art = bundle.path() + "/" + c.art;
+        ASSERT_TRUE(c.jpeg ? ImageCodec::encodeJpeg(art, 4, 2, kArt.data())
+                           : ImageCodec::encodePng(art, 4, 2, translucent.data()));
+        std::string copy = cacheFolder() + "/" + c.name;
+        ASSERT_EQ(fallback(c.name), copy);
+
+        std::ifstream file(copy, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(ImageCodec::isPng(bytes.data(), bytes.size())) << c.name;
+        ImageCodec::Picture picture;
+        ASSERT_TRUE(ImageCodec::decode(bytes.data(), bytes.size(), picture)) << c.name;
+        EXPECT_EQ(picture.rgba[3], c.jpeg ? 255 : 128) << c.name;
+    }
 }
 
 TEST_F(ImageCache, ReadablePathsAndPlainBundleArtAreUsedAsTheyAre)

@@ -44,10 +44,14 @@ protected:
         CCEGLView::sharedOpenGLView()->setTouchDelegate(&touches);
     }
 
+    // Going to the background writes the stores: into this test's home, and
+    // no store is left open on it for a later test.
     void TearDown() override
     {
         InputPump::setApplicationEvents(nullptr);
         CCEGLView::sharedOpenGLView()->setTouchDelegate(nullptr);
+        CCUserDefault::purgeSharedUserDefault();
+        UserDefaults::resetStandardUserDefaults();
     }
 
     Uint32 window() { return gl.surface().windowId(); }
@@ -95,6 +99,7 @@ protected:
     }
 
     // A 480x320-point surface drawn at scale 2: a window of 960x640 pixels.
+    velorin_test::TempHome home;
     velorin_test::HeadlessGL gl {480, 320, 2.0f};
     LifeCycle life;
     TouchRecorder touches;
@@ -235,7 +240,6 @@ TEST_F(InputPumpTest, TypingReachesTheTextReceiver)
 // background, and again when it terminates.
 TEST_F(InputPumpTest, BackgroundAndTerminateWriteTheStores)
 {
-    velorin_test::TempHome home;
     auto fileHolds = [](const std::string& path, const std::string& text) {
         std::vector<unsigned char> bytes;
         return FileIO::readWholeFile(path, "rb", bytes)

@@ -12,6 +12,7 @@
 #include "tests/support/TempBundle.h"
 #include "tests/support/TempHome.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -86,12 +87,12 @@ protected:
         EngineGLTest::TearDown();
     }
 
-    void writeImage(const std::string& name)
+    void writeImage(const std::string& name, int width = 64, int height = 64)
     {
-        std::vector<unsigned char> pixels(64 * 64 * 4, 255);
+        std::vector<unsigned char> pixels(size_t(width) * height * 4, 255);
         std::string path = bundle.path() + "/" + name;
         fs::create_directories(fs::path(path).parent_path());
-        ASSERT_TRUE(ImageCodec::encodePng(path, 64, 64, pixels.data()));
+        ASSERT_TRUE(ImageCodec::encodePng(path, width, height, pixels.data()));
     }
 
     // The description and, unless told otherwise, its default texture.
@@ -217,6 +218,54 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAddNothing)
     for (const char* name : {"a", "b", "c"})
         EXPECT_FALSE(cache()->containsSpriteFrame(name)) << name;
     EXPECT_EQ(asserts.count(), 1); // the unsupported format
+}
+
+TEST_F(SpriteFrameCacheTest, FramesOutOfRangeAreSkippedWithOneLineEach)
+{
+    std::string whole = key("x") + "<real>0</real>" + key("y") + "<real>0</real>" + key("width") + "<real>8</real>"
+        + key("height") + "<real>8</real>";
+    writeSheet("hostile.plist",
+        sheet(dict("good", whole + key("originalWidth") + "<integer>-8</integer>")
+            + dict("minimum", whole + key("originalWidth") + "<integer>-2147483648</integer>")
+            + dict("wide", whole + text("originalHeight", "99999999999999999999"))
+            + dict("huge", text("x", "1e30") + text("width", "8") + text("height", "8"))
+            + dict("nan", text("offsetX", "nan") + text("width", "8") + text("height", "8"))));
+    testing::internal::CaptureStderr();
+    cache()->addSpriteFramesWithFile("hostile.plist");
+    std::string log = testing::internal::GetCapturedStderr();
+
+    ASSERT_NE(cache()->spriteFrameByName("good"), nullptr);
+    EXPECT_TRUE(cache()->spriteFrameByName("good")->getOriginalSizeInPixels().equals(CCSize(8, 0)));
+    for (const char* name : {"minimum", "wide", "huge", "nan"}) {
+        EXPECT_FALSE(cache()->containsSpriteFrame(name)) << name;
+        EXPECT_NE(log.find(std::string("sprite frame ") + name + " "), std::string::npos) << log;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4) << log;
+}
+
+// A standard-density phone draws a sheet from the halved copies of its "-hd"
+// description and texture, also in a folder; a sheet of the same name in
+// another folder keeps its own texture.
+TEST_F(SpriteFrameCacheTest, StandardPhoneLoadsHalvedSheetsFromTheirOwnFolders)
+{
+    bundle.write("sheets/fish-hd.plist",
+        sheet(dict("folder", text("frame", "{{0,0},{16,8}}")), format(1) + text("textureFileName", "fish-hd.png")));
+    writeImage("sheets/fish-hd.png", 32, 16);
+    bundle.write("fish-hd.plist", sheet(dict("root", text("frame", "{{0,0},{64,32}}")), format(1)));
+    writeImage("fish-hd.png", 128, 64);
+    cache()->addSpriteFramesWithFile("sheets/fish.plist");
+    cache()->addSpriteFramesWithFile("fish.plist");
+
+    CCSpriteFrame* folder = cache()->spriteFrameByName("folder");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_TRUE(folder->getRectInPixels().equals(CCRect(0, 0, 8, 4)));
+    ASSERT_NE(folder->getTexture(), nullptr);
+    EXPECT_TRUE(folder->getTexture()->getContentSizeInPixels().equals(CCSize(16, 8)));
+    CCSpriteFrame* root = cache()->spriteFrameByName("root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->getRectInPixels().equals(CCRect(0, 0, 32, 16)));
+    ASSERT_NE(root->getTexture(), nullptr);
+    EXPECT_TRUE(root->getTexture()->getContentSizeInPixels().equals(CCSize(64, 32)));
 }
 
 TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndHeldOnesStay)

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         CClassFactory::purge();
-        CClassRegister plain("CObject", &CObject::createInstance);
+        registerEngineClasses();
         CClassRegister first("ClassFactoryTestLayer", &FirstLayer::create);
         CClassRegister second("ClassFactoryTestLayer", &SecondLayer::create);
     }

@@ -1,5 +1,6 @@
 #include "engine2d/textures/CCTextureCache.h"
 
+#include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/CCImage.h"
@@ -12,6 +13,7 @@
 #include "tests/support/TempHome.h"
 
 #include <filesystem>
+#include <vector>
 
 using namespace engine2d;
 namespace fs = std::filesystem;
@@ -115,6 +117,57 @@ TEST_F(TextureCacheTest, RemovalDropsOnlyWhatNothingElseHolds)
     EXPECT_EQ(cache()->addImage("held.png"), nullptr);
     held->release();
     cache()->removeTextureForKey(nullptr);
+}
+
+// The director's purge of cached data on a memory warning lets go of what
+// only the cache holds.
+TEST_F(TextureCacheTest, PurgingTheDirectorsCachedDataDropsOnlyWhatNothingElseHolds)
+{
+    std::string heldFile = writeArt("held.png");
+    std::string looseFile = writeArt("loose.png");
+    CCTexture2D* held = cache()->addImage("held.png");
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(cache()->addImage("loose.png"), nullptr);
+    held->retain();
+    CCPoolManager::sharedPoolManager()->pop(); // the end of a frame
+
+    CCDirector::sharedDirector()->purgeCachedData();
+    fs::remove(heldFile);
+    fs::remove(looseFile);
+    EXPECT_EQ(cache()->addImage("held.png"), held);
+    EXPECT_EQ(cache()->addImage("loose.png"), nullptr);
+    held->release();
+}
+
+// Art the bundle lacks is never read from the working folder, neither by its
+// name nor by the suffixed name a high-density screen asks for.
+TEST_F(TextureCacheTest, ArtTheBundleLacksIsNotReadFromTheWorkingFolder)
+{
+    struct Case {
+        DeviceProfile device;
+        const char* strayFile;
+    } cases[] = {
+        {{false, 1.0f}, "stray.png"},
+        {{false, 2.0f}, "stray.png"},
+        {{false, 2.0f}, "stray-hd.png"},
+        {{true, 2.0f}, "stray-ipadhd.png"},
+    };
+    struct WorkingFolder {
+        explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
+        ~WorkingFolder() { fs::current_path(previous); }
+        fs::path previous = fs::current_path();
+    };
+    std::string workingFolder = home.path() + "/work";
+    fs::create_directories(workingFolder);
+    WorkingFolder inside(workingFolder);
+    std::vector<unsigned char> pixels(4 * 4, 255);
+    for (const Case& c : cases) {
+        std::string stray = workingFolder + "/" + c.strayFile;
+        ASSERT_TRUE(ImageCodec::encodePng(stray, 2, 2, pixels.data()));
+        setDeviceProfile(c.device);
+        EXPECT_EQ(cache()->addImage("stray.png"), nullptr) << c.strayFile << " at scale " << c.device.contentScale;
+        fs::remove(stray);
+    }
 }
 
 TEST_F(TextureCacheTest, PlatformImagesAreCachedByKeyOrHandedOver)

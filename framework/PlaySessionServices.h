@@ -1,0 +1,52 @@
+// What the nets, prizes and chests need from the play session around them:
+// the running game scene, its chest-game layer, its coin
+// credit and the chest round's steps, together with the few shell bridges
+// they use (resource names by language and resolution, sounds, ad events,
+// prize pop-ups). The game installs its implementation with the play
+// session; until then every call does nothing and answers "no game scene",
+// so the actors work on their own (and tests install fakes).
+#pragma once
+
+#include <string>
+
+#include "engine2d/cocoa/CCGeometry.h"
+
+namespace engine2d {
+class CCNode;
+}
+
+class PlaySessionServices {
+public:
+    virtual ~PlaySessionServices() = default;
+
+    // The installed services, or the do-nothing ones.
+    static PlaySessionServices& shared();
+    // Null restores the do-nothing services. The caller keeps ownership.
+    static void install(PlaySessionServices* services);
+
+    // The shared game controller's current scene is a game scene.
+    virtual bool showsGameScene() { return false; }
+    // The whole number by which the running game scene multiplies catch coins.
+    virtual int stageCoinMultiplier() { return 1; }
+    // The chest round's layer, the parent of the chest reward nodes.
+    virtual engine2d::CCNode* chestGameLayer() { return nullptr; }
+    // Credits catch coins: money and credited coins grow by coins times the
+    // stage multiplier.
+    virtual void addCatchCoins(int /*coins*/) {}
+    // The chest round's steps: lay out the big chests once the small one
+    // has reached the centre, add the go button, start the shuffle.
+    virtual void spawnBigChests() {}
+    virtual void addGoButton() {}
+    virtual void startChestShuffle() {}
+
+    // Pops up a prize of exactly this many coins at a point of the running
+    // game scene.
+    virtual void showPrizeNumber(int /*coins*/, const engine2d::CCPoint& /*point*/) {}
+    // The file to load for a resource name: with the language suffix, or
+    // the high-resolution one, when the bundle holds such a file.
+    virtual std::string resolveResourceName(const std::string& name) { return name; }
+    virtual void playSoundEffect(const std::string& /*file*/) {}
+    // Reports an ad-library event (3 gold, 4 experience, 5 laser and 6
+    // confusion shells from a chest).
+    virtual void logAdEvent(int /*type*/) {}
+};

@@ -1,0 +1,22 @@
+// Settings of the sanitizer runtime, built into every executable of the
+// sanitizer build, so that a test behaves the same whether ctest, ./test or a
+// person starts it. ASAN_OPTIONS still adds to them and overrides them.
+//
+// intercept_tls_get_addr=0: when a library loaded at run time (Mesa's software
+// driver brings libLLVM) first touches its thread-local variables, the C
+// library allocates their block with malloc. The leak checker's hook on that
+// allocation guesses the block's bounds from the 16 bytes before it whenever
+// the block starts 16 bytes into a page, reads the allocator's own chunk
+// header there instead, and at exit walks the nonsense range it made of it and
+// crashes. Where the block lands depends on everything allocated before it
+// (the environment included), hence a test that fails every time under one
+// launcher and never under another. Without the hook nothing is lost: the
+// checker counts every allocation the dynamic loader makes, these blocks
+// among them, as reachable.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" __attribute__((used, visibility("default"), no_sanitize("address", "undefined"))) const char*
+__asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+#endif
