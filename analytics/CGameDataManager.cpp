@@ -1,8 +1,8 @@
 #include "analytics/CGameDataManager.h"
 
 #include "analytics/CipherRoutines.h"
-#include "engine2d/platform/linux/AppFolders.h"
-#include "engine2d/platform/linux/FileIO.h"
+#include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/FileIO.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,9 @@
 #include "analytics/JsonParse.h"
 
+#include "engine2d/platform/Report.h"
+
 #include <json/reader.h>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -65,7 +66,7 @@ std::string oneLine(const std::string& report)
 
 void refuse(std::string_view source, const std::string& reason)
 {
-    std::fprintf(stderr, "velorin: %.*s refused: %s\n", static_cast<int>(source.size()), source.data(),
+    engine2d::report("%.*s refused: %s", static_cast<int>(source.size()), source.data(),
                  reason.c_str());
 }
 

@@ -1,6 +1,6 @@
 #include "analytics/ServerSettings.h"
 
-#include "engine2d/platform/linux/AppSettings.h"
+#include "engine2d/platform/AppSettings.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The base addresses of the maker's servers. Each is a setting (see
-// engine2d/platform/linux/AppSettings.h) named below, so a site or a test can
+// engine2d/platform/AppSettings.h) named below, so a site or a test can
 // point it elsewhere; the defaults name no reachable host, so without
 // configuration every online request fails quickly the way a failed request
 // fails. Addresses may use http or https.

@@ -9,10 +9,12 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/CCApplication.h"
 #include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/FrameClock.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/platform/linux/AppWindow.h"
-#include "engine2d/platform/linux/AppFolders.h"
+#include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/linux/Desktop.h"
-#include "engine2d/platform/linux/FileIO.h"
+#include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/platform/linux/InputPump.h"
 
@@ -92,19 +94,19 @@ bool parseOptions(int argc, char** argv, Options& options)
                 i += used - 1;
                 continue;
             }
-            std::fprintf(stderr, "velorin: unknown option '%s' (velorin --help lists them)\n", argv[i]);
+            report("unknown option '%s' (velorin --help lists them)", argv[i]);
             return false;
         }
         const char* value = nullptr;
         if (spec->argument) {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "velorin: %s needs a value (%s)\n", spec->name, spec->argument);
+                report("%s needs a value (%s)", spec->name, spec->argument);
                 return false;
             }
             value = argv[++i];
         }
         if (!spec->apply(options, value)) {
-            std::fprintf(stderr, "velorin: bad value '%s' for %s (%s)\n", value ? value : "", spec->name,
+            report("bad value '%s' for %s (%s)", value ? value : "", spec->name,
                 spec->accepted);
             return false;
         }
@@ -150,9 +152,9 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!options.headless && !Desktop::hasDisplay()) {
-        std::fprintf(stderr,
-            "velorin: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-            "run with --headless to play without a window\n");
+        report(
+            "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+            "run with --headless to play without a window");
         return 1;
     }
     // Saves cut short by an earlier crash leave their temporary files behind.
@@ -168,7 +170,7 @@ int main(int argc, char** argv)
     InputPump::setApplicationEvents(&application);
     CCApplication::sharedApplication()->run();
     if (!FrameDriver::hasScheduledLink()) {
-        std::fprintf(stderr, "velorin: the application did not start\n");
+        report("the application did not start");
         return 1;
     }
     // Frames of the run loop only: laying the window out draws one of its own.

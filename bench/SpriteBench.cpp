@@ -26,7 +26,7 @@
 #include "engine2d/base_nodes/CCNode.h"
 #include "engine2d/base_nodes/ccTypes.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
-#include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/platform/GLSurface.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/sprite_nodes/CCSprite.h"

@@ -13,8 +13,8 @@
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCConfiguration.h"
 #include "engine2d/platform/CCEGLView.h"
-#include "engine2d/platform/linux/FrameDriver.h"
-#include "engine2d/platform/linux/MainThreadQueue.h"
+#include "engine2d/platform/FrameClock.h"
+#include "engine2d/platform/MainThreadQueue.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/sprite_nodes/CCAnimationCache.h"
@@ -81,45 +81,22 @@ CCDirector::~CCDirector()
 
 void CCDirector::setScheduler(CCScheduler* scheduler)
 {
-    if (scheduler == m_scheduler)
-        return;
-    if (scheduler)
-        scheduler->retain();
-    if (m_scheduler)
-        m_scheduler->release();
-    m_scheduler = scheduler;
+    setRetained(m_scheduler, scheduler);
 }
 
 void CCDirector::setActionManager(CCActionManager* actionManager)
 {
-    if (actionManager == m_actionManager)
-        return;
-    if (actionManager)
-        actionManager->retain();
-    if (m_actionManager)
-        m_actionManager->release();
-    m_actionManager = actionManager;
+    setRetained(m_actionManager, actionManager);
 }
 
 void CCDirector::setTouchDispatcher(CCTouchDispatcher* touchDispatcher)
 {
-    if (touchDispatcher == m_touchDispatcher)
-        return;
-    if (touchDispatcher)
-        touchDispatcher->retain();
-    if (m_touchDispatcher)
-        m_touchDispatcher->release();
-    m_touchDispatcher = touchDispatcher;
+    setRetained(m_touchDispatcher, touchDispatcher);
 }
 
 void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher)
 {
-    // Retained first, so that setting the current one again keeps it alive.
-    if (keypadDispatcher)
-        keypadDispatcher->retain();
-    if (m_keypadDispatcher)
-        m_keypadDispatcher->release();
-    m_keypadDispatcher = keypadDispatcher;
+    setRetained(m_keypadDispatcher, keypadDispatcher);
 }
 
 void CCDirector::setAccelerometer(CCAccelerometer* accelerometer)

@@ -89,7 +89,6 @@ public:
     CCScene* getRunningScene() { return m_runningScene; }
     // The director is purged by the next tick.
     void end();
-
     void pause();
     void resume();
     bool isPaused() const { return m_paused; }

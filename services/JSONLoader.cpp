@@ -1,9 +1,8 @@
 #include "services/JSONLoader.h"
 
 #include "analytics/JsonParse.h"
+#include "engine2d/platform/Report.h"
 #include "services/Utf8.h"
-
-#include <cstdio>
 
 JSONLoader::JSONLoader(const std::string& url, JSONLoaderDelegate* delegate)
 {
@@ -66,7 +65,7 @@ void JSONLoader::received(const engine2d::HttpResponse& response)
         m_response = response.body;
     } else {
         m_response.reset();
-        std::fprintf(stderr, "velorin: %s refused: not UTF-8 text\n", source.c_str());
+        engine2d::report("%s refused: not UTF-8 text", source.c_str());
     }
     Json::Value result;
     if (m_response && JsonParse::parse(*m_response, JsonParse::Syntax::Strict, result, source)) {

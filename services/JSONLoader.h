@@ -9,7 +9,7 @@
 // fails with one line on the log.
 #pragma once
 
-#include "engine2d/platform/linux/HttpClient.h"
+#include "engine2d/platform/HttpClient.h"
 
 #include <json/value.h>
 

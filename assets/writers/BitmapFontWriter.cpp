@@ -1,12 +1,12 @@
 #include "assets/writers/BitmapFontWriter.h"
 
 #include "engine2d/platform/CCImage.h"
+#include "engine2d/platform/Report.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -43,7 +43,7 @@ std::u32string decodeUtf8(const std::string& text)
 
 bool fail(const char* what, const std::string& detail)
 {
-    std::fprintf(stderr, "bitmap font: %s %s\n", what, detail.c_str());
+    engine2d::report("bitmap font: %s %s", what, detail.c_str());
     return false;
 }
 

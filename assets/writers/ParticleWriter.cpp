@@ -1,10 +1,9 @@
 #include "assets/writers/ParticleWriter.h"
 
 #include "assets/writers/PlistWriter.h"
+#include "engine2d/platform/Report.h"
 
 #include <zlib.h>
-
-#include <cstdio>
 
 namespace assets {
 
@@ -115,7 +114,7 @@ bool writeParticleDescription(const std::string& path, const ParticleDescription
 {
     if (writePlist(path, entriesOf(description)))
         return true;
-    std::fprintf(stderr, "particle description: cannot write %s\n", path.c_str());
+    engine2d::report("particle description: cannot write %s", path.c_str());
     return false;
 }
 

@@ -3,8 +3,8 @@
 #include "audio/platform/CDSoundSource.h"
 #include "audio/platform/CDUtilities.h"
 #include "audio/platform/SoundFile.h"
+#include "engine2d/platform/Report.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace engine2d::audio {
@@ -21,7 +21,7 @@ void reportMuted(const char* why)
     if (reported)
         return;
     reported = true;
-    std::fprintf(stderr, "audio: %s; the game runs muted\n", why);
+    report("audio: %s; the game runs muted", why);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "audio/platform/CDUtilities.h"
 
 #include "engine2d/platform/ResourcePath.h"
-#include "engine2d/platform/linux/AppFolders.h"
+#include "engine2d/platform/AppFolders.h"
 
 #include <sys/stat.h>
 

@@ -1,11 +1,11 @@
 #include "audio/platform/LongAudioPlayer.h"
 
-#include "engine2d/platform/linux/MainThreadQueue.h"
+#include "engine2d/platform/MainThreadQueue.h"
+#include "engine2d/platform/Report.h"
 
 #include <AL/al.h>
 
 #include <chrono>
-#include <cstdio>
 #include <vector>
 
 namespace engine2d::audio {
@@ -141,7 +141,7 @@ void LongAudioPlayer::run()
     // current context may be cleared during an interruption.
     SetThreadContext setContext = threadContextSetter();
     if (!setContext || !setContext(m_context)) {
-        std::fprintf(stderr, "audio: OpenAL cannot stream music on a worker thread; music is silent\n");
+        report("audio: OpenAL cannot stream music on a worker thread; music is silent");
         return;
     }
     alGetError();
@@ -149,7 +149,7 @@ void LongAudioPlayer::run()
     unsigned int buffers[kPieces];
     alGenBuffers(kPieces, buffers);
     if (alGetError() != AL_NO_ERROR) {
-        std::fprintf(stderr, "audio: no OpenAL source is left for music; music is silent\n");
+        report("audio: no OpenAL source is left for music; music is silent");
         setContext(nullptr);
         return;
     }

@@ -1,9 +1,10 @@
 #include "audio/platform/SoundFile.h"
 
+#include "engine2d/platform/Report.h"
+
 #include <sndfile.h>
 
 #include <cstdarg>
-#include <cstdio>
 #include <mutex>
 #include <set>
 
@@ -24,7 +25,7 @@ void reportOnce(const std::string& path, const char* format, ...)
     }
     std::va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
+    engine2d::reportv(format, arguments);
     va_end(arguments);
 }
 
@@ -34,11 +35,11 @@ SNDFILE* openSound(const std::string& path, SF_INFO& info)
     info = SF_INFO{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
-        reportOnce(path, "audio: cannot read sound file %s: %s\n", path.c_str(), sf_strerror(nullptr));
+        reportOnce(path, "audio: cannot read sound file %s: %s", path.c_str(), sf_strerror(nullptr));
         return nullptr;
     }
     if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
-        reportOnce(path, "audio: sound file %s has %d channels at %d Hz; only mono and stereo play\n",
+        reportOnce(path, "audio: sound file %s has %d channels at %d Hz; only mono and stereo play",
                    path.c_str(), info.channels, info.samplerate);
         sf_close(file);
         return nullptr;
@@ -68,12 +69,12 @@ bool decodeSoundFile(const std::string& path, DecodedSound& sound)
     }
     bool failed = sf_error(file) != SF_ERR_NO_ERROR;
     if (failed)
-        reportOnce(path, "audio: cannot decode sound file %s: %s\n", path.c_str(), sf_strerror(file));
+        reportOnce(path, "audio: cannot decode sound file %s: %s", path.c_str(), sf_strerror(file));
     sf_close(file);
     if (failed)
         return false;
     if (samples.empty()) {
-        reportOnce(path, "audio: sound file %s holds no sound\n", path.c_str());
+        reportOnce(path, "audio: sound file %s holds no sound", path.c_str());
         return false;
     }
     sound.samples = std::move(samples);

@@ -152,14 +152,14 @@ bool CCCallFuncND::initWithTarget(CCObject* selectorTarget, SEL_CallFuncND selec
 {
     CCCallFunc::initWithTarget(selectorTarget);
     m_pCallFuncND = selector;
-    m_pData = data;
+    m_data = data;
     return true;
 }
 
 CCObject* CCCallFuncND::copyWithZone(CCZone* zone)
 {
     auto* copy = copyInto<CCCallFuncND, CCCallFuncN>(zone, this);
-    copy->initWithTarget(m_pSelectorTarget, m_pCallFuncND, m_pData);
+    copy->initWithTarget(m_pSelectorTarget, m_pCallFuncND, m_data);
     return copy;
 }
 
@@ -167,7 +167,7 @@ void CCCallFuncND::execute()
 {
     if (!m_pCallFuncND || !m_pSelectorTarget)
         return;
-    std::invoke(m_pCallFuncND, m_pSelectorTarget, m_pTarget, m_pData);
+    std::invoke(m_pCallFuncND, m_pSelectorTarget, m_pTarget, m_data);
 }
 
 } // namespace engine2d

@@ -84,7 +84,7 @@ public:
 
 private:
     SEL_CallFuncND m_pCallFuncND = nullptr;
-    void* m_pData = nullptr;
+    void* m_data = nullptr;
 };
 
 } // namespace engine2d

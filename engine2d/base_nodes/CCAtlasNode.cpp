@@ -13,8 +13,8 @@ CCAtlasNode::CCAtlasNode() = default;
 
 CCAtlasNode::~CCAtlasNode()
 {
-    if (m_pTextureAtlas)
-        m_pTextureAtlas->release();
+    if (m_textureAtlas)
+        m_textureAtlas->release();
 }
 
 CCAtlasNode* CCAtlasNode::create(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
@@ -34,12 +34,12 @@ bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, uns
         release();
         return false;
     }
-    m_uItemWidth = tileWidth;
-    m_uItemHeight = tileHeight;
-    m_cOpacity = 255;
-    m_tColor = m_tColorUnmodified = ccWHITE;
-    m_bIsOpacityModifyRGB = true;
-    m_tBlendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    m_itemWidth = tileWidth;
+    m_itemHeight = tileHeight;
+    m_opacity = 255;
+    m_color = m_colorUnmodified = ccWHITE;
+    m_isOpacityModifyRGB = true;
+    m_blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 
     auto* atlas = new CCTextureAtlas();
     if (!atlas->initWithFile(tile, itemsToRender)) {
@@ -51,33 +51,33 @@ bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, uns
     atlas->release();
 
     updateBlendFunc();
-    m_bIsOpacityModifyRGB = m_pTextureAtlas->getTexture()->hasPremultipliedAlpha();
+    m_isOpacityModifyRGB = m_textureAtlas->getTexture()->hasPremultipliedAlpha();
     calculateMaxItems();
-    m_uQuadsToDraw = itemsToRender;
+    m_quadsToDraw = itemsToRender;
 
     CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
     setShaderProgram(program);
-    m_nUniformColor = program ? glGetUniformLocation(program->getProgram(), kCCUniformColor) : -1;
+    m_uniformColor = program ? glGetUniformLocation(program->getProgram(), kCCUniformColor) : -1;
     return true;
 }
 
 void CCAtlasNode::calculateMaxItems()
 {
     CCTexture2D* texture = getTexture();
-    if (!texture || m_uItemWidth == 0 || m_uItemHeight == 0) {
-        m_uItemsPerRow = m_uItemsPerColumn = 0;
+    if (!texture || m_itemWidth == 0 || m_itemHeight == 0) {
+        m_itemsPerRow = m_itemsPerColumn = 0;
         return;
     }
     CCSize size = texture->getContentSize();
-    m_uItemsPerColumn = static_cast<unsigned int>(size.height / static_cast<float>(m_uItemHeight));
-    m_uItemsPerRow = static_cast<unsigned int>(size.width / static_cast<float>(m_uItemWidth));
+    m_itemsPerColumn = static_cast<unsigned int>(size.height / static_cast<float>(m_itemHeight));
+    m_itemsPerRow = static_cast<unsigned int>(size.width / static_cast<float>(m_itemWidth));
 }
 
 void CCAtlasNode::updateBlendFunc()
 {
     CCTexture2D* texture = getTexture();
     if (texture && !texture->hasPremultipliedAlpha())
-        m_tBlendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+        m_blendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 }
 
 void CCAtlasNode::updateAtlasValues()
@@ -87,105 +87,101 @@ void CCAtlasNode::updateAtlasValues()
 
 ccColor4F CCAtlasNode::getUniformColor() const
 {
-    return {m_tColor.r / 255.0f, m_tColor.g / 255.0f, m_tColor.b / 255.0f, m_cOpacity / 255.0f};
+    return {m_color.r / 255.0f, m_color.g / 255.0f, m_color.b / 255.0f, m_opacity / 255.0f};
 }
 
 void CCAtlasNode::draw()
 {
-    if (!m_pTextureAtlas || !m_shaderProgram)
+    if (!m_textureAtlas || !m_shaderProgram)
         return;
     ccGLEnable(m_glServerState);
     m_shaderProgram->use();
     m_shaderProgram->setUniformForModelViewProjectionMatrix();
-    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     ccColor4F color = getUniformColor();
-    m_shaderProgram->setUniformLocationWith4fv(m_nUniformColor, &color.r, 1);
-    m_pTextureAtlas->drawNumberOfQuads(m_uQuadsToDraw, 0);
+    m_shaderProgram->setUniformLocationWith4fv(m_uniformColor, &color.r, 1);
+    m_textureAtlas->drawNumberOfQuads(m_quadsToDraw, 0);
 }
 
 CCTextureAtlas* CCAtlasNode::getTextureAtlas()
 {
-    return m_pTextureAtlas;
+    return m_textureAtlas;
 }
 
 void CCAtlasNode::setTextureAtlas(CCTextureAtlas* atlas)
 {
-    if (atlas)
-        atlas->retain();
-    if (m_pTextureAtlas)
-        m_pTextureAtlas->release();
-    m_pTextureAtlas = atlas;
+    setRetained(m_textureAtlas, atlas);
 }
 
 bool CCAtlasNode::getIsOpacityModifyRGB()
 {
-    return m_bIsOpacityModifyRGB;
+    return m_isOpacityModifyRGB;
 }
 
 void CCAtlasNode::setIsOpacityModifyRGB(bool value)
 {
-    m_bIsOpacityModifyRGB = value;
+    m_isOpacityModifyRGB = value;
 }
 
 ccBlendFunc CCAtlasNode::getBlendFunc()
 {
-    return m_tBlendFunc;
+    return m_blendFunc;
 }
 
 void CCAtlasNode::setBlendFunc(ccBlendFunc blendFunc)
 {
-    m_tBlendFunc = blendFunc;
+    m_blendFunc = blendFunc;
 }
 
 GLubyte CCAtlasNode::getOpacity()
 {
-    return m_cOpacity;
+    return m_opacity;
 }
 
 void CCAtlasNode::setOpacity(GLubyte opacity)
 {
-    m_cOpacity = opacity;
-    if (m_bIsOpacityModifyRGB)
-        setColor(m_tColorUnmodified);
+    m_opacity = opacity;
+    if (m_isOpacityModifyRGB)
+        setColor(m_colorUnmodified);
 }
 
 const ccColor3B& CCAtlasNode::getColor()
 {
-    return m_bIsOpacityModifyRGB ? m_tColorUnmodified : m_tColor;
+    return m_isOpacityModifyRGB ? m_colorUnmodified : m_color;
 }
 
 void CCAtlasNode::setColor(const ccColor3B& color)
 {
-    m_tColor = m_tColorUnmodified = color;
-    if (m_bIsOpacityModifyRGB) {
-        m_tColor.r = static_cast<GLubyte>(color.r * m_cOpacity / 255);
-        m_tColor.g = static_cast<GLubyte>(color.g * m_cOpacity / 255);
-        m_tColor.b = static_cast<GLubyte>(color.b * m_cOpacity / 255);
+    m_color = m_colorUnmodified = color;
+    if (m_isOpacityModifyRGB) {
+        m_color.r = static_cast<GLubyte>(color.r * m_opacity / 255);
+        m_color.g = static_cast<GLubyte>(color.g * m_opacity / 255);
+        m_color.b = static_cast<GLubyte>(color.b * m_opacity / 255);
     }
 }
 
 unsigned int CCAtlasNode::getQuadsToDraw()
 {
-    return m_uQuadsToDraw;
+    return m_quadsToDraw;
 }
 
 void CCAtlasNode::setQuadsToDraw(unsigned int count)
 {
-    m_uQuadsToDraw = count;
+    m_quadsToDraw = count;
 }
 
 CCTexture2D* CCAtlasNode::getTexture()
 {
-    return m_pTextureAtlas ? m_pTextureAtlas->getTexture() : nullptr;
+    return m_textureAtlas ? m_textureAtlas->getTexture() : nullptr;
 }
 
 void CCAtlasNode::setTexture(CCTexture2D* texture)
 {
-    if (!m_pTextureAtlas)
+    if (!m_textureAtlas)
         return;
-    m_pTextureAtlas->setTexture(texture);
+    m_textureAtlas->setTexture(texture);
     updateBlendFunc();
-    m_bIsOpacityModifyRGB = texture && texture->hasPremultipliedAlpha();
+    m_isOpacityModifyRGB = texture && texture->hasPremultipliedAlpha();
 }
 
 } // namespace engine2d

@@ -43,8 +43,8 @@ public:
     CCTexture2D* getTexture() override;
     void setTexture(CCTexture2D* texture) override;
 
-    unsigned int getItemsPerRow() const { return m_uItemsPerRow; }
-    unsigned int getItemsPerColumn() const { return m_uItemsPerColumn; }
+    unsigned int getItemsPerRow() const { return m_itemsPerRow; }
+    unsigned int getItemsPerColumn() const { return m_itemsPerColumn; }
     // The colour the draw sends as "u_color".
     ccColor4F getUniformColor() const;
 
@@ -52,18 +52,18 @@ protected:
     void calculateMaxItems();
     void updateBlendFunc();
 
-    unsigned int m_uItemsPerRow = 0;
-    unsigned int m_uItemsPerColumn = 0;
-    unsigned int m_uItemWidth = 0;
-    unsigned int m_uItemHeight = 0;
-    ccColor3B m_tColorUnmodified{};
-    CCTextureAtlas* m_pTextureAtlas = nullptr;
-    bool m_bIsOpacityModifyRGB = false;
-    ccBlendFunc m_tBlendFunc;
-    GLubyte m_cOpacity = 0;
-    ccColor3B m_tColor{};
-    unsigned int m_uQuadsToDraw = 0;
-    GLint m_nUniformColor = 0;
+    unsigned int m_itemsPerRow = 0;
+    unsigned int m_itemsPerColumn = 0;
+    unsigned int m_itemWidth = 0;
+    unsigned int m_itemHeight = 0;
+    ccColor3B m_colorUnmodified{};
+    CCTextureAtlas* m_textureAtlas = nullptr;
+    bool m_isOpacityModifyRGB = false;
+    ccBlendFunc m_blendFunc;
+    GLubyte m_opacity = 0;
+    ccColor3B m_color{};
+    unsigned int m_quadsToDraw = 0;
+    GLint m_uniformColor = 0;
 };
 
 } // namespace engine2d

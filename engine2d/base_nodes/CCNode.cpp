@@ -224,31 +224,13 @@ void CCNode::setUserData(void* userData) { m_userData = userData; }
 CCObject* CCNode::getUserObject() const { return m_userObject; }
 void CCNode::setUserObject(CCObject* userObject)
 {
-    if (userObject == m_userObject) {
-        return;
-    }
-    if (userObject) {
-        userObject->retain();
-    }
-    if (m_userObject) {
-        m_userObject->release();
-    }
-    m_userObject = userObject;
+    setRetained(m_userObject, userObject);
 }
 
 CCGLProgram* CCNode::getShaderProgram() const { return m_shaderProgram; }
 void CCNode::setShaderProgram(CCGLProgram* program)
 {
-    if (program == m_shaderProgram) {
-        return;
-    }
-    if (program) {
-        program->retain();
-    }
-    if (m_shaderProgram) {
-        m_shaderProgram->release();
-    }
-    m_shaderProgram = program;
+    setRetained(m_shaderProgram, program);
 }
 
 int CCNode::getOrderOfArrival() const { return m_orderOfArrival; }

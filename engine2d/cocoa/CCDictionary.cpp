@@ -8,27 +8,27 @@
 namespace engine2d {
 
 CCDictElement::CCDictElement(const char* key, CCObject* object)
-    : m_szKey(key)
-    , m_pObject(object)
+    : m_textKey(key)
+    , m_object(object)
 {
 }
 
 CCDictElement::CCDictElement(int key, CCObject* object)
-    : m_iKey(key)
-    , m_pObject(object)
+    : m_intKey(key)
+    , m_object(object)
 {
 }
 
 const char* CCDictElement::getStrKey() const
 {
-    CCAssert(!m_szKey.empty(), "entry has an integer key");
-    return m_szKey.c_str();
+    CCAssert(!m_textKey.empty(), "entry has an integer key");
+    return m_textKey.c_str();
 }
 
 int CCDictElement::getIntKey() const
 {
-    CCAssert(m_szKey.empty(), "entry has a text key");
-    return m_iKey;
+    CCAssert(m_textKey.empty(), "entry has a text key");
+    return m_intKey;
 }
 
 CCDictionary::~CCDictionary() { removeAllObjects(); }
@@ -51,22 +51,22 @@ CCDictionary* CCDictionary::createWithContentsOfFileNoAutorelease(const char* pa
 
 CCObject* CCDictionary::objectForKey(const std::string& key) const
 {
-    if (m_eDictType == KeyType::None)
+    if (m_dictType == KeyType::None)
         return nullptr;
-    if (!CCAssert(m_eDictType == KeyType::String, "dictionary has integer keys"))
+    if (!CCAssert(m_dictType == KeyType::String, "dictionary has integer keys"))
         return nullptr;
     auto found = m_byText.find(key);
-    return found != m_byText.end() ? found->second->m_pObject : nullptr;
+    return found != m_byText.end() ? found->second->m_object : nullptr;
 }
 
 CCObject* CCDictionary::objectForKey(int key) const
 {
-    if (m_eDictType == KeyType::None)
+    if (m_dictType == KeyType::None)
         return nullptr;
-    if (!CCAssert(m_eDictType == KeyType::Int, "dictionary has text keys"))
+    if (!CCAssert(m_dictType == KeyType::Int, "dictionary has text keys"))
         return nullptr;
     auto found = m_byInt.find(key);
-    return found != m_byInt.end() ? found->second->m_pObject : nullptr;
+    return found != m_byInt.end() ? found->second->m_object : nullptr;
 }
 
 CCString* CCDictionary::valueForKey(const std::string& key) const
@@ -79,10 +79,10 @@ CCString* CCDictionary::valueForKey(const std::string& key) const
 
 bool CCDictionary::acceptKeyType(KeyType kind)
 {
-    if (m_eDictType == KeyType::None) {
-        m_eDictType = kind;
+    if (m_dictType == KeyType::None) {
+        m_dictType = kind;
     }
-    return m_eDictType == kind;
+    return m_dictType == kind;
 }
 
 void CCDictionary::setObject(CCObject* object, const std::string& key)
@@ -108,9 +108,9 @@ void CCDictionary::setObject(CCObject* object, int key)
 
 void CCDictionary::removeObjectForKey(const std::string& key)
 {
-    if (m_eDictType == KeyType::None)
+    if (m_dictType == KeyType::None)
         return;
-    if (!CCAssert(m_eDictType == KeyType::String, "dictionary has integer keys"))
+    if (!CCAssert(m_dictType == KeyType::String, "dictionary has integer keys"))
         return;
     if (!CCAssert(!key.empty(), "empty key"))
         return;
@@ -122,9 +122,9 @@ void CCDictionary::removeObjectForKey(const std::string& key)
 
 void CCDictionary::removeObjectForKey(int key)
 {
-    if (m_eDictType == KeyType::None)
+    if (m_dictType == KeyType::None)
         return;
-    if (!CCAssert(m_eDictType == KeyType::Int, "dictionary has text keys"))
+    if (!CCAssert(m_dictType == KeyType::Int, "dictionary has text keys"))
         return;
     auto found = m_byInt.find(key);
     if (found != m_byInt.end()) {
@@ -155,11 +155,11 @@ CCObject* CCDictionary::copyWithZone(CCZone* zone)
     CCAssert(!zone, "copy zones are not used");
     auto* copy = new CCDictionary();
     for (const CCDictElement& element : m_elements) {
-        CCObject* object = element.m_pObject->copy();
+        CCObject* object = element.m_object->copy();
         if (!object)
             continue;
         object->autorelease();
-        if (m_eDictType == KeyType::String) {
+        if (m_dictType == KeyType::String) {
             copy->setObject(object, element.getStrKey());
         } else {
             copy->setObject(object, element.getIntKey());
@@ -172,15 +172,15 @@ void CCDictionary::store(CCDictElement element, std::list<CCDictElement>::iterat
 {
     CCObject* old = nullptr;
     if (existing != m_elements.end()) {
-        if (existing->m_pObject == element.m_pObject)
+        if (existing->m_object == element.m_object)
             return;
         // The old object may own the new one: keep it alive until the new
         // entry holds its reference. The key moves to the end of the order.
-        old = existing->m_pObject;
+        old = existing->m_object;
         old->retain();
         erase(existing);
     }
-    element.m_pObject->retain();
+    element.m_object->retain();
     append(std::move(element));
     if (old) {
         old->release();
@@ -189,24 +189,24 @@ void CCDictionary::store(CCDictElement element, std::list<CCDictElement>::iterat
 
 void CCDictionary::append(CCDictElement element)
 {
-    bool textKey = !element.m_szKey.empty();
+    bool textKey = !element.m_textKey.empty();
     auto position = m_elements.insert(m_elements.end(), std::move(element));
     if (textKey) {
-        m_byText.emplace(position->m_szKey, position);
+        m_byText.emplace(position->m_textKey, position);
     } else {
-        m_byInt.emplace(position->m_iKey, position);
+        m_byInt.emplace(position->m_intKey, position);
     }
 }
 
 void CCDictionary::erase(std::list<CCDictElement>::iterator position)
 {
-    CCObject* object = position->m_pObject;
+    CCObject* object = position->m_object;
     // The entry is gone before its object is released, so a destructor that
     // looks into this dictionary finds it consistent.
-    if (!position->m_szKey.empty()) {
-        m_byText.erase(position->m_szKey);
+    if (!position->m_textKey.empty()) {
+        m_byText.erase(position->m_textKey);
     } else {
-        m_byInt.erase(position->m_iKey);
+        m_byInt.erase(position->m_intKey);
     }
     m_elements.erase(position);
     object->release();

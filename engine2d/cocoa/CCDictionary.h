@@ -30,14 +30,14 @@ public:
     const char* getStrKey() const;
     // The integer key; reported when the entry has a text key.
     int getIntKey() const;
-    CCObject* getObject() const { return m_pObject; }
+    CCObject* getObject() const { return m_object; }
 
 private:
     friend class CCDictionary;
 
-    std::string m_szKey; // empty for an integer-keyed entry
-    int m_iKey = 0;
-    CCObject* m_pObject;
+    std::string m_textKey; // empty for an integer-keyed entry
+    int m_intKey = 0;
+    CCObject* m_object;
 };
 
 class CCDictionary : public CCObject {
@@ -73,7 +73,7 @@ public:
     // A new dictionary holding copies of the objects under the same keys.
     CCObject* copyWithZone(CCZone* zone) override;
 
-    KeyType keyType() const { return m_eDictType; }
+    KeyType keyType() const { return m_dictType; }
 
     const_iterator begin() const { return m_elements.begin(); }
     const_iterator end() const { return m_elements.end(); }
@@ -88,7 +88,7 @@ private:
     std::list<CCDictElement> m_elements;
     std::unordered_map<std::string, std::list<CCDictElement>::iterator> m_byText;
     std::unordered_map<int, std::list<CCDictElement>::iterator> m_byInt;
-    KeyType m_eDictType = KeyType::None; // fixed by the first store
+    KeyType m_dictType = KeyType::None; // fixed by the first store
 };
 
 } // namespace engine2d

@@ -36,34 +36,34 @@ bool CCLabelAtlas::initWithString(const char* text, const char* charMapFile, uns
 
 void CCLabelAtlas::updateAtlasValues()
 {
-    CCTexture2D* texture = m_pTextureAtlas->getTexture();
+    CCTexture2D* texture = m_textureAtlas->getTexture();
     const float textureWide = static_cast<float>(texture->getPixelsWide());
     const float textureHigh = static_cast<float>(texture->getPixelsHigh());
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
-    const float cellWide = static_cast<float>(m_uItemWidth) * scale;
-    const float cellHigh = static_cast<float>(m_uItemHeight) * scale;
-    const ccColor4B color { m_tColor.r, m_tColor.g, m_tColor.b, m_cOpacity };
+    const float cellWide = static_cast<float>(m_itemWidth) * scale;
+    const float cellHigh = static_cast<float>(m_itemHeight) * scale;
+    const ccColor4B color { m_color.r, m_color.g, m_color.b, m_opacity };
 
     for (unsigned int i = 0; i < m_sString.size(); ++i) {
         const auto index = static_cast<unsigned char>(static_cast<unsigned char>(m_sString[i]) - m_cMapStartChar);
-        const unsigned int row = m_uItemsPerRow ? index / m_uItemsPerRow : 0;
-        const unsigned int column = m_uItemsPerRow ? index % m_uItemsPerRow : 0;
+        const unsigned int row = m_itemsPerRow ? index / m_itemsPerRow : 0;
+        const unsigned int column = m_itemsPerRow ? index % m_itemsPerRow : 0;
 
         const float left = cellWide * static_cast<float>(column) / textureWide;
         const float right = left + cellWide / textureWide;
         const float top = cellHigh * static_cast<float>(row) / textureHigh;
         const float bottom = top + cellHigh / textureHigh;
 
-        const auto x1 = static_cast<float>(i * m_uItemWidth);
-        const auto x2 = static_cast<float>(i * m_uItemWidth + m_uItemWidth);
-        const auto y2 = static_cast<float>(m_uItemHeight);
+        const auto x1 = static_cast<float>(i * m_itemWidth);
+        const auto x2 = static_cast<float>(i * m_itemWidth + m_itemWidth);
+        const auto y2 = static_cast<float>(m_itemHeight);
 
         ccQuad quad;
         quad.tl = { { x1, y2, 0 }, color, { left, top } };
         quad.bl = { { x1, 0, 0 }, color, { left, bottom } };
         quad.tr = { { x2, y2, 0 }, color, { right, top } };
         quad.br = { { x2, 0, 0 }, color, { right, bottom } };
-        m_pTextureAtlas->updateQuad(&quad, i);
+        m_textureAtlas->updateQuad(&quad, i);
     }
 }
 
@@ -71,12 +71,12 @@ void CCLabelAtlas::setString(const char* text)
 {
     const std::string value = text ? text : "";
     const auto length = static_cast<unsigned int>(value.size());
-    if (length > m_pTextureAtlas->getTotalQuads() && !m_pTextureAtlas->resizeCapacity(length))
+    if (length > m_textureAtlas->getTotalQuads() && !m_textureAtlas->resizeCapacity(length))
         return;
     m_sString = value;
     updateAtlasValues();
-    setContentSize(CCSize(static_cast<float>(length * m_uItemWidth), static_cast<float>(m_uItemHeight)));
-    m_uQuadsToDraw = length;
+    setContentSize(CCSize(static_cast<float>(length * m_itemWidth), static_cast<float>(m_itemHeight)));
+    m_quadsToDraw = length;
 }
 
 const char* CCLabelAtlas::getString() { return m_sString.c_str(); }

@@ -298,10 +298,10 @@ bool CCLabelBMFont::initWithString(const char* text, const char* fntFile, float 
     m_tImageOffset = imageOffset;
     m_fWidth = width;
     m_sString = utf8ToUtf16(text);
-    m_cOpacity = 255;
-    m_tColor = ccWHITE;
+    m_opacity = 255;
+    m_color = ccWHITE;
     m_contentSize = CCSizeZero;
-    m_bIsOpacityModifyRGB = getTextureAtlas()->getTexture()->hasPremultipliedAlpha();
+    m_isOpacityModifyRGB = getTextureAtlas()->getTexture()->hasPremultipliedAlpha();
     setString(text);
     setAnchorPoint(CCPoint(0.5f, 0.5f));
     return true;
@@ -385,10 +385,10 @@ void CCLabelBMFont::createFontChars()
         fontChar->setPosition(CCPoint(position.x / scale, position.y / scale));
 
         // The colour first: with opacity modifying RGB, the opacity scales it.
-        fontChar->setIsOpacityModifyRGB(m_bIsOpacityModifyRGB);
-        fontChar->setColor(m_tColor);
-        if (m_cOpacity != 255)
-            fontChar->setOpacity(m_cOpacity);
+        fontChar->setIsOpacityModifyRGB(m_isOpacityModifyRGB);
+        fontChar->setColor(m_color);
+        if (m_opacity != 255)
+            fontChar->setOpacity(m_opacity);
 
         nextFontPositionX += definition->xAdvance;
         longestLine = std::max(longestLine, nextFontPositionX);
@@ -607,7 +607,7 @@ void CCLabelBMFont::setAnchorPoint(const CCPoint& anchorPoint)
 
 void CCLabelBMFont::setColor(const ccColor3B& color)
 {
-    m_tColor = color;
+    m_color = color;
     if (!m_children)
         return;
     for (unsigned int i = 0; i < m_children->count(); ++i) {
@@ -618,7 +618,7 @@ void CCLabelBMFont::setColor(const ccColor3B& color)
 
 void CCLabelBMFont::setOpacity(GLubyte opacity)
 {
-    m_cOpacity = opacity;
+    m_opacity = opacity;
     if (!m_children)
         return;
     for (unsigned int i = 0; i < m_children->count(); ++i) {
@@ -629,7 +629,7 @@ void CCLabelBMFont::setOpacity(GLubyte opacity)
 
 void CCLabelBMFont::setIsOpacityModifyRGB(bool modify)
 {
-    m_bIsOpacityModifyRGB = modify;
+    m_isOpacityModifyRGB = modify;
     if (!m_children)
         return;
     for (unsigned int i = 0; i < m_children->count(); ++i) {

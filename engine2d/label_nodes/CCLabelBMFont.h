@@ -100,11 +100,11 @@ public:
     void setAnchorPoint(const CCPoint& anchorPoint) override;
 
     // CCRGBAProtocol
-    GLubyte getOpacity() override { return m_cOpacity; }
+    GLubyte getOpacity() override { return m_opacity; }
     void setOpacity(GLubyte opacity) override;
-    const ccColor3B& getColor() override { return m_tColor; }
+    const ccColor3B& getColor() override { return m_color; }
     void setColor(const ccColor3B& color) override;
-    bool getIsOpacityModifyRGB() override { return m_bIsOpacityModifyRGB; }
+    bool getIsOpacityModifyRGB() override { return m_isOpacityModifyRGB; }
     void setIsOpacityModifyRGB(bool modify) override;
 
     // CCLabelProtocol: the text as last set, without inserted line breaks.
@@ -132,9 +132,9 @@ private:
     void alignLines();
     CCSprite* characterSprite(int tag) const;
 
-    GLubyte m_cOpacity = 0;
-    ccColor3B m_tColor = ccWHITE;
-    bool m_bIsOpacityModifyRGB = false;
+    GLubyte m_opacity = 0;
+    ccColor3B m_color = ccWHITE;
+    bool m_isOpacityModifyRGB = false;
     std::u16string m_sString;
     std::string m_sInitialString;
     CCBMFontConfiguration* m_pConfiguration = nullptr;

@@ -43,8 +43,8 @@ ccColor4F colorFor(CCDictionary* dictionary, const char* prefix)
 
 CCParticleSystem::~CCParticleSystem()
 {
-    if (m_pTexture)
-        m_pTexture->release();
+    if (m_texture)
+        m_texture->release();
 }
 
 bool CCParticleSystem::initWithFile(const char* plistFile)
@@ -71,8 +71,8 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary)
     m_fAngle = floatFor(dictionary, "angle");
     m_fAngleVar = floatFor(dictionary, "angleVariance");
     m_fDuration = floatFor(dictionary, "duration");
-    m_tBlendFunc.src = static_cast<GLenum>(intFor(dictionary, "blendFuncSource"));
-    m_tBlendFunc.dst = static_cast<GLenum>(intFor(dictionary, "blendFuncDestination"));
+    m_blendFunc.src = static_cast<GLenum>(intFor(dictionary, "blendFuncSource"));
+    m_blendFunc.dst = static_cast<GLenum>(intFor(dictionary, "blendFuncDestination"));
     m_tStartColor = colorFor(dictionary, "startColor");
     m_tStartColorVar = colorFor(dictionary, "startColorVariance");
     m_tEndColor = colorFor(dictionary, "finishColor");
@@ -116,7 +116,7 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary)
 
     if (!loadTexture(dictionary))
         return false;
-    CCAssert(m_pTexture, "the particle description names no usable texture");
+    CCAssert(m_texture, "the particle description names no usable texture");
     return true;
 }
 
@@ -179,7 +179,7 @@ bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles)
     m_pParticles.assign(numberOfParticles, CCParticle {});
     m_uParticleCount = 0;
     m_bIsActive = true;
-    m_tBlendFunc = { GL_ONE, GL_ONE_MINUS_SRC_ALPHA };
+    m_blendFunc = { GL_ONE, GL_ONE_MINUS_SRC_ALPHA };
     m_ePositionType = kCCPositionTypeFree;
     m_nEmitterMode = kCCParticleModeGravity;
     m_bIsAutoRemoveOnFinish = false;
@@ -354,26 +354,26 @@ void CCParticleSystem::postStep() { }
 
 void CCParticleSystem::setTexture(CCTexture2D* texture)
 {
-    setRetained(m_pTexture, texture);
-    if (m_pTexture && !m_pTexture->hasPremultipliedAlpha() && m_tBlendFunc.src == GL_ONE
-        && m_tBlendFunc.dst == GL_ONE_MINUS_SRC_ALPHA) {
-        m_tBlendFunc = { GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA };
+    setRetained(m_texture, texture);
+    if (m_texture && !m_texture->hasPremultipliedAlpha() && m_blendFunc.src == GL_ONE
+        && m_blendFunc.dst == GL_ONE_MINUS_SRC_ALPHA) {
+        m_blendFunc = { GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA };
     }
 }
 
 bool CCParticleSystem::isBlendAdditive() const
 {
-    return m_tBlendFunc.src == GL_SRC_ALPHA && m_tBlendFunc.dst == GL_ONE;
+    return m_blendFunc.src == GL_SRC_ALPHA && m_blendFunc.dst == GL_ONE;
 }
 
 void CCParticleSystem::setBlendAdditive(bool additive)
 {
     if (additive)
-        m_tBlendFunc = { GL_SRC_ALPHA, GL_ONE };
-    else if (!m_pTexture || m_pTexture->hasPremultipliedAlpha())
-        m_tBlendFunc = { GL_ONE, GL_ONE_MINUS_SRC_ALPHA };
+        m_blendFunc = { GL_SRC_ALPHA, GL_ONE };
+    else if (!m_texture || m_texture->hasPremultipliedAlpha())
+        m_blendFunc = { GL_ONE, GL_ONE_MINUS_SRC_ALPHA };
     else
-        m_tBlendFunc = { GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA };
+        m_blendFunc = { GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA };
 }
 
 void CCParticleSystem::setTotalParticles(unsigned int total)

@@ -184,10 +184,10 @@ public:
     // CCTextureProtocol. A texture without premultiplied alpha turns the
     // default blend (GL_ONE, GL_ONE_MINUS_SRC_ALPHA) into (GL_SRC_ALPHA,
     // GL_ONE_MINUS_SRC_ALPHA).
-    CCTexture2D* getTexture() override { return m_pTexture; }
+    CCTexture2D* getTexture() override { return m_texture; }
     void setTexture(CCTexture2D* texture) override;
-    ccBlendFunc getBlendFunc() override { return m_tBlendFunc; }
-    void setBlendFunc(ccBlendFunc blendFunc) override { m_tBlendFunc = blendFunc; }
+    ccBlendFunc getBlendFunc() override { return m_blendFunc; }
+    void setBlendFunc(ccBlendFunc blendFunc) override { m_blendFunc = blendFunc; }
     bool isBlendAdditive() const;
     void setBlendAdditive(bool additive);
 
@@ -250,8 +250,8 @@ protected:
     float m_fEndSpinVar = 0;
     float m_fEmissionRate = 0;
     unsigned int m_uTotalParticles = 0;
-    CCTexture2D* m_pTexture = nullptr;
-    ccBlendFunc m_tBlendFunc;
+    CCTexture2D* m_texture = nullptr;
+    ccBlendFunc m_blendFunc;
     int m_ePositionType = kCCPositionTypeFree;
     bool m_bIsAutoRemoveOnFinish = false;
     int m_nEmitterMode = kCCParticleModeGravity;

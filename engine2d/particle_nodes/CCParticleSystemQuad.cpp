@@ -46,7 +46,7 @@ bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles
         m_pAtlas = nullptr;
     }
     auto* atlas = new CCTextureAtlas();
-    if (!atlas->initWithTexture(m_pTexture, numberOfParticles)) {
+    if (!atlas->initWithTexture(m_texture, numberOfParticles)) {
         atlas->release();
         return false;
     }
@@ -63,10 +63,10 @@ void CCParticleSystemQuad::setTexture(CCTexture2D* texture)
 
 void CCParticleSystemQuad::setTextureWithRect(CCTexture2D* texture, const CCRect& rect)
 {
-    if (!m_pTexture || !texture || texture->getName() != m_pTexture->getName())
+    if (!m_texture || !texture || texture->getName() != m_texture->getName())
         CCParticleSystem::setTexture(texture);
     if (m_pAtlas)
-        m_pAtlas->setTexture(m_pTexture);
+        m_pAtlas->setTexture(m_texture);
     initTexCoordsWithRect(rect);
 }
 
@@ -77,9 +77,9 @@ void CCParticleSystemQuad::initTexCoordsWithRect(const CCRect& pointRect)
         pointRect.size.height * scale);
     float wide = rect.size.width;
     float high = rect.size.height;
-    if (m_pTexture) {
-        wide = static_cast<float>(m_pTexture->getPixelsWide());
-        high = static_cast<float>(m_pTexture->getPixelsHigh());
+    if (m_texture) {
+        wide = static_cast<float>(m_texture->getPixelsWide());
+        high = static_cast<float>(m_texture->getPixelsHigh());
     }
     const float left = rect.origin.x / wide;
     const float right = left + rect.size.width / wide;
@@ -149,7 +149,7 @@ void CCParticleSystemQuad::draw()
         m_shaderProgram->use();
         m_shaderProgram->setUniformForModelViewProjectionMatrix();
     }
-    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     CCAssert(m_uParticleIdx == m_uParticleCount, "the particles were not all updated");
     m_pAtlas->drawNumberOfQuads(m_uParticleIdx, 0);
 }
@@ -168,8 +168,8 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int total)
     // update.
     m_pParticles.assign(total, CCParticle {});
     m_uAllocatedParticles = m_uTotalParticles = total;
-    initTexCoordsWithRect(CCRect(0, 0, m_pTexture ? m_pTexture->getContentSize().width : 0,
-        m_pTexture ? m_pTexture->getContentSize().height : 0));
+    initTexCoordsWithRect(CCRect(0, 0, m_texture ? m_texture->getContentSize().width : 0,
+        m_texture ? m_texture->getContentSize().height : 0));
 }
 
 } // namespace engine2d

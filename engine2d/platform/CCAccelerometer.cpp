@@ -1,6 +1,6 @@
 #include "engine2d/platform/CCAccelerometer.h"
 
-#include "engine2d/platform/linux/AccelerometerDispatcher.h"
+#include "engine2d/platform/AccelerometerDispatcher.h"
 
 namespace engine2d {
 

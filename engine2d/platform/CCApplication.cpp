@@ -2,9 +2,9 @@
 
 #include "engine2d/layers_scenes_transitions_nodes/CObject.h"
 #include "engine2d/platform/CCCommon.h"
-#include "engine2d/platform/linux/FrameDriver.h"
-#include "engine2d/platform/linux/Locale.h"
-#include "engine2d/platform/linux/UrlOpener.h"
+#include "engine2d/platform/CCDirectorCaller.h"
+#include "engine2d/platform/Locale.h"
+#include "engine2d/platform/UrlOpener.h"
 
 namespace engine2d {
 

@@ -1,5 +1,7 @@
 #include "engine2d/platform/CCCommon.h"
 
+#include "engine2d/platform/Report.h"
+
 #include <cstdio>
 #include <string>
 
@@ -9,7 +11,7 @@ namespace {
 
 void writeToStderr(const char* message, const char* title)
 {
-    std::fprintf(stderr, "%s: %s\n", title, message);
+    report("%s: %s", title, message);
 }
 
 MessageBoxHook g_hook = writeToStderr;

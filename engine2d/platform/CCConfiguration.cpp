@@ -1,11 +1,13 @@
 #include "engine2d/platform/CCConfiguration.h"
 
+#include "engine2d/platform/SystemInfo.h"
+
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
-#include <sys/utsname.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #ifndef GL_MAX_SAMPLES_APPLE
 #define GL_MAX_SAMPLES_APPLE 0x8D57
@@ -59,9 +61,8 @@ bool CCConfiguration::extensionListContains(const char* extensions, const char* 
 
 bool CCConfiguration::init()
 {
-    // The kernel release stands for the system version here.
-    struct utsname system;
-    m_OSVersion = uname(&system) == 0 ? packOSVersion(system.release) : 0;
+    const std::string systemVersion = SystemInfo::version();
+    m_OSVersion = systemVersion.empty() ? 0 : packOSVersion(systemVersion.c_str());
 
     m_glExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
 

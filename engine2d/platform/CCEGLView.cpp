@@ -1,8 +1,8 @@
 #include "engine2d/platform/CCEGLView.h"
 
+#include "engine2d/platform/CCDirectorCaller.h"
 #include "engine2d/platform/DeviceProfile.h"
-#include "engine2d/platform/linux/FrameDriver.h"
-#include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/platform/GLSurface.h"
 
 namespace engine2d {
 

@@ -9,11 +9,11 @@
 
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
+#include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/platform/FileIO.h"
+#include "engine2d/platform/PropertyList.h"
 #include "engine2d/platform/ResourcePath.h"
-#include "engine2d/platform/linux/AppFolders.h"
-#include "engine2d/platform/linux/FileIO.h"
-#include "engine2d/platform/linux/PropertyList.h"
 
 namespace engine2d {
 

@@ -1,6 +1,5 @@
 #include "engine2d/platform/CCFileUtils.h"
 
-#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -8,13 +7,14 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
+#include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/platform/FileIO.h"
+#include "engine2d/platform/PropertyList.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/platform/ResourcePath.h"
-#include "engine2d/platform/linux/AppFolders.h"
-#include "engine2d/platform/linux/FileIO.h"
-#include "engine2d/platform/linux/PropertyList.h"
 
 namespace engine2d {
 
@@ -43,7 +43,7 @@ unsigned char* newCopy(const std::vector<unsigned char>& bytes, unsigned long* s
 // worth a line.
 void reportUnreadable(const std::string& path, const char* kind)
 {
-    std::fprintf(stderr, "velorin: %s holds no property-list %s within the reader's limits\n", path.c_str(),
+    report("%s holds no property-list %s within the reader's limits", path.c_str(),
                  kind);
 }
 

@@ -1,10 +1,10 @@
 #include "engine2d/platform/CCImage.h"
 
-#include "engine2d/platform/linux/FontRenderer.h"
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/FontRenderer.h"
+#include "engine2d/platform/ImageCodec.h"
+#include "engine2d/platform/Report.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -71,11 +71,11 @@ void CCImage::adopt(std::vector<unsigned char>&& pixels, int width, int height, 
     bool premultiplied)
 {
     m_data = std::move(pixels);
-    m_nWidth = static_cast<short>(width);
-    m_nHeight = static_cast<short>(height);
-    m_nBitsPerComponent = bitsPerComponent;
-    m_bHasAlpha = true;
-    m_bPreMulti = premultiplied;
+    m_width = static_cast<short>(width);
+    m_height = static_cast<short>(height);
+    m_bitsPerComponent = bitsPerComponent;
+    m_hasAlpha = true;
+    m_preMulti = premultiplied;
 }
 
 bool CCImage::initWithImageData(const void* data, int length, EImageFormat format, int width, int height,
@@ -147,21 +147,21 @@ bool CCImage::initWithString(const char* text, int width, int height, ETextAlign
 bool CCImage::saveToFile(const char* path, bool toRGB)
 {
     if (path && !m_data.empty() && std::strstr(path, ".png") == nullptr)
-        return ImageCodec::encodeJpeg(path, m_nWidth, m_nHeight, m_data.data(), 100);
+        return ImageCodec::encodeJpeg(path, m_width, m_height, m_data.data(), 100);
     return saveToPng(path, toRGB);
 }
 
 bool CCImage::saveToPng(const char* path, bool toRGB)
 {
     if (!path || m_data.empty()) {
-        std::fprintf(stderr, "image: nothing to save to %s\n", path ? path : "(no path)");
+        report("image: nothing to save to %s", path ? path : "(no path)");
         return false;
     }
-    if (!m_bHasAlpha || toRGB)
-        return ImageCodec::encodePng(path, m_nWidth, m_nHeight, m_data.data(), false);
+    if (!m_hasAlpha || toRGB)
+        return ImageCodec::encodePng(path, m_width, m_height, m_data.data(), false);
 
     // The bytes are read as premultiplied, and a PNG keeps straight colours.
-    size_t count = size_t(m_nWidth) * m_nHeight;
+    size_t count = size_t(m_width) * m_height;
     std::vector<unsigned char> straight(m_data);
     for (size_t i = 0; i < count; ++i) {
         unsigned char* pixel = &straight[i * 4];
@@ -169,7 +169,7 @@ bool CCImage::saveToPng(const char* path, bool toRGB)
         for (int c = 0; c < 3; ++c)
             pixel[c] = alpha ? static_cast<unsigned char>(std::min(255u, (pixel[c] * 255 + alpha / 2) / alpha)) : 0;
     }
-    return ImageCodec::encodePng(path, m_nWidth, m_nHeight, straight.data(), true);
+    return ImageCodec::encodePng(path, m_width, m_height, straight.data(), true);
 }
 
 } // namespace engine2d

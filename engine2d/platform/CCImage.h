@@ -55,12 +55,12 @@ public:
     // A PNG whatever the path says, with alpha unless toRGB.
     bool saveToPng(const char* path, bool toRGB);
 
-    virtual short getWidth() const { return m_nWidth; }
-    virtual short getHeight() const { return m_nHeight; }
-    virtual int getBitsPerComponent() const { return m_nBitsPerComponent; }
+    virtual short getWidth() const { return m_width; }
+    virtual short getHeight() const { return m_height; }
+    virtual int getBitsPerComponent() const { return m_bitsPerComponent; }
 
-    bool hasAlpha() const { return m_bHasAlpha; }
-    bool isPremultipliedAlpha() const { return m_bPreMulti; }
+    bool hasAlpha() const { return m_hasAlpha; }
+    bool isPremultipliedAlpha() const { return m_preMulti; }
     // Null before the image is filled.
     unsigned char* getData() { return m_data.empty() ? nullptr : m_data.data(); }
 
@@ -68,12 +68,12 @@ private:
     void adopt(std::vector<unsigned char>&& pixels, int width, int height, int bitsPerComponent,
         bool premultiplied);
 
-    short m_nWidth = 0;
-    short m_nHeight = 0;
-    int m_nBitsPerComponent = 0;
+    short m_width = 0;
+    short m_height = 0;
+    int m_bitsPerComponent = 0;
     std::vector<unsigned char> m_data;
-    bool m_bHasAlpha = false;
-    bool m_bPreMulti = false;
+    bool m_hasAlpha = false;
+    bool m_preMulti = false;
 };
 
 } // namespace engine2d

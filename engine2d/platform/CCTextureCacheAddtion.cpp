@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine2d/cocoa/CCString.h"
+#include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/CCImage.h"
+#include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/ResourcePath.h"
 #include "engine2d/platform/UIImageExt.h"
-#include "engine2d/platform/linux/AppFolders.h"
-#include "engine2d/platform/linux/FileIO.h"
 
 namespace engine2d {
 

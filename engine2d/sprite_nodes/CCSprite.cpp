@@ -186,13 +186,7 @@ void CCSprite::setTexture(CCTexture2D* texture)
     if (texture == m_texture) {
         return;
     }
-    if (texture) {
-        texture->retain();
-    }
-    if (m_texture) {
-        m_texture->release();
-    }
-    m_texture = texture;
+    setRetained(m_texture, texture);
     updateBlendFunc();
 }
 

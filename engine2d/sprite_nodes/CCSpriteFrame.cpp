@@ -17,8 +17,8 @@ float contentScale()
 
 CCSpriteFrame::~CCSpriteFrame()
 {
-    if (m_pTexture)
-        m_pTexture->release();
+    if (m_texture)
+        m_texture->release();
 }
 
 CCSpriteFrame* CCSpriteFrame::frameWithTexture(CCTexture2D* texture, const CCRect& rect)
@@ -58,7 +58,7 @@ bool CCSpriteFrame::initWithTextureFilename(const char* filename, const CCRect& 
     const CCPoint& offsetInPixels, const CCSize& originalSizeInPixels)
 {
     setTexture(nullptr);
-    m_strTextureFilename = filename ? filename : "";
+    m_textureFilename = filename ? filename : "";
     setPixelValues(rectInPixels, rotated, offsetInPixels, originalSizeInPixels);
     return true;
 }
@@ -67,43 +67,37 @@ void CCSpriteFrame::setPixelValues(const CCRect& rectInPixels, bool rotated, con
     const CCSize& originalSizeInPixels)
 {
     float scale = contentScale();
-    m_obRectInPixels = rectInPixels;
-    m_obRect = CCRect(rectInPixels.origin.x / scale, rectInPixels.origin.y / scale,
+    m_rectInPixels = rectInPixels;
+    m_rect = CCRect(rectInPixels.origin.x / scale, rectInPixels.origin.y / scale,
         rectInPixels.size.width / scale, rectInPixels.size.height / scale);
-    m_bRotated = rotated;
-    m_obOffsetInPixels = offsetInPixels;
-    m_obOffset = CCPoint(offsetInPixels.x / scale, offsetInPixels.y / scale);
-    m_obOriginalSizeInPixels = originalSizeInPixels;
-    m_obOriginalSize = CCSize(originalSizeInPixels.width / scale, originalSizeInPixels.height / scale);
+    m_rotated = rotated;
+    m_offsetInPixels = offsetInPixels;
+    m_offset = CCPoint(offsetInPixels.x / scale, offsetInPixels.y / scale);
+    m_originalSizeInPixels = originalSizeInPixels;
+    m_originalSize = CCSize(originalSizeInPixels.width / scale, originalSizeInPixels.height / scale);
 }
 
 CCObject* CCSpriteFrame::copyWithZone(CCZone*)
 {
     auto* copy = new CCSpriteFrame();
-    copy->initWithTextureFilename(m_strTextureFilename.c_str(), m_obRectInPixels, m_bRotated,
-        m_obOffsetInPixels, m_obOriginalSizeInPixels);
-    copy->setTexture(m_pTexture);
+    copy->initWithTextureFilename(m_textureFilename.c_str(), m_rectInPixels, m_rotated,
+        m_offsetInPixels, m_originalSizeInPixels);
+    copy->setTexture(m_texture);
     return copy;
 }
 
 CCTexture2D* CCSpriteFrame::getTexture()
 {
-    if (m_pTexture)
-        return m_pTexture;
-    if (!m_strTextureFilename.empty())
-        return CCTextureCache::sharedTextureCache()->addImage(m_strTextureFilename.c_str());
+    if (m_texture)
+        return m_texture;
+    if (!m_textureFilename.empty())
+        return CCTextureCache::sharedTextureCache()->addImage(m_textureFilename.c_str());
     return nullptr;
 }
 
 void CCSpriteFrame::setTexture(CCTexture2D* texture)
 {
-    if (texture == m_pTexture)
-        return;
-    if (texture)
-        texture->retain();
-    if (m_pTexture)
-        m_pTexture->release();
-    m_pTexture = texture;
+    setRetained(m_texture, texture);
 }
 
 } // namespace engine2d

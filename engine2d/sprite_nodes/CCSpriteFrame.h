@@ -33,16 +33,16 @@ public:
     // A new frame owned by the caller, sharing the texture.
     CCObject* copyWithZone(CCZone* zone) override;
 
-    const CCRect& getRect() const { return m_obRect; }
-    const CCRect& getRectInPixels() const { return m_obRectInPixels; }
-    bool isRotated() const { return m_bRotated; }
+    const CCRect& getRect() const { return m_rect; }
+    const CCRect& getRectInPixels() const { return m_rectInPixels; }
+    bool isRotated() const { return m_rotated; }
     // The distance of the trimmed rectangle's centre from the untrimmed
     // image's centre.
-    const CCPoint& getOffset() const { return m_obOffset; }
-    const CCPoint& getOffsetInPixels() const { return m_obOffsetInPixels; }
-    const CCSize& getOriginalSize() const { return m_obOriginalSize; }
-    const CCSize& getOriginalSizeInPixels() const { return m_obOriginalSizeInPixels; }
-    const std::string& getTextureFilename() const { return m_strTextureFilename; }
+    const CCPoint& getOffset() const { return m_offset; }
+    const CCPoint& getOffsetInPixels() const { return m_offsetInPixels; }
+    const CCSize& getOriginalSize() const { return m_originalSize; }
+    const CCSize& getOriginalSizeInPixels() const { return m_originalSizeInPixels; }
+    const std::string& getTextureFilename() const { return m_textureFilename; }
 
     // The texture, or the texture cache's one for the file name, or null.
     CCTexture2D* getTexture();
@@ -52,15 +52,15 @@ private:
     void setPixelValues(const CCRect& rectInPixels, bool rotated, const CCPoint& offsetInPixels,
         const CCSize& originalSizeInPixels);
 
-    CCPoint m_obOffset;
-    CCSize m_obOriginalSize;
-    CCRect m_obRectInPixels;
-    bool m_bRotated = false;
-    CCRect m_obRect;
-    CCPoint m_obOffsetInPixels;
-    CCSize m_obOriginalSizeInPixels;
-    CCTexture2D* m_pTexture = nullptr;
-    std::string m_strTextureFilename;
+    CCPoint m_offset;
+    CCSize m_originalSize;
+    CCRect m_rectInPixels;
+    bool m_rotated = false;
+    CCRect m_rect;
+    CCPoint m_offsetInPixels;
+    CCSize m_originalSizeInPixels;
+    CCTexture2D* m_texture = nullptr;
+    std::string m_textureFilename;
 };
 
 } // namespace engine2d

@@ -6,11 +6,11 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCFileUtils.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSpriteFrame.h"
 #include "engine2d/textures/CCTextureCache.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -194,7 +194,7 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
 
         FrameValues values = readFrame(frameDictionary, format);
         if (!withinRange(values)) {
-            std::fprintf(stderr, "velorin: sprite frame %s has a size or place out of range; skipped\n", name);
+            report("sprite frame %s has a size or place out of range; skipped", name);
             continue;
         }
 

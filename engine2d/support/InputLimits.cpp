@@ -1,6 +1,6 @@
 #include "engine2d/support/InputLimits.h"
 
-#include <cstdio>
+#include "engine2d/platform/Report.h"
 
 namespace engine2d::InputLimits {
 
@@ -8,7 +8,7 @@ bool withinLimit(uint64_t count, size_t limit, const char* unit, const std::stri
 {
     if (count <= limit)
         return true;
-    std::fprintf(stderr, "velorin: %s: more than %zu %s; refused\n", source.c_str(), limit, unit);
+    report("%s: more than %zu %s; refused", source.c_str(), limit, unit);
     return false;
 }
 

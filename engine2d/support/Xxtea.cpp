@@ -1,8 +1,8 @@
 #include "engine2d/support/Xxtea.h"
 
-#include "engine2d/platform/linux/AppSettings.h"
+#include "engine2d/platform/AppSettings.h"
+#include "engine2d/platform/Report.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -121,7 +121,7 @@ Key keyFromSetting(const char* name, const char* defaultHex)
     Key key{};
     if (keyFromHex(AppSettings::text(name, defaultHex), key))
         return key;
-    std::fprintf(stderr, "velorin: setting %s is not 32 hex digits; using the built-in key\n", name);
+    report("setting %s is not 32 hex digits; using the built-in key", name);
     keyFromHex(defaultHex, key);
     return key;
 }

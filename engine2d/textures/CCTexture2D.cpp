@@ -4,13 +4,13 @@
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCConfiguration.h"
 #include "engine2d/platform/CCImage.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/support/ccUtils.h"
 #include "engine2d/textures/CCTexturePVR.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -81,33 +81,29 @@ CCTexture2D::CCTexture2D() = default;
 
 CCTexture2D::~CCTexture2D()
 {
-    if (m_pShaderProgram)
-        m_pShaderProgram->release();
-    if (m_uName)
-        ccGLDeleteTexture(m_uName);
+    if (m_shaderProgram)
+        m_shaderProgram->release();
+    if (m_name)
+        ccGLDeleteTexture(m_name);
 }
 
 CCSize CCTexture2D::getContentSize() const
 {
     float scale = CCDirector::sharedDirector()->getContentScaleFactor();
-    return CCSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
+    return CCSize(m_contentSize.width / scale, m_contentSize.height / scale);
 }
 
 void CCTexture2D::setShaderProgram(CCGLProgram* program)
 {
-    if (program)
-        program->retain();
-    if (m_pShaderProgram)
-        m_pShaderProgram->release();
-    m_pShaderProgram = program;
+    setRetained(m_shaderProgram, program);
 }
 
 bool CCTexture2D::initWithData(const void* data, TexturePixelFormat format, unsigned int pixelsWide,
     unsigned int pixelsHigh, const CCSize& contentSizeInPixels)
 {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glGenTextures(1, &m_uName);
-    ccGLBindTexture2D(m_uName);
+    glGenTextures(1, &m_name);
+    ccGLBindTexture2D(m_name);
     setTexParameters({ GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE });
 
     GLFormat gl;
@@ -115,14 +111,14 @@ bool CCTexture2D::initWithData(const void* data, TexturePixelFormat format, unsi
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.format), static_cast<GLsizei>(pixelsWide),
             static_cast<GLsizei>(pixelsHigh), 0, gl.format, gl.type, data);
 
-    m_tContentSize = contentSizeInPixels;
-    m_uPixelsWide = pixelsWide;
-    m_uPixelsHigh = pixelsHigh;
-    m_ePixelFormat = format;
-    m_fMaxS = pixelsWide ? contentSizeInPixels.width / static_cast<float>(pixelsWide) : 0.0f;
-    m_fMaxT = pixelsHigh ? contentSizeInPixels.height / static_cast<float>(pixelsHigh) : 0.0f;
-    m_bHasPremultipliedAlpha = false;
-    m_nResolutionType = 0;
+    m_contentSize = contentSizeInPixels;
+    m_pixelsWide = pixelsWide;
+    m_pixelsHigh = pixelsHigh;
+    m_pixelFormat = format;
+    m_maxS = pixelsWide ? contentSizeInPixels.width / static_cast<float>(pixelsWide) : 0.0f;
+    m_maxT = pixelsHigh ? contentSizeInPixels.height / static_cast<float>(pixelsHigh) : 0.0f;
+    m_hasPremultipliedAlpha = false;
+    m_resolutionType = 0;
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture));
     return true;
 }
@@ -148,11 +144,11 @@ bool CCTexture2D::initFromImage(CCImage* image, int resolutionType)
     unsigned int height = static_cast<unsigned int>(image->getHeight());
     unsigned int maxSize = static_cast<unsigned int>(CCConfiguration::sharedConfiguration()->getMaxTextureSize());
     if (width > maxSize || height > maxSize) {
-        std::fprintf(stderr, "texture: image of %ux%u exceeds the GL limit of %u\n", width, height, maxSize);
+        report("texture: image of %ux%u exceeds the GL limit of %u", width, height, maxSize);
         return false;
     }
     initWithImagePixels(image, width, height);
-    m_nResolutionType = resolutionType;
+    m_resolutionType = resolutionType;
     return true;
 }
 
@@ -196,7 +192,7 @@ void CCTexture2D::initWithImagePixels(CCImage* image, unsigned int width, unsign
     }
     const void* pixels = converted.empty() ? static_cast<const void*>(rgba) : converted.data();
     initWithData(pixels, format, width, height, CCSize(static_cast<float>(width), static_cast<float>(height)));
-    m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+    m_hasPremultipliedAlpha = image->isPremultipliedAlpha();
 }
 
 bool CCTexture2D::initWithString(const char* text, const CCSize& dimensions, CCTextAlignment alignment,
@@ -224,14 +220,14 @@ bool CCTexture2D::initWithPVRFile(const char* path)
     if (!pvr->initWithContentsOfFile(path))
         return false; // the reader has released itself
     pvr->setRetainName(true);
-    m_uName = pvr->getName();
-    m_fMaxS = 1.0f;
-    m_fMaxT = 1.0f;
-    m_uPixelsWide = pvr->getWidth();
-    m_uPixelsHigh = pvr->getHeight();
-    m_tContentSize = CCSize(static_cast<float>(m_uPixelsWide), static_cast<float>(m_uPixelsHigh));
-    m_bHasPremultipliedAlpha = false;
-    m_ePixelFormat = pvr->getFormat();
+    m_name = pvr->getName();
+    m_maxS = 1.0f;
+    m_maxT = 1.0f;
+    m_pixelsWide = pvr->getWidth();
+    m_pixelsHigh = pvr->getHeight();
+    m_contentSize = CCSize(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh));
+    m_hasPremultipliedAlpha = false;
+    m_pixelFormat = pvr->getFormat();
     setTexParameters({ GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE });
     pvr->release();
     return true;
@@ -239,10 +235,10 @@ bool CCTexture2D::initWithPVRFile(const char* path)
 
 void CCTexture2D::setTexParameters(const ccTexParams& params)
 {
-    bool powerOfTwo = isPowerOfTwo(m_uPixelsWide) && isPowerOfTwo(m_uPixelsHigh);
+    bool powerOfTwo = isPowerOfTwo(m_pixelsWide) && isPowerOfTwo(m_pixelsHigh);
     CCAssert(powerOfTwo || (params.wrapS == GL_CLAMP_TO_EDGE && params.wrapT == GL_CLAMP_TO_EDGE),
         "non-power-of-two textures must clamp to the edge");
-    ccGLBindTexture2D(m_uName);
+    ccGLBindTexture2D(m_name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(params.minFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(params.magFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(params.wrapS));

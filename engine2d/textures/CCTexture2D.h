@@ -80,38 +80,38 @@ public:
     static void setDefaultAlphaPixelFormat(TexturePixelFormat format);
     static TexturePixelFormat defaultAlphaPixelFormat();
 
-    virtual TexturePixelFormat getPixelFormat() const { return m_ePixelFormat; }
-    virtual unsigned int getPixelsWide() const { return m_uPixelsWide; }
-    virtual unsigned int getPixelsHigh() const { return m_uPixelsHigh; }
-    virtual GLuint getName() const { return m_uName; }
-    virtual GLfloat getMaxS() const { return m_fMaxS; }
-    virtual void setMaxS(GLfloat maxS) { m_fMaxS = maxS; }
-    virtual GLfloat getMaxT() const { return m_fMaxT; }
-    virtual void setMaxT(GLfloat maxT) { m_fMaxT = maxT; }
+    virtual TexturePixelFormat getPixelFormat() const { return m_pixelFormat; }
+    virtual unsigned int getPixelsWide() const { return m_pixelsWide; }
+    virtual unsigned int getPixelsHigh() const { return m_pixelsHigh; }
+    virtual GLuint getName() const { return m_name; }
+    virtual GLfloat getMaxS() const { return m_maxS; }
+    virtual void setMaxS(GLfloat maxS) { m_maxS = maxS; }
+    virtual GLfloat getMaxT() const { return m_maxT; }
+    virtual void setMaxT(GLfloat maxT) { m_maxT = maxT; }
     // In points: the pixel size divided by the director's content scale factor.
     virtual CCSize getContentSize() const;
-    virtual bool hasPremultipliedAlpha() const { return m_bHasPremultipliedAlpha; }
-    virtual CCGLProgram* getShaderProgram() const { return m_pShaderProgram; }
+    virtual bool hasPremultipliedAlpha() const { return m_hasPremultipliedAlpha; }
+    virtual CCGLProgram* getShaderProgram() const { return m_shaderProgram; }
     virtual void setShaderProgram(CCGLProgram* program);
-    virtual int getResolutionType() const { return m_nResolutionType; }
-    virtual void setResolutionType(int type) { m_nResolutionType = type; }
+    virtual int getResolutionType() const { return m_resolutionType; }
+    virtual void setResolutionType(int type) { m_resolutionType = type; }
 
-    const CCSize& getContentSizeInPixels() const { return m_tContentSize; }
+    const CCSize& getContentSizeInPixels() const { return m_contentSize; }
 
 private:
     bool initFromImage(CCImage* image, int resolutionType);
     void initWithImagePixels(CCImage* image, unsigned int width, unsigned int height);
 
-    TexturePixelFormat m_ePixelFormat = TexturePixelFormat(0);
-    unsigned int m_uPixelsWide = 0;
-    unsigned int m_uPixelsHigh = 0;
-    GLuint m_uName = 0;
-    GLfloat m_fMaxS = 0.0f;
-    GLfloat m_fMaxT = 0.0f;
-    CCSize m_tContentSize;
-    bool m_bHasPremultipliedAlpha = false;
-    CCGLProgram* m_pShaderProgram = nullptr;
-    int m_nResolutionType = 0;
+    TexturePixelFormat m_pixelFormat = TexturePixelFormat(0);
+    unsigned int m_pixelsWide = 0;
+    unsigned int m_pixelsHigh = 0;
+    GLuint m_name = 0;
+    GLfloat m_maxS = 0.0f;
+    GLfloat m_maxT = 0.0f;
+    CCSize m_contentSize;
+    bool m_hasPremultipliedAlpha = false;
+    CCGLProgram* m_shaderProgram = nullptr;
+    int m_resolutionType = 0;
 };
 
 } // namespace engine2d

@@ -2,7 +2,7 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/platform/CCCommon.h"
-#include "engine2d/platform/linux/GLVertexArrays.h"
+#include "engine2d/platform/GLVertexArrays.h"
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/support/CCNotificationCenter.h"
@@ -34,8 +34,8 @@ CCTextureAtlas::~CCTextureAtlas()
 {
     freeArrays();
     deleteVBO();
-    if (m_pTexture)
-        m_pTexture->release();
+    if (m_texture)
+        m_texture->release();
     CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kForegroundEvent);
 }
 
@@ -70,19 +70,19 @@ bool CCTextureAtlas::initWithFile(const char* file, unsigned int capacity)
 
 bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity)
 {
-    if (!CCAssert(!m_pQuads && !m_pIndices, "texture atlas already initialised"))
+    if (!CCAssert(!m_quads && !m_indices, "texture atlas already initialised"))
         return false;
     if (!CCAssert(capacity <= kMaxQuads, "capacity beyond the reach of 16-bit indices"))
         return false;
-    m_uTotalQuads = 0;
-    m_uCapacity = capacity;
+    m_totalQuads = 0;
+    m_capacity = capacity;
     setTexture(texture);
 
-    m_pQuads = static_cast<ccQuad*>(std::calloc(capacity, sizeof(ccQuad)));
-    m_pIndices = static_cast<GLushort*>(std::calloc(capacity * 6, sizeof(GLushort)));
-    if (capacity > 0 && (!m_pQuads || !m_pIndices)) {
+    m_quads = static_cast<ccQuad*>(std::calloc(capacity, sizeof(ccQuad)));
+    m_indices = static_cast<GLushort*>(std::calloc(capacity * 6, sizeof(GLushort)));
+    if (capacity > 0 && (!m_quads || !m_indices)) {
         freeArrays();
-        m_uCapacity = 0;
+        m_capacity = 0;
         setTexture(nullptr);
         return false;
     }
@@ -96,32 +96,28 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
 
 void CCTextureAtlas::setTexture(CCTexture2D* texture)
 {
-    if (texture)
-        texture->retain();
-    if (m_pTexture)
-        m_pTexture->release();
-    m_pTexture = texture;
+    setRetained(m_texture, texture);
 }
 
 ccQuad* CCTextureAtlas::getQuads()
 {
-    markDirty(0, m_uTotalQuads);
-    return m_pQuads;
+    markDirty(0, m_totalQuads);
+    return m_quads;
 }
 
 void CCTextureAtlas::setQuads(ccQuad* quads)
 {
-    if (quads != m_pQuads)
-        std::free(m_pQuads);
-    m_pQuads = quads;
-    markDirty(0, m_uTotalQuads);
+    if (quads != m_quads)
+        std::free(m_quads);
+    m_quads = quads;
+    markDirty(0, m_totalQuads);
 }
 
 void CCTextureAtlas::setupIndices()
 {
-    for (unsigned int i = 0; i < m_uCapacity; ++i) {
+    for (unsigned int i = 0; i < m_capacity; ++i) {
         GLushort first = static_cast<GLushort>(i * 4);
-        GLushort* six = m_pIndices + i * 6;
+        GLushort* six = m_indices + i * 6;
         six[0] = first;
         six[1] = first + 1;
         six[2] = first + 2;
@@ -147,14 +143,14 @@ void CCTextureAtlas::bindAttributes()
 void CCTextureAtlas::setupVBO()
 {
     if (ccGLVertexArraysSupported()) {
-        ccGLGenVertexArrays(1, &m_uVAOname);
-        ccGLBindVertexArray(m_uVAOname);
+        ccGLGenVertexArrays(1, &m_vaoName);
+        ccGLBindVertexArray(m_vaoName);
     }
-    glGenBuffers(2, m_pBuffersVBO);
+    glGenBuffers(2, m_buffersVBO);
 
-    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(ccQuad) * m_uCapacity, m_pQuads, GL_DYNAMIC_DRAW);
-    if (m_uVAOname) {
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(ccQuad) * m_capacity, m_quads, GL_DYNAMIC_DRAW);
+    if (m_vaoName) {
         // These enables belong to the vertex array, not to the state the
         // GL state cache tracks.
         glEnableVertexAttribArray(AttribPosition);
@@ -162,36 +158,36 @@ void CCTextureAtlas::setupVBO()
         glEnableVertexAttribArray(AttribTexCoords);
         bindAttributes();
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * 6 * m_uCapacity, m_pIndices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * 6 * m_capacity, m_indices, GL_STATIC_DRAW);
 
-    if (m_uVAOname)
+    if (m_vaoName)
         ccGLBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     // Both buffers now hold the client arrays.
-    m_uDirtyBegin = m_uDirtyEnd = 0;
+    m_dirtyBegin = m_dirtyEnd = 0;
 }
 
 void CCTextureAtlas::deleteVBO()
 {
-    if (m_pBuffersVBO[0] || m_pBuffersVBO[1])
-        glDeleteBuffers(2, m_pBuffersVBO);
-    m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
-    if (m_uVAOname)
-        ccGLDeleteVertexArrays(1, &m_uVAOname);
-    m_uVAOname = 0;
+    if (m_buffersVBO[0] || m_buffersVBO[1])
+        glDeleteBuffers(2, m_buffersVBO);
+    m_buffersVBO[0] = m_buffersVBO[1] = 0;
+    if (m_vaoName)
+        ccGLDeleteVertexArrays(1, &m_vaoName);
+    m_vaoName = 0;
 }
 
 void CCTextureAtlas::mapBuffers()
 {
-    glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(ccQuad) * m_uCapacity, m_pQuads, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(ccQuad) * m_capacity, m_quads, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * 6 * m_uCapacity, m_pIndices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * 6 * m_capacity, m_indices, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    m_uDirtyBegin = m_uDirtyEnd = 0;
+    m_dirtyBegin = m_dirtyEnd = 0;
 }
 
 void CCTextureAtlas::listenBackToForeground(CCObject*)
@@ -204,87 +200,87 @@ void CCTextureAtlas::markDirty(unsigned int begin, unsigned int end)
 {
     if (begin >= end)
         return;
-    if (m_uDirtyBegin == m_uDirtyEnd) {
-        m_uDirtyBegin = begin;
-        m_uDirtyEnd = end;
+    if (m_dirtyBegin == m_dirtyEnd) {
+        m_dirtyBegin = begin;
+        m_dirtyEnd = end;
     } else {
-        m_uDirtyBegin = std::min(m_uDirtyBegin, begin);
-        m_uDirtyEnd = std::max(m_uDirtyEnd, end);
+        m_dirtyBegin = std::min(m_dirtyBegin, begin);
+        m_dirtyEnd = std::max(m_dirtyEnd, end);
     }
 }
 
 void CCTextureAtlas::updateQuad(const ccQuad* quad, unsigned int index)
 {
-    if (!CCAssert(index < m_uCapacity, "updateQuad: index beyond the capacity"))
+    if (!CCAssert(index < m_capacity, "updateQuad: index beyond the capacity"))
         return;
     // Quads that come into use without being written may have changed
     // through getQuads: they go to GL too.
-    markDirty(std::min(index, m_uTotalQuads), index + 1);
-    m_uTotalQuads = std::max(m_uTotalQuads, index + 1);
-    m_pQuads[index] = *quad;
+    markDirty(std::min(index, m_totalQuads), index + 1);
+    m_totalQuads = std::max(m_totalQuads, index + 1);
+    m_quads[index] = *quad;
 }
 
 void CCTextureAtlas::insertQuad(const ccQuad* quad, unsigned int index)
 {
-    if (!CCAssert(index < m_uCapacity, "insertQuad: index beyond the capacity"))
+    if (!CCAssert(index < m_capacity, "insertQuad: index beyond the capacity"))
         return;
-    if (!CCAssert(m_uTotalQuads < m_uCapacity, "insertQuad: the atlas is full"))
+    if (!CCAssert(m_totalQuads < m_capacity, "insertQuad: the atlas is full"))
         return;
-    if (!CCAssert(index <= m_uTotalQuads, "insertQuad: index beyond the quads in use"))
+    if (!CCAssert(index <= m_totalQuads, "insertQuad: index beyond the quads in use"))
         return;
-    std::memmove(m_pQuads + index + 1, m_pQuads + index, sizeof(ccQuad) * (m_uTotalQuads - index));
-    m_pQuads[index] = *quad;
-    ++m_uTotalQuads;
-    markDirty(index, m_uTotalQuads);
+    std::memmove(m_quads + index + 1, m_quads + index, sizeof(ccQuad) * (m_totalQuads - index));
+    m_quads[index] = *quad;
+    ++m_totalQuads;
+    markDirty(index, m_totalQuads);
 }
 
 void CCTextureAtlas::removeQuadAtIndex(unsigned int index)
 {
-    if (!CCAssert(index < m_uTotalQuads, "removeQuadAtIndex: index beyond the quads in use"))
+    if (!CCAssert(index < m_totalQuads, "removeQuadAtIndex: index beyond the quads in use"))
         return;
-    std::memmove(m_pQuads + index, m_pQuads + index + 1, sizeof(ccQuad) * (m_uTotalQuads - index - 1));
-    --m_uTotalQuads;
-    markDirty(index, m_uTotalQuads);
+    std::memmove(m_quads + index, m_quads + index + 1, sizeof(ccQuad) * (m_totalQuads - index - 1));
+    --m_totalQuads;
+    markDirty(index, m_totalQuads);
 }
 
 void CCTextureAtlas::removeAllQuads()
 {
-    m_uTotalQuads = 0;
+    m_totalQuads = 0;
 }
 
 void CCTextureAtlas::freeArrays()
 {
-    std::free(m_pQuads);
-    std::free(m_pIndices);
-    m_pQuads = nullptr;
-    m_pIndices = nullptr;
+    std::free(m_quads);
+    std::free(m_indices);
+    m_quads = nullptr;
+    m_indices = nullptr;
 }
 
 bool CCTextureAtlas::resizeCapacity(unsigned int capacity)
 {
-    if (capacity == m_uCapacity)
+    if (capacity == m_capacity)
         return true;
     if (!CCAssert(capacity <= kMaxQuads, "capacity beyond the reach of 16-bit indices"))
         return false;
-    unsigned int oldCapacity = m_uCapacity;
-    m_uTotalQuads = std::min(m_uTotalQuads, capacity);
-    m_uCapacity = capacity;
+    unsigned int oldCapacity = m_capacity;
+    m_totalQuads = std::min(m_totalQuads, capacity);
+    m_capacity = capacity;
 
     // realloc of zero bytes is not portable: keep at least one quad's room.
     size_t quadCount = std::max(capacity, 1u);
-    auto* quads = static_cast<ccQuad*>(std::realloc(m_pQuads, quadCount * sizeof(ccQuad)));
+    auto* quads = static_cast<ccQuad*>(std::realloc(m_quads, quadCount * sizeof(ccQuad)));
     if (quads)
-        m_pQuads = quads;
-    auto* indices = static_cast<GLushort*>(std::realloc(m_pIndices, quadCount * 6 * sizeof(GLushort)));
+        m_quads = quads;
+    auto* indices = static_cast<GLushort*>(std::realloc(m_indices, quadCount * 6 * sizeof(GLushort)));
     if (indices)
-        m_pIndices = indices;
+        m_indices = indices;
     if (!quads || !indices) {
         freeArrays();
-        m_uCapacity = m_uTotalQuads = 0;
+        m_capacity = m_totalQuads = 0;
         return false;
     }
     if (capacity > oldCapacity)
-        std::memset(m_pQuads + oldCapacity, 0, sizeof(ccQuad) * (capacity - oldCapacity));
+        std::memset(m_quads + oldCapacity, 0, sizeof(ccQuad) * (capacity - oldCapacity));
 
     setupIndices();
     mapBuffers();
@@ -293,40 +289,40 @@ bool CCTextureAtlas::resizeCapacity(unsigned int capacity)
 
 void CCTextureAtlas::drawQuads()
 {
-    drawNumberOfQuads(m_uTotalQuads, 0);
+    drawNumberOfQuads(m_totalQuads, 0);
 }
 
 void CCTextureAtlas::drawNumberOfQuads(unsigned int count, unsigned int start)
 {
     if (count == 0)
         return;
-    if (!CCAssert(start < m_uCapacity, "drawNumberOfQuads: start beyond the capacity"))
+    if (!CCAssert(start < m_capacity, "drawNumberOfQuads: start beyond the capacity"))
         return;
-    count = std::min(count, m_uCapacity - start);
+    count = std::min(count, m_capacity - start);
 
-    ccGLBindTexture2D(m_pTexture ? m_pTexture->getName() : 0);
+    ccGLBindTexture2D(m_texture ? m_texture->getName() : 0);
 
     // Quads drawn beyond the ones in use were never marked when written.
-    markDirty(m_uTotalQuads, start + count);
-    if (m_uDirtyBegin != m_uDirtyEnd) {
-        glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-        glBufferSubData(GL_ARRAY_BUFFER, sizeof(ccQuad) * m_uDirtyBegin,
-            sizeof(ccQuad) * (m_uDirtyEnd - m_uDirtyBegin), m_pQuads + m_uDirtyBegin);
-        m_uDirtyBegin = m_uDirtyEnd = 0;
-        if (m_uVAOname)
+    markDirty(m_totalQuads, start + count);
+    if (m_dirtyBegin != m_dirtyEnd) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
+        glBufferSubData(GL_ARRAY_BUFFER, sizeof(ccQuad) * m_dirtyBegin,
+            sizeof(ccQuad) * (m_dirtyEnd - m_dirtyBegin), m_quads + m_dirtyBegin);
+        m_dirtyBegin = m_dirtyEnd = 0;
+        if (m_vaoName)
             glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
 
     const void* firstIndex = quadByteOffset(start, 6 * sizeof(GLushort));
-    if (m_uVAOname) {
-        ccGLBindVertexArray(m_uVAOname);
+    if (m_vaoName) {
+        ccGLBindVertexArray(m_vaoName);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, firstIndex);
         ccGLBindVertexArray(0);
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
+        glBindBuffer(GL_ARRAY_BUFFER, m_buffersVBO[0]);
         ccGLEnableVertexAttribs(AttribFlagPosColorTex);
         bindAttributes();
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, firstIndex);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -29,9 +29,9 @@ public:
     // False when the capacity is above kMaxQuads or memory cannot be had.
     bool initWithTexture(CCTexture2D* texture, unsigned int capacity);
 
-    virtual unsigned int getTotalQuads() const { return m_uTotalQuads; }
-    virtual unsigned int getCapacity() const { return m_uCapacity; }
-    virtual CCTexture2D* getTexture() const { return m_pTexture; }
+    virtual unsigned int getTotalQuads() const { return m_totalQuads; }
+    virtual unsigned int getCapacity() const { return m_capacity; }
+    virtual CCTexture2D* getTexture() const { return m_texture; }
     virtual void setTexture(CCTexture2D* texture);
     // The caller may change any quad in place: every quad counts as changed.
     virtual ccQuad* getQuads();
@@ -54,11 +54,11 @@ public:
     // the client arrays.
     void listenBackToForeground(CCObject* sender);
 
-    bool isDirty() const { return m_uDirtyBegin != m_uDirtyEnd; }
+    bool isDirty() const { return m_dirtyBegin != m_dirtyEnd; }
     // The first changed quad and one past the last (equal when clean).
-    unsigned int dirtyBegin() const { return m_uDirtyBegin; }
-    unsigned int dirtyEnd() const { return m_uDirtyEnd; }
-    const GLushort* getIndices() const { return m_pIndices; }
+    unsigned int dirtyBegin() const { return m_dirtyBegin; }
+    unsigned int dirtyEnd() const { return m_dirtyEnd; }
+    const GLushort* getIndices() const { return m_indices; }
 
 private:
     void setupIndices();
@@ -69,15 +69,15 @@ private:
     void bindAttributes();
     void freeArrays();
 
-    GLushort* m_pIndices = nullptr;
-    GLuint m_uVAOname = 0;
-    GLuint m_pBuffersVBO[2] = {0, 0}; // vertices, indices
-    unsigned int m_uDirtyBegin = 0;
-    unsigned int m_uDirtyEnd = 0;
-    unsigned int m_uTotalQuads = 0;
-    unsigned int m_uCapacity = 0;
-    CCTexture2D* m_pTexture = nullptr;
-    ccQuad* m_pQuads = nullptr;
+    GLushort* m_indices = nullptr;
+    GLuint m_vaoName = 0;
+    GLuint m_buffersVBO[2] = {0, 0}; // vertices, indices
+    unsigned int m_dirtyBegin = 0;
+    unsigned int m_dirtyEnd = 0;
+    unsigned int m_totalQuads = 0;
+    unsigned int m_capacity = 0;
+    CCTexture2D* m_texture = nullptr;
+    ccQuad* m_quads = nullptr;
 };
 
 } // namespace engine2d

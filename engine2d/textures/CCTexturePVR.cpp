@@ -3,6 +3,7 @@
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCConfiguration.h"
 #include "engine2d/platform/CCFileUtils.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/support/ccUtils.h"
 #include "engine2d/support/zip_support/ZipUtils.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -70,14 +70,14 @@ CCTexturePVR::CCTexturePVR() = default;
 
 bool CCTexturePVR::refuse(const char* reason) const
 {
-    std::fprintf(stderr, "PVR texture %s: %s\n", m_pPath ? m_pPath : "(in memory)", reason);
+    report("PVR texture %s: %s", m_path ? m_path : "(in memory)", reason);
     return false;
 }
 
 CCTexturePVR::~CCTexturePVR()
 {
-    if (m_uName && !m_bRetainName)
-        ccGLDeleteTexture(m_uName);
+    if (m_name && !m_retainName)
+        ccGLDeleteTexture(m_name);
 }
 
 bool CCTexturePVR::initWithContentsOfFile(const char* path)
@@ -106,21 +106,21 @@ bool CCTexturePVR::initWithContentsOfFile(const char* path)
             delete[] data;
     };
     if (length < 0 || !data) {
-        std::fprintf(stderr, "PVR texture %s: cannot be read\n", path ? path : "(no path)");
+        report("PVR texture %s: cannot be read", path ? path : "(no path)");
         freeData();
         release();
         return false;
     }
 
-    m_uNumberOfMipmaps = 0;
-    m_uName = 0;
-    m_uWidth = 0;
-    m_uHeight = 0;
-    m_bHasAlpha = false;
-    m_bRetainName = false;
-    m_pPath = path;
+    m_numberOfMipmaps = 0;
+    m_name = 0;
+    m_width = 0;
+    m_height = 0;
+    m_hasAlpha = false;
+    m_retainName = false;
+    m_path = path;
     bool loaded = unpackPVRData(data, static_cast<unsigned int>(length)) && createGLTexture();
-    m_pPath = nullptr;
+    m_path = nullptr;
     freeData();
     if (!loaded) {
         release();
@@ -149,12 +149,12 @@ bool CCTexturePVR::unpackPVRData(const unsigned char* data, unsigned int length)
         [&](const PixelTypeRow& candidate) { return candidate.pixelType == pixelType; });
     if (row == std::end(kPixelTypes))
         return refuse("unknown pixel type");
-    m_uTableFormatIndex = static_cast<unsigned int>(row - std::begin(kPixelTypes));
-    m_uWidth = width;
-    m_uHeight = height;
-    m_bHasAlpha = alphaMask != 0;
-    m_eFormat = row->pixelFormat;
-    m_uNumberOfMipmaps = 0;
+    m_tableFormatIndex = static_cast<unsigned int>(row - std::begin(kPixelTypes));
+    m_width = width;
+    m_height = height;
+    m_hasAlpha = alphaMask != 0;
+    m_format = row->pixelFormat;
+    m_numberOfMipmaps = 0;
 
     uint32_t levelWidth = width;
     uint32_t levelHeight = height;
@@ -178,12 +178,12 @@ bool CCTexturePVR::unpackPVRData(const unsigned char* data, unsigned int length)
         blocksDown = std::max<uint64_t>(blocksDown, 2);
         uint64_t levelSize = blocksAcross * blocksDown * ((blockPixels * row->bitsPerPixel) / 8);
 
-        if (!CCAssert(m_uNumberOfMipmaps < kCCPVRMipmapMax, "more than 16 mipmap levels")) {
-            m_uNumberOfMipmaps = 0;
+        if (!CCAssert(m_numberOfMipmaps < kCCPVRMipmapMax, "more than 16 mipmap levels")) {
+            m_numberOfMipmaps = 0;
             return refuse("more than 16 mipmap levels");
         }
         uint32_t levelLength = static_cast<uint32_t>(std::min<uint64_t>(levelSize, dataLength - offset));
-        m_asMipmaps[m_uNumberOfMipmaps++] = { data + kHeaderLength + offset, levelLength };
+        m_asMipmaps[m_numberOfMipmaps++] = { data + kHeaderLength + offset, levelLength };
         offset += levelLength;
         levelWidth = std::max<uint32_t>(levelWidth / 2, 1);
         levelHeight = std::max<uint32_t>(levelHeight / 2, 1);
@@ -193,26 +193,26 @@ bool CCTexturePVR::unpackPVRData(const unsigned char* data, unsigned int length)
 
 bool CCTexturePVR::createGLTexture()
 {
-    if (m_uNumberOfMipmaps == 0)
+    if (m_numberOfMipmaps == 0)
         return refuse("no pixel data");
-    const PixelTypeRow& row = kPixelTypes[m_uTableFormatIndex];
+    const PixelTypeRow& row = kPixelTypes[m_tableFormatIndex];
     if (row.compressed && !CCConfiguration::sharedConfiguration()->isSupportsPVRTC())
         return refuse("PVRTC compressed textures cannot be sampled by this GL");
     unsigned int maxSize = static_cast<unsigned int>(CCConfiguration::sharedConfiguration()->getMaxTextureSize());
-    if (m_uWidth > maxSize || m_uHeight > maxSize)
+    if (m_width > maxSize || m_height > maxSize)
         return refuse("larger than the GL maximum texture size");
 
-    if (m_uName)
-        ccGLDeleteTexture(m_uName);
-    glGenTextures(1, &m_uName);
-    ccGLBindTexture2D(m_uName);
+    if (m_name)
+        ccGLDeleteTexture(m_name);
+    glGenTextures(1, &m_name);
+    ccGLBindTexture2D(m_name);
     // Levels are packed without row padding.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     clearStaleGLErrors();
 
-    GLsizei width = static_cast<GLsizei>(m_uWidth);
-    GLsizei height = static_cast<GLsizei>(m_uHeight);
-    for (unsigned int level = 0; level < m_uNumberOfMipmaps; ++level) {
+    GLsizei width = static_cast<GLsizei>(m_width);
+    GLsizei height = static_cast<GLsizei>(m_height);
+    for (unsigned int level = 0; level < m_numberOfMipmaps; ++level) {
         const Mipmap& mipmap = m_asMipmaps[level];
         if (row.compressed) {
             glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), row.internalFormat, width, height, 0,

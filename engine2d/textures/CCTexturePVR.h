@@ -35,19 +35,19 @@ public:
     // Uploads the recorded levels into a new texture.
     bool createGLTexture();
 
-    virtual GLuint getName() const { return m_uName; }
-    virtual unsigned int getWidth() const { return m_uWidth; }
-    virtual unsigned int getHeight() const { return m_uHeight; }
-    virtual TexturePixelFormat getFormat() const { return m_eFormat; }
-    virtual bool hasAlpha() const { return m_bHasAlpha; }
-    virtual bool getRetainName() const { return m_bRetainName; }
+    virtual GLuint getName() const { return m_name; }
+    virtual unsigned int getWidth() const { return m_width; }
+    virtual unsigned int getHeight() const { return m_height; }
+    virtual TexturePixelFormat getFormat() const { return m_format; }
+    virtual bool hasAlpha() const { return m_hasAlpha; }
+    virtual bool getRetainName() const { return m_retainName; }
     // When true, the texture is left alive for its new owner.
-    virtual void setRetainName(bool retainName) { m_bRetainName = retainName; }
+    virtual void setRetainName(bool retainName) { m_retainName = retainName; }
 
-    unsigned int getNumberOfMipmaps() const { return m_uNumberOfMipmaps; }
+    unsigned int getNumberOfMipmaps() const { return m_numberOfMipmaps; }
     unsigned int getMipmapLength(unsigned int level) const
     {
-        return level < m_uNumberOfMipmaps ? m_asMipmaps[level].length : 0;
+        return level < m_numberOfMipmaps ? m_asMipmaps[level].length : 0;
     }
 
 private:
@@ -59,16 +59,16 @@ private:
         unsigned int length;
     };
 
-    GLuint m_uName = 0;
-    unsigned int m_uWidth = 0;
-    unsigned int m_uHeight = 0;
-    TexturePixelFormat m_eFormat = TexturePixelFormat(0);
-    bool m_bHasAlpha = false;
-    bool m_bRetainName = false;
-    unsigned int m_uTableFormatIndex = 0;
-    unsigned int m_uNumberOfMipmaps = 0;
+    GLuint m_name = 0;
+    unsigned int m_width = 0;
+    unsigned int m_height = 0;
+    TexturePixelFormat m_format = TexturePixelFormat(0);
+    bool m_hasAlpha = false;
+    bool m_retainName = false;
+    unsigned int m_tableFormatIndex = 0;
+    unsigned int m_numberOfMipmaps = 0;
     Mipmap m_asMipmaps[kCCPVRMipmapMax] = {};
-    const char* m_pPath = nullptr; // the file being read, for error reports
+    const char* m_path = nullptr; // the file being read, for error reports
 };
 
 } // namespace engine2d

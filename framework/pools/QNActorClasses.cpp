@@ -1,6 +1,7 @@
 #include "framework/pools/QNActorClasses.h"
 
-#include <cstdio>
+#include "engine2d/platform/Report.h"
+
 #include <map>
 
 namespace {
@@ -28,7 +29,7 @@ QNActor* createActorOfClass(const std::string& className)
 {
     auto found = creators().find(className);
     if (found == creators().end()) {
-        std::fprintf(stderr, "velorin: no actor class is named \"%s\"; nothing was made\n", className.c_str());
+        engine2d::report("no actor class is named \"%s\"; nothing was made", className.c_str());
         return nullptr;
     }
     return found->second();

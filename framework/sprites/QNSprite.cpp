@@ -6,7 +6,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/platform/CCCommon.h"
-#include "engine2d/platform/linux/FrameDriver.h"
+#include "engine2d/platform/FrameClock.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
 #include "engine2d/support/CCPointExtension.h"

@@ -1,9 +1,8 @@
 #include "framework/sprites/SpriteData.h"
 
-#include <cstdio>
-
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/platform/CCFileUtils.h"
+#include "engine2d/platform/Report.h"
 #include "framework/sprites/NSDataStream.h"
 
 using namespace engine2d;
@@ -119,7 +118,7 @@ bool SpriteData::readFile(const char* path)
     std::string problem = "the file is missing, unreadable or too large";
     if (stream && readStream(stream, problem))
         return true;
-    std::fprintf(stderr, "velorin: sprite animation %s not loaded: %s\n", path ? path : "(none)", problem.c_str());
+    report("sprite animation %s not loaded: %s", path ? path : "(none)", problem.c_str());
     return false;
 }
 

@@ -1,12 +1,11 @@
 #include "game/player/CorrinDBManager.h"
 
 #include "engine2d/cocoa/CCDate.h"
-#include "engine2d/platform/linux/AppFolders.h"
-#include "engine2d/platform/linux/InstallId.h"
+#include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/InstallId.h"
+#include "engine2d/platform/Report.h"
 #include "game/player/PlayerEntityManager.h"
 #include "game/settings/SettingsAPI.h"
-
-#include <cstdio>
 
 namespace {
 
@@ -59,7 +58,7 @@ bool CorrinDBManager::saveAllData()
         return true;
     if (m_store.commit())
         return true;
-    std::fprintf(stderr, "velorin: Save Failed error %s\n", m_store.lastError().c_str());
+    engine2d::report("Save Failed error %s", m_store.lastError().c_str());
     return false;
 }
 
@@ -73,7 +72,7 @@ std::string CorrinDBManager::deviceIdentifier()
     if (!PlayerEntityManager::isUserExist(m_store, id)) {
         std::string stored = readStringSetting("playerID");
         if (!stored.empty() && stored != id && PlayerEntityManager::isUserExist(m_store, stored)) {
-            std::fprintf(stderr, "velorin: the install identifier has changed; the stored player record is kept\n");
+            engine2d::report("the install identifier has changed; the stored player record is kept");
             id = stored;
         }
     }

@@ -1,7 +1,7 @@
 #include "game/player/PlayerEntity_Wrapper.h"
 
 #include "engine2d/platform/CCFileUtils.h"
-#include "engine2d/platform/linux/FileIO.h"
+#include "engine2d/platform/FileIO.h"
 #include "game/player/PlayerEntity_ios.h"
 
 #include <libxml/parser.h>

@@ -3,7 +3,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
-#include "engine2d/platform/linux/PropertyList.h"
+#include "engine2d/platform/PropertyList.h"
 
 using namespace engine2d;
 

@@ -1,5 +1,7 @@
 #include "game/player/RecordStore.h"
 
+#include "engine2d/platform/Report.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -27,7 +29,7 @@ RecordStore::Statement::Statement(sqlite3* db, const char* sql)
 {
     if (!db || sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
         if (db)
-            std::fprintf(stderr, "velorin: record store statement failed: %s\n", sqlite3_errmsg(db));
+            engine2d::report("record store statement failed: %s", sqlite3_errmsg(db));
         m_statement = nullptr;
         m_failed = true;
     }
@@ -44,7 +46,7 @@ int RecordStore::Statement::parameterIndex(const char* name)
         return 0;
     int index = sqlite3_bind_parameter_index(m_statement, (std::string(":") + name).c_str());
     if (index == 0) {
-        std::fprintf(stderr, "velorin: record store statement has no parameter :%s\n", name);
+        engine2d::report("record store statement has no parameter :%s", name);
         m_failed = true;
     }
     return index;
@@ -97,7 +99,7 @@ bool RecordStore::Statement::step()
     if (result == SQLITE_ROW)
         return true;
     if (result != SQLITE_DONE) {
-        std::fprintf(stderr, "velorin: record store step failed: %s\n", sqlite3_errmsg(m_db));
+        engine2d::report("record store step failed: %s", sqlite3_errmsg(m_db));
         m_failed = true;
     }
     return false;
@@ -174,7 +176,7 @@ bool RecordStore::execute(const char* sql)
     char* error = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK)
         return true;
-    std::fprintf(stderr, "velorin: record store: %s\n", error ? error : "failed");
+    engine2d::report("record store: %s", error ? error : "failed");
     sqlite3_free(error);
     return false;
 }
@@ -221,22 +223,22 @@ RecordStore::OpenResult RecordStore::open(const std::string& path, const std::fu
     std::string reason = sqlite3_errstr(code);
     close();
     if (isBusy(code)) {
-        std::fprintf(stderr, "velorin: record store %s is in use elsewhere; it is left as it is and tried again later\n",
+        engine2d::report("record store %s is in use elsewhere; it is left as it is and tried again later",
                      path.c_str());
         return OpenResult::Busy;
     }
     if (!isCorruption(code)) {
-        std::fprintf(stderr, "velorin: record store %s cannot be opened (%s); it is left as it is\n", path.c_str(),
+        engine2d::report("record store %s cannot be opened (%s); it is left as it is", path.c_str(),
                      reason.c_str());
         return OpenResult::Failed;
     }
-    std::fprintf(stderr, "velorin: record store %s cannot be read; it is moved aside and a new one made\n",
+    engine2d::report("record store %s cannot be read; it is moved aside and a new one made",
                  path.c_str());
     moveAside();
     if (openFile(prepare) == SQLITE_OK)
         return OpenResult::Opened;
     close();
-    std::fprintf(stderr, "velorin: record store %s cannot be made\n", path.c_str());
+    engine2d::report("record store %s cannot be made", path.c_str());
     return OpenResult::Failed;
 }
 

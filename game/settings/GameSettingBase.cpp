@@ -1,13 +1,13 @@
 #include "game/settings/GameSettingBase.h"
 
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/CCFileUtils.h"
+#include "engine2d/platform/Report.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/settings/CSVFile.h"
 #include "game/settings/SceneSettingDataModel.h"
@@ -54,9 +54,8 @@ void loadTable(engine2d::CCArray*& rows, const std::string& fileName, Columns co
     }
     // An empty table silently zeroes a stage's balance: say so.
     if (rows->count() == 0)
-        std::fprintf(stderr,
-                     "velorin: table \"%s\" has no rows (missing, or its records are not separated by carriage "
-                     "returns alone)\n",
+        engine2d::report("table \"%s\" has no rows (missing, or its records are not separated by carriage "
+                     "returns alone)",
                      fileName.c_str());
 }
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine2d/platform/linux/UserDefaults.h"
+#include "engine2d/platform/UserDefaults.h"
 #include "game/settings/UserDefaultDataManager_ios.h"
 
 namespace {

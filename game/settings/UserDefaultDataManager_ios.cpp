@@ -6,9 +6,9 @@
 #include <mutex>
 #include <random>
 
-#include "engine2d/platform/linux/UserDefaults.h"
-#include "game/settings/UserDefaultDataManager.h"
+#include "engine2d/platform/UserDefaults.h"
 #include "engine2d/support/Xxtea.h"
+#include "game/settings/UserDefaultDataManager.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "audio/platform/AudioSession.h"
 #include "audio/platform/CDAudioManager.h"
-#include "engine2d/platform/linux/MainThreadQueue.h"
+#include "engine2d/platform/MainThreadQueue.h"
 
 namespace velorin_test {
 

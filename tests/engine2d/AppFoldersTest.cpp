@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/AppFolders.h"
+#include "engine2d/platform/AppFolders.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>

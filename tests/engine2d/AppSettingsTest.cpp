@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/AppSettings.h"
+#include "engine2d/platform/AppSettings.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/platform/linux/FrameDriver.h"
 #include "framework/pools/QNReusablePool.h"
 #include "tests/framework/FrameworkFixture.h"
 #include "tests/framework/TestActors.h"

@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/MainThreadQueue.h"
+#include "engine2d/platform/MainThreadQueue.h"
 #include "services/JSONLoader.h"
 #include "services/JSONLoaderCPP.h"
 #include "tests/support/Frames.h"

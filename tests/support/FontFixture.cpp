@@ -4,7 +4,7 @@
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/label_nodes/CCLabelBMFont.h"
 #include "engine2d/platform/CCFileUtils.h"
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/ImageCodec.h"
 #include "engine2d/textures/CCTextureCache.h"
 
 #include <vector>

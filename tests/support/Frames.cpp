@@ -1,6 +1,6 @@
 #include "tests/support/Frames.h"
 
-#include "engine2d/platform/linux/MainThreadQueue.h"
+#include "engine2d/platform/MainThreadQueue.h"
 
 #include <chrono>
 #include <thread>

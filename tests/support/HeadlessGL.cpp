@@ -1,6 +1,6 @@
 #include "tests/support/HeadlessGL.h"
 
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/ImageCodec.h"
 
 #include <GLES2/gl2.h>
 

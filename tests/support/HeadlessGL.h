@@ -10,7 +10,7 @@
 // "offscreen" video driver is chosen when no driver has been named.
 #pragma once
 
-#include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/platform/GLSurface.h"
 
 #include <cstdint>
 #include <memory>

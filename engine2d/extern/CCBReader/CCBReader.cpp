@@ -1,6 +1,5 @@
 #include "engine2d/extern/CCBReader/CCBReader.h"
 
-#include <cstdio>
 #include <map>
 #include <utility>
 #include <vector>
@@ -14,7 +13,8 @@
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCFileUtils.h"
-#include "engine2d/platform/linux/PropertyList.h"
+#include "engine2d/platform/PropertyList.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/CClassFactory.h"
@@ -208,7 +208,7 @@ namespace {
 
     void reportRefused(const std::string& source, const std::string& problem)
     {
-        std::fprintf(stderr, "velorin: layout %s: %s; not loaded\n", source.c_str(), problem.c_str());
+        report("layout %s: %s; not loaded", source.c_str(), problem.c_str());
     }
 
     // The custom class's object when it is made and of the kind the layout's
@@ -357,7 +357,7 @@ CCSprite* CCBReader::missingPicture(const std::string& name)
 {
     // A picture the layout leaves empty is no fault of the bundle's.
     if (!name.empty())
-        std::fprintf(stderr, "velorin: layout picture %s cannot be loaded; showing %s\n", name.c_str(),
+        report("layout picture %s cannot be loaded; showing %s", name.c_str(),
             kMissingTexture);
     return CCSprite::spriteWithFile(kMissingTexture);
 }

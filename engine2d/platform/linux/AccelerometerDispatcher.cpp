@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/AccelerometerDispatcher.h"
+#include "engine2d/platform/AccelerometerDispatcher.h"
 
 namespace engine2d {
 

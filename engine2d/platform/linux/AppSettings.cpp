@@ -1,12 +1,12 @@
-#include "engine2d/platform/linux/AppSettings.h"
+#include "engine2d/platform/AppSettings.h"
 
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
-#include "engine2d/platform/linux/AppFolders.h"
-#include "engine2d/platform/linux/FileIO.h"
-#include "engine2d/platform/linux/PropertyList.h"
+#include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/FileIO.h"
+#include "engine2d/platform/PropertyList.h"
+#include "engine2d/platform/Report.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -22,7 +22,7 @@ bool fromFile(const std::string& name, std::string& out)
         return false;
     CCDictionary* root = PropertyList::parseDictionary(bytes.data(), bytes.size());
     if (!root) {
-        std::fprintf(stderr, "velorin: settings file %s is not a property-list dictionary; using defaults\n",
+        report("settings file %s is not a property-list dictionary; using defaults",
                      filePath().c_str());
         return false;
     }

@@ -2,9 +2,10 @@
 
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/platform/GLSurface.h"
+#include "engine2d/platform/ImageCodec.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/platform/linux/FrameDriver.h"
-#include "engine2d/platform/linux/GLSurface.h"
-#include "engine2d/platform/linux/ImageCodec.h"
 #include "engine2d/platform/linux/InputPump.h"
 #include "engine2d/platform/linux/TouchScript.h"
 
@@ -51,7 +52,7 @@ bool readScale(const char* text, float& scale)
 
 void reportBadValue(const char* value, const char* name, const char* accepted, const char* reason = nullptr)
 {
-    std::fprintf(stderr, "velorin: bad value '%s' for %s (%s)%s%s\n", value, name, accepted,
+    report("bad value '%s' for %s (%s)%s%s", value, name, accepted,
         reason ? ": " : "", reason ? reason : "");
 }
 
@@ -88,7 +89,7 @@ bool snapshotWritable(const std::string& path)
     else if (access(folderOf(path).c_str(), W_OK) != 0)
         problem = "its folder is read-only";
     if (problem)
-        std::fprintf(stderr, "velorin: cannot write the snapshot to %s: %s\n", path.c_str(), problem);
+        report("cannot write the snapshot to %s: %s", path.c_str(), problem);
     return !problem;
 }
 
@@ -109,8 +110,8 @@ void pumpEvents()
 bool writeSnapshot()
 {
     if (!g_surface->hasCapture()) {
-        std::fprintf(stderr,
-            "velorin: the run ended before its last frame was drawn, so no snapshot was written to %s\n",
+        report(
+            "the run ended before its last frame was drawn, so no snapshot was written to %s",
             g_snapshot.c_str());
         return false;
     }
@@ -144,7 +145,7 @@ int parseOption(int argc, char** argv, int index, Options& options)
     if (!known)
         return 0;
     if (index + 1 >= argc || !*argv[index + 1]) {
-        std::fprintf(stderr, "velorin: %s needs a value\n", name);
+        report("%s needs a value", name);
         return -1;
     }
     const char* value = argv[index + 1];

@@ -1,7 +1,8 @@
-#include "engine2d/platform/linux/DownloadCache.h"
+#include "engine2d/platform/DownloadCache.h"
 
-#include "engine2d/platform/linux/AppFolders.h"
-#include "engine2d/platform/linux/FileIO.h"
+#include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/FileIO.h"
+#include "engine2d/platform/Report.h"
 
 #include <curl/curl.h>
 #include <openssl/evp.h>
@@ -11,7 +12,6 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -185,7 +185,7 @@ std::string DownloadCache::store(const std::string& url, int status, const std::
     std::string record = meta.str();
     if (!FileIO::writeFileAtomically(base + ".body", body.data(), body.size())
         || !FileIO::writeFileAtomically(base + ".meta", record.data(), record.size())) {
-        std::fprintf(stderr, "velorin: cannot write the download cache in %s\n", folder().c_str());
+        report("cannot write the download cache in %s", folder().c_str());
         fs::remove(base + ".body", error);
         return {};
     }

@@ -1,4 +1,6 @@
-#include "engine2d/platform/linux/FontRenderer.h"
+#include "engine2d/platform/FontRenderer.h"
+
+#include "engine2d/platform/Report.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -172,7 +174,7 @@ FT_Library library()
         Library()
         {
             if (FT_Init_FreeType(&handle) != 0) {
-                std::fprintf(stderr, "fonts: FreeType could not be started\n");
+                report("fonts: FreeType could not be started");
                 handle = nullptr;
             }
         }
@@ -190,11 +192,11 @@ FT_Face openFace(const std::string& path, int pixelSize)
 {
     FT_Face face = nullptr;
     if (FT_New_Face(library(), path.c_str(), 0, &face) != 0) {
-        std::fprintf(stderr, "fonts: %s: not a readable font file\n", path.c_str());
+        report("fonts: %s: not a readable font file", path.c_str());
         return nullptr;
     }
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
-        std::fprintf(stderr, "fonts: %s: no size %d\n", path.c_str(), pixelSize);
+        report("fonts: %s: no size %d", path.c_str(), pixelSize);
         FT_Done_Face(face);
         return nullptr;
     }
@@ -376,7 +378,7 @@ std::unique_ptr<FontRenderer> FontRenderer::create(const char* fontName, int pix
         return nullptr;
     std::string path = fontFileFor(fontName);
     if (path.empty()) {
-        std::fprintf(stderr, "fonts: no font file for \"%s\" nor any fallback\n", fontName ? fontName : "");
+        report("fonts: no font file for \"%s\" nor any fallback", fontName ? fontName : "");
         return nullptr;
     }
     auto faces = std::make_unique<Faces>();

@@ -1,7 +1,5 @@
 #include "engine2d/platform/linux/FrameDriver.h"
 
-#include "engine2d/CCDirector.h"
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -25,8 +23,6 @@ volatile std::sig_atomic_t g_signalled = 0;
 FrameDriver::EventPump g_eventPump = nullptr;
 bool g_pacing = false;
 double g_nextRefresh = 0;
-
-CCDirectorCaller* g_sharedCaller = nullptr;
 
 // Real time: sleeps until the next refresh is due. A loop that fell more than
 // a refresh behind starts counting afresh instead of racing to catch up.
@@ -177,52 +173,6 @@ void FrameDriver::schedule(std::shared_ptr<DisplayLink> link)
 void FrameDriver::unschedule(const DisplayLink* link)
 {
     std::erase_if(g_links, [link](const std::shared_ptr<DisplayLink>& entry) { return entry.get() == link; });
-}
-
-CCDirectorCaller* CCDirectorCaller::sharedDirectorCaller()
-{
-    if (!g_sharedCaller)
-        g_sharedCaller = new CCDirectorCaller();
-    return g_sharedCaller;
-}
-
-void CCDirectorCaller::destroy()
-{
-    delete g_sharedCaller;
-    g_sharedCaller = nullptr;
-}
-
-CCDirectorCaller::~CCDirectorCaller()
-{
-    // A link left scheduled would go on calling a destroyed object (or, next
-    // to a new caller's link, step the director twice per refresh).
-    invalidateDisplayLink();
-}
-
-void CCDirectorCaller::invalidateDisplayLink()
-{
-    if (m_displayLink)
-        m_displayLink->invalidate();
-    m_displayLink.reset();
-}
-
-void CCDirectorCaller::startMainLoop()
-{
-    invalidateDisplayLink();
-    m_displayLink = std::make_shared<DisplayLink>(this);
-    m_displayLink->setFrameInterval(m_interval);
-    m_displayLink->addToRunLoop();
-}
-
-void CCDirectorCaller::setAnimationInterval(double seconds)
-{
-    m_interval = static_cast<int>(seconds * 60.0);
-    startMainLoop();
-}
-
-void CCDirectorCaller::doCaller(DisplayLink*)
-{
-    CCDirector::sharedDirector()->mainLoop();
 }
 
 } // namespace engine2d

@@ -12,30 +12,13 @@
 // signal handlers of FrameDriver::quitOnSignals.
 #pragma once
 
+#include "engine2d/platform/CCDirectorCaller.h"
+#include "engine2d/platform/FrameClock.h"
+
 #include <cstdint>
 #include <memory>
 
 namespace engine2d {
-
-class CCDirectorCaller;
-
-// The time base of the frame loop.
-class FrameClock {
-public:
-    enum Mode { RealTime, FixedStep };
-
-    static constexpr double kRefreshPeriod = 1.0 / 60.0;
-
-    // Entering the fixed-step mode restarts the virtual time at 0.
-    static void setMode(Mode mode);
-    static Mode mode();
-
-    // Seconds since an arbitrary origin; false when the clock cannot be read.
-    static bool now(double& seconds);
-
-    // Fixed step: moves the virtual time on by one refresh. Real time: nothing.
-    static void advance();
-};
 
 // Calls its target's doCaller on every frameInterval-th refresh while it is
 // scheduled on the run loop.
@@ -93,35 +76,6 @@ private:
     friend class DisplayLink;
     static void schedule(std::shared_ptr<DisplayLink> link);
     static void unschedule(const DisplayLink* link);
-};
-
-// Drives the director from the display link; one shared instance.
-class CCDirectorCaller {
-public:
-    static CCDirectorCaller* sharedDirectorCaller();
-    // Destroys the shared instance; a later sharedDirectorCaller makes a new one.
-    static void destroy();
-
-    // Replaces the current display link by a new one with the current interval.
-    void startMainLoop();
-    // interval = trunc(seconds x 60), then a new display link as startMainLoop.
-    void setAnimationInterval(double seconds);
-    // One step of the director's main loop.
-    void doCaller(DisplayLink* link);
-
-    int interval() const { return m_interval; }
-    void setInterval(int interval) { m_interval = interval; }
-
-    // The link currently scheduled by this object, or null.
-    const DisplayLink* displayLink() const { return m_displayLink.get(); }
-
-private:
-    CCDirectorCaller() = default;
-    ~CCDirectorCaller();
-    void invalidateDisplayLink();
-
-    std::shared_ptr<DisplayLink> m_displayLink;
-    int m_interval = 1;
 };
 
 } // namespace engine2d

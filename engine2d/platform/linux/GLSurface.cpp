@@ -1,7 +1,12 @@
-#include "engine2d/platform/linux/GLSurface.h"
+// The surface is an SDL window; where SDL runs its "offscreen" video driver it
+// is an offscreen EGL surface.
+#include "engine2d/platform/GLSurface.h"
+
+#include "engine2d/platform/linux/ScaledDrawable.h"
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 
 #include <GLES2/gl2ext.h>
@@ -18,6 +23,11 @@ namespace {
 
 GLSurface* g_shared = nullptr;
 
+SDL_Window* sdlWindow(void* handle)
+{
+    return static_cast<SDL_Window*>(handle);
+}
+
 // SDL's video subsystem and the GL library stay loaded for the whole process:
 // surfaces come and go (every rendering test opens one), and unloading Mesa's
 // driver in between would cost a reload each time and strand the driver's own
@@ -28,11 +38,11 @@ bool startVideo()
     if (started)
         return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "engine2d: cannot start the video system: %s\n", SDL_GetError());
+        report("cannot start the video system: %s", SDL_GetError());
         return false;
     }
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
-        std::fprintf(stderr, "engine2d: cannot load OpenGL ES: %s\n", SDL_GetError());
+        report("cannot load OpenGL ES: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -71,7 +81,7 @@ GLenum GLSurface::convertPixelFormat(const char* name)
 bool GLSurface::create(const Config& config)
 {
     if (config.width <= 0 || config.height <= 0 || !(config.contentScale > 0.0f)) {
-        std::fprintf(stderr, "engine2d: cannot open a surface of %dx%d points at scale %g\n", config.width,
+        report("cannot open a surface of %dx%d points at scale %g", config.width,
             config.height, config.contentScale);
         return false;
     }
@@ -94,9 +104,9 @@ bool GLSurface::create(const Config& config)
     int pixelHeight = toPixels(m_height, m_contentScale);
     if (!sizeWindowFor(pixelWidth, pixelHeight))
         return false;
-    m_context = SDL_GL_CreateContext(m_window);
+    m_context = SDL_GL_CreateContext(sdlWindow(m_window));
     if (!m_context) {
-        std::fprintf(stderr, "engine2d: cannot create an OpenGL ES 2.0 context: %s\n", SDL_GetError());
+        report("cannot create an OpenGL ES 2.0 context: %s", SDL_GetError());
         return false;
     }
     // The platform's frame driver paces the frames itself; a blocking swap
@@ -140,19 +150,19 @@ bool GLSurface::sizeWindowFor(int pixelWidth, int pixelHeight)
         if (!openWindow(width, height))
             return false;
     } else {
-        SDL_SetWindowSize(m_window, width, height);
+        SDL_SetWindowSize(sdlWindow(m_window), width, height);
     }
     // The window manager's frame must fit as well; its size is known once
     // the window is shown.
     int top = 0, left = 0, bottom = 0, right = 0;
     if (m_maxWindowWidth > 0 && !m_offscreen
-        && SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) == 0) {
+        && SDL_GetWindowBordersSize(sdlWindow(m_window), &top, &left, &bottom, &right) == 0) {
         int framed = pixelWidth;
         int framedHeight = pixelHeight;
         fitInside(framed, framedHeight, m_maxWindowWidth - left - right, m_maxWindowHeight - top - bottom);
         if (framed < width) {
-            SDL_SetWindowSize(m_window, framed, framedHeight);
-            SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            SDL_SetWindowSize(sdlWindow(m_window), framed, framedHeight);
+            SDL_SetWindowPosition(sdlWindow(m_window), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
     }
     return true;
@@ -163,7 +173,7 @@ bool GLSurface::attachDrawable(int pixelWidth, int pixelHeight)
     m_scaled.reset();
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GL_GetDrawableSize(m_window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(sdlWindow(m_window), &windowWidth, &windowHeight);
     if (windowWidth == pixelWidth && windowHeight == pixelHeight)
         return true;
     bool rgb565 = convertPixelFormat(m_pixelFormat.c_str()) == GL_RGB565;
@@ -212,17 +222,17 @@ bool GLSurface::openWindow(int pixelWidth, int pixelHeight)
         samples /= 2;
     }
     if (!window) {
-        std::fprintf(stderr, "engine2d: cannot open a %dx%d OpenGL ES window: %s\n", pixelWidth, pixelHeight,
+        report("cannot open a %dx%d OpenGL ES window: %s", pixelWidth, pixelHeight,
             SDL_GetError());
         return false;
     }
     if (m_context && SDL_GL_MakeCurrent(window, m_context) != 0) {
-        std::fprintf(stderr, "engine2d: cannot draw into the resized window: %s\n", SDL_GetError());
+        report("cannot draw into the resized window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
         return false;
     }
     if (m_window)
-        SDL_DestroyWindow(m_window);
+        SDL_DestroyWindow(sdlWindow(m_window));
     m_window = window;
     return true;
 }
@@ -236,7 +246,7 @@ GLSurface::~GLSurface()
         SDL_GLContext current = SDL_GL_GetCurrentContext();
         SDL_Window* currentWindow = SDL_GL_GetCurrentWindow();
         if (current != m_context)
-            SDL_GL_MakeCurrent(m_window, m_context);
+            SDL_GL_MakeCurrent(sdlWindow(m_window), m_context);
         m_scaled.reset();
         if (current != m_context)
             SDL_GL_MakeCurrent(currentWindow, current);
@@ -247,7 +257,7 @@ GLSurface::~GLSurface()
         SDL_GL_DeleteContext(m_context);
     }
     if (m_window)
-        SDL_DestroyWindow(m_window);
+        SDL_DestroyWindow(sdlWindow(m_window));
 }
 
 void GLSurface::setContentScaleFactor(float factor)
@@ -267,7 +277,7 @@ void GLSurface::resizeFromDrawable()
         m_backingWidth = m_scaled->width();
         m_backingHeight = m_scaled->height();
     } else {
-        SDL_GL_GetDrawableSize(m_window, &m_backingWidth, &m_backingHeight);
+        SDL_GL_GetDrawableSize(sdlWindow(m_window), &m_backingWidth, &m_backingHeight);
     }
 }
 
@@ -302,10 +312,10 @@ void GLSurface::swapBuffers()
     if (m_scaled) {
         int windowWidth = 0;
         int windowHeight = 0;
-        SDL_GL_GetDrawableSize(m_window, &windowWidth, &windowHeight);
+        SDL_GL_GetDrawableSize(sdlWindow(m_window), &windowWidth, &windowHeight);
         m_scaled->present(windowWidth, windowHeight);
     }
-    SDL_GL_SwapWindow(m_window);
+    SDL_GL_SwapWindow(sdlWindow(m_window));
 }
 
 std::vector<unsigned char> GLSurface::readPixels() const
@@ -408,12 +418,17 @@ void GLSurface::unmarkText()
 void GLSurface::removeFromSuperview()
 {
     m_inWindow = false;
-    SDL_HideWindow(m_window);
+    SDL_HideWindow(sdlWindow(m_window));
+}
+
+void GLSurface::windowSize(int& width, int& height) const
+{
+    SDL_GetWindowSize(sdlWindow(m_window), &width, &height);
 }
 
 unsigned GLSurface::windowId() const
 {
-    return SDL_GetWindowID(m_window);
+    return SDL_GetWindowID(sdlWindow(m_window));
 }
 
 } // namespace engine2d

@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/GLVertexArrays.h"
+#include "engine2d/platform/GLVertexArrays.h"
 
 #include "engine2d/platform/CCConfiguration.h"
 

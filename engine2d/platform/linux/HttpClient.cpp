@@ -1,7 +1,8 @@
-#include "engine2d/platform/linux/HttpClient.h"
+#include "engine2d/platform/HttpClient.h"
 
-#include "engine2d/platform/linux/DownloadCache.h"
-#include "engine2d/platform/linux/MainThreadQueue.h"
+#include "engine2d/platform/DownloadCache.h"
+#include "engine2d/platform/MainThreadQueue.h"
+#include "engine2d/platform/Report.h"
 
 #include <curl/curl.h>
 
@@ -354,7 +355,7 @@ private:
 
     void fail(const std::shared_ptr<ActiveTransfer>& transfer, HttpError::Code code, const std::string& reason)
     {
-        std::fprintf(stderr, "velorin: HTTP %s %s failed: %s\n", transfer->request.method.c_str(),
+        report("HTTP %s %s failed: %s", transfer->request.method.c_str(),
                      loggable(transfer->request.url).c_str(), reason.c_str());
         HttpResponse response;
         response.error = {"HttpClient", code, reason};

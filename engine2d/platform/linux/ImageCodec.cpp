@@ -1,4 +1,6 @@
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/ImageCodec.h"
+
+#include "engine2d/platform/Report.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +19,7 @@ namespace {
 
 void reportError(const char* what, const char* detail)
 {
-    std::fprintf(stderr, "image: %s: %s\n", what, detail);
+    report("image: %s: %s", what, detail);
 }
 
 bool sizeAcceptable(const char* what, unsigned long width, unsigned long height)

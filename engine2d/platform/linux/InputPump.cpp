@@ -1,7 +1,7 @@
 #include "engine2d/platform/linux/InputPump.h"
 
-#include "engine2d/platform/linux/GLSurface.h"
-#include "engine2d/platform/linux/UserDefaults.h"
+#include "engine2d/platform/GLSurface.h"
+#include "engine2d/platform/UserDefaults.h"
 #include "engine2d/support/user_default/CCUserDefault.h"
 
 #include <SDL.h>
@@ -98,7 +98,7 @@ GLSurface::SystemTouch mouseTouch(const GLSurface& surface, int x, int y)
 {
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GetWindowSize(surface.window(), &windowWidth, &windowHeight);
+    surface.windowSize(windowWidth, windowHeight);
     float scaleX = windowWidth > 0 ? static_cast<float>(surface.getWidth()) / windowWidth : 1.0f;
     float scaleY = windowHeight > 0 ? static_cast<float>(surface.getHeight()) / windowHeight : 1.0f;
     return {InputPump::kMouseIdentity, x * scaleX, y * scaleY};

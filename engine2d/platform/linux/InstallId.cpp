@@ -1,7 +1,8 @@
-#include "engine2d/platform/linux/InstallId.h"
+#include "engine2d/platform/InstallId.h"
 
-#include "engine2d/platform/linux/AppFolders.h"
-#include "engine2d/platform/linux/FileIO.h"
+#include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/FileIO.h"
+#include "engine2d/platform/Report.h"
 
 #include <sys/random.h>
 
@@ -60,12 +61,12 @@ std::string get()
             text.pop_back();
         if (isUuid(text))
             return text;
-        std::fprintf(stderr, "velorin: install identifier in %s is not valid; making a new one\n", path.c_str());
+        report("install identifier in %s is not valid; making a new one", path.c_str());
     }
     std::string id = randomUuid();
     std::string line = id + "\n";
     if (!FileIO::writeFileAtomically(path, line.data(), line.size()))
-        std::fprintf(stderr, "velorin: cannot store the install identifier in %s\n", path.c_str());
+        report("cannot store the install identifier in %s", path.c_str());
     return id;
 }
 

@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/MainThreadQueue.h"
+#include "engine2d/platform/MainThreadQueue.h"
 
 #include <mutex>
 #include <vector>

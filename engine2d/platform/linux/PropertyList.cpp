@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/PropertyList.h"
+#include "engine2d/platform/PropertyList.h"
 
 #include <plist/plist.h>
 

@@ -1,6 +1,7 @@
 #include "engine2d/platform/linux/ScaledDrawable.h"
 
-#include "engine2d/platform/linux/GLVertexArrays.h"
+#include "engine2d/platform/GLVertexArrays.h"
+#include "engine2d/platform/Report.h"
 
 #include <GLES2/gl2ext.h>
 
@@ -112,7 +113,7 @@ std::unique_ptr<ScaledDrawable> ScaledDrawable::create(int width, int height, bo
 {
     std::unique_ptr<ScaledDrawable> drawable(new ScaledDrawable());
     if (!drawable->make(width, height, rgb565, depthFormat)) {
-        std::fprintf(stderr, "engine2d: cannot make a %dx%d drawable to scale into the window\n", width,
+        report("cannot make a %dx%d drawable to scale into the window", width,
             height);
         return nullptr;
     }

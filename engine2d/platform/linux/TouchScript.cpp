@@ -1,7 +1,8 @@
 #include "engine2d/platform/linux/TouchScript.h"
 
-#include "engine2d/platform/linux/FileIO.h"
-#include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/platform/FileIO.h"
+#include "engine2d/platform/GLSurface.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/support/InputLimits.h"
 
 #include <sys/stat.h>
@@ -112,7 +113,7 @@ bool TouchScript::parse(const std::string& text, const std::string& name)
         Entry entry {};
         const char* error = readEntry(line, entries.empty() ? 0.0 : entries.back().time, entry);
         if (error) {
-            std::fprintf(stderr, "touch script %s line %d: %s\n", name.c_str(), number, error);
+            report("touch script %s line %d: %s", name.c_str(), number, error);
             return false;
         }
         entries.push_back(entry);
@@ -142,7 +143,7 @@ bool TouchScript::load(const std::string& path)
     else if (!FileIO::readWholeFile(path, "rb", bytes))
         reason = std::strerror(errno);
     if (reason) {
-        std::fprintf(stderr, "touch script %s: cannot be read: %s\n", path.c_str(), reason);
+        report("touch script %s: cannot be read: %s", path.c_str(), reason);
         return false;
     }
     return parse(std::string(bytes.begin(), bytes.end()), path);

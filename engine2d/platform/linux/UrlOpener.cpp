@@ -1,11 +1,11 @@
-#include "engine2d/platform/linux/UrlOpener.h"
+#include "engine2d/platform/UrlOpener.h"
 
+#include "engine2d/platform/Report.h"
 #include "engine2d/platform/linux/Desktop.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -37,11 +37,11 @@ bool isAllowed(const char* url)
 bool open(const char* url)
 {
     if (!isAllowed(url)) {
-        std::fprintf(stderr, "velorin: refused to open URL '%s' (only http, https and mailto)\n", url ? url : "");
+        report("refused to open URL '%s' (only http, https and mailto)", url ? url : "");
         return false;
     }
     if (!Desktop::hasDisplay()) {
-        std::fprintf(stderr, "velorin: no display, not opening URL %s\n", url);
+        report("no display, not opening URL %s", url);
         return true;
     }
     char program[] = "xdg-open";
@@ -50,7 +50,7 @@ bool open(const char* url)
     pid_t pid = 0;
     int error = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
     if (error != 0) {
-        std::fprintf(stderr, "velorin: cannot start xdg-open: %s\n", std::strerror(error));
+        report("cannot start xdg-open: %s", std::strerror(error));
         return false;
     }
     // The opener may take a while to hand over to a browser; reap it away

@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/UserDefaults.h"
+#include "engine2d/platform/UserDefaults.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,8 +8,9 @@
 #include <memory>
 #include <utility>
 
-#include "engine2d/platform/linux/AppFolders.h"
-#include "engine2d/platform/linux/FileIO.h"
+#include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/FileIO.h"
+#include "engine2d/platform/Report.h"
 
 namespace engine2d {
 
@@ -69,9 +70,8 @@ void UserDefaults::load()
     // rather than overwrite it at the next write.
     std::string aside = m_path + ".unreadable";
     std::rename(m_path.c_str(), aside.c_str());
-    std::fprintf(stderr,
-                 "velorin: preferences file %s cannot be read as a property-list dictionary; moved to %s, "
-                 "starting empty\n",
+    report("preferences file %s cannot be read as a property-list dictionary; moved to %s, "
+                 "starting empty",
                  m_path.c_str(), aside.c_str());
 }
 
@@ -204,7 +204,7 @@ bool UserDefaults::synchronize()
         return true;
     std::string xml = PropertyList::xmlFromLeaves(m_entries);
     if (!FileIO::writeFileAtomically(m_path, xml.data(), xml.size())) {
-        std::fprintf(stderr, "velorin: could not write the preferences file %s\n", m_path.c_str());
+        report("could not write the preferences file %s", m_path.c_str());
         return false;
     }
     m_dirty = false;

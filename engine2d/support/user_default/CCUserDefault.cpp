@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "engine2d/platform/CCFileUtils.h"
-#include "engine2d/platform/linux/FileIO.h"
+#include "engine2d/platform/FileIO.h"
+#include "engine2d/platform/Report.h"
 
 namespace engine2d {
 
@@ -174,7 +175,7 @@ bool writeDocument(xmlDocPtr document)
     bool written = bytes && FileIO::writeFileAtomically(g_filePath, bytes, static_cast<size_t>(length));
     xmlFree(bytes);
     if (!written)
-        std::fprintf(stderr, "velorin: cannot write %s\n", g_filePath.c_str());
+        report("cannot write %s", g_filePath.c_str());
     return written;
 }
 
@@ -236,7 +237,7 @@ xmlDocPtr readDocument()
     }
     std::string aside = g_filePath + ".unreadable";
     bool moved = std::rename(g_filePath.c_str(), aside.c_str()) == 0;
-    std::fprintf(stderr, "velorin: %s is damaged or unreadable; %s%s, %s\n", g_filePath.c_str(),
+    report("%s is damaged or unreadable; %s%s, %s", g_filePath.c_str(),
         moved ? "moved to " : "could not move it aside", moved ? aside.c_str() : "",
         hasRoot ? "keeping what could be read" : "starting empty");
     if (moved)

@@ -1,7 +1,7 @@
 #include "engine2d/base_nodes/CCAtlasNode.h"
 
 #include "engine2d/cocoa/CCAutoreleasePool.h"
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/ImageCodec.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"
 #include "engine2d/textures/CCTextureCache.h"

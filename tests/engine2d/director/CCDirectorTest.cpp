@@ -1,6 +1,6 @@
 #include "engine2d/CCDirector.h"
 
-#include "engine2d/platform/linux/MainThreadQueue.h"
+#include "engine2d/platform/MainThreadQueue.h"
 #include "engine2d/support/CCNotificationCenter.h"
 #include "tests/engine2d/director/FrameLoopFixture.h"
 #include "tests/support/LiveObject.h"

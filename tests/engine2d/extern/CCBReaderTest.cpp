@@ -19,7 +19,7 @@
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/linux/FrameDriver.h"
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/ImageCodec.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/VisibleRect.h"

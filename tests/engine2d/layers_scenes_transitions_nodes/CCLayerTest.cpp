@@ -10,7 +10,7 @@
 #include "engine2d/cocoa/CCSet.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
-#include "engine2d/platform/linux/AccelerometerDispatcher.h"
+#include "engine2d/platform/AccelerometerDispatcher.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "tests/support/EngineObjectTest.h"

@@ -5,7 +5,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/platform/CCFileUtils.h"
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/ImageCodec.h"
 #include "engine2d/support/zip_support/ZipUtils.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"

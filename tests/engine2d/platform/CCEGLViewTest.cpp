@@ -1,7 +1,7 @@
 #include "engine2d/platform/CCEGLView.h"
 
 #include "engine2d/platform/DeviceProfile.h"
-#include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/platform/GLSurface.h"
 #include "tests/support/HeadlessGL.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine2d/platform/CCImage.h"
 
-#include "engine2d/platform/linux/FontRenderer.h"
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/FontRenderer.h"
+#include "engine2d/platform/ImageCodec.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>

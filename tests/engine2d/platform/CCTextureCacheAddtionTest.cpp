@@ -2,8 +2,8 @@
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/platform/CCImage.h"
 #include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/platform/ImageCodec.h"
 #include "engine2d/platform/UIImageExt.h"
-#include "engine2d/platform/linux/ImageCodec.h"
 #include "tests/support/TempBundle.h"
 #include "tests/support/TempHome.h"
 

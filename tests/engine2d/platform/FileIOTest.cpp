@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/FileIO.h"
+#include "engine2d/platform/FileIO.h"
 #include "engine2d/support/InputLimits.h"
 #include "tests/support/TempHome.h"
 

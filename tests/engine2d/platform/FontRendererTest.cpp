@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/FontRenderer.h"
+#include "engine2d/platform/FontRenderer.h"
 
 #include <gtest/gtest.h>
 

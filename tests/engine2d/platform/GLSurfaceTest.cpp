@@ -1,5 +1,5 @@
-#include "engine2d/platform/linux/GLSurface.h"
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/GLSurface.h"
+#include "engine2d/platform/ImageCodec.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TempHome.h"
 

@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/ImageCodec.h"
 
 #include "tests/support/TempHome.h"
 

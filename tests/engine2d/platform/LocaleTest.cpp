@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/Locale.h"
+#include "engine2d/platform/Locale.h"
 
 #include <gtest/gtest.h>
 

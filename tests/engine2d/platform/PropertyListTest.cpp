@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/PropertyList.h"
+#include "engine2d/platform/PropertyList.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"

@@ -1,5 +1,5 @@
 #include "engine2d/platform/CCEGLView.h"
-#include "engine2d/platform/linux/GLSurface.h"
+#include "engine2d/platform/GLSurface.h"
 #include "engine2d/platform/linux/InputPump.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TouchRecorder.h"

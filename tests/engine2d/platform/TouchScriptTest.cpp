@@ -7,6 +7,7 @@
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "tests/support/EngineObjectTest.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/ReportLog.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TouchRecorder.h"
 
@@ -25,12 +26,11 @@ namespace {
 std::string parseError(const std::string& text)
 {
     TouchScript script;
-    testing::internal::CaptureStderr();
+    velorin_test::ReportLog log;
     bool ok = script.parse(text, "t.touches");
-    std::string error = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(ok);
     EXPECT_TRUE(script.entries().empty());
-    return error;
+    return log.text();
 }
 
 // A targeted receiver that claims every touch and writes down what it hears.

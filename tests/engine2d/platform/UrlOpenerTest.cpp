@@ -1,4 +1,4 @@
-#include "engine2d/platform/linux/UrlOpener.h"
+#include "engine2d/platform/UrlOpener.h"
 
 #include "tests/support/TempHome.h"
 

@@ -1,6 +1,6 @@
-#include "engine2d/platform/linux/UserDefaults.h"
-#include "engine2d/platform/linux/FileIO.h"
-#include "engine2d/platform/linux/PropertyList.h"
+#include "engine2d/platform/UserDefaults.h"
+#include "engine2d/platform/FileIO.h"
+#include "engine2d/platform/PropertyList.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>

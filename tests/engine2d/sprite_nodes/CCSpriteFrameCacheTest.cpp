@@ -3,7 +3,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/platform/CCFileUtils.h"
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/ImageCodec.h"
 #include "engine2d/sprite_nodes/CCSpriteFrame.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureCache.h"

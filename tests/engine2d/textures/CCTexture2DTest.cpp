@@ -2,7 +2,7 @@
 
 #include "engine2d/platform/CCConfiguration.h"
 #include "engine2d/platform/CCImage.h"
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/ImageCodec.h"
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"

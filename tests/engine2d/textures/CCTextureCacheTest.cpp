@@ -5,7 +5,7 @@
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/CCImage.h"
 #include "engine2d/platform/DeviceProfile.h"
-#include "engine2d/platform/linux/ImageCodec.h"
+#include "engine2d/platform/ImageCodec.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "tests/support/AssertCounter.h"
 #include "tests/support/EngineGLTest.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
-#include "engine2d/platform/linux/UserDefaults.h"
+#include "engine2d/platform/UserDefaults.h"
 #include "framework/PlaySessionServices.h"
 #include "game/actors/ActorBaseClasses.h"
 #include "game/player/CorrinDBManager.h"

@@ -2,7 +2,7 @@
 // singleton of the player side purged afterwards.
 #pragma once
 
-#include "engine2d/platform/linux/UserDefaults.h"
+#include "engine2d/platform/UserDefaults.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/cocoa/CCString.h"

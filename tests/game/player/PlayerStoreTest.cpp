@@ -1,8 +1,8 @@
 #include "tests/game/player/PlayerFixture.h"
 
 #include "engine2d/cocoa/CCString.h"
-#include "engine2d/platform/linux/AppFolders.h"
-#include "engine2d/platform/linux/InstallId.h"
+#include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/InstallId.h"
 #include "tests/support/KnownAnswers.h"
 
 #include <sqlite3.h>

@@ -1,9 +1,9 @@
 #include "game/settings/SettingsAPI.h"
+#include "engine2d/platform/AppSettings.h"
+#include "engine2d/platform/UserDefaults.h"
+#include "engine2d/support/Xxtea.h"
 #include "game/settings/UserDefaultDataManager.h"
 #include "game/settings/UserDefaultDataManager_ios.h"
-#include "engine2d/support/Xxtea.h"
-#include "engine2d/platform/linux/AppSettings.h"
-#include "engine2d/platform/linux/UserDefaults.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>

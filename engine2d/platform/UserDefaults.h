@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine2d/platform/linux/PropertyList.h"
+#include "engine2d/platform/PropertyList.h"
 
 namespace engine2d {
 

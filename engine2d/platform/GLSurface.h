@@ -1,8 +1,7 @@
 // The surface the game draws into, with its OpenGL ES 2.0 context.
 //
-// On the desktop it is an SDL window; where SDL runs its "offscreen" video
-// driver (tests, CI, headless runs) it is an offscreen EGL surface made the
-// same way, so one drawing path serves both. The surface is sized in points;
+// On the desktop it is a window; headless (tests, CI, headless runs) it is an
+// offscreen surface made the same way, so one drawing path serves both. The surface is sized in points;
 // its drawable has points × content scale pixels, and its default framebuffer
 // carries the requested colour and depth formats. A window may be given a
 // largest size: a drawable that would not fit keeps its pixel size and is
@@ -14,7 +13,6 @@
 #pragma once
 
 #include "engine2d/cocoa/CCGeometry.h"
-#include "engine2d/platform/linux/ScaledDrawable.h"
 
 #include <GLES2/gl2.h>
 
@@ -23,9 +21,9 @@
 #include <string>
 #include <vector>
 
-struct SDL_Window;
-
 namespace engine2d {
+
+class ScaledDrawable;
 
 class CCEGLViewProtocol;
 
@@ -152,7 +150,9 @@ public:
     void removeFromSuperview();
     bool isInWindow() const { return m_inWindow; }
 
-    SDL_Window* window() const { return m_window; }
+    // The window's size in its own pixels (which may differ from the
+    // drawable's), and the window system's number for it.
+    void windowSize(int& width, int& height) const;
     unsigned windowId() const;
 
 private:
@@ -170,7 +170,7 @@ private:
     using TouchEntry = void (CCEGLViewProtocol::*)(int, const int[], const float[], const float[]);
     void forwardTouches(TouchEntry entry, const std::vector<SystemTouch>& touches);
 
-    SDL_Window* m_window = nullptr;
+    void* m_window = nullptr; // the window system's handle
     void* m_context = nullptr;
     std::unique_ptr<ScaledDrawable> m_scaled;
     int m_maxWindowWidth = 0;

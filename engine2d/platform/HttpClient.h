@@ -1,4 +1,4 @@
-// The platform HTTP client: transfers run on one worker thread (libcurl), and
+// The platform HTTP client: transfers run on one worker thread, and
 // every notice and completion is delivered on the main thread through the
 // MainThreadQueue, so callers see them inside a frame.
 //
