@@ -66,7 +66,7 @@ TEST(ScaledWindow, ALargeDrawableIsShownScaledInASmallerWindow)
     ASSERT_TRUE(surface);
     int windowWidth = 0;
     int windowHeight = 0;
-    SDL_GetWindowSize(surface->window(), &windowWidth, &windowHeight);
+    surface->windowSize(windowWidth, windowHeight);
     EXPECT_EQ(windowWidth, 512);
     EXPECT_EQ(windowHeight, 384);
     EXPECT_EQ(surface->surfaceWidth(), 2048);
