@@ -30,6 +30,7 @@
 #include "game/actors/RewardEffectSheets.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerServices.h"
+#include "game/GameRandom.h"
 
 using namespace engine2d;
 
@@ -195,7 +196,7 @@ MaxChestActorBase::Prize MaxChestActorBase::drawPrize(CCArray* chests)
     }
     if (total <= 0)
         return prize;
-    const int r = std::rand() % total;
+    const int r = GameRandom::next() % total;
     int sum = 0;
     for (MaxChestActorBase* chest : drawn) {
         sum += chest->getRewardWeight();

@@ -29,7 +29,7 @@ public:
         std::string name = "Gold";
     };
     // The prize of a pick, drawn over the chests by their draw weights:
-    // r = rand() % the sum of the positive weights; the first chest whose
+    // r = a draw modulo the sum of the positive weights; the first chest whose
     // running sum exceeds r gives its amount and name. Gold 0 when no chest
     // has a positive weight.
     static Prize drawPrize(engine2d::CCArray* chests);

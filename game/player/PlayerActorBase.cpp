@@ -4,6 +4,7 @@
 #include "game/player/PlayerServices.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/GameRandom.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -114,7 +115,7 @@ void PlayerActorBase::resetPlayerData()
     m_gameScore = 0;
     m_autosaveTimer = 0;
     m_gainSinceCheck = 0;
-    m_levelFactorPhase = std::rand() % 30 + 1;
+    m_levelFactorPhase = GameRandom::next() % 30 + 1;
     m_refilled = false;
     m_gameCount = 0;
     m_cannonLevel = 1;

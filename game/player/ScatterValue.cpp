@@ -1,4 +1,5 @@
 #include "game/player/ScatterValue.h"
+#include "game/GameRandom.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,7 @@ namespace {
 
 int randomCell()
 {
-    return std::rand() % 4;
+    return GameRandom::next() % 4;
 }
 
 } // namespace

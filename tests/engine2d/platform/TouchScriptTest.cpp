@@ -115,7 +115,7 @@ TEST(TouchScript, UnreadableFileLeavesAnEmptyScript)
         testing::internal::CaptureStderr();
         EXPECT_FALSE(script.load(c.path));
         std::string error = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(error, "touch script " + c.path + ": " + c.reason + "\n");
+        EXPECT_EQ(error, "velorin: touch script " + c.path + ": " + c.reason + "\n");
         EXPECT_TRUE(script.entries().empty());
         EXPECT_TRUE(script.finished());
     }
