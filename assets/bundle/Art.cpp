@@ -175,13 +175,93 @@ namespace {
         return dot == std::string::npos ? name : name.substr(0, dot);
     }
 
+    // The name without its extension and language ("_cn", "_tr", "_jp").
+    std::string plainStem(const std::string& name)
+    {
+        std::string s = stem(name);
+        for (const char* language : { "_cn", "_tr", "_jp" }) {
+            if (endsWith(s, language)) {
+                s.erase(s.size() - 3);
+            }
+        }
+        return s;
+    }
+
     bool pressed(const std::string& name)
     {
-        const std::string s = stem(name);
+        const std::string s = plainStem(name);
         return endsWith(s, "_2") || endsWith(s, "-2") || endsWith(s, "_02") || endsWith(s, "clicked");
     }
 
+    // A button's pressed picture and a caption's translations keep the colour
+    // of the plain picture: the key drops the language and the state.
+    std::string colourKey(const std::string& name)
+    {
+        std::string key = plainStem(name);
+        for (const char* state : { "_1", "_2", "-1", "-2" }) {
+            if (endsWith(key, state)) {
+                key.erase(key.size() - 2);
+                break;
+            }
+        }
+        return key;
+    }
+
 } // namespace
+
+std::string translatedCaption(const std::string& text, const std::string& language)
+{
+    struct Translation {
+        const char* en;
+        const char* cn;
+        const char* tr;
+        const char* jp;
+    };
+    static const Translation translations[] = {
+        { "Pause", "暂停", "暫停", "ポーズ" },
+        { "OK", "确定", "確定", "OK" },
+        { "Close", "关闭", "關閉", "閉じる" },
+        { "Skip", "跳过", "跳過", "スキップ" },
+        { "Next", "下一步", "下一步", "次へ" },
+        { "Skip tutorial", "跳过教学", "跳過教學", "スキップ" },
+        { "Start", "开始", "開始", "スタート" },
+        { "Go to shop", "去商店", "去商店", "ショップへ" },
+        { "Look", "查看", "查看", "見る" },
+        { "Double coins!", "双倍金币！", "雙倍金幣！", "コイン2倍！" },
+        { "Level up!", "升级！", "升級！", "レベルアップ！" },
+        { "Big catch!", "大丰收！", "大豐收！", "大漁！" },
+        { "Unlock stage", "解锁关卡", "解鎖關卡", "ステージ解放" },
+        { "You win", "你赢了", "你贏了", "勝ち" },
+        { "Try again", "再试一次", "再試一次", "もう一度" },
+        { "Daily reward", "每日奖励", "每日獎勵", "デイリー報酬" },
+        { "Gem fish!", "宝石鱼！", "寶石魚！", "宝石魚！" },
+        { "Golden trout!", "金鳟鱼！", "金鱒魚！", "金のマス！" },
+        { "Full power!", "满能量！", "滿能量！", "フルパワー！" },
+        { "Store", "存储", "存儲", "ストア" },
+        { "Free cannon", "免费炮台", "免費砲台", "無料大砲" },
+        { "Play", "开始", "開始", "プレイ" },
+        { "Unlock", "解锁", "解鎖", "解放" },
+        { "How to play", "玩法说明", "玩法說明", "遊び方" },
+        { "Shop", "商店", "商店", "ショップ" },
+        { "Coins", "金币", "金幣", "コイン" },
+        { "Weapons", "武器", "武器", "武器" },
+        { "Resume", "继续", "繼續", "再開" },
+        { "Restart", "重新开始", "重新開始", "やり直す" },
+        { "Main menu", "主菜单", "主選單", "メインメニュー" },
+        { "Stages", "关卡", "關卡", "ステージ" },
+        { "Options", "设置", "設定", "設定" },
+        { "Game over", "游戏结束", "遊戲結束", "ゲームオーバー" },
+        { "Again", "再来", "再來", "もう一回" },
+        { "Resuming", "继续中", "繼續中", "再開中" },
+        { "Achievement!", "成就！", "成就！", "実績！" },
+    };
+    for (const Translation& t : translations) {
+        if (text == t.en) {
+            return language == "_cn" ? t.cn : language == "_tr" ? t.tr : language == "_jp" ? t.jp : "";
+        }
+    }
+    return "";
+}
 
 std::string captionFor(const std::string& name)
 {
@@ -328,12 +408,12 @@ void interfaceSize(const std::string& name, double& width, double& height)
 
 Picture interfacePicture(const std::string& name, double width, double height, const std::string& given)
 {
-    Picture picture { name, width, height, {} };
     const std::string text = given.empty() ? captionFor(name) : given;
+    Picture picture { name, width, height, {}, text };
     const bool dark = pressed(name);
     const bool screen = width >= 400;
     picture.draw = [name, text, dark, screen](cairo_t* cr, double w, double h) {
-        Colour base = colourForName(stem(name));
+        Colour base = colourForName(colourKey(name));
         if (dark) {
             base = shade(base, 0.65);
         }

@@ -16,6 +16,7 @@ struct Picture {
     std::string name;
     double width = 0, height = 0; // phone points
     Drawing draw;
+    std::string text {}; // the caption printed on it, if any
 };
 
 struct FishLook {
@@ -43,5 +44,9 @@ Picture interfacePicture(const std::string& name, double width, double height, c
 void interfaceSize(const std::string& name, double& width, double& height);
 // The caption printed on an interface picture.
 std::string captionFor(const std::string& name);
+
+// The caption in the language of a resource suffix ("_cn", "_tr", "_jp");
+// empty when there is no translation.
+std::string translatedCaption(const std::string& text, const std::string& language);
 
 } // namespace assets

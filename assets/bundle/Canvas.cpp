@@ -111,7 +111,10 @@ void caption(cairo_t* cr, const std::string& text, double x, double y, double ma
         return;
     }
     cairo_save(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    // Chinese and Japanese captions need a face that has their glyphs.
+    const bool latin = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    cairo_select_font_face(
+        cr, latin ? "DejaVu Sans" : "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);

@@ -47,7 +47,8 @@ void setColour(cairo_t* cr, const Colour& colour);
 Colour shade(const Colour& colour, double factor);
 void roundedRect(cairo_t* cr, double x, double y, double width, double height, double radius);
 // Text centred on (x, y), shrunk to fit the width, in a bold sans face with
-// a dark outline so it reads on any background.
+// a dark outline so it reads on any background; Chinese and Japanese in a
+// face that has their glyphs.
 void caption(cairo_t* cr, const std::string& text, double x, double y, double maxWidth, double size,
     const Colour& fill);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 namespace assets {
 
@@ -233,6 +234,39 @@ namespace {
         { "TessimoAdRes.bundle/play.png", 60, 60 },
     };
 
+    // Pictures the code looks up through the language resolver: every frame
+    // of these sheets, and these frames and files elsewhere. Each captioned
+    // one gets "_cn", "_tr" and "_jp" variants beside it.
+    const std::set<std::string> kLocalisedSheets = { "UI_GameText", "tutorial_uibox", "UI_ChooseSceneText",
+        "UI_GameTipText", "UnlockStageLayer", "UI_GameMenuText", "UI_ShopText" };
+
+    bool localised(const std::string& name)
+    {
+        static const Names list
+            = join({ { "fonts_other_40.png", "ui_main_LV.png", "font_jiesuo_look.png",
+                         "fonts_shop_cunchu.png", "jiangli_biaoti_01.png", "jiangli_biaoti_02.png",
+                         "jiangli_biaoti_03_3.png", "jiangli_sbg_001.png", "tryagain.png", "freeweapon.png",
+                         "quanpingtishi.png", "ui_skip_1.png", "ui_skip_3.png", "ui_2p_002.png",
+                         "ui_2p_003.png", "baoshiyu_tishi.png", "jinzunyu_tishi.png", "ui_shop_pooling.png" },
+                series("ui_text_%d.png", 30, 43), series("font_teach_0%d.png", 1, 4) });
+        static const std::set<std::string> names(list.begin(), list.end());
+        return names.count(name) != 0;
+    }
+
+    // The picture's translations, for each language that has its caption.
+    std::vector<Picture> translations(const Picture& picture)
+    {
+        std::vector<Picture> variants;
+        for (const char* language : { "_cn", "_tr", "_jp" }) {
+            const std::string text = translatedCaption(picture.text, language);
+            if (!text.empty()) {
+                variants.push_back(interfacePicture(
+                    withSuffix(picture.name, language), picture.width, picture.height, text));
+            }
+        }
+        return variants;
+    }
+
 } // namespace
 
 void writeInterface(Output& out)
@@ -242,6 +276,14 @@ void writeInterface(Output& out)
         for (const Picture& frame : layoutFrames(stem)) {
             if (std::find(names.begin(), names.end(), frame.name) == names.end()) {
                 all.push_back(frame);
+            }
+        }
+        const std::size_t plain = all.size();
+        for (std::size_t i = 0; i < plain; ++i) {
+            if (kLocalisedSheets.count(stem) || localised(all[i].name)) {
+                for (Picture& variant : translations(all[i])) {
+                    all.push_back(std::move(variant));
+                }
             }
         }
         writeSheet(out, stem, all);
@@ -262,7 +304,13 @@ void writeInterface(Output& out)
     writeSheet(out, "cannon", cannons);
 
     for (const std::string& name : imageFiles()) {
-        writeImage(out, pictureFor(name));
+        const Picture picture = pictureFor(name);
+        writeImage(out, picture);
+        if (localised(name)) {
+            for (const Picture& variant : translations(picture)) {
+                writeImage(out, variant);
+            }
+        }
     }
     // The menu's backdrop where a JPEG is looked for.
     writeImage(out, interfacePicture("MainBg.jpg", 480, 320));

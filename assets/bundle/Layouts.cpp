@@ -286,9 +286,9 @@ namespace {
         buttons.add(B::member(
             B::place(b.item(sheet, "ui_shop_close", 1, 36, 36, "X"), Centre, 200, 125), "m_backButton"));
         buttons.add(B::member(
-            B::place(b.item(sheet, "ui_shop_tab_coin", 2, 110, 34), Centre, -60, 92), "m_jinBiButton"));
+            B::place(b.item(sheet, "ui_shop_tab_coin", 2, 110, 34, " "), Centre, -60, 92), "m_jinBiButton"));
         buttons.add(B::member(
-            B::place(b.item(sheet, "ui_shop_tab_weapon", 3, 110, 34), Centre, 60, 92), "m_wuQiButton"));
+            B::place(b.item(sheet, "ui_shop_tab_weapon", 3, 110, 34, " "), Centre, 60, 92), "m_wuQiButton"));
         root.add(buttons);
         // The tab captions over the buttons, and the marks of the open tab.
         root.add(B::place(b.frame(text, "fonts_shop_coins.png", 90, 24, "Coins"), Centre, -60, 92));

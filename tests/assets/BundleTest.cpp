@@ -136,15 +136,18 @@ TEST_F(BundleTest, SheetsLoadThroughTheFrameCacheOnEveryRetinaDevice)
         { "help_ui.plist", { "finger_0002.png", "circle_0006.png" } },
         { "UI_GameMenuLayer.plist",
             { "ui_button_01.png", "Selected_Effects_08.png", "ui_text_40.png", "button_prop_zidan_06_2.png",
-                "font_teach_04.png" } },
+                "font_teach_04.png", "font_teach_01_cn.png", "ui_main_LV_jp.png" } },
         { "AchieveIconTP.plist", { "icon_ach_047.png", "icon_ach_001_gray.png" } },
         { "UI_DailyReward.plist", { "jiangli_jindutiao_02.png", "hengzhuanbi0004.png" } },
         { "weaponLevinStorm.plist", { "weaponLevinStorm.png" } },
         { "ui_shop.plist", { "ui_pur_buton_08-2.png", "ui_shop_zidan_02_1.png" } },
         { "chestopensprite.plist", { "chestopen8.png" } },
         { "UI_GameShopLayer.plist", { "ui_shop_panel.png", "ui_shop_tab_weapon_2.png" } },
-        { "UI_ShopText.plist", { "fonts_shop_title.png" } },
-        { "UI_GameMenuText.plist", { "ui_gameover_bg.png", "ui_fightpause_resume_1.png" } },
+        // Captions the language resolver picks in Chinese and Japanese.
+        { "UI_ShopText.plist",
+            { "fonts_shop_title.png", "fonts_shop_title_cn.png", "fonts_shop_coins_jp.png" } },
+        { "UI_GameMenuText.plist",
+            { "ui_gameover_bg.png", "ui_fightpause_resume_1.png", "ui_gameover_restart_1_tr.png" } },
         { "UnLockLayerUI.plist", { "ui_unlock_lock.png" } },
     };
     for (const DeviceProfile& device : kRetinaDevices) {
@@ -222,7 +225,8 @@ TEST_F(BundleTest, ImagesResolveToTheDevicesArt)
     const char* images[] = { "bj01_01.png", "bj03_01.png", "bgblur01_03.png", "FishActor-Small.png",
         "FishActor-Shark.png", "Item-chaojiwuqi.png", "bullet10.png", "butterfly.png", "prizenum.png",
         "ui_shop_num_01.png", "numFreeCannon.png", "ui_button_17.png", "missing-texture.png",
-        "AchieveIconTP.png", "logo_title.png", "UnLockLayerUI.png", "MainBg.jpg", "loading_bar.png" };
+        "AchieveIconTP.png", "logo_title.png", "UnLockLayerUI.png", "MainBg.jpg", "loading_bar.png",
+        "ui_skip_1_cn.png", "ui_2p_002_jp.png" };
     for (const DeviceProfile& device : kRetinaDevices) {
         setDeviceProfile(device);
         for (const char* image : images) {
