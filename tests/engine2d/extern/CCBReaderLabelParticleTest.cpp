@@ -133,10 +133,11 @@ TEST_F(CCBReaderLabelParticleTest, LabelsAndParticleSystemsTakeTheirProperties)
                  .set("tag", 1));
     root.add(particles(kCCParticleModeGravity).set("tag", 2).set("position", assets::layoutPoint(30, 40)));
     root.add(particles(kCCParticleModeRadius).set("tag", 3).set("totalParticles", 3000));
+    root.add(LayoutNode("CCParticleSystem").set("spriteFile", "spark.png").set("tag", 4));
     velorin_test::ReportLog log;
     CCNode* node = load(Layout(root));
     ASSERT_NE(node, nullptr);
-    ASSERT_EQ(node->getChildren()->count(), 3u);
+    ASSERT_EQ(node->getChildren()->count(), 4u);
 
     auto* text = dynamic_cast<CCLabelBMFont*>(node->getChildByTag(1));
     ASSERT_NE(text, nullptr);
@@ -201,9 +202,17 @@ TEST_F(CCBReaderLabelParticleTest, LabelsAndParticleSystemsTakeTheirProperties)
     EXPECT_TRUE(asserts.empty()) << asserts.lastMessage();
     EXPECT_TRUE(log.lines().empty()) << log.text();
 
-    // The systems emit: the layout's emitter is a working one.
-    gravity->update(1.0f);
-    EXPECT_GT(gravity->getParticleCount(), 0u);
+    // The systems emit, the writer's new emitter among them, and what they
+    // emit can be seen.
+    auto* plain = dynamic_cast<CCParticleSystemQuad*>(node->getChildByTag(4));
+    ASSERT_NE(plain, nullptr);
+    for (CCParticleSystemQuad* system : { gravity, plain }) {
+        system->update(0.5f);
+        ASSERT_GT(system->getParticleCount(), 0u);
+        EXPECT_GT(system->getParticles()[0].color.a, 0.0f);
+        EXPECT_GT(system->getParticles()[0].size, 0.0f);
+        EXPECT_NE(system->getBlendFunc().src, 0u);
+    }
 }
 
 TEST_F(CCBReaderLabelParticleTest, MissingFontsAndTexturesFallBackWithOneLine)
