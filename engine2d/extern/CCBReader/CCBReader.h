@@ -5,9 +5,10 @@
 // menu button wired to its target's click handler.
 //
 // The whole document is checked before anything is built: a property of the
-// wrong kind or count, a file type other than "LayoutEditor", a version newer
-// than this reader knows or nodes nested past the shared input limit give no
-// node and one line on standard error. A node of an unknown class is left
+// wrong kind or count, a particle system of neither emitter mode or with more
+// particles than one system draws, a file type other than "LayoutEditor", a
+// version newer than this reader knows or nodes nested past the shared input
+// limit give no node and one line on standard error. A node of an unknown class is left
 // out with its subtree. Missing pictures and fonts fall back to
 // "missing-texture.png" and "missing-font.fnt"; a particle system whose
 // texture is missing emits untextured.
