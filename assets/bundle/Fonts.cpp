@@ -1,6 +1,7 @@
 #include "assets/bundle/Bundle.h"
 
 #include "assets/bundle/Canvas.h"
+#include "assets/bundle/Layouts.h"
 #include "assets/writers/BitmapFontWriter.h"
 #include "engine2d/platform/FontRenderer.h"
 
@@ -46,8 +47,10 @@ namespace {
 
 void writeFonts(Output& out)
 {
-    // The layout reader's stand-in for a label font it cannot load.
+    // The layout reader's stand-in for a label font it cannot load, and the
+    // font of the layouts' own titles.
     writeFont(out, "missing-font", 16);
+    writeFont(out, kCaptionFont, 20);
 }
 
 } // namespace assets

@@ -96,6 +96,16 @@ namespace {
             return node;
         }
 
+        // A title in the layouts' bitmap font; its text is not looked up by
+        // language, so only layouts read under their plain names carry one.
+        static LayoutNode label(const std::string& text)
+        {
+            LayoutNode node("CCLabelBMFont");
+            node.set("string", text);
+            node.set("fontFile", std::string(kCaptionFont) + ".fnt");
+            return node;
+        }
+
         // A button from the sheet's "<stem>_1.png" (normal) and "<stem>_2.png"
         // (pressed) frames, calling the root's click hook with its tag.
         LayoutNode item(const std::string& sheet, const std::string& stem, int tag, double width,
@@ -253,6 +263,9 @@ namespace {
             buttons.add(B::place(b.item(sheet, p + "options", 4, 150, 40, "Options"), Centre, 0, -85));
         }
         root.add(buttons);
+        if (!fight) {
+            root.add(B::place(B::label("Paused"), Centre, 0, 108));
+        }
         LayoutNode resumed = B::member(
             B::place(b.frame(sheet, p + "resumed.png", 150, 40, "Resuming"), Centre, 0, 80), "m_backSp");
         root.add(B::tagged(resumed.set("visible", false), 123));
@@ -263,7 +276,18 @@ namespace {
     {
         const std::string sheet = "UI_GameMenuText";
         LayoutNode root = B::root("GameOverLayer");
-        root.add(B::place(b.frame(sheet, "ui_gameover_bg.png", 240, 150, "Game over"), Centre, 0, 0));
+        root.add(B::place(b.frame(sheet, "ui_gameover_bg.png", 240, 150, " "), Centre, 0, 0));
+        root.add(B::place(B::label("Game over"), Centre, 0, 40));
+        // Sparkles rising over the panel while it is shown.
+        LayoutNode sparkles("CCParticleSystem");
+        sparkles.set("spriteFile", "particle_lizi_lihua_02.png");
+        sparkles.set("totalParticles", 40).set("emissionRate", 20.0).set("life", 1.5).set("lifeVar", 0.5);
+        sparkles.set("posVar", layoutPoint(110, 10)).set("angle", 90).set("angleVar", 20);
+        sparkles.set("speed", 40).set("speedVar", 15).set("startSize", 14).set("endSize", 4);
+        sparkles.set("startColor", layoutColor4(1, 0.85, 0.3, 1))
+            .set("endColor", layoutColor4(1, 0.6, 0.2, 0));
+        sparkles.set("blendFunc", layoutBlendFunc(770, 1));
+        root.add(B::place(sparkles, Centre, 0, -70));
         LayoutNode buttons = B::menu();
         buttons.add(
             B::member(B::place(b.item(sheet, "ui_gameover_restart", 1, 100, 36, "Again"), Centre, -55, -45),

@@ -11,6 +11,9 @@
 
 namespace assets {
 
+// The bitmap font of the layouts' titles ("<stem>.fnt").
+constexpr const char* kCaptionFont = "ui_caption";
+
 struct LayoutFile {
     std::string name;
     Layout layout;

@@ -673,6 +673,23 @@ TEST_F(BundleTest, LayoutsBuildTheirScreensWithEveryMemberAndButton)
         dynamic_cast<CCMenu*>(
             CCBReader::sharedReader()->nodeGraphFromFile("GUI_GameStartMenuLayer.ccb")->getChildByTag(997)),
         nullptr);
+    // Titles in the layouts' own font (the fallback would have been
+    // reported above) and the game-over sparkles with their texture.
+    RecordingScreen::s_contract = &layoutContracts()[5];
+    CCNode* gameOver = CCBReader::sharedReader()->nodeGraphFromFile("GUI_GameOver.ccb");
+    bool titled = false, sparkling = false;
+    CCArray* children = gameOver->getChildren();
+    for (unsigned i = 0; i < children->count(); ++i) {
+        CCObject* child = children->objectAtIndex(i);
+        if (auto* label = dynamic_cast<CCLabelBMFont*>(child)) {
+            titled = std::string(label->getString()) == "Game over";
+        }
+        if (auto* sparkles = dynamic_cast<CCParticleSystem*>(child)) {
+            sparkling = sparkles->getTexture() != nullptr && sparkles->getTotalParticles() > 0;
+        }
+    }
+    EXPECT_TRUE(titled);
+    EXPECT_TRUE(sparkling);
     CClassFactory::purge();
     CCDirector::sharedDirector()->end();
     CCDirector::sharedDirector()->mainLoop();
