@@ -9,10 +9,7 @@
 
 namespace {
 
-bool isNumeric(const Json::Value& value)
-{
-    return value.isNumeric() || value.isBool();
-}
+bool isNumeric(const Json::Value& value) { return value.isNumeric() || value.isBool(); }
 
 // jsoncpp throws for an integer that does not fit; such a member reads as
 // absent instead.
@@ -40,99 +37,111 @@ bool toInt(const Json::Value& value, int& out)
 
 std::unique_ptr<CDictionaryDataGather> CDictionaryDataGather::copyOf(const Json::Value& value)
 {
-    if (!value.isObject() && !value.isArray() && !value.isNull())
+    if (!value.isObject() && !value.isArray() && !value.isNull()) {
         return nullptr;
+    }
     std::unique_ptr<CDictionaryDataGather> copy(new CDictionaryDataGather);
     copy->m_document = value;
     return copy;
 }
 
-CDictionaryDataGather::~CDictionaryDataGather()
-{
-    Clear();
-}
+CDictionaryDataGather::~CDictionaryDataGather() { Clear(); }
 
 void CDictionaryDataGather::ParseFromString(const char* text)
 {
     m_document = Json::Value();
-    if (!text || !*text)
+    if (!text || !*text) {
         return;
+    }
     JsonParse::parse(text, JsonParse::Syntax::Lenient, m_document, "JSON document");
 }
 
 const Json::Value* CDictionaryDataGather::member(const char* name) const
 {
-    if (!name || !m_document.isObject() || !m_document.isMember(name))
+    if (!name || !m_document.isObject() || !m_document.isMember(name)) {
         return nullptr;
+    }
     return &m_document[name];
 }
 
 Json::Value* CDictionaryDataGather::settableMember(const char* name)
 {
-    if (!CCAssert(name, "member name missing"))
+    if (!CCAssert(name, "member name missing")) {
         return nullptr;
-    if (!CCAssert(m_document.isNull() || m_document.isObject(), "document is not an object"))
+    }
+    if (!CCAssert(m_document.isNull() || m_document.isObject(), "document is not an object")) {
         return nullptr;
+    }
     return &m_document[name];
 }
 
 void CDictionaryDataGather::SetInt(const char* name, int value)
 {
-    if (Json::Value* slot = settableMember(name))
+    if (Json::Value* slot = settableMember(name)) {
         *slot = value;
+    }
 }
 
 void CDictionaryDataGather::SetDouble(const char* name, double value)
 {
-    if (Json::Value* slot = settableMember(name))
+    if (Json::Value* slot = settableMember(name)) {
         *slot = value;
+    }
 }
 
 void CDictionaryDataGather::SetString(const char* name, const char* value)
 {
-    if (!value)
+    if (!value) {
         value = "";
-    if (Json::Value* slot = settableMember(name))
+    }
+    if (Json::Value* slot = settableMember(name)) {
         *slot = value;
+    }
 }
 
 void CDictionaryDataGather::SetDictionary(const char* name, const CDictionaryDataGather* other)
 {
-    if (!other)
+    if (!other) {
         return;
+    }
     Json::Value copy = other->m_document;
-    if (Json::Value* slot = settableMember(name))
+    if (Json::Value* slot = settableMember(name)) {
         *slot = std::move(copy);
+    }
 }
 
 void CDictionaryDataGather::Clear()
 {
-    if (m_document.isObject() || m_document.isArray())
+    if (m_document.isObject() || m_document.isArray()) {
         m_document.clear();
+    }
 }
 
 int CDictionaryDataGather::GetInt(const char* name, int defaultValue) const
 {
     const Json::Value* value = member(name);
     int result = defaultValue;
-    if (value && isNumeric(*value) && toInt(*value, result))
+    if (value && isNumeric(*value) && toInt(*value, result)) {
         return result;
+    }
     return defaultValue;
 }
 
 double CDictionaryDataGather::GetDouble(const char* name, double defaultValue) const
 {
     const Json::Value* value = member(name);
-    if (!value || !isNumeric(*value))
+    if (!value || !isNumeric(*value)) {
         return defaultValue;
+    }
     return value->asDouble();
 }
 
 const char* CDictionaryDataGather::GetString(const char* name) const
 {
     const Json::Value* value = member(name);
-    if (!value || !value->isString())
+    if (!value || !value->isString()) {
         return nullptr;
+    }
     return value->asCString();
 }
 
@@ -152,51 +161,59 @@ void CDictionaryDataGather::ToString(std::string& out) const
 int CDictionaryDataGather::AppendArrayDouble(const char* name, double value)
 {
     const Json::Value* existing = member(name);
-    if (existing && !existing->isArray())
+    if (existing && !existing->isArray()) {
         return 0;
+    }
     Json::Value* slot = settableMember(name);
-    if (!slot)
+    if (!slot) {
         return 0;
+    }
     slot->append(value);
     return 1;
 }
 
 int CDictionaryDataGather::GetSize() const
 {
-    if (!m_document.isObject() && !m_document.isArray())
+    if (!m_document.isObject() && !m_document.isArray()) {
         return 0;
+    }
     return static_cast<int>(m_document.size());
 }
 
 void CDictionaryDataGather::GetMemberNames(std::vector<std::string>& out) const
 {
     out.clear();
-    if (m_document.isObject())
+    if (m_document.isObject()) {
         out = m_document.getMemberNames();
+    }
 }
 
 const Json::Value* CDictionaryDataGather::ValidateArrayItem(const char* name, unsigned index) const
 {
     const Json::Value* value = member(name);
-    if (!value || !value->isArray() || index >= value->size())
+    if (!value || !value->isArray() || index >= value->size()) {
         return nullptr;
+    }
     return value;
 }
 
 double CDictionaryDataGather::GetArrayDouble(const char* name, unsigned index, double defaultValue) const
 {
     const Json::Value* array = ValidateArrayItem(name, index);
-    if (!array)
+    if (!array) {
         return defaultValue;
+    }
     const Json::Value& item = (*array)[index];
     return isNumeric(item) ? item.asDouble() : defaultValue;
 }
 
-std::unique_ptr<CDictionaryDataGather> CDictionaryDataGather::GetArrayDictionary(const char* name, unsigned index) const
+std::unique_ptr<CDictionaryDataGather> CDictionaryDataGather::GetArrayDictionary(
+    const char* name, unsigned index) const
 {
     const Json::Value* array = ValidateArrayItem(name, index);
-    if (!array)
+    if (!array) {
         return nullptr;
+    }
     const Json::Value& item = (*array)[index];
     return item.isNull() ? nullptr : copyOf(item);
 }

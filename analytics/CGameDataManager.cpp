@@ -10,14 +10,15 @@
 #include <vector>
 
 CGameDataManager::CGameDataManager()
-    : m_request(new (std::nothrow) CHttpRequest)
+    : m_request(new(std::nothrow) CHttpRequest)
 {
 }
 
 bool CGameDataManager::Request(const char* url, int method, const char* body)
 {
-    if (!m_request)
+    if (!m_request) {
         return false;
+    }
     m_request->SetURL(url);
     if (method == kPost) {
         m_request->SetPostData(body);
@@ -36,40 +37,47 @@ const std::string& CGameDataManager::response() const
 
 bool CGameDataManager::WriteFile(const char* path, const char* text)
 {
-    if (!path || !text)
+    if (!path || !text) {
         return false;
+    }
     std::size_t length = std::strlen(text);
     return engine2d::FileIO::writeFileAtomically(path, text, length) && length > 0;
 }
 
 bool CGameDataManager::ReadFile(const char* path, std::string& out)
 {
-    if (!path)
+    if (!path) {
         return false;
+    }
     FILE* file = std::fopen(path, "rb");
-    if (!file)
+    if (!file) {
         return false;
+    }
     std::string data;
     char chunk[8192];
     std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         data.append(chunk, count);
+    }
     bool failed = std::ferror(file);
     std::fclose(file);
-    if (failed)
+    if (failed) {
         return false;
+    }
     out = std::move(data);
     return true;
 }
 
 bool CGameDataManager::Crypt(const char* text, std::string& out, int mode, const std::uint8_t* key)
 {
-    if (!text)
+    if (!text) {
         return false;
+    }
     if (mode == kEncipher) {
         std::size_t length = std::strlen(text);
-        if (length == 0)
+        if (length == 0) {
             return false;
+        }
         std::vector<std::uint8_t> enciphered(XXTEAEncrypt(nullptr, nullptr, length, nullptr));
         XXTEAEncrypt(reinterpret_cast<const std::uint8_t*>(text), enciphered.data(), length, key);
         std::vector<char> encoded(Base64Encode(nullptr, nullptr, enciphered.size()) + 1, '\0');
@@ -81,8 +89,9 @@ bool CGameDataManager::Crypt(const char* text, std::string& out, int mode, const
         std::size_t bound = Base64Decode(text, nullptr) + 4;
         std::vector<std::uint8_t> decoded(bound, 0), deciphered(bound, 0);
         std::size_t length = Base64Decode(text, decoded.data());
-        if (length == 0 || !XXTEADecrypt(decoded.data(), deciphered.data(), length, key))
+        if (length == 0 || !XXTEADecrypt(decoded.data(), deciphered.data(), length, key)) {
             return false;
+        }
         out.assign(reinterpret_cast<const char*>(deciphered.data()));
         return true;
     }
@@ -91,18 +100,21 @@ bool CGameDataManager::Crypt(const char* text, std::string& out, int mode, const
 
 bool CGameDataManager::Download(const char* url, std::string& out, int mode, const std::uint8_t* key)
 {
-    if (!Request(url, kGet, nullptr))
+    if (!Request(url, kGet, nullptr)) {
         return false;
+    }
     const std::string& body = m_request->response;
-    if (body.empty())
+    if (body.empty()) {
         return true;
+    }
     if (mode == kPlain) {
         out = body;
         return true;
     }
     std::string converted;
-    if (!Crypt(body.c_str(), converted, mode, key))
+    if (!Crypt(body.c_str(), converted, mode, key)) {
         return false;
+    }
     out = std::move(converted);
     return true;
 }

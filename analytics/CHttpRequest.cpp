@@ -8,51 +8,49 @@
 CHttpRequest::CHttpRequest()
     : m_handle(curl_easy_init())
 {
-    if (!m_handle)
+    if (!m_handle) {
         errorText = m_errorBuffer;
+    }
 }
 
 CHttpRequest::~CHttpRequest()
 {
-    if (m_thread.joinable())
+    if (m_thread.joinable()) {
         m_thread.join();
-    if (m_handle)
+    }
+    if (m_handle) {
         curl_easy_cleanup(m_handle);
+    }
 }
 
-void CHttpRequest::SetURL(const char* url)
-{
-    m_url = url ? url : "";
-}
+void CHttpRequest::SetURL(const char* url) { m_url = url ? url : ""; }
 
-void CHttpRequest::SetPostData(const char* data)
-{
-    m_postData = data ? data : "";
-}
+void CHttpRequest::SetPostData(const char* data) { m_postData = data ? data : ""; }
 
-void CHttpRequest::SetCallback(Callback callback)
-{
-    m_callback = callback;
-}
+void CHttpRequest::SetCallback(Callback callback) { m_callback = callback; }
 
 std::size_t CHttpRequest::receive(char* data, std::size_t size, std::size_t count, void* request)
 {
     auto* self = static_cast<CHttpRequest*>(request);
     std::size_t bytes = size * count;
-    if (!self || !data || bytes == 0)
+    if (!self || !data || bytes == 0) {
         return 0;
-    if (self->m_received.size() + bytes > kMaxResponseBytes)
+    }
+    if (self->m_received.size() + bytes > kMaxResponseBytes) {
         return 0;
+    }
     self->m_received.append(data, bytes);
     return bytes;
 }
 
 bool CHttpRequest::transfer()
 {
-    if (method != kPost && method != kGet)
+    if (method != kPost && method != kGet) {
         return false;
-    if (!m_handle)
+    }
+    if (!m_handle) {
         return false;
+    }
     curl_easy_reset(m_handle);
     m_received.clear();
     std::memset(m_errorBuffer, 0, sizeof m_errorBuffer);
@@ -77,26 +75,31 @@ bool CHttpRequest::transfer()
     curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code);
     status = static_cast<int>(code);
     bool succeeded = result == CURLE_OK && status == 200;
-    if (succeeded)
+    if (succeeded) {
         response = m_received;
+    }
     return succeeded;
 }
 
 bool CHttpRequest::Perform(int mode, void* userData)
 {
     response.clear();
-    if (mode == kSynchronous)
+    if (mode == kSynchronous) {
         return transfer();
-    if (mode != kAsynchronous)
+    }
+    if (mode != kAsynchronous) {
         return false;
-    if (m_thread.joinable())
+    }
+    if (m_thread.joinable()) {
         m_thread.join();
+    }
     m_userData = userData;
     try {
         m_thread = std::thread([this] {
             bool succeeded = transfer();
-            if (m_callback)
+            if (m_callback) {
                 m_callback(m_userData, this, succeeded);
+            }
         });
     } catch (const std::system_error&) {
         return false;

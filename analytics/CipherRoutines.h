@@ -35,13 +35,14 @@ std::size_t Base64Decode(const char* text, std::uint8_t* output);
 // Returns the padded length, the next multiple of 8. With input, output and a
 // non-zero length also zero-fills the output to that length, copies the input
 // and enciphers it as one block.
-std::size_t XXTEAEncrypt(const std::uint8_t* input, std::uint8_t* output, std::size_t length,
-                         const std::uint8_t* key);
+std::size_t XXTEAEncrypt(
+    const std::uint8_t* input, std::uint8_t* output, std::size_t length, const std::uint8_t* key);
 
 // 0 unless length is a non-zero multiple of 4 and both buffers are given;
 // otherwise copies the input and deciphers its whole 8-byte groups as one
 // block (a trailing 4 bytes stay as they are) and returns 1.
-int XXTEADecrypt(const std::uint8_t* input, std::uint8_t* output, std::size_t length, const std::uint8_t* key);
+int XXTEADecrypt(
+    const std::uint8_t* input, std::uint8_t* output, std::size_t length, const std::uint8_t* key);
 
 // Exchanges the characters 2k and 2k+1 while 2k + 4 is below the length, so
 // the last 3 or 4 characters stay; texts of up to 4 characters are unchanged.

@@ -12,63 +12,68 @@ namespace JsonParse {
 
 namespace {
 
-// True when no array or object lies deeper than kMaxDepth. Brackets inside
-// strings do not count.
-bool withinDepth(std::string_view text)
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth)
-                return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
+    // True when no array or object lies deeper than kMaxDepth. Brackets inside
+    // strings do not count.
+    bool withinDepth(std::string_view text)
+    {
+        int depth = 0;
+        bool inString = false, escaped = false;
+        for (char c : text) {
+            if (inString) {
+                if (escaped) {
+                    escaped = false;
+                } else if (c == '\\') {
+                    escaped = true;
+                } else if (c == '"') {
+                    inString = false;
+                }
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                if (++depth > kMaxDepth) {
+                    return false;
+                }
+            } else if (c == ']' || c == '}') {
+                --depth;
+            }
         }
+        return true;
     }
-    return true;
-}
 
-// jsoncpp reports each error as "* Line 1, Column 2\n  Syntax error: ...\n";
-// the log takes them as one line.
-std::string oneLine(const std::string& report)
-{
-    std::string line;
-    std::size_t start = 0;
-    while (start < report.size()) {
-        std::size_t end = report.find('\n', start);
-        if (end == std::string::npos)
-            end = report.size();
-        std::string_view part(report.data() + start, end - start);
-        start = end + 1;
-        bool bullet = part.rfind("* ", 0) == 0;
-        std::size_t first = part.find_first_not_of(bullet ? "* " : " ");
-        if (first == std::string_view::npos)
-            continue;
-        part.remove_prefix(first);
-        if (part.back() == '.')
-            part.remove_suffix(1);
-        if (!line.empty())
-            line += bullet ? "; " : ": ";
-        line += part;
+    // jsoncpp reports each error as "* Line 1, Column 2\n  Syntax error: ...\n";
+    // the log takes them as one line.
+    std::string oneLine(const std::string& report)
+    {
+        std::string line;
+        std::size_t start = 0;
+        while (start < report.size()) {
+            std::size_t end = report.find('\n', start);
+            if (end == std::string::npos) {
+                end = report.size();
+            }
+            std::string_view part(report.data() + start, end - start);
+            start = end + 1;
+            bool bullet = part.rfind("* ", 0) == 0;
+            std::size_t first = part.find_first_not_of(bullet ? "* " : " ");
+            if (first == std::string_view::npos) {
+                continue;
+            }
+            part.remove_prefix(first);
+            if (part.back() == '.') {
+                part.remove_suffix(1);
+            }
+            if (!line.empty()) {
+                line += bullet ? "; " : ": ";
+            }
+            line += part;
+        }
+        return line.empty() ? "not JSON" : line;
     }
-    return line.empty() ? "not JSON" : line;
-}
 
-void refuse(std::string_view source, const std::string& reason)
-{
-    engine2d::report("%.*s refused: %s", static_cast<int>(source.size()), source.data(),
-                 reason.c_str());
-}
+    void refuse(std::string_view source, const std::string& reason)
+    {
+        engine2d::report("%.*s refused: %s", static_cast<int>(source.size()), source.data(), reason.c_str());
+    }
 
 } // namespace
 

@@ -15,7 +15,7 @@ namespace JsonParse {
 constexpr int kMaxDepth = 100;
 
 enum class Syntax {
-    Strict,  // one object or array, nothing but white space after it, no comments
+    Strict, // one object or array, nothing but white space after it, no comments
     Lenient, // any value, comments allowed, text after the value ignored
 };
 

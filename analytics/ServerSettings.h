@@ -9,16 +9,16 @@
 #include <string_view>
 
 enum class Server {
-    Game,           // "GameServer"
-    GameAlternate,  // "GameServerAlternate"
-    RewardHost,     // "RewardHost"
-    Statistics,     // "StatisticsServer"
-    Ad,             // "AdServer"
-    Switching,      // "SwitchingServer"
-    Account,        // "AccountServer"
+    Game, // "GameServer"
+    GameAlternate, // "GameServerAlternate"
+    RewardHost, // "RewardHost"
+    Statistics, // "StatisticsServer"
+    Ad, // "AdServer"
+    Switching, // "SwitchingServer"
+    Account, // "AccountServer"
     CrossPromotion, // "CrossPromotionServer"
-    WeiboGame,      // "WeiboGameHost"
-    WeiboApi,       // "WeiboApiHost"
+    WeiboGame, // "WeiboGameHost"
+    WeiboApi, // "WeiboApiHost"
 };
 
 const char* serverSettingName(Server server);

@@ -9,35 +9,31 @@ namespace engine2d {
 
 namespace {
 
-static_assert(SimpleAudioEngine::kNothingPlayed == audio::kNothingPlayed);
-static_assert(SimpleAudioEngine::kNoFreeSource == audio::kNoFreeSource);
+    static_assert(SimpleAudioEngine::kNothingPlayed == audio::kNothingPlayed);
+    static_assert(SimpleAudioEngine::kNoFreeSource == audio::kNoFreeSource);
 
-SimpleAudioEngine* g_facade = nullptr;
+    SimpleAudioEngine* g_facade = nullptr;
 
-audio::SimpleAudioEngine* platform()
-{
-    return audio::SimpleAudioEngine::sharedEngine();
-}
+    audio::SimpleAudioEngine* platform() { return audio::SimpleAudioEngine::sharedEngine(); }
 
-// Volumes outside 0..1 (and a value that is no number) are brought inside.
-float clampVolume(float volume)
-{
-    if (!(volume >= 0.0f))
-        return 0.0f;
-    return volume > 1.0f ? 1.0f : volume;
-}
+    // Volumes outside 0..1 (and a value that is no number) are brought inside.
+    float clampVolume(float volume)
+    {
+        if (!(volume >= 0.0f)) {
+            return 0.0f;
+        }
+        return volume > 1.0f ? 1.0f : volume;
+    }
 
-std::string text(const char* filePath)
-{
-    return filePath ? filePath : "";
-}
+    std::string text(const char* filePath) { return filePath ? filePath : ""; }
 
 } // namespace
 
 SimpleAudioEngine* SimpleAudioEngine::sharedEngine()
 {
-    if (!g_facade)
+    if (!g_facade) {
         g_facade = new SimpleAudioEngine();
+    }
     return g_facade;
 }
 
@@ -58,49 +54,28 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop)
     platform()->playBackgroundMusic(text(filePath), loop);
 }
 
-void SimpleAudioEngine::pauseBackgroundMusic()
-{
-    platform()->pauseBackgroundMusic();
-}
+void SimpleAudioEngine::pauseBackgroundMusic() { platform()->pauseBackgroundMusic(); }
 
-void SimpleAudioEngine::resumeBackgroundMusic()
-{
-    platform()->resumeBackgroundMusic();
-}
+void SimpleAudioEngine::resumeBackgroundMusic() { platform()->resumeBackgroundMusic(); }
 
-float SimpleAudioEngine::getBackgroundMusicVolume()
-{
-    return platform()->backgroundMusicVolume();
-}
+float SimpleAudioEngine::getBackgroundMusicVolume() { return platform()->backgroundMusicVolume(); }
 
 void SimpleAudioEngine::setBackgroundMusicVolume(float volume)
 {
     platform()->setBackgroundMusicVolume(clampVolume(volume));
 }
 
-void SimpleAudioEngine::setEffectsVolume(float volume)
-{
-    platform()->setEffectsVolume(clampVolume(volume));
-}
+void SimpleAudioEngine::setEffectsVolume(float volume) { platform()->setEffectsVolume(clampVolume(volume)); }
 
 unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop)
 {
     return platform()->playEffect(text(filePath), loop);
 }
 
-void SimpleAudioEngine::stopEffect(unsigned int soundId)
-{
-    platform()->stopEffect(soundId);
-}
+void SimpleAudioEngine::stopEffect(unsigned int soundId) { platform()->stopEffect(soundId); }
 
-void SimpleAudioEngine::preloadEffect(const char* filePath)
-{
-    platform()->preloadEffect(text(filePath));
-}
+void SimpleAudioEngine::preloadEffect(const char* filePath) { platform()->preloadEffect(text(filePath)); }
 
-void SimpleAudioEngine::pauseAllEffects()
-{
-    platform()->pauseAllEffects();
-}
+void SimpleAudioEngine::pauseAllEffects() { platform()->pauseAllEffects(); }
 
 } // namespace engine2d

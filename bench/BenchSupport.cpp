@@ -16,10 +16,10 @@ namespace bench {
 
 namespace {
 
-// Raised well above what one frame allocates; 32 MiB is the highest mmap
-// threshold glibc accepts on 64-bit systems.
-constexpr const char* kMallocTunables[] = { "glibc.malloc.trim_threshold=268435456",
-    "glibc.malloc.mmap_threshold=33554432" };
+    // Raised well above what one frame allocates; 32 MiB is the highest mmap
+    // threshold glibc accepts on 64-bit systems.
+    constexpr const char* kMallocTunables[]
+        = { "glibc.malloc.trim_threshold=268435456", "glibc.malloc.mmap_threshold=33554432" };
 
 } // namespace
 
@@ -46,7 +46,8 @@ void reexecWithMallocTunables(char** argv)
     const std::string self = std::filesystem::read_symlink("/proc/self/exe", error);
     setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
     execv(self.c_str(), argv);
-    std::fprintf(stderr, "velorin_bench: cannot restart with raised malloc thresholds (%s)\n", std::strerror(errno));
+    std::fprintf(
+        stderr, "velorin_bench: cannot restart with raised malloc thresholds (%s)\n", std::strerror(errno));
     if (current) {
         setenv("GLIBC_TUNABLES", current, 1);
     } else {
@@ -76,7 +77,8 @@ std::string pinToCores(int cores)
         }
     }
     if (sched_setaffinity(0, sizeof(chosen), &chosen) != 0) {
-        std::fprintf(stderr, "velorin_bench: cannot pin to CPUs %s (%s)\n", list.c_str(), std::strerror(errno));
+        std::fprintf(
+            stderr, "velorin_bench: cannot pin to CPUs %s (%s)\n", list.c_str(), std::strerror(errno));
         return "none (pinning failed)";
     }
     return list;
@@ -110,24 +112,24 @@ std::string loadAverage()
 
 namespace {
 
-// Compiles one shader; on failure prints the log and returns 0.
-GLuint compile(GLenum type, const char* source)
-{
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[1024] = "";
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        std::fprintf(stderr, "velorin_bench: the plain GL %s shader does not compile: %s\n",
-            type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
-        glDeleteShader(shader);
-        return 0;
+    // Compiles one shader; on failure prints the log and returns 0.
+    GLuint compile(GLenum type, const char* source)
+    {
+        GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        GLint compiled = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (!compiled) {
+            char log[1024] = "";
+            glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+            std::fprintf(stderr, "velorin_bench: the plain GL %s shader does not compile: %s\n",
+                type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+            glDeleteShader(shader);
+            return 0;
+        }
+        return shader;
     }
-    return shader;
-}
 
 } // namespace
 
@@ -205,7 +207,6 @@ size_t differingPixels(const Picture& a, const Picture& b, int tolerance)
     }
     return count;
 }
-
 
 Spread spread(std::vector<double> values)
 {

@@ -75,14 +75,15 @@ bool parseOptions(int argc, char** argv, Options& options)
 {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
-        if (arg == "--runs")
+        if (arg == "--runs") {
             options.runs = std::max(1, std::atoi(argv[i + 1]));
-        else if (arg == "--frames")
+        } else if (arg == "--frames") {
             options.frames = std::max(1, std::atoi(argv[i + 1]));
-        else if (arg == "--cores")
+        } else if (arg == "--cores") {
             options.cores = std::max(0, std::atoi(argv[i + 1]));
-        else if (arg != "--sizes") // the sprite benchmark's option
+        } else if (arg != "--sizes") { // the sprite benchmark's option
             return false;
+        }
     }
     return true;
 }
@@ -108,21 +109,24 @@ public:
         m_root = new CCNode();
         std::srand(4242);
         for (int i = 0; i < kSystems; ++i) {
-            CCParticleSystemQuad* system = CCParticleSystemQuad::particleWithFile((folder + "/fx.plist").c_str());
+            CCParticleSystemQuad* system
+                = CCParticleSystemQuad::particleWithFile((folder + "/fx.plist").c_str());
             system->setPosition(CCPoint(60.0f + 45 * i, 140.0f + 20 * (i % 5)));
             m_root->addChild(system);
             m_systems.push_back(system);
         }
         for (int i = 0; i < kLabels; ++i) {
-            CCLabelBMFont* label = CCLabelBMFont::labelWithString("00000000", (folder + "/digits.fnt").c_str());
+            CCLabelBMFont* label
+                = CCLabelBMFont::labelWithString("00000000", (folder + "/digits.fnt").c_str());
             label->setAnchorPoint(CCPoint(0, 0));
             label->setPosition(CCPoint(20.0f + 150 * (i % 6), 360.0f + 50 * (i / 6)));
             m_root->addChild(label);
             m_labels.push_back(label);
         }
         // Particles fill their stores before timing starts.
-        for (int f = 0; f < 120; ++f)
+        for (int f = 0; f < 120; ++f) {
             step();
+        }
     }
 
     ~Effects() { m_root->release(); }
@@ -135,8 +139,9 @@ public:
             std::snprintf(text, sizeof text, "%08u", static_cast<unsigned>(m_frame * 37 + i * 1000));
             m_labels[i]->setString(text);
         }
-        for (CCParticleSystemQuad* system : m_systems)
+        for (CCParticleSystemQuad* system : m_systems) {
             system->update(kFrameTime);
+        }
     }
 
     void draw()
@@ -164,10 +169,12 @@ public:
                 out.push_back(q);
             }
         };
-        for (CCParticleSystemQuad* system : m_systems)
+        for (CCParticleSystemQuad* system : m_systems) {
             append(system, system->getTextureAtlas(), system->getParticleCount());
-        for (CCLabelBMFont* label : m_labels)
+        }
+        for (CCLabelBMFont* label : m_labels) {
             append(label, label->getTextureAtlas(), label->getTextureAtlas()->getTotalQuads());
+        }
     }
 
     unsigned drawCallsPerFrame() const { return kSystems + kLabels; }
@@ -193,23 +200,21 @@ public:
         std::vector<GLushort> indices(capacity * 6);
         for (unsigned i = 0; i < capacity; ++i) {
             const GLushort v = static_cast<GLushort>(i * 4);
-            const GLushort pattern[6] = { v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2),
-                GLushort(v + 1) };
+            const GLushort pattern[6]
+                = { v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2), GLushort(v + 1) };
             std::copy(pattern, pattern + 6, &indices[i * 6]);
         }
         glGenBuffers(2, m_buffers);
         glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
         glBufferData(GL_ARRAY_BUFFER, capacity * sizeof(ccQuad), nullptr, GL_DYNAMIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
+        glBufferData(
+            GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
 
-    ~PlainGL()
-    {
-        glDeleteBuffers(2, m_buffers);
-    }
+    ~PlainGL() { glDeleteBuffers(2, m_buffers); }
 
     void draw(Effects& effects)
     {
@@ -227,16 +232,18 @@ public:
         glBufferSubData(GL_ARRAY_BUFFER, 0, m_quads.size() * sizeof(ccQuad), m_quads.data());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
         constexpr GLsizei stride = sizeof(ccQuadVertex);
-        for (GLuint a = 0; a < 3; ++a)
+        for (GLuint a = 0; a < 3; ++a) {
             glEnableVertexAttribArray(a);
+        }
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, vertices));
         glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(ccQuadVertex, colors));
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, texCoords));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
         glFinish();
         // Leaves GL as the engine's state cache expects to find it.
-        for (GLuint a = 0; a < 3; ++a)
+        for (GLuint a = 0; a < 3; ++a) {
             glDisableVertexAttribArray(a);
+        }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
@@ -267,8 +274,9 @@ bool writeAssets(const std::string& folder)
     font.characters = "0123456789";
     font.fntPath = folder + "/digits.fnt";
     font.pageFile = "digits.png";
-    if (font.fontFile.empty() || !assets::writeBitmapFont(font))
+    if (font.fontFile.empty() || !assets::writeBitmapFont(font)) {
         return false;
+    }
 
     assets::ParticleDescription fx;
     fx.maxParticles = kParticles;
@@ -307,11 +315,13 @@ int main(int argc, char** argv)
     config.height = kHeight;
     config.pixelFormat = GLSurface::kColorFormatRGBA8;
     std::unique_ptr<GLSurface> surface = GLSurface::open(config);
-    if (!surface)
+    if (!surface) {
         return 1;
+    }
     const GLuint program = bench::linkPlainProgram();
-    if (!program)
+    if (!program) {
         return 1;
+    }
 
     const std::filesystem::path folder
         = std::filesystem::temp_directory_path() / ("velorin_fx_bench_" + std::to_string(getpid()));
@@ -355,16 +365,19 @@ int main(int argc, char** argv)
         const bench::Spread e = bench::spread(engineTimes);
         const bench::Spread p = bench::spread(plainTimes);
         const char* tunables = std::getenv("GLIBC_TUNABLES");
-        std::printf("Effects: %d particle systems of %d particles and %d labels whose texts change every frame,\n"
-                    "on a %dx%d surface (%s); frame time in ms with glFinish: median, fastest and slowest of\n"
-                    "%d runs of %d frames. e = the engine (update, layout, draw), p = plain GL, one buffer and\n"
-                    "one draw of the same quads. CPUs: running on %s; llvmpipe threads: %d; GLIBC_TUNABLES=%s;\n"
-                    "load average: %s.\n\n",
+        std::printf(
+            "Effects: %d particle systems of %d particles and %d labels whose texts change every frame,\n"
+            "on a %dx%d surface (%s); frame time in ms with glFinish: median, fastest and slowest of\n"
+            "%d runs of %d frames. e = the engine (update, layout, draw), p = plain GL, one buffer and\n"
+            "one draw of the same quads. CPUs: running on %s; llvmpipe threads: %d; GLIBC_TUNABLES=%s;\n"
+            "load average: %s.\n\n",
             kSystems, kParticles, kLabels, kWidth, kHeight,
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), options.runs, options.frames, cpus.c_str(),
-            bench::llvmpipeThreads(), tunables ? tunables : "(unset)", bench::loadAverage().c_str());
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), options.runs, options.frames,
+            cpus.c_str(), bench::llvmpipeThreads(), tunables ? tunables : "(unset)",
+            bench::loadAverage().c_str());
         std::printf("%-10s %9s %9s %9s %6s\n", "", "median", "min", "max", "draws");
-        std::printf("%-10s %9.3f %9.3f %9.3f %6u\n", "e engine", e.median, e.min, e.max, effects.drawCallsPerFrame());
+        std::printf(
+            "%-10s %9.3f %9.3f %9.3f %6u\n", "e engine", e.median, e.min, e.max, effects.drawCallsPerFrame());
         std::printf("%-10s %9.3f %9.3f %9.3f %6u   (%zu quads)\n", "p plain GL", p.median, p.min, p.max, 1u,
             plain.quadCount());
         std::printf("e/p %.2f; checked frame: %zu pixels lit, %zu differing (at most %zu allowed)\n",

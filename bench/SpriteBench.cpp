@@ -88,7 +88,8 @@ bool parseOptions(int argc, char** argv, Options& options)
                 const unsigned long n = std::strtoul(p, nullptr, 10);
                 if (n > kMaxSprites) {
                     std::fprintf(stderr,
-                        "velorin_bench: %lu sprites is more than one batch node and 16-bit indices allow (at most "
+                        "velorin_bench: %lu sprites is more than one batch node and 16-bit indices allow (at "
+                        "most "
                         "%u)\n",
                         n, kMaxSprites);
                     return false;
@@ -267,15 +268,16 @@ public:
         std::vector<GLushort> indices(count * 6);
         for (unsigned i = 0; i < count; ++i) {
             const GLushort v = static_cast<GLushort>(i * 4);
-            const GLushort pattern[6] = { v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2),
-                GLushort(v + 1) };
+            const GLushort pattern[6]
+                = { v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2), GLushort(v + 1) };
             std::copy(pattern, pattern + 6, &indices[i * 6]);
         }
         glGenBuffers(2, m_buffers);
         glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
         glBufferData(GL_ARRAY_BUFFER, count * sizeof(ccQuad), nullptr, GL_DYNAMIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
+        glBufferData(
+            GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
@@ -296,7 +298,9 @@ public:
             // Rotation about the anchor (ax, ay), then the move to the position.
             const float tx = m_swarm.x[i] + (c * -ax + -s * -ay);
             const float ty = m_swarm.y[i] + (s * -ax + c * -ay);
-            auto corner = [&](float x, float y) { return ccVertex3F { c * x + -s * y + tx, s * x + c * y + ty, 0 }; };
+            auto corner = [&](float x, float y) {
+                return ccVertex3F { c * x + -s * y + tx, s * x + c * y + ty, 0 };
+            };
             ccQuad& q = m_quads[i];
             q.bl.vertices = corner(0, 0);
             q.br.vertices = corner(m_width, 0);
@@ -377,7 +381,8 @@ std::string comparePictures(const Picture (&pictures)[3], unsigned count)
     const size_t unbatched = differingPixels(pictures[1], pictures[2], 2);
     const size_t allowed = 2 + count / 1000;
     if (unbatched > allowed) {
-        return "b and c differ in " + std::to_string(unbatched) + " pixels, more than " + std::to_string(allowed);
+        return "b and c differ in " + std::to_string(unbatched) + " pixels, more than "
+            + std::to_string(allowed);
     }
     return {};
 }
@@ -389,8 +394,8 @@ struct Case {
 
 // Measures one case and prints its line; false when the variants did not
 // draw the same visible picture.
-bool measure(const Options& options, GLuint plainProgram, CCTexture2D* texture, const Case& spriteCase,
-    unsigned count)
+bool measure(
+    const Options& options, GLuint plainProgram, CCTexture2D* texture, const Case& spriteCase, unsigned count)
 {
     std::unique_ptr<Variant> variants[3] = {
         std::make_unique<EngineVariant>(texture, count, spriteCase.rect, true),
@@ -479,17 +484,19 @@ int main(int argc, char** argv)
     const std::string lpThreads
         = lpSetting ? "LP_NUM_THREADS=" + std::string(lpSetting) : "LP_NUM_THREADS unset: one per usable CPU";
     const char* tunables = std::getenv("GLIBC_TUNABLES");
-    std::printf("Sprites of one 64x64 texture on a %dx%d surface (%s); frame time in ms with glFinish:\n"
-                "median, fastest and slowest of %d runs of %d frames; draws = GL draw calls per frame.\n"
-                "a = one batch node, b = unbatched sprites, c = plain GL, one buffer and one draw.\n"
-                "Every sprite moves and turns each frame; 2x2 sprites show the opaque middle of the texture.\n"
-                "CPUs: %ld online, running on %s (--cores C, 0 for all); llvmpipe rasteriser threads: %d (%s).\n"
-                "glibc malloc: GLIBC_TUNABLES=%s\n"
-                "  (the benchmark raises the trim and mmap thresholds unless they are given: Mesa's per-draw\n"
-                "  buffers then stay in the heap instead of being returned and faulted in again every frame).\n"
-                "Load average at start: %s.\n\n",
-        kWidth, kHeight, reinterpret_cast<const char*>(glGetString(GL_RENDERER)), options.runs, options.frames,
-        sysconf(_SC_NPROCESSORS_ONLN), cpus.c_str(), llvmpipeThreads(), lpThreads.c_str(), tunables ? tunables : "(unset: default thresholds)", loadAverage().c_str());
+    std::printf(
+        "Sprites of one 64x64 texture on a %dx%d surface (%s); frame time in ms with glFinish:\n"
+        "median, fastest and slowest of %d runs of %d frames; draws = GL draw calls per frame.\n"
+        "a = one batch node, b = unbatched sprites, c = plain GL, one buffer and one draw.\n"
+        "Every sprite moves and turns each frame; 2x2 sprites show the opaque middle of the texture.\n"
+        "CPUs: %ld online, running on %s (--cores C, 0 for all); llvmpipe rasteriser threads: %d (%s).\n"
+        "glibc malloc: GLIBC_TUNABLES=%s\n"
+        "  (the benchmark raises the trim and mmap thresholds unless they are given: Mesa's per-draw\n"
+        "  buffers then stay in the heap instead of being returned and faulted in again every frame).\n"
+        "Load average at start: %s.\n\n",
+        kWidth, kHeight, reinterpret_cast<const char*>(glGetString(GL_RENDERER)), options.runs,
+        options.frames, sysconf(_SC_NPROCESSORS_ONLN), cpus.c_str(), llvmpipeThreads(), lpThreads.c_str(),
+        tunables ? tunables : "(unset: default thresholds)", loadAverage().c_str());
     std::printf("%-6s %6s |", "sprite", "N");
     for (const char* name : { "a", "b", "c" }) {
         std::printf(" %6s ms %8s %8s %6s |", name, "min", "max", "draws");

@@ -62,27 +62,30 @@ bool CCDirector::init()
 CCDirector::~CCDirector()
 {
     releaseStatsLabels();
-    if (m_runningScene)
+    if (m_runningScene) {
         m_runningScene->release();
-    if (m_scenesStack)
+    }
+    if (m_scenesStack) {
         m_scenesStack->release();
-    if (m_scheduler)
+    }
+    if (m_scheduler) {
         m_scheduler->release();
-    if (m_actionManager)
+    }
+    if (m_actionManager) {
         m_actionManager->release();
-    if (m_touchDispatcher)
+    }
+    if (m_touchDispatcher) {
         m_touchDispatcher->release();
-    if (m_keypadDispatcher)
+    }
+    if (m_keypadDispatcher) {
         m_keypadDispatcher->release();
+    }
     delete m_accelerometer;
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::purgePoolManager();
 }
 
-void CCDirector::setScheduler(CCScheduler* scheduler)
-{
-    setRetained(m_scheduler, scheduler);
-}
+void CCDirector::setScheduler(CCScheduler* scheduler) { setRetained(m_scheduler, scheduler); }
 
 void CCDirector::setActionManager(CCActionManager* actionManager)
 {
@@ -101,36 +104,41 @@ void CCDirector::setKeypadDispatcher(CCKeypadDispatcher* keypadDispatcher)
 
 void CCDirector::setAccelerometer(CCAccelerometer* accelerometer)
 {
-    if (accelerometer == m_accelerometer)
+    if (accelerometer == m_accelerometer) {
         return;
+    }
     delete m_accelerometer;
     m_accelerometer = accelerometer;
 }
 
 void CCDirector::setOpenGLView(CCEGLView* view)
 {
-    if (!CCAssert(view, "opengl view should not be null"))
+    if (!CCAssert(view, "opengl view should not be null")) {
         return;
+    }
     // The view is a process-wide object that outlives the director: it is
     // replaced here, never destroyed.
-    if (view == m_openGLView)
+    if (view == m_openGLView) {
         return;
+    }
     m_openGLView = view;
     m_winSizeInPoints = view->getSize();
-    m_winSizeInPixels = CCSize(m_winSizeInPoints.width * m_contentScaleFactor,
-        m_winSizeInPoints.height * m_contentScaleFactor);
+    m_winSizeInPixels = CCSize(
+        m_winSizeInPoints.width * m_contentScaleFactor, m_winSizeInPoints.height * m_contentScaleFactor);
     createStatsLabel();
     setGLDefaultValues();
-    if (m_contentScaleFactor != 1.0f)
+    if (m_contentScaleFactor != 1.0f) {
         updateContentScaleFactor();
+    }
     view->setTouchDelegate(m_touchDispatcher);
     m_touchDispatcher->setDispatchEvents(true);
 }
 
 void CCDirector::setGLDefaultValues()
 {
-    if (!CCAssert(m_openGLView, "opengl view should not be null"))
+    if (!CCAssert(m_openGLView, "opengl view should not be null")) {
         return;
+    }
     ccGLEnable(GLServerStateBlend);
     ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     setDepthTest(true);
@@ -140,8 +148,9 @@ void CCDirector::setGLDefaultValues()
 
 void CCDirector::setDepthTest(bool on)
 {
-    if (!m_openGLView)
+    if (!m_openGLView) {
         return;
+    }
     if (on) {
         glClearDepthf(1.0f);
         glEnable(GL_DEPTH_TEST);
@@ -198,22 +207,25 @@ void CCDirector::setProjection(ccDirectorProjection projection)
 
 void CCDirector::reshapeProjection()
 {
-    if (!m_openGLView)
+    if (!m_openGLView) {
         return;
+    }
     m_winSizeInPoints = m_openGLView->getSize();
-    m_winSizeInPixels = CCSize(m_winSizeInPoints.width * m_contentScaleFactor,
-        m_winSizeInPoints.height * m_contentScaleFactor);
+    m_winSizeInPixels = CCSize(
+        m_winSizeInPoints.width * m_contentScaleFactor, m_winSizeInPoints.height * m_contentScaleFactor);
     setProjection(m_projection);
 }
 
 void CCDirector::setContentScaleFactor(float factor)
 {
-    if (factor == m_contentScaleFactor)
+    if (factor == m_contentScaleFactor) {
         return;
+    }
     m_contentScaleFactor = factor;
     m_winSizeInPixels = CCSize(m_winSizeInPoints.width * factor, m_winSizeInPoints.height * factor);
-    if (m_openGLView)
+    if (m_openGLView) {
         updateContentScaleFactor();
+    }
     setProjection(m_projection);
 }
 
@@ -228,12 +240,15 @@ void CCDirector::updateContentScaleFactor()
 bool CCDirector::enableRetinaDisplay(bool enabled)
 {
     const float target = enabled ? 2.0f : 1.0f;
-    if (m_contentScaleFactor == target)
+    if (m_contentScaleFactor == target) {
         return enabled;
-    if (!m_openGLView || !m_openGLView->canSetContentScaleFactor())
+    }
+    if (!m_openGLView || !m_openGLView->canSetContentScaleFactor()) {
         return false;
-    if (m_openGLView->getMainScreenScale() == 1.0f)
+    }
+    if (m_openGLView->getMainScreenScale() == 1.0f) {
         return false;
+    }
     setContentScaleFactor(target);
     createStatsLabel();
     m_retinaDisplay = m_contentScaleFactor == 2.0f;
@@ -247,18 +262,21 @@ CCPoint CCDirector::convertToGL(const CCPoint& point) const
 
 void CCDirector::runWithScene(CCScene* scene)
 {
-    if (!CCAssert(scene, "the scene should not be null"))
+    if (!CCAssert(scene, "the scene should not be null")) {
         return;
-    if (!CCAssert(!m_runningScene, "m_pRunningScene should be null"))
+    }
+    if (!CCAssert(!m_runningScene, "m_pRunningScene should be null")) {
         return;
+    }
     pushScene(scene);
     startAnimation();
 }
 
 void CCDirector::pushScene(CCScene* scene)
 {
-    if (!CCAssert(scene, "the scene should not be null"))
+    if (!CCAssert(scene, "the scene should not be null")) {
         return;
+    }
     m_sendCleanupToScene = false;
     m_scenesStack->addObject(scene);
     m_nextScene = scene;
@@ -266,27 +284,27 @@ void CCDirector::pushScene(CCScene* scene)
 
 void CCDirector::replaceScene(CCScene* scene)
 {
-    if (!CCAssert(scene, "the scene should not be null"))
+    if (!CCAssert(scene, "the scene should not be null")) {
         return;
+    }
     // With nothing to replace, the scene goes onto the empty stack.
     const unsigned int count = m_scenesStack->count();
     m_sendCleanupToScene = true;
-    if (count == 0)
+    if (count == 0) {
         m_scenesStack->addObject(scene);
-    else
+    } else {
         m_scenesStack->replaceObjectAtIndex(count - 1, scene);
+    }
     m_nextScene = scene;
 }
 
-void CCDirector::end()
-{
-    m_purgeDirectorInNextLoop = true;
-}
+void CCDirector::end() { m_purgeDirectorInNextLoop = true; }
 
 void CCDirector::pause()
 {
-    if (m_paused)
+    if (m_paused) {
         return;
+    }
     m_oldAnimationInterval = m_animationInterval;
     setAnimationInterval(0.25);
     m_paused = true;
@@ -294,8 +312,9 @@ void CCDirector::pause()
 
 void CCDirector::resume()
 {
-    if (!m_paused)
+    if (!m_paused) {
         return;
+    }
     setAnimationInterval(m_oldAnimationInterval);
     FrameClock::now(m_lastUpdate);
     m_paused = false;
@@ -323,21 +342,26 @@ void CCDirector::calculateDeltaTime()
 void CCDirector::drawScene()
 {
     calculateDeltaTime();
-    if (!m_paused)
+    if (!m_paused) {
         m_scheduler->update(m_deltaTime);
+    }
 
-    if (m_openGLView)
+    if (m_openGLView) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
-    if (m_nextScene)
+    if (m_nextScene) {
         setNextScene();
+    }
 
     if (m_openGLView) {
         matrixStackPush();
-        if (m_runningScene)
+        if (m_runningScene) {
             m_runningScene->visit();
-        if (m_displayStats)
+        }
+        if (m_displayStats) {
             showStats();
+        }
         matrixStackPop();
     }
 
@@ -347,8 +371,9 @@ void CCDirector::drawScene()
         m_openGLView->swapBuffers();
         if (m_displayStats) {
             double now = 0;
-            if (FrameClock::now(now))
+            if (FrameClock::now(now)) {
                 m_secondsPerFrame = static_cast<float>(now - m_lastUpdate);
+            }
         }
     }
 }
@@ -357,8 +382,9 @@ void CCDirector::setNextScene()
 {
     if (m_runningScene) {
         m_runningScene->onExit();
-        if (m_sendCleanupToScene)
+        if (m_sendCleanupToScene) {
             m_runningScene->cleanup();
+        }
         m_runningScene->release();
     }
     m_runningScene = m_nextScene;
@@ -402,8 +428,9 @@ void CCDirector::showStats()
 void CCDirector::releaseStatsLabels()
 {
     for (CCLabelTTF** label : { &m_FPSLabel, &m_SPFLabel, &m_drawsLabel }) {
-        if (*label)
+        if (*label) {
             (*label)->release();
+        }
         *label = nullptr;
     }
 }
@@ -423,8 +450,9 @@ void CCDirector::createStatsLabel()
     };
     for (const Spec& spec : labels) {
         CCLabelTTF* label = CCLabelTTF::labelWithString(spec.text, "Arial", 16);
-        if (!label)
+        if (!label) {
             continue;
+        }
         label->retain();
         label->setPosition(spec.position);
         *spec.label = label;
@@ -433,8 +461,9 @@ void CCDirector::createStatsLabel()
 
 void CCDirector::purgeDirector()
 {
-    if (m_touchDispatcher)
+    if (m_touchDispatcher) {
         m_touchDispatcher->removeAllDelegates();
+    }
 
     if (m_runningScene) {
         m_runningScene->onExit();
@@ -460,8 +489,9 @@ void CCDirector::purgeDirector()
     CCNotificationCenter::purgeNotificationCenter();
     ccGLInvalidateStateCache();
 
-    if (m_openGLView)
+    if (m_openGLView) {
         m_openGLView->end();
+    }
     m_openGLView = nullptr;
 }
 
@@ -472,10 +502,7 @@ void CCDisplayLinkDirector::startAnimation()
     CCApplication::setAnimationInterval(m_animationInterval);
 }
 
-void CCDisplayLinkDirector::stopAnimation()
-{
-    m_invalid = true;
-}
+void CCDisplayLinkDirector::stopAnimation() { m_invalid = true; }
 
 void CCDisplayLinkDirector::setAnimationInterval(double seconds)
 {
@@ -493,8 +520,9 @@ void CCDisplayLinkDirector::mainLoop()
         purgeDirector();
         return;
     }
-    if (m_invalid)
+    if (m_invalid) {
         return;
+    }
     // Work finished on other threads (network replies) reaches the game
     // inside a frame, before the scheduler runs.
     MainThreadQueue::drain();

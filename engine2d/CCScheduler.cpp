@@ -46,14 +46,12 @@ void CCTimer::update(float dt)
         m_elapsed = 0;
         ++m_timesExecuted;
     }
-    if (m_timesExecuted > m_repeat)
+    if (m_timesExecuted > m_repeat) {
         CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(m_selector, m_target);
+    }
 }
 
-CCScheduler::~CCScheduler()
-{
-    unscheduleAll();
-}
+CCScheduler::~CCScheduler() { unscheduleAll(); }
 
 void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, float interval, bool paused)
 {
@@ -63,10 +61,12 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE selector, CCObject* target, floa
 void CCScheduler::scheduleSelector(
     SEL_SCHEDULE selector, CCObject* target, float interval, bool paused, unsigned int repeat, float delay)
 {
-    if (!CCAssert(selector, "Argument selector must be non-nil"))
+    if (!CCAssert(selector, "Argument selector must be non-nil")) {
         return;
-    if (!CCAssert(target, "Argument target must be non-nil"))
+    }
+    if (!CCAssert(target, "Argument target must be non-nil")) {
         return;
+    }
 
     auto found = m_timersIndex.find(target);
     if (found == m_timersIndex.end()) {
@@ -78,7 +78,8 @@ void CCScheduler::scheduleSelector(
         found = m_timersIndex.emplace(target, entry).first;
     } else {
         // The target keeps the paused state it already has.
-        CCAssert(found->second->paused == paused, "CCScheduler. Trying to schedule a selector with a pause value different than the target");
+        CCAssert(found->second->paused == paused,
+            "CCScheduler. Trying to schedule a selector with a pause value different than the target");
     }
 
     TimersEntry& entry = *found->second;
@@ -94,16 +95,19 @@ void CCScheduler::scheduleSelector(
 
 void CCScheduler::unscheduleSelector(SEL_SCHEDULE selector, CCObject* target)
 {
-    if (!selector || !target)
+    if (!selector || !target) {
         return;
+    }
     auto found = m_timersIndex.find(target);
-    if (found == m_timersIndex.end())
+    if (found == m_timersIndex.end()) {
         return;
+    }
     TimersEntry& entry = *found->second;
     for (size_t i = 0; i < entry.timers.size(); ++i) {
         CCTimer* timer = entry.timers[i];
-        if (timer->getSelector() != selector)
+        if (timer->getSelector() != selector) {
             continue;
+        }
         if (timer == entry.currentTimer && !entry.currentTimerSalvaged) {
             timer->retain();
             entry.currentTimerSalvaged = true;
@@ -111,13 +115,15 @@ void CCScheduler::unscheduleSelector(SEL_SCHEDULE selector, CCObject* target)
         entry.timers.erase(entry.timers.begin() + static_cast<std::ptrdiff_t>(i));
         timer->release();
         // Keeps the running pass on the timer that followed the removed one.
-        if (entry.timerIndex >= i)
+        if (entry.timerIndex >= i) {
             --entry.timerIndex;
+        }
         if (entry.timers.empty()) {
-            if (m_currentTarget == &entry)
+            if (m_currentTarget == &entry) {
                 m_currentTargetSalvaged = true;
-            else
+            } else {
                 removeTimersEntry(found->second);
+            }
         }
         return;
     }
@@ -129,15 +135,16 @@ void CCScheduler::insertUpdate(UpdateList& list, CCObject* target, int priority,
 {
     auto position = std::find_if(
         list.begin(), list.end(), [priority](const UpdateEntry& entry) { return priority < entry.priority; });
-    auto entry = list.insert(position, UpdateEntry{target, priority, paused, false});
+    auto entry = list.insert(position, UpdateEntry { target, priority, paused, false });
     target->retain();
-    m_updateIndex.emplace(target, UpdateIndexEntry{&list, entry});
+    m_updateIndex.emplace(target, UpdateIndexEntry { &list, entry });
 }
 
 void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool paused)
 {
-    if (!target)
+    if (!target) {
         return;
+    }
     auto found = m_updateIndex.find(target);
     if (found != m_updateIndex.end()) {
         found->second.entry->markedForDeletion = false;
@@ -150,8 +157,9 @@ void CCScheduler::scheduleUpdateForTarget(CCObject* target, int priority, bool p
 void CCScheduler::removeUpdate(const CCObject* target)
 {
     auto found = m_updateIndex.find(target);
-    if (found == m_updateIndex.end())
+    if (found == m_updateIndex.end()) {
         return;
+    }
     UpdateIndexEntry index = found->second;
     CCObject* object = index.entry->target;
     m_updateIndex.erase(found);
@@ -162,26 +170,31 @@ void CCScheduler::removeUpdate(const CCObject* target)
 
 void CCScheduler::unscheduleUpdateForTarget(const CCObject* target)
 {
-    if (!target)
+    if (!target) {
         return;
+    }
     auto found = m_updateIndex.find(target);
-    if (found == m_updateIndex.end())
+    if (found == m_updateIndex.end()) {
         return;
-    if (m_updateIndexLocked)
+    }
+    if (m_updateIndexLocked) {
         found->second.entry->markedForDeletion = true;
-    else
+    } else {
         removeUpdate(target);
+    }
 }
 
 void CCScheduler::unscheduleAllSelectorsForTarget(CCObject* target)
 {
-    if (!target)
+    if (!target) {
         return;
+    }
     auto found = m_timersIndex.find(target);
     if (found != m_timersIndex.end()) {
         TimersEntry& entry = *found->second;
         if (entry.currentTimer && !entry.currentTimerSalvaged
-            && std::find(entry.timers.begin(), entry.timers.end(), entry.currentTimer) != entry.timers.end()) {
+            && std::find(entry.timers.begin(), entry.timers.end(), entry.currentTimer)
+                != entry.timers.end()) {
             entry.currentTimer->retain();
             entry.currentTimerSalvaged = true;
         }
@@ -190,10 +203,11 @@ void CCScheduler::unscheduleAllSelectorsForTarget(CCObject* target)
             entry.timers.pop_back();
             timer->release();
         }
-        if (m_currentTarget == &entry)
+        if (m_currentTarget == &entry) {
             m_currentTargetSalvaged = true;
-        else
+        } else {
             removeTimersEntry(found->second);
+        }
     }
     unscheduleUpdateForTarget(target);
 }
@@ -216,43 +230,53 @@ void CCScheduler::removeTimersEntry(TimersList::iterator entry)
 void CCScheduler::unscheduleAll()
 {
     std::vector<CCObject*> targets;
-    for (const TimersEntry& entry : m_timers)
+    for (const TimersEntry& entry : m_timers) {
         targets.push_back(entry.target);
+    }
     for (CCObject* target : targets) {
-        if (m_timersIndex.count(target))
+        if (m_timersIndex.count(target)) {
             unscheduleAllSelectorsForTarget(target);
+        }
     }
     targets.clear();
-    for (UpdateList* list : {&m_updates0, &m_updatesNegative, &m_updatesPositive}) {
-        for (const UpdateEntry& entry : *list)
+    for (UpdateList* list : { &m_updates0, &m_updatesNegative, &m_updatesPositive }) {
+        for (const UpdateEntry& entry : *list) {
             targets.push_back(entry.target);
+        }
     }
-    for (CCObject* target : targets)
+    for (CCObject* target : targets) {
         unscheduleUpdateForTarget(target);
+    }
 }
 
 void CCScheduler::pauseTarget(CCObject* target)
 {
-    if (!CCAssert(target, "target must be non nil"))
+    if (!CCAssert(target, "target must be non nil")) {
         return;
+    }
     auto timers = m_timersIndex.find(target);
-    if (timers != m_timersIndex.end())
+    if (timers != m_timersIndex.end()) {
         timers->second->paused = true;
+    }
     auto update = m_updateIndex.find(target);
-    if (update != m_updateIndex.end())
+    if (update != m_updateIndex.end()) {
         update->second.entry->paused = true;
+    }
 }
 
 void CCScheduler::resumeTarget(CCObject* target)
 {
-    if (!CCAssert(target, "target must be non nil"))
+    if (!CCAssert(target, "target must be non nil")) {
         return;
+    }
     auto timers = m_timersIndex.find(target);
-    if (timers != m_timersIndex.end())
+    if (timers != m_timersIndex.end()) {
         timers->second->paused = false;
+    }
     auto update = m_updateIndex.find(target);
-    if (update != m_updateIndex.end())
+    if (update != m_updateIndex.end()) {
         update->second.entry->paused = false;
+    }
 }
 
 void CCScheduler::walkUpdates(UpdateList& list, float dt)
@@ -261,8 +285,9 @@ void CCScheduler::walkUpdates(UpdateList& list, float dt)
     // still valid after the call.
     for (auto entry = list.begin(); entry != list.end();) {
         auto next = std::next(entry);
-        if (!entry->paused && !entry->markedForDeletion)
+        if (!entry->paused && !entry->markedForDeletion) {
             entry->target->update(dt);
+        }
         entry = next;
     }
 }
@@ -273,8 +298,9 @@ void CCScheduler::runTimers(TimersEntry& entry, float dt)
         entry.currentTimer = entry.timers[entry.timerIndex];
         entry.currentTimerSalvaged = false;
         entry.currentTimer->update(dt);
-        if (entry.currentTimerSalvaged)
+        if (entry.currentTimerSalvaged) {
             entry.currentTimer->release();
+        }
         entry.currentTimer = nullptr;
     }
 }
@@ -283,11 +309,13 @@ void CCScheduler::removeMarkedUpdates(UpdateList& list)
 {
     std::vector<const CCObject*> marked;
     for (const UpdateEntry& entry : list) {
-        if (entry.markedForDeletion)
+        if (entry.markedForDeletion) {
             marked.push_back(entry.target);
+        }
     }
-    for (const CCObject* target : marked)
+    for (const CCObject* target : marked) {
         removeUpdate(target);
+    }
 }
 
 void CCScheduler::update(float dt)
@@ -301,11 +329,13 @@ void CCScheduler::update(float dt)
     for (auto entry = m_timers.begin(); entry != m_timers.end();) {
         m_currentTarget = &*entry;
         m_currentTargetSalvaged = false;
-        if (!entry->paused)
+        if (!entry->paused) {
             runTimers(*entry, dt);
+        }
         auto next = std::next(entry);
-        if (m_currentTargetSalvaged && entry->timers.empty())
+        if (m_currentTargetSalvaged && entry->timers.empty()) {
             removeTimersEntry(entry);
+        }
         entry = next;
     }
     m_currentTarget = nullptr;

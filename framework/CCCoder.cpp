@@ -4,30 +4,15 @@
 
 using namespace engine2d;
 
-void CCCoder::encodeObject(CCObject*, const char*)
-{
-    CCAssert(false, "no coder");
-}
+void CCCoder::encodeObject(CCObject*, const char*) { CCAssert(false, "no coder"); }
 
-void CCCoder::encodeCCPoint(const CCPoint&, const char*)
-{
-    CCAssert(false, "no coder");
-}
+void CCCoder::encodeCCPoint(const CCPoint&, const char*) { CCAssert(false, "no coder"); }
 
-void CCCoder::encodeInt(int, const char*)
-{
-    CCAssert(false, "no coder");
-}
+void CCCoder::encodeInt(int, const char*) { CCAssert(false, "no coder"); }
 
-void CCCoder::encodeFloat(float, const char*)
-{
-    CCAssert(false, "no coder");
-}
+void CCCoder::encodeFloat(float, const char*) { CCAssert(false, "no coder"); }
 
-void CCCoder::encodeBool(bool, const char*)
-{
-    CCAssert(false, "no coder");
-}
+void CCCoder::encodeBool(bool, const char*) { CCAssert(false, "no coder"); }
 
 CCObject* CCCoder::decodeObjectForKey(const char*)
 {

@@ -2,7 +2,7 @@
 
 using namespace engine2d;
 
-void CCSessionController::update(float) {}
+void CCSessionController::update(float) { }
 
 bool CCSessionController::init()
 {
@@ -12,19 +12,21 @@ bool CCSessionController::init()
 
 bool CCSessionController::initWithDelegate(CCSesstionControllerDelegate* delegate, QNScene* owner)
 {
-    if (!init())
+    if (!init()) {
         return false;
+    }
     m_owner = owner;
     m_delegate = delegate;
     return true;
 }
 
-void CCSessionController::onTouchEvent(QNControl*, CCPoint) {}
+void CCSessionController::onTouchEvent(QNControl*, CCPoint) { }
 
 void CCSessionController::start()
 {
-    if (m_started)
+    if (m_started) {
         return;
+    }
     notifyWillStart();
     m_started = true;
     notifyDidStart();
@@ -32,8 +34,9 @@ void CCSessionController::start()
 
 void CCSessionController::stop()
 {
-    if (!m_started)
+    if (!m_started) {
         return;
+    }
     notifyWillStop();
     m_started = false;
     notifyDidStop();
@@ -41,24 +44,28 @@ void CCSessionController::stop()
 
 void CCSessionController::notifyWillStart()
 {
-    if (m_delegate)
+    if (m_delegate) {
         m_delegate->sessionControllerWillStart(this);
+    }
 }
 
 void CCSessionController::notifyDidStart()
 {
-    if (m_delegate)
+    if (m_delegate) {
         m_delegate->sessionControllerDidStart(this);
+    }
 }
 
 void CCSessionController::notifyWillStop()
 {
-    if (m_delegate)
+    if (m_delegate) {
         m_delegate->sessionControllerWillStop(this);
+    }
 }
 
 void CCSessionController::notifyDidStop()
 {
-    if (m_delegate)
+    if (m_delegate) {
         m_delegate->sessionControllerDidStop(this);
+    }
 }

@@ -40,7 +40,7 @@ public:
     virtual void notifyWillStop();
     virtual void notifyDidStop();
     // Called by the scene just before start.
-    virtual void prepareToRun() {}
+    virtual void prepareToRun() { }
 
     bool isStarted() const { return m_started; }
     QNScene* getOwner() const { return m_owner; }

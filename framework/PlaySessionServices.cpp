@@ -7,12 +7,6 @@ PlaySessionServices* g_installed = nullptr;
 
 } // namespace
 
-PlaySessionServices& PlaySessionServices::shared()
-{
-    return g_installed ? *g_installed : g_doNothing;
-}
+PlaySessionServices& PlaySessionServices::shared() { return g_installed ? *g_installed : g_doNothing; }
 
-void PlaySessionServices::install(PlaySessionServices* services)
-{
-    g_installed = services;
-}
+void PlaySessionServices::install(PlaySessionServices* services) { g_installed = services; }

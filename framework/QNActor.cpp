@@ -6,26 +6,22 @@
 
 using namespace engine2d;
 
-QNActor::~QNActor()
-{
-    QNActor::cleanResources();
-}
+QNActor::~QNActor() { QNActor::cleanResources(); }
 
-bool QNActor::init(const std::string&)
-{
-    return true;
-}
+bool QNActor::init(const std::string&) { return true; }
 
 void QNActor::update(float dt)
 {
     if (m_children) {
         for (unsigned i = 0; i < m_children->count(); ++i) {
-            if (CCObject* child = m_children->objectAtIndex(i))
+            if (CCObject* child = m_children->objectAtIndex(i)) {
                 child->update(dt);
+            }
         }
     }
-    if (CCNode* node = getNode())
+    if (CCNode* node = getNode()) {
         node->setRotation(getRotation());
+    }
 }
 
 CCPoint QNActor::setPosition(const CCPoint&)
@@ -34,31 +30,28 @@ CCPoint QNActor::setPosition(const CCPoint&)
     return m_position;
 }
 
-void QNActor::setRotation(float) {}
+void QNActor::setRotation(float) { }
 
 CCPoint QNActor::syncPosition()
 {
-    if (CCNode* node = getNode())
+    if (CCNode* node = getNode()) {
         m_position = node->getPosition();
+    }
     return m_position;
 }
 
 void QNActor::cleanResources()
 {
-    if (m_boundObjectB)
+    if (m_boundObjectB) {
         m_boundObjectB->release();
+    }
     m_boundObjectB = nullptr;
-    if (m_boundObjectA)
+    if (m_boundObjectA) {
         m_boundObjectA->release();
+    }
     m_boundObjectA = nullptr;
 }
 
-void QNActor::setBoundObjectA(CCObject* object)
-{
-    setRetained(m_boundObjectA, object);
-}
+void QNActor::setBoundObjectA(CCObject* object) { setRetained(m_boundObjectA, object); }
 
-void QNActor::setBoundObjectB(CCObject* object)
-{
-    setRetained(m_boundObjectB, object);
-}
+void QNActor::setBoundObjectB(CCObject* object) { setRetained(m_boundObjectB, object); }

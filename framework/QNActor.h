@@ -50,7 +50,7 @@ public:
     virtual void setFlagA(bool flag) { m_flagA = flag; }
     virtual bool getFlagB() const { return m_flagB; }
     // Stays false.
-    virtual void setFlagB(bool) {}
+    virtual void setFlagB(bool) { }
 
 protected:
     engine2d::CCObject* m_boundObjectA = nullptr; // retained

@@ -6,8 +6,9 @@
 
 QNControl::~QNControl()
 {
-    if (m_node)
+    if (m_node) {
         m_node->release();
+    }
 }
 
 QNControl*& QNControl::shared()
@@ -19,8 +20,9 @@ QNControl*& QNControl::shared()
 void QNControl::releaseShared()
 {
     QNControl*& control = shared();
-    if (!control)
+    if (!control) {
         return;
+    }
     control->setDelegate(nullptr);
     control->setEnabled(false);
     control->release();
@@ -30,8 +32,9 @@ void QNControl::releaseShared()
 bool QNControl::setSharedControl(int type)
 {
     QNControl* current = shared();
-    if (current && current->getType() == type)
+    if (current && current->getType() == type) {
         return true;
+    }
     releaseShared();
     if (type == kSwipe) {
         shared() = new QNSwipe();
@@ -41,10 +44,7 @@ bool QNControl::setSharedControl(int type)
     return true;
 }
 
-void QNControl::purgeSharedSwipe()
-{
-    releaseShared();
-}
+void QNControl::purgeSharedSwipe() { releaseShared(); }
 
 void QNControl::forgetDelegate(QNControlDelegate* delegate)
 {

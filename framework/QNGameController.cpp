@@ -14,8 +14,9 @@ QNGameController* g_sharedGame = nullptr;
 
 QNGameController::~QNGameController()
 {
-    if (m_scene)
+    if (m_scene) {
         m_scene->release();
+    }
 }
 
 QNGameController* QNGameController::sharedGame()
@@ -26,8 +27,9 @@ QNGameController* QNGameController::sharedGame()
 
 void QNGameController::setSharedGame(QNGameController* controller)
 {
-    if (g_sharedGame == controller)
+    if (g_sharedGame == controller) {
         return;
+    }
     delete g_sharedGame;
     g_sharedGame = controller;
 }
@@ -39,13 +41,15 @@ void QNGameController::run()
 
 void QNGameController::setScene(QNScene* scene)
 {
-    if (scene == m_scene)
+    if (scene == m_scene) {
         return;
+    }
     if (m_scene) {
         m_scene->unbindControl();
         m_scene->release();
     }
-    if (scene)
+    if (scene) {
         scene->retain();
+    }
     m_scene = scene;
 }

@@ -20,7 +20,7 @@ public:
 
     // Has the director run the current scene's engine scene.
     virtual void run();
-    virtual void didEnterBackground() {}
+    virtual void didEnterBackground() { }
 
     QNScene* getScene() const { return m_scene; }
     // Unbinds and releases the old scene, keeps the new one.

@@ -8,10 +8,12 @@ using namespace engine2d;
 
 QNGameObject::~QNGameObject()
 {
-    if (m_parentObject)
+    if (m_parentObject) {
         m_parentObject->release();
-    if (m_children)
+    }
+    if (m_children) {
         m_children->release();
+    }
 }
 
 bool QNGameObject::init(const std::string& definitionName)
@@ -21,7 +23,7 @@ bool QNGameObject::init(const std::string& definitionName)
     return true;
 }
 
-void QNGameObject::update(float) {}
+void QNGameObject::update(float) { }
 
 CCPoint QNGameObject::setPosition(const CCPoint& position)
 {
@@ -29,15 +31,9 @@ CCPoint QNGameObject::setPosition(const CCPoint& position)
     return m_position;
 }
 
-void QNGameObject::setParentObject(QNGameObject* parent)
-{
-    setRetained(m_parentObject, parent);
-}
+void QNGameObject::setParentObject(QNGameObject* parent) { setRetained(m_parentObject, parent); }
 
-void QNGameObject::setChildren(CCArray* children)
-{
-    setRetained(m_children, children);
-}
+void QNGameObject::setChildren(CCArray* children) { setRetained(m_children, children); }
 
 namespace {
 
@@ -45,8 +41,9 @@ namespace {
 bool decodeText(CCCoder* coder, const char* key, std::string& text)
 {
     auto* value = dynamic_cast<CCString*>(coder->decodeObjectForKey(key));
-    if (!value)
+    if (!value) {
         return false;
+    }
     text = value->getCString();
     return true;
 }
@@ -55,8 +52,9 @@ bool decodeText(CCCoder* coder, const char* key, std::string& text)
 
 bool QNGameObject::initWithCoder(CCCoder* coder)
 {
-    if (!QNObject::initWithCoder(coder))
+    if (!QNObject::initWithCoder(coder)) {
         return false;
+    }
     m_scale = coder->decodeCCPointForKey("scale");
     m_position = coder->decodeCCPointForKey("position");
     m_z = coder->decodeIntForKey("z");
@@ -64,13 +62,15 @@ bool QNGameObject::initWithCoder(CCCoder* coder)
     decodeText(coder, "def", m_definitionName);
     decodeText(coder, "group", m_group);
     decodeText(coder, "bindClass", m_bindClass);
-    if (auto* children = dynamic_cast<CCArray*>(coder->decodeObjectForKey("children")))
+    if (auto* children = dynamic_cast<CCArray*>(coder->decodeObjectForKey("children"))) {
         setChildren(children);
+    }
     m_enable = coder->decodeBoolForKey("enable");
     if (m_children) {
         for (unsigned i = 0; i < m_children->count(); ++i) {
-            if (auto* child = dynamic_cast<QNGameObject*>(m_children->objectAtIndex(i)))
+            if (auto* child = dynamic_cast<QNGameObject*>(m_children->objectAtIndex(i))) {
                 child->setParentObject(this);
+            }
         }
     }
     return true;
@@ -79,8 +79,9 @@ bool QNGameObject::initWithCoder(CCCoder* coder)
 void QNGameObject::encodeWithCoder(CCCoder* coder)
 {
     QNObject::encodeWithCoder(coder);
-    if (!coder)
+    if (!coder) {
         return;
+    }
     coder->encodeCCPoint(m_scale, "scale");
     coder->encodeCCPoint(m_position, "position");
     coder->encodeInt(m_z, "z");

@@ -10,15 +10,17 @@ QNOption* g_sharedOption = nullptr;
 
 QNOption* QNOption::sharedOption()
 {
-    if (!g_sharedOption)
+    if (!g_sharedOption) {
         g_sharedOption = new QNOption();
+    }
     return g_sharedOption;
 }
 
 void QNOption::purgeSharedOption()
 {
-    if (g_sharedOption)
+    if (g_sharedOption) {
         g_sharedOption->release();
+    }
     g_sharedOption = nullptr;
 }
 

@@ -28,12 +28,12 @@ public:
     // Stops a running controller and queues it to leave at the end of the
     // frame; a pending one is ignored.
     virtual void removeSessionController(CCSessionController* controller);
-    virtual void didRunSessionController(CCSessionController*) {}
+    virtual void didRunSessionController(CCSessionController*) { }
     virtual void updateSessionControllers(float dt);
 
-    void sessionControllerWillStart(CCSessionController*) override {}
-    void sessionControllerDidStart(CCSessionController*) override {}
-    void sessionControllerWillStop(CCSessionController*) override {}
+    void sessionControllerWillStart(CCSessionController*) override { }
+    void sessionControllerDidStart(CCSessionController*) override { }
+    void sessionControllerWillStop(CCSessionController*) override { }
     void sessionControllerDidStop(CCSessionController* controller) override;
 
     // Hands a touch to every running controller, in order.

@@ -16,15 +16,13 @@ namespace {
 
 CCTouch* firstTouch(CCSet* touches)
 {
-    if (!touches || touches->count() == 0)
+    if (!touches || touches->count() == 0) {
         return nullptr;
+    }
     return static_cast<CCTouch*>(*touches->begin());
 }
 
-CCPoint glPoint(const CCPoint& viewPoint)
-{
-    return CCDirector::sharedDirector()->convertToGL(viewPoint);
-}
+CCPoint glPoint(const CCPoint& viewPoint) { return CCDirector::sharedDirector()->convertToGL(viewPoint); }
 
 } // namespace
 
@@ -41,21 +39,24 @@ QNSwipe* QNSwipe::sharedSwipe()
 
 void QNSwipe::setEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
+    if (enabled == m_enabled) {
         return;
+    }
     m_enabled = enabled;
     CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
-    if (enabled)
+    if (enabled) {
         dispatcher->addStandardDelegate(this, 0);
-    else
+    } else {
         dispatcher->removeDelegate(this);
+    }
 }
 
 void QNSwipe::ccTouchesBegan(CCSet* touches, void*)
 {
     CCTouch* first = firstTouch(touches);
-    if (!first)
+    if (!first) {
         return;
+    }
     CCPoint began = glPoint(first->getViewPoint());
     CCArray* points = CCArray::create();
     for (CCObject* object : *touches) {
@@ -67,16 +68,18 @@ void QNSwipe::ccTouchesBegan(CCSet* touches, void*)
     if (m_delegate) {
         m_delegate->controlBegan(this, began);
         // The first callback may have detached the control.
-        if (m_delegate)
+        if (m_delegate) {
             m_delegate->controlBeganWithPoints(this, points);
+        }
     }
 }
 
 void QNSwipe::ccTouchesMoved(CCSet* touches, void*)
 {
     CCTouch* first = firstTouch(touches);
-    if (!first || !m_delegate)
+    if (!first || !m_delegate) {
         return;
+    }
     CCPoint now = glPoint(first->getViewPoint());
     CCPoint before = glPoint(first->getPreviousViewPoint());
     CCPoint movement(now.x - before.x, now.y - before.y);
@@ -86,12 +89,10 @@ void QNSwipe::ccTouchesMoved(CCSet* touches, void*)
 void QNSwipe::ccTouchesEnded(CCSet* touches, void*)
 {
     CCTouch* first = firstTouch(touches);
-    if (!first || !m_delegate)
+    if (!first || !m_delegate) {
         return;
+    }
     m_delegate->controlEnded(this, glPoint(first->getViewPoint()));
 }
 
-void QNSwipe::ccTouchesCancelled(CCSet* touches, void* event)
-{
-    ccTouchesEnded(touches, event);
-}
+void QNSwipe::ccTouchesCancelled(CCSet* touches, void* event) { ccTouchesEnded(touches, event); }

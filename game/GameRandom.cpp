@@ -6,28 +6,16 @@ namespace GameRandom {
 
 namespace {
 
-Source g_source = nullptr;
+    Source g_source = nullptr;
 
 } // namespace
 
-int next()
-{
-    return g_source ? g_source() : std::rand();
-}
+int next() { return g_source ? g_source() : std::rand(); }
 
-double unit()
-{
-    return static_cast<double>(next()) / 2147483648.0;
-}
+double unit() { return static_cast<double>(next()) / 2147483648.0; }
 
-void seed(unsigned int value)
-{
-    std::srand(value);
-}
+void seed(unsigned int value) { std::srand(value); }
 
-void setSource(Source source)
-{
-    g_source = source;
-}
+void setSource(Source source) { g_source = source; }
 
 } // namespace GameRandom

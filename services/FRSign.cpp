@@ -12,15 +12,19 @@ std::int32_t FRSign::sign(std::string_view text)
 
 std::optional<std::string> FRSign::signWithDictionary(const Json::Value& dictionary)
 {
-    if (!dictionary.isObject())
+    if (!dictionary.isObject()) {
         return std::nullopt;
+    }
     std::vector<std::string> values;
-    for (const Json::Value& value : dictionary)
-        if (value.isString())
+    for (const Json::Value& value : dictionary) {
+        if (value.isString()) {
             values.push_back(value.asString());
+        }
+    }
     std::sort(values.begin(), values.end());
     std::string joined;
-    for (std::size_t i = 0; i < values.size(); ++i)
+    for (std::size_t i = 0; i < values.size(); ++i) {
         joined += (i ? "," : "") + values[i];
+    }
     return std::to_string(sign(joined));
 }

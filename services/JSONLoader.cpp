@@ -4,15 +4,9 @@
 #include "engine2d/platform/Report.h"
 #include "services/Utf8.h"
 
-JSONLoader::JSONLoader(const std::string& url, JSONLoaderDelegate* delegate)
-{
-    initWithURL(url, delegate);
-}
+JSONLoader::JSONLoader(const std::string& url, JSONLoaderDelegate* delegate) { initWithURL(url, delegate); }
 
-JSONLoader::~JSONLoader()
-{
-    dropRequest();
-}
+JSONLoader::~JSONLoader() { dropRequest(); }
 
 void JSONLoader::initWithURL(const std::string& url, JSONLoaderDelegate* delegate)
 {
@@ -23,8 +17,9 @@ void JSONLoader::initWithURL(const std::string& url, JSONLoaderDelegate* delegat
 
 void JSONLoader::dropRequest()
 {
-    if (m_request)
+    if (m_request) {
         m_request->cancel();
+    }
     m_request.reset();
 }
 
@@ -40,8 +35,9 @@ void JSONLoader::startWithPriority(int priority)
     m_request = engine2d::HttpClient::start(
         std::move(request), [this](const engine2d::HttpResponse& response) { received(response); },
         [this] {
-            if (m_delegate)
+            if (m_delegate) {
                 m_delegate->jsonLoaderDidStart(this);
+            }
         });
 }
 
@@ -56,8 +52,9 @@ void JSONLoader::received(const engine2d::HttpResponse& response)
 {
     JSONLoaderDelegate* delegate = m_delegate;
     if (!response.completed) {
-        if (delegate)
+        if (delegate) {
             delegate->JSONLoaderDidFailedLoad(this, response.error);
+        }
         return;
     }
     std::string source = "reply of " + m_url.substr(0, m_url.find('?'));
@@ -69,8 +66,9 @@ void JSONLoader::received(const engine2d::HttpResponse& response)
     }
     Json::Value result;
     if (m_response && JsonParse::parse(*m_response, JsonParse::Syntax::Strict, result, source)) {
-        if (delegate)
+        if (delegate) {
             delegate->JSONLoaderDidLoad(this, result);
+        }
         return;
     }
     engine2d::HttpError error;
@@ -78,6 +76,7 @@ void JSONLoader::received(const engine2d::HttpResponse& response)
     error.code = kParseErrorCode;
     error.description = std::string("The operation couldn't be completed. (") + kParseErrorDomain + " error "
         + std::to_string(kParseErrorCode) + ".)";
-    if (delegate)
+    if (delegate) {
         delegate->JSONLoaderDidFailedLoad(this, error);
+    }
 }

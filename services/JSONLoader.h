@@ -24,7 +24,7 @@ public:
     virtual void JSONLoaderDidLoad(JSONLoader* loader, const Json::Value& result) = 0;
     virtual void JSONLoaderDidFailedLoad(JSONLoader* loader, const engine2d::HttpError& error) = 0;
     // Optional: the request has started.
-    virtual void jsonLoaderDidStart(JSONLoader*) {}
+    virtual void jsonLoaderDidStart(JSONLoader*) { }
 
 protected:
     ~JSONLoaderDelegate() = default;

@@ -34,16 +34,14 @@ JSONLoaderCPP::JSONLoaderCPP()
     loaderTable()[key].loader = std::make_unique<JSONLoader>();
 }
 
-JSONLoaderCPP::~JSONLoaderCPP()
-{
-    loaderTable().erase(key);
-}
+JSONLoaderCPP::~JSONLoaderCPP() { loaderTable().erase(key); }
 
 void JSONLoaderCPP::initWithURL(const char* url, JSONLoaderDelegateCPP* delegate)
 {
     auto found = loaderTable().find(key);
-    if (found == loaderTable().end())
+    if (found == loaderTable().end()) {
         return;
+    }
     TableEntry& entry = found->second;
     entry.bridge = std::make_unique<JSONLoaderDelegateEx>(delegate);
     entry.loader->initWithURL(url ? url : "", entry.bridge.get());
@@ -52,11 +50,9 @@ void JSONLoaderCPP::initWithURL(const char* url, JSONLoaderDelegateCPP* delegate
 void JSONLoaderCPP::start()
 {
     auto found = loaderTable().find(key);
-    if (found != loaderTable().end())
+    if (found != loaderTable().end()) {
         found->second.loader->start();
+    }
 }
 
-std::size_t JSONLoaderCPP::loaderCount()
-{
-    return loaderTable().size();
-}
+std::size_t JSONLoaderCPP::loaderCount() { return loaderTable().size(); }

@@ -10,13 +10,15 @@ void JSONLoaderDelegateEx::JSONLoaderDidLoad(JSONLoader*, const Json::Value& res
     writer["indentation"] = "";
     writer["emitUTF8"] = true;
     std::string text = Json::writeString(writer, result);
-    if (Delegate)
+    if (Delegate) {
         Delegate->onLoaded(text.c_str());
+    }
 }
 
 void JSONLoaderDelegateEx::JSONLoaderDidFailedLoad(JSONLoader*, const engine2d::HttpError& error)
 {
     std::string description = error.description;
-    if (Delegate)
+    if (Delegate) {
         Delegate->onFailed(description.c_str());
+    }
 }

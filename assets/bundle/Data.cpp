@@ -264,7 +264,8 @@ namespace {
             for (const auto& l : languages) {
                 card.emplace_back(std::string("ItemTitle") + l.suffix, l.title + n);
                 card.emplace_back(std::string("ItemDescription") + l.suffix, l.reached[0] + n + l.reached[1]);
-                card.emplace_back(std::string("ItemDescription") + l.suffix + "_none", l.open[0] + n + l.open[1]);
+                card.emplace_back(
+                    std::string("ItemDescription") + l.suffix + "_none", l.open[0] + n + l.open[1]);
             }
             cards.push_back(card);
         }

@@ -15,8 +15,9 @@ void ByteWriter::int16(std::int16_t value)
 void ByteWriter::int32(std::int32_t value)
 {
     const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
+    for (int shift = 0; shift < 32; shift += 8) {
         m_bytes.push_back(static_cast<std::uint8_t>((bits >> shift) & 0xff));
+    }
 }
 
 void ByteWriter::float32(float value)
@@ -36,13 +37,15 @@ bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
     const std::string temporary = path + ".part";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
+    if (!file) {
         return false;
+    }
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = std::fclose(file) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
         std::remove(temporary.c_str());
+    }
     return ok;
 }
 

@@ -18,8 +18,9 @@ bool AudioSession::setCategory(const std::string& category)
 
 bool AudioSession::setActive(bool active)
 {
-    if (m_activationHandler && !m_activationHandler(active))
+    if (m_activationHandler && !m_activationHandler(active)) {
         return false;
+    }
     m_active = active;
     return true;
 }
@@ -34,14 +35,16 @@ std::string AudioSession::audioRoute() const
 
 void AudioSession::beginInterruption()
 {
-    if (m_delegate)
+    if (m_delegate) {
         m_delegate->beginInterruption();
+    }
 }
 
 void AudioSession::endInterruption(int flags)
 {
-    if (m_delegate)
+    if (m_delegate) {
         m_delegate->endInterruptionWithFlags(flags);
+    }
 }
 
 } // namespace engine2d::audio

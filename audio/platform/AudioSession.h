@@ -17,8 +17,8 @@ namespace engine2d::audio {
 class AudioSessionDelegate {
 public:
     virtual ~AudioSessionDelegate() = default;
-    virtual void beginInterruption() {}
-    virtual void endInterruption() {}
+    virtual void beginInterruption() { }
+    virtual void endInterruption() { }
     // Flags 1: playback may resume.
     virtual void endInterruptionWithFlags(int flags) { (void)flags; }
 };
@@ -50,7 +50,10 @@ public:
     std::string audioRoute() const;
 
     // Decides whether activating (or deactivating) succeeds; null: always.
-    void setActivationHandler(std::function<bool(bool active)> handler) { m_activationHandler = std::move(handler); }
+    void setActivationHandler(std::function<bool(bool active)> handler)
+    {
+        m_activationHandler = std::move(handler);
+    }
 
     // Reported by the platform when something takes the sound away and
     // gives it back.

@@ -13,15 +13,12 @@ namespace engine2d::audio {
 
 namespace {
 
-std::mutex g_classLock;
-CDAudioManager* g_sharedManager = nullptr;
-int g_configuredMode = kAMM_FxPlusMusicIfNoOtherAudio;
-int g_state = kAMStateUninitialised;
+    std::mutex g_classLock;
+    CDAudioManager* g_sharedManager = nullptr;
+    int g_configuredMode = kAMM_FxPlusMusicIfNoOtherAudio;
+    int g_state = kAMStateUninitialised;
 
-CCScheduler* scheduler()
-{
-    return CCDirector::sharedDirector()->getScheduler();
-}
+    CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
 
 } // namespace
 
@@ -69,8 +66,9 @@ CDAudioManager::CDAudioManager(int mode)
     setMode(mode);
     m_soundEngine = new CDSoundEngine();
     m_soundEngine->setBadContextHandler([this] { badAlContextHandler(); });
-    for (CDLongAudioSource*& channel : m_audioSourceChannels)
+    for (CDLongAudioSource*& channel : m_audioSourceChannels) {
         channel = new CDLongAudioSource(m_soundEngine->openALContext());
+    }
     m_audioSourceChannels[kASC_Left]->setBackgroundMusic(true);
     m_backgroundMusic = m_audioSourceChannels[kASC_Left];
     m_backgroundMusic->setDelegate(this);
@@ -78,11 +76,13 @@ CDAudioManager::CDAudioManager(int mode)
 
 CDAudioManager::~CDAudioManager()
 {
-    if (AudioSession::sharedInstance().delegate() == this)
+    if (AudioSession::sharedInstance().delegate() == this) {
         AudioSession::sharedInstance().setDelegate(nullptr);
+    }
     // The channels stream through the engine's context: they go first.
-    for (CDLongAudioSource* channel : m_audioSourceChannels)
+    for (CDLongAudioSource* channel : m_audioSourceChannels) {
         channel->release();
+    }
     m_soundEngine->setBadContextHandler(nullptr);
     m_soundEngine->release();
 }
@@ -127,8 +127,9 @@ bool CDAudioManager::audioSessionSetCategory(const std::string& category)
 
 bool CDAudioManager::audioSessionSetActive(bool active)
 {
-    if (!AudioSession::sharedInstance().setActive(active))
+    if (!AudioSession::sharedInstance().setActive(active)) {
         return false;
+    }
     m_audioSessionActive = active;
     return true;
 }
@@ -138,10 +139,7 @@ bool CDAudioManager::isOtherAudioPlaying() const
     return AudioSession::sharedInstance().isOtherAudioPlaying();
 }
 
-bool CDAudioManager::isDeviceMuted() const
-{
-    return AudioSession::sharedInstance().audioRoute().empty();
-}
+bool CDAudioManager::isDeviceMuted() const { return AudioSession::sharedInstance().audioRoute().empty(); }
 
 CDLongAudioSource* CDAudioManager::audioSourceForChannel(int channel)
 {
@@ -169,50 +167,43 @@ void CDAudioManager::playBackgroundMusic(const std::string& filePath, bool loop)
     }
 }
 
-void CDAudioManager::stopBackgroundMusic()
-{
-    m_backgroundMusic->stop();
-}
+void CDAudioManager::stopBackgroundMusic() { m_backgroundMusic->stop(); }
 
-void CDAudioManager::pauseBackgroundMusic()
-{
-    m_backgroundMusic->pause();
-}
+void CDAudioManager::pauseBackgroundMusic() { m_backgroundMusic->pause(); }
 
 void CDAudioManager::resumeBackgroundMusic()
 {
-    if (m_willPlayBackgroundMusic && !m_mute)
+    if (m_willPlayBackgroundMusic && !m_mute) {
         m_backgroundMusic->resume();
+    }
 }
 
-void CDAudioManager::rewindBackgroundMusic()
-{
-    m_backgroundMusic->rewind();
-}
+void CDAudioManager::rewindBackgroundMusic() { m_backgroundMusic->rewind(); }
 
-bool CDAudioManager::isBackgroundMusicPlaying() const
-{
-    return m_backgroundMusic->isPlaying();
-}
+bool CDAudioManager::isBackgroundMusicPlaying() const { return m_backgroundMusic->isPlaying(); }
 
 void CDAudioManager::setMute(bool mute)
 {
-    if (mute == m_mute)
+    if (mute == m_mute) {
         return;
+    }
     m_mute = mute;
     m_soundEngine->setMute(mute);
-    for (CDLongAudioSource* channel : m_audioSourceChannels)
+    for (CDLongAudioSource* channel : m_audioSourceChannels) {
         channel->setMute(mute);
+    }
 }
 
 void CDAudioManager::setEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
+    if (enabled == m_enabled) {
         return;
+    }
     m_enabled = enabled;
     m_soundEngine->setEnabled(enabled);
-    for (CDLongAudioSource* channel : m_audioSourceChannels)
+    for (CDLongAudioSource* channel : m_audioSourceChannels) {
         channel->setEnabled(enabled);
+    }
 }
 
 void CDAudioManager::setBackgroundMusicCompletionListener(CCObject* listener, SEL_CallFunc selector)
@@ -223,27 +214,31 @@ void CDAudioManager::setBackgroundMusicCompletionListener(CCObject* listener, SE
 
 void CDAudioManager::cdAudioSourceDidFinishPlaying(CDLongAudioSource* /*source*/)
 {
-    if (m_backgroundMusicCompletionListener && m_backgroundMusicCompletionSelector)
+    if (m_backgroundMusicCompletionListener && m_backgroundMusicCompletionSelector) {
         (m_backgroundMusicCompletionListener->*m_backgroundMusicCompletionSelector)();
+    }
 }
 
 void CDAudioManager::setResignBehavior(int behavior, bool autoHandle)
 {
-    if (autoHandle && !m_isObservingAppEvents)
+    if (autoHandle && !m_isObservingAppEvents) {
         m_isObservingAppEvents = true;
+    }
     m_resignBehavior = behavior;
 }
 
 void CDAudioManager::applicationWillResignActive()
 {
-    if (!m_isObservingAppEvents)
+    if (!m_isObservingAppEvents) {
         return;
+    }
     m_resigned = true;
     audioSessionSetCategory(AudioSession::kCategoryAmbient);
     switch (m_resignBehavior) {
     case kAMRBStop:
-        for (CDLongAudioSource* channel : m_audioSourceChannels)
+        for (CDLongAudioSource* channel : m_audioSourceChannels) {
             channel->stop();
+        }
         break;
     case kAMRBStopPlay:
         for (CDLongAudioSource* channel : m_audioSourceChannels) {
@@ -263,8 +258,9 @@ void CDAudioManager::applicationWillResignActive()
 
 void CDAudioManager::applicationDidBecomeActive()
 {
-    if (!m_isObservingAppEvents || !m_resigned)
+    if (!m_isObservingAppEvents || !m_resigned) {
         return;
+    }
     m_resigned = false;
     setMode(m_mode);
     if (m_resignBehavior == kAMRBStopPlay && m_willPlayBackgroundMusic) {
@@ -279,8 +275,9 @@ void CDAudioManager::applicationDidBecomeActive()
 
 void CDAudioManager::applicationWillTerminate()
 {
-    if (m_isObservingAppEvents)
+    if (m_isObservingAppEvents) {
         stopBackgroundMusic();
+    }
 }
 
 void CDAudioManager::beginInterruption()
@@ -288,8 +285,9 @@ void CDAudioManager::beginInterruption()
     // The platform pauses its file players while the sound is taken away.
     for (int i = 0; i < 2; ++i) {
         m_pausedByInterruption[i] = m_audioSourceChannels[i]->isPlaying();
-        if (m_pausedByInterruption[i])
+        if (m_pausedByInterruption[i]) {
             m_audioSourceChannels[i]->pause();
+        }
     }
     audioSessionInterrupted();
 }
@@ -298,8 +296,9 @@ void CDAudioManager::endInterruption()
 {
     audioSessionResumed();
     for (int i = 0; i < 2; ++i) {
-        if (!m_pausedByInterruption[i])
+        if (!m_pausedByInterruption[i]) {
             continue;
+        }
         m_pausedByInterruption[i] = false;
         CDLongAudioSource* channel = m_audioSourceChannels[i];
         channel->audioPlayerEndInterruption(!channel->backgroundMusic() || m_willPlayBackgroundMusic);
@@ -312,20 +311,23 @@ void CDAudioManager::endInterruptionWithFlags(int flags)
         endInterruption();
         return;
     }
-    for (bool& paused : m_pausedByInterruption)
+    for (bool& paused : m_pausedByInterruption) {
         paused = false;
+    }
 }
 
 void CDAudioManager::badAlContextHandler()
 {
-    if (m_interrupted && !alcGetCurrentContext())
+    if (m_interrupted && !alcGetCurrentContext()) {
         audioSessionResumed();
+    }
 }
 
 void CDAudioManager::audioSessionInterrupted()
 {
-    if (m_interrupted)
+    if (m_interrupted) {
         return;
+    }
     m_interrupted = true;
     audioSessionSetActive(false);
     if (alcGetCurrentContext()) {
@@ -336,14 +338,15 @@ void CDAudioManager::audioSessionInterrupted()
 
 void CDAudioManager::audioSessionResumed()
 {
-    if (!m_interrupted)
+    if (!m_interrupted) {
         return;
+    }
     m_interrupted = false;
     if (!audioSessionSetActive(true)) {
         m_activationRetriesLeft = kActivationRetries;
         m_retryingActivation = true;
-        scheduler()->scheduleSelector(schedule_selector(CDAudioManager::retryActivation), this,
-                                      kActivationRetryInterval, false);
+        scheduler()->scheduleSelector(
+            schedule_selector(CDAudioManager::retryActivation), this, kActivationRetryInterval, false);
     }
     // The effects need their context back whether or not the session is.
     if (!alcGetCurrentContext() && m_soundEngine->openALContext()) {
@@ -355,15 +358,17 @@ void CDAudioManager::audioSessionResumed()
 void CDAudioManager::retryActivation(float /*dt*/)
 {
     --m_activationRetriesLeft;
-    if (audioSessionSetActive(true) || m_activationRetriesLeft <= 0)
+    if (audioSessionSetActive(true) || m_activationRetriesLeft <= 0) {
         stopActivationRetries();
+    }
 }
 
 void CDAudioManager::stopActivationRetries()
 {
     m_activationRetriesLeft = 0;
-    if (!m_retryingActivation)
+    if (!m_retryingActivation) {
         return;
+    }
     m_retryingActivation = false;
     scheduler()->unscheduleSelector(schedule_selector(CDAudioManager::retryActivation), this);
 }

@@ -125,7 +125,7 @@ private:
     int m_activationRetriesLeft = 0;
     bool m_retryingActivation = false;
     // Channels the interruption paused, to be played again at its end.
-    bool m_pausedByInterruption[2] = {false, false};
+    bool m_pausedByInterruption[2] = { false, false };
 };
 
 } // namespace engine2d::audio

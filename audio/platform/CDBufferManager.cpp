@@ -12,10 +12,12 @@ CDBufferManager::CDBufferManager(CDSoundEngine* engine)
 int CDBufferManager::bufferForFile(const std::string& filePath, bool create)
 {
     auto known = m_loadedBuffers.find(filePath);
-    if (known != m_loadedBuffers.end())
+    if (known != m_loadedBuffers.end()) {
         return known->second;
-    if (!create)
+    }
+    if (!create) {
         return -1;
+    }
     int soundId;
     if (!m_freedBuffers.empty()) {
         soundId = m_freedBuffers.back();
@@ -34,8 +36,9 @@ int CDBufferManager::bufferForFile(const std::string& filePath, bool create)
 void CDBufferManager::releaseBufferForFile(const std::string& filePath)
 {
     auto known = m_loadedBuffers.find(filePath);
-    if (known == m_loadedBuffers.end())
+    if (known == m_loadedBuffers.end()) {
         return;
+    }
     m_soundEngine->unloadBuffer(known->second);
     m_freedBuffers.push_back(known->second);
     m_loadedBuffers.erase(known);

@@ -11,45 +11,21 @@ bool CDSoundSourceModifier::_allowableType(CCObject* target) const
     return dynamic_cast<CDSoundSource*>(target) != nullptr;
 }
 
-CDSoundSource* CDSoundSourceModifier::source() const
-{
-    return static_cast<CDSoundSource*>(m_target);
-}
+CDSoundSource* CDSoundSourceModifier::source() const { return static_cast<CDSoundSource*>(m_target); }
 
-void CDSoundSourceModifier::_stopTarget()
-{
-    source()->stop();
-}
+void CDSoundSourceModifier::_stopTarget() { source()->stop(); }
 
-void CDSoundSourceFader::_setTargetProperty(float value)
-{
-    source()->setGain(value);
-}
+void CDSoundSourceFader::_setTargetProperty(float value) { source()->setGain(value); }
 
-float CDSoundSourceFader::_getTargetProperty() const
-{
-    return source()->gain();
-}
+float CDSoundSourceFader::_getTargetProperty() const { return source()->gain(); }
 
-void CDSoundSourcePanner::_setTargetProperty(float value)
-{
-    source()->setPan(value);
-}
+void CDSoundSourcePanner::_setTargetProperty(float value) { source()->setPan(value); }
 
-float CDSoundSourcePanner::_getTargetProperty() const
-{
-    return source()->pan();
-}
+float CDSoundSourcePanner::_getTargetProperty() const { return source()->pan(); }
 
-void CDSoundSourcePitchBender::_setTargetProperty(float value)
-{
-    source()->setPitch(value);
-}
+void CDSoundSourcePitchBender::_setTargetProperty(float value) { source()->setPitch(value); }
 
-float CDSoundSourcePitchBender::_getTargetProperty() const
-{
-    return source()->pitch();
-}
+float CDSoundSourcePitchBender::_getTargetProperty() const { return source()->pitch(); }
 
 bool CDSoundEngineFader::_allowableType(CCObject* target) const
 {
@@ -66,10 +42,7 @@ float CDSoundEngineFader::_getTargetProperty() const
     return static_cast<CDSoundEngine*>(m_target)->masterGain();
 }
 
-void CDSoundEngineFader::_stopTarget()
-{
-    static_cast<CDSoundEngine*>(m_target)->stopAllSounds();
-}
+void CDSoundEngineFader::_stopTarget() { static_cast<CDSoundEngine*>(m_target)->stopAllSounds(); }
 
 bool CDLongAudioSourceFader::_allowableType(CCObject* target) const
 {
@@ -86,9 +59,6 @@ float CDLongAudioSourceFader::_getTargetProperty() const
     return static_cast<CDLongAudioSource*>(m_target)->volume();
 }
 
-void CDLongAudioSourceFader::_stopTarget()
-{
-    static_cast<CDLongAudioSource*>(m_target)->pause();
-}
+void CDLongAudioSourceFader::_stopTarget() { static_cast<CDLongAudioSource*>(m_target)->pause(); }
 
 } // namespace engine2d::audio

@@ -13,8 +13,9 @@ CDFloatInterpolator::CDFloatInterpolator(int type, float startVal, float endVal)
 
 float CDFloatInterpolator::interpolate(float t) const
 {
-    if (t >= 1.0f)
+    if (t >= 1.0f) {
         return m_end;
+    }
     const float delta = m_end - m_start;
     switch (m_interpolationType) {
     case kIT_Linear:
@@ -25,8 +26,9 @@ float CDFloatInterpolator::interpolate(float t) const
     }
     case kIT_Exponential:
         if (m_end > m_start) {
-            if (t == 0.0f)
+            if (t == 0.0f) {
                 return m_start;
+            }
             return m_start + (std::pow(2.0f, 10.0f * (t - 1.0f)) - 0.001f) * delta;
         }
         return m_start + delta * (1.0f - std::pow(2.0f, -10.0f * t));

@@ -11,25 +11,23 @@ namespace engine2d::audio {
 
 namespace {
 
-int g_mixerSampleRate = 44100;
+    int g_mixerSampleRate = 44100;
 
-// The game runs on without sound; one line says so per process, however
-// often the engine is created again.
-void reportMuted(const char* why)
-{
-    static bool reported = false;
-    if (reported)
-        return;
-    reported = true;
-    report("audio: %s; the game runs muted", why);
-}
+    // The game runs on without sound; one line says so per process, however
+    // often the engine is created again.
+    void reportMuted(const char* why)
+    {
+        static bool reported = false;
+        if (reported) {
+            return;
+        }
+        reported = true;
+        report("audio: %s; the game runs muted", why);
+    }
 
 } // namespace
 
-void CDSoundEngine::setMixerSampleRate(int hertz)
-{
-    g_mixerSampleRate = hertz;
-}
+void CDSoundEngine::setMixerSampleRate(int hertz) { g_mixerSampleRate = hertz; }
 
 CDSoundEngine::CDSoundEngine()
     : m_buffers(kInitialBufferTotal)
@@ -66,15 +64,17 @@ CDSoundEngine::~CDSoundEngine()
             alDeleteSources(1, &m_sources[i].sourceId);
         }
         for (BufferInfo& buffer : m_buffers) {
-            if (alIsBuffer(buffer.bufferId))
+            if (alIsBuffer(buffer.bufferId)) {
                 alDeleteBuffers(1, &buffer.bufferId);
+            }
         }
         alGetError();
         alcMakeContextCurrent(previous == m_context ? nullptr : previous);
         alcDestroyContext(m_context);
     }
-    if (m_device)
+    if (m_device) {
         alcCloseDevice(m_device);
+    }
 }
 
 bool CDSoundEngine::initOpenAL()
@@ -84,32 +84,35 @@ bool CDSoundEngine::initOpenAL()
         reportMuted("no sound device could be opened");
         return false;
     }
-    const ALCint attributes[] = {ALC_FREQUENCY, g_mixerSampleRate, 0};
+    const ALCint attributes[] = { ALC_FREQUENCY, g_mixerSampleRate, 0 };
     m_context = alcCreateContext(m_device, attributes);
     if (!m_context || !alcMakeContextCurrent(m_context)) {
         reportMuted("no OpenAL context could be created");
-        if (m_context)
+        if (m_context) {
             alcDestroyContext(m_context);
+        }
         m_context = nullptr;
         alcCloseDevice(m_device);
         m_device = nullptr;
         return false;
     }
     const ALCchar* name = alcGetString(m_device, ALC_DEVICE_SPECIFIER);
-    if (name && std::strcmp(name, "No Output") == 0)
+    if (name && std::strcmp(name, "No Output") == 0) {
         reportMuted("sound goes to OpenAL's null output");
+    }
 
     alGetError();
     for (BufferInfo& buffer : m_buffers) {
         alGenBuffers(1, &buffer.bufferId);
         buffer.bufferState = alGetError() == AL_NO_ERROR ? kBufferEmpty : kBufferFailed;
     }
-    m_sources.assign(kMaxSources, SourceInfo{});
+    m_sources.assign(kMaxSources, SourceInfo {});
     m_sourceTotal = 0;
     for (int i = 0; i < kMaxSources; ++i) {
         alGenSources(1, &m_sources[i].sourceId);
-        if (alGetError() != AL_NO_ERROR)
+        if (alGetError() != AL_NO_ERROR) {
             break;
+        }
         alSourcei(m_sources[i].sourceId, AL_BUFFER, 0);
         m_sources[i].usable = true;
         ++m_sourceTotal;
@@ -120,15 +123,13 @@ bool CDSoundEngine::initOpenAL()
 ALenum CDSoundEngine::checkError()
 {
     ALenum error = alGetError();
-    if (error != AL_NO_ERROR)
+    if (error != AL_NO_ERROR) {
         m_lastErrorCode = error;
+    }
     return error;
 }
 
-void CDSoundEngine::freeSourceGroups()
-{
-    m_sourceGroups.clear();
-}
+void CDSoundEngine::freeSourceGroups() { m_sourceGroups.clear(); }
 
 void CDSoundEngine::defineSourceGroups(const std::vector<int>& sizes)
 {
@@ -146,8 +147,9 @@ void CDSoundEngine::defineSourceGroups(const int* sizes, int total)
         SourceGroup record;
         int size = sizes[group] > 0 ? sizes[group] : 0;
         // Sources beyond those that exist cannot be handed out.
-        for (int i = 0; i < size && next < m_sourceTotal; ++i)
+        for (int i = 0; i < size && next < m_sourceTotal; ++i) {
             record.sourceStatuses.push_back((next++) * 2);
+        }
         m_sourceGroups.push_back(std::move(record));
     }
 }
@@ -155,8 +157,9 @@ void CDSoundEngine::defineSourceGroups(const int* sizes, int total)
 bool CDSoundEngine::growBuffers(int soundId)
 {
     size_t total = m_buffers.size();
-    while (static_cast<size_t>(soundId) >= total)
+    while (static_cast<size_t>(soundId) >= total) {
         total += kBufferTotalIncrement;
+    }
     size_t first = m_buffers.size();
     m_buffers.resize(total);
     for (size_t i = first; i < total; ++i) {
@@ -172,22 +175,25 @@ bool CDSoundEngine::loadBuffer(int soundId, const std::string& filePath)
     const std::string path = CDUtilities::fullPathFromRelativePath(filePath);
     bool decoded = m_functioning && soundId >= 0 && decodeSoundFile(path, sound);
     return loadBufferFromData(soundId, decoded ? sound.samples.data() : nullptr, sound.format,
-                              static_cast<int>(sound.samples.size() * sizeof(int16_t)), sound.frequency);
+        static_cast<int>(sound.samples.size() * sizeof(int16_t)), sound.frequency);
 }
 
 bool CDSoundEngine::loadBufferFromData(int soundId, const void* data, int format, int size, int frequency)
 {
-    if (!m_functioning || soundId < 0)
+    if (!m_functioning || soundId < 0) {
         return false;
-    if (soundId >= bufferTotal() && !growBuffers(soundId))
+    }
+    if (soundId >= bufferTotal() && !growBuffers(soundId)) {
         return false;
+    }
     BufferInfo& buffer = m_buffers[soundId];
     if (!data) {
         buffer.bufferState = kBufferFailed;
         return false;
     }
-    if (buffer.bufferState == kBufferLoaded && !unloadBuffer(soundId))
+    if (buffer.bufferState == kBufferLoaded && !unloadBuffer(soundId)) {
         return false;
+    }
     alGetError();
     alBufferData(buffer.bufferId, format, data, size, frequency);
     if (checkError() != AL_NO_ERROR) {
@@ -203,8 +209,9 @@ bool CDSoundEngine::loadBufferFromData(int soundId, const void* data, int format
 
 bool CDSoundEngine::unloadBuffer(int soundId)
 {
-    if (soundId < 0 || soundId >= bufferTotal())
+    if (soundId < 0 || soundId >= bufferTotal()) {
         return false;
+    }
     BufferInfo& buffer = m_buffers[soundId];
     alGetError();
     for (int i = 0; i < m_sourceTotal; ++i) {
@@ -240,16 +247,24 @@ int CDSoundEngine::bufferState(int soundId) const
 
 float CDSoundEngine::bufferDurationInSeconds(int soundId) const
 {
-    if (!validateBufferId(soundId))
+    if (!validateBufferId(soundId)) {
         return -1.0f;
+    }
     const BufferInfo& buffer = m_buffers[soundId];
     float factor = 0.0f;
     switch (buffer.format) {
-    case kFormatMono8: factor = 1.0f; break;
+    case kFormatMono8:
+        factor = 1.0f;
+        break;
     case kFormatMono16:
-    case kFormatStereo8: factor = 0.5f; break;
-    case kFormatStereo16: factor = 0.25f; break;
-    default: break;
+    case kFormatStereo8:
+        factor = 0.5f;
+        break;
+    case kFormatStereo16:
+        factor = 0.25f;
+        break;
+    default:
+        break;
     }
     return static_cast<float>(buffer.sizeInBytes) / static_cast<float>(buffer.frequencyInHertz) * factor;
 }
@@ -266,11 +281,13 @@ int CDSoundEngine::bufferFrequencyInHertz(int soundId) const
 
 float CDSoundEngine::masterGain() const
 {
-    if (m_mute)
+    if (m_mute) {
         return m_preMuteGain;
+    }
     ALfloat gain = 1.0f;
-    if (m_functioning)
+    if (m_functioning) {
         alGetListenerf(AL_GAIN, &gain);
+    }
     return gain;
 }
 
@@ -280,19 +297,22 @@ void CDSoundEngine::setMasterGain(float gain)
         m_preMuteGain = gain;
         return;
     }
-    if (m_functioning)
+    if (m_functioning) {
         alListenerf(AL_GAIN, gain);
+    }
 }
 
 void CDSoundEngine::setMute(bool mute)
 {
-    if (mute == m_mute)
+    if (mute == m_mute) {
         return;
+    }
     if (mute) {
         m_preMuteGain = masterGain();
         m_mute = true;
-        if (m_functioning)
+        if (m_functioning) {
             alListenerf(AL_GAIN, 0.0f);
+        }
     } else {
         m_mute = false;
         setMasterGain(m_preMuteGain);
@@ -301,11 +321,13 @@ void CDSoundEngine::setMute(bool mute)
 
 void CDSoundEngine::setEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
+    if (enabled == m_enabled) {
         return;
+    }
     m_enabled = enabled;
-    if (!enabled)
+    if (!enabled) {
         stopAllSounds();
+    }
 }
 
 bool CDSoundEngine::sourceIsPlaying(ALuint sourceId) const
@@ -317,14 +339,17 @@ bool CDSoundEngine::sourceIsPlaying(ALuint sourceId) const
 
 uint32_t CDSoundEngine::getSourceIndexForSourceGroup(int sourceGroupId)
 {
-    if (sourceGroupId < 0 || sourceGroupId >= sourceGroupTotal())
+    if (sourceGroupId < 0 || sourceGroupId >= sourceGroupTotal()) {
         return kNoFreeSource;
+    }
     SourceGroup& group = m_sourceGroups[sourceGroupId];
     const int count = static_cast<int>(group.sourceStatuses.size());
-    if (count == 0)
+    if (count == 0) {
         return kNoFreeSource;
-    if (group.searchStart >= count)
+    }
+    if (group.searchStart >= count) {
         group.searchStart = 0;
+    }
     group.searchPos = group.searchStart;
     do {
         int status = group.sourceStatuses[group.searchPos];
@@ -341,19 +366,24 @@ uint32_t CDSoundEngine::getSourceIndexForSourceGroup(int sourceGroupId)
     return kNoFreeSource;
 }
 
-uint32_t CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop)
+uint32_t CDSoundEngine::playSound(
+    int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop)
 {
-    if (!m_enabled || !m_functioning || !validateBufferId(soundId))
+    if (!m_enabled || !m_functioning || !validateBufferId(soundId)) {
         return kNothingPlayed;
-    if (sourceGroupId >= 0 && sourceGroupId < sourceGroupTotal() && m_sourceGroups[sourceGroupId].blocked)
+    }
+    if (sourceGroupId >= 0 && sourceGroupId < sourceGroupTotal() && m_sourceGroups[sourceGroupId].blocked) {
         return kNothingPlayed;
+    }
     uint32_t index = getSourceIndexForSourceGroup(sourceGroupId);
-    if (index == kNoFreeSource)
+    if (index == kNoFreeSource) {
         return kNoFreeSource;
+    }
     SourceInfo& source = m_sources[index];
     alGetError();
-    if (sourceIsPlaying(source.sourceId))
+    if (sourceIsPlaying(source.sourceId)) {
         alSourceStop(source.sourceId);
+    }
     ALuint buffer = m_buffers[soundId].bufferId;
     alSourcei(source.sourceId, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(source.sourceId, AL_PITCH, pitch);
@@ -371,17 +401,20 @@ uint32_t CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, f
 
 void CDSoundEngine::_reportBadContext()
 {
-    if (!alcGetCurrentContext() && m_badContextHandler)
+    if (!alcGetCurrentContext() && m_badContextHandler) {
         m_badContextHandler();
+    }
 }
 
 CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId)
 {
-    if (!m_functioning)
+    if (!m_functioning) {
         return nullptr;
+    }
     uint32_t index = getSourceIndexForSourceGroup(sourceGroupId);
-    if (index == kNoFreeSource)
+    if (index == kNoFreeSource) {
         return nullptr;
+    }
     auto* source = new CDSoundSource(this, static_cast<int>(index));
     if (!source->setSoundId(soundId)) {
         source->release();
@@ -397,14 +430,16 @@ CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
 
 bool CDSoundEngine::_attachBuffer(int sourceIndex, int soundId)
 {
-    if (!m_functioning || sourceIndex < 0 || sourceIndex >= m_sourceTotal || !validateBufferId(soundId))
+    if (!m_functioning || sourceIndex < 0 || sourceIndex >= m_sourceTotal || !validateBufferId(soundId)) {
         return false;
+    }
     SourceInfo& source = m_sources[sourceIndex];
     alGetError();
     alSourceStop(source.sourceId);
     alSourcei(source.sourceId, AL_BUFFER, static_cast<ALint>(m_buffers[soundId].bufferId));
-    if (checkError() != AL_NO_ERROR)
+    if (checkError() != AL_NO_ERROR) {
         return false;
+    }
     source.attachedBufferId = m_buffers[soundId].bufferId;
     return true;
 }
@@ -413,79 +448,94 @@ void CDSoundEngine::_lockSource(int sourceIndex, bool lock)
 {
     for (SourceGroup& group : m_sourceGroups) {
         for (int& status : group.sourceStatuses) {
-            if (status >> 1 == sourceIndex)
+            if (status >> 1 == sourceIndex) {
                 status = (sourceIndex << 1) | (lock ? 1 : 0);
+            }
         }
     }
 }
 
 void CDSoundEngine::stopSound(uint32_t sourceId)
 {
-    if (m_functioning)
+    if (m_functioning) {
         alSourceStop(sourceId);
+    }
 }
 
 void CDSoundEngine::pauseSound(uint32_t sourceId)
 {
-    if (m_functioning)
+    if (m_functioning) {
         alSourcePause(sourceId);
+    }
 }
 
 void CDSoundEngine::resumeSound(uint32_t sourceId)
 {
-    if (m_functioning)
+    if (m_functioning) {
         alSourcePlay(sourceId);
+    }
 }
 
 void CDSoundEngine::stopAllSounds()
 {
-    if (!m_functioning)
+    if (!m_functioning) {
         return;
-    for (int i = 0; i < m_sourceTotal; ++i)
+    }
+    for (int i = 0; i < m_sourceTotal; ++i) {
         alSourceStop(m_sources[i].sourceId);
+    }
     alGetError();
 }
 
 void CDSoundEngine::pauseAllSounds()
 {
-    if (!m_functioning)
+    if (!m_functioning) {
         return;
-    for (int i = 0; i < m_sourceTotal; ++i)
+    }
+    for (int i = 0; i < m_sourceTotal; ++i) {
         alSourcePause(m_sources[i].sourceId);
+    }
     alGetError();
 }
 
 void CDSoundEngine::resumeAllSounds()
 {
-    if (!m_functioning)
+    if (!m_functioning) {
         return;
-    for (int i = 0; i < m_sourceTotal; ++i)
+    }
+    for (int i = 0; i < m_sourceTotal; ++i) {
         alSourcePlay(m_sources[i].sourceId);
+    }
     alGetError();
 }
 
 void CDSoundEngine::stopSourceGroup(int sourceGroupId)
 {
-    if (!m_functioning || sourceGroupId < 0 || sourceGroupId >= sourceGroupTotal())
+    if (!m_functioning || sourceGroupId < 0 || sourceGroupId >= sourceGroupTotal()) {
         return;
-    for (int status : m_sourceGroups[sourceGroupId].sourceStatuses)
+    }
+    for (int status : m_sourceGroups[sourceGroupId].sourceStatuses) {
         alSourceStop(m_sources[status >> 1].sourceId);
+    }
     alGetError();
 }
 
 void CDSoundEngine::setSourceGroupNonInterruptible(int sourceGroupId, bool nonInterruptible)
 {
-    if (sourceGroupId >= 0 && sourceGroupId < sourceGroupTotal())
+    if (sourceGroupId >= 0 && sourceGroupId < sourceGroupTotal()) {
         m_sourceGroups[sourceGroupId].nonInterruptible = nonInterruptible;
+    }
 }
 
 void CDSoundEngine::setSourceGroupEnabled(int sourceGroupId, bool enabled)
 {
-    if (sourceGroupId < 0 || sourceGroupId >= sourceGroupTotal())
+    if (sourceGroupId < 0 || sourceGroupId >= sourceGroupTotal()) {
         return;
+    }
     m_sourceGroups[sourceGroupId].blocked = !enabled;
-    if (!enabled)
+    if (!enabled) {
         stopSourceGroup(sourceGroupId);
+    }
 }
 
 bool CDSoundEngine::sourceGroupEnabled(int sourceGroupId) const

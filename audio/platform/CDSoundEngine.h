@@ -22,7 +22,7 @@ namespace engine2d::audio {
 
 // Answers of a play besides a source id.
 constexpr uint32_t kNothingPlayed = 0xFEEDBAB; // disabled, not working, no buffer, group blocked
-constexpr uint32_t kNoFreeSource = 0xFEEDFAC;  // no such group, no free source, or playing failed
+constexpr uint32_t kNoFreeSource = 0xFEEDFAC; // no such group, no free source, or playing failed
 
 constexpr int kMaxSources = 32;
 constexpr int kInitialBufferTotal = 64;

@@ -30,10 +30,7 @@ bool CDSoundSource::succeeded()
     return m_lastError == AL_NO_ERROR;
 }
 
-void CDSoundSource::setPitch(float pitch)
-{
-    alSourcef(m_sourceId, AL_PITCH, pitch);
-}
+void CDSoundSource::setPitch(float pitch) { alSourcef(m_sourceId, AL_PITCH, pitch); }
 
 float CDSoundSource::pitch() const
 {
@@ -44,29 +41,28 @@ float CDSoundSource::pitch() const
 
 void CDSoundSource::setGain(float gain)
 {
-    if (m_mute)
+    if (m_mute) {
         m_preMuteGain = gain;
-    else
+    } else {
         alSourcef(m_sourceId, AL_GAIN, gain);
+    }
 }
 
 float CDSoundSource::gain() const
 {
-    if (m_mute)
+    if (m_mute) {
         return m_preMuteGain;
+    }
     ALfloat value = 1.0f;
     alGetSourcef(m_sourceId, AL_GAIN, &value);
     return value;
 }
 
-void CDSoundSource::setPan(float pan)
-{
-    alSource3f(m_sourceId, AL_POSITION, pan, 0.0f, 0.0f);
-}
+void CDSoundSource::setPan(float pan) { alSource3f(m_sourceId, AL_POSITION, pan, 0.0f, 0.0f); }
 
 float CDSoundSource::pan() const
 {
-    ALfloat position[3] = {0.0f, 0.0f, 0.0f};
+    ALfloat position[3] = { 0.0f, 0.0f, 0.0f };
     alGetSourcefv(m_sourceId, AL_POSITION, position);
     return position[0];
 }
@@ -92,12 +88,14 @@ bool CDSoundSource::isPlaying() const
 
 bool CDSoundSource::play()
 {
-    if (!m_enabled)
+    if (!m_enabled) {
         return false;
+    }
     alGetError();
     alSourcePlay(m_sourceId);
-    if (succeeded())
+    if (succeeded()) {
         return true;
+    }
     m_engine->_reportBadContext();
     return false;
 }
@@ -125,21 +123,20 @@ bool CDSoundSource::rewind()
 
 bool CDSoundSource::setSoundId(int soundId)
 {
-    if (!m_engine->_attachBuffer(m_sourceIndex, soundId))
+    if (!m_engine->_attachBuffer(m_sourceIndex, soundId)) {
         return false;
+    }
     m_soundId = soundId;
     return true;
 }
 
-float CDSoundSource::durationInSeconds() const
-{
-    return m_engine->bufferDurationInSeconds(m_soundId);
-}
+float CDSoundSource::durationInSeconds() const { return m_engine->bufferDurationInSeconds(m_soundId); }
 
 void CDSoundSource::setMute(bool mute)
 {
-    if (mute == m_mute)
+    if (mute == m_mute) {
         return;
+    }
     if (mute) {
         m_preMuteGain = gain();
         alSourcef(m_sourceId, AL_GAIN, 0.0f);
@@ -152,11 +149,13 @@ void CDSoundSource::setMute(bool mute)
 
 void CDSoundSource::setEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
+    if (enabled == m_enabled) {
         return;
+    }
     m_enabled = enabled;
-    if (!enabled)
+    if (!enabled) {
         stop();
+    }
 }
 
 } // namespace engine2d::audio

@@ -12,29 +12,31 @@ namespace engine2d::audio {
 
 namespace {
 
-// Four pieces of 8192 frames keep about three quarters of a second queued at
-// 44.1 kHz; the worker tops the queue up several times a second, so a busy
-// machine has ample slack before the sound runs dry.
-constexpr int kPieces = 4;
-constexpr long kPieceFrames = 8192;
-constexpr auto kRefillPeriod = std::chrono::milliseconds(25);
+    // Four pieces of 8192 frames keep about three quarters of a second queued at
+    // 44.1 kHz; the worker tops the queue up several times a second, so a busy
+    // machine has ample slack before the sound runs dry.
+    constexpr int kPieces = 4;
+    constexpr long kPieceFrames = 8192;
+    constexpr auto kRefillPeriod = std::chrono::milliseconds(25);
 
-using SetThreadContext = ALCboolean (*)(ALCcontext*);
+    using SetThreadContext = ALCboolean (*)(ALCcontext*);
 
-SetThreadContext threadContextSetter()
-{
-    return reinterpret_cast<SetThreadContext>(alcGetProcAddress(nullptr, "alcSetThreadContext"));
-}
+    SetThreadContext threadContextSetter()
+    {
+        return reinterpret_cast<SetThreadContext>(alcGetProcAddress(nullptr, "alcSetThreadContext"));
+    }
 
 } // namespace
 
 std::unique_ptr<LongAudioPlayer> LongAudioPlayer::open(const std::string& path, ALCcontext* context)
 {
     std::unique_ptr<LongAudioPlayer> player(new LongAudioPlayer(context));
-    if (!player->m_stream.open(path))
+    if (!player->m_stream.open(path)) {
         return nullptr;
-    if (context)
+    }
+    if (context) {
         player->m_worker = std::thread(&LongAudioPlayer::run, player.get());
+    }
     return player;
 }
 
@@ -51,8 +53,9 @@ LongAudioPlayer::~LongAudioPlayer()
         m_quit = true;
     }
     m_wake.notify_all();
-    if (m_worker.joinable())
+    if (m_worker.joinable()) {
         m_worker.join();
+    }
 }
 
 void LongAudioPlayer::play()
@@ -73,10 +76,7 @@ void LongAudioPlayer::pause()
     m_wake.notify_all();
 }
 
-void LongAudioPlayer::stop()
-{
-    pause();
-}
+void LongAudioPlayer::stop() { pause(); }
 
 bool LongAudioPlayer::isPlaying() const
 {
@@ -130,10 +130,7 @@ void LongAudioPlayer::setNumberOfLoops(int loops)
     m_loopsLeft = loops;
 }
 
-void LongAudioPlayer::setFinishedHandler(std::function<void()> handler)
-{
-    *m_finished = std::move(handler);
-}
+void LongAudioPlayer::setFinishedHandler(std::function<void()> handler) { *m_finished = std::move(handler); }
 
 void LongAudioPlayer::run()
 {
@@ -170,15 +167,17 @@ void LongAudioPlayer::run()
         if (m_wantPlaying) {
             unqueueProcessed();
             refill();
-            if (m_queued.empty() && m_endOfFile)
+            if (m_queued.empty() && m_endOfFile) {
                 finish();
-            else if (state != AL_PLAYING && !m_queued.empty())
+            } else if (state != AL_PLAYING && !m_queued.empty()) {
                 alSourcePlay(m_source);
+            }
         } else if (state == AL_PLAYING) {
             alSourcePause(m_source);
         }
-        if (!m_seekTo)
+        if (!m_seekTo) {
             m_position = positionFrames();
+        }
         alGetError();
         m_wake.wait_for(lock, kRefillPeriod);
     }
@@ -194,8 +193,9 @@ void LongAudioPlayer::applySeek(long frame)
 {
     alSourceStop(m_source);
     alSourcei(m_source, AL_BUFFER, 0);
-    for (const Piece& piece : m_queued)
+    for (const Piece& piece : m_queued) {
         m_freeBuffers.push_back(piece.buffer);
+    }
     m_queued.clear();
     if (!m_stream.seek(frame)) {
         frame = 0;
@@ -226,8 +226,9 @@ void LongAudioPlayer::refill()
         if (got == 0) {
             // The end: loop when loops are left and the pass read anything.
             if (m_loopsLeft != 0 && m_readFrame > 0 && m_stream.seek(0)) {
-                if (m_loopsLeft > 0)
+                if (m_loopsLeft > 0) {
                     --m_loopsLeft;
+                }
                 m_readFrame = 0;
                 continue;
             }
@@ -237,17 +238,18 @@ void LongAudioPlayer::refill()
         ALuint buffer = m_freeBuffers.front();
         m_freeBuffers.pop_front();
         alBufferData(buffer, m_stream.format(), samples.data(),
-                     static_cast<ALsizei>(got * m_stream.channels() * sizeof(int16_t)), m_stream.sampleRate());
+            static_cast<ALsizei>(got * m_stream.channels() * sizeof(int16_t)), m_stream.sampleRate());
         alSourceQueueBuffers(m_source, 1, &buffer);
-        m_queued.push_back(Piece{buffer, m_readFrame});
+        m_queued.push_back(Piece { buffer, m_readFrame });
         m_readFrame += got;
     }
 }
 
 long LongAudioPlayer::positionFrames() const
 {
-    if (m_queued.empty())
+    if (m_queued.empty()) {
         return m_endOfFile ? 0 : m_readFrame;
+    }
     ALint offset = 0;
     alGetSourcei(m_source, AL_SAMPLE_OFFSET, &offset);
     return m_queued.front().startFrame + offset;
@@ -260,8 +262,9 @@ void LongAudioPlayer::finish()
     m_loopsLeft = m_numberOfLoops;
     std::weak_ptr<std::function<void()>> handler = m_finished;
     MainThreadQueue::post([handler] {
-        if (auto live = handler.lock(); live && *live)
+        if (auto live = handler.lock(); live && *live) {
             (*live)();
+        }
     });
 }
 

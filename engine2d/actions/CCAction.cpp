@@ -6,7 +6,8 @@ namespace engine2d {
 
 CCObject* CCAction::copyWithZone(CCZone* zone)
 {
-    CCAction* copy = zone && zone->m_pCopyObject ? static_cast<CCAction*>(zone->m_pCopyObject) : new CCAction();
+    CCAction* copy
+        = zone && zone->m_pCopyObject ? static_cast<CCAction*>(zone->m_pCopyObject) : new CCAction();
     copy->m_nTag = m_nTag;
     return copy;
 }
@@ -15,10 +16,7 @@ void CCAction::update(float) { }
 
 bool CCAction::isDone() { return true; }
 
-void CCAction::startWithTarget(CCNode* target)
-{
-    m_pOriginalTarget = m_pTarget = target;
-}
+void CCAction::startWithTarget(CCNode* target) { m_pOriginalTarget = m_pTarget = target; }
 
 void CCAction::stop() { m_pTarget = nullptr; }
 

@@ -11,17 +11,17 @@ using action_support::copyInto;
 
 namespace {
 
-template <typename T> T* createRated(CCActionInterval* action, float rate)
-{
-    auto* ease = new T();
-    return action_support::autoreleasedOrNull(ease, ease->initWithAction(action, rate));
-}
+    template <typename T> T* createRated(CCActionInterval* action, float rate)
+    {
+        auto* ease = new T();
+        return action_support::autoreleasedOrNull(ease, ease->initWithAction(action, rate));
+    }
 
-template <typename T> T* createPlain(CCActionInterval* action)
-{
-    auto* ease = new T();
-    return action_support::autoreleasedOrNull(ease, ease->initWithAction(action));
-}
+    template <typename T> T* createPlain(CCActionInterval* action)
+    {
+        auto* ease = new T();
+        return action_support::autoreleasedOrNull(ease, ease->initWithAction(action));
+    }
 
 } // namespace
 
@@ -29,16 +29,18 @@ template <typename T> T* createPlain(CCActionInterval* action)
 
 CCActionEase::~CCActionEase()
 {
-    if (m_pOther)
+    if (m_pOther) {
         m_pOther->release();
+    }
 }
 
 CCActionEase* CCActionEase::create(CCActionInterval* action) { return createPlain<CCActionEase>(action); }
 
 bool CCActionEase::initWithAction(CCActionInterval* action)
 {
-    if (!CCAssert(action, "the action is null"))
+    if (!CCAssert(action, "the action is null")) {
         return false;
+    }
     CCActionInterval::initWithDuration(action->getDuration());
     setRetained(m_pOther, action);
     return true;
@@ -71,8 +73,9 @@ CCActionInterval* CCActionEase::reverse() { return create(m_pOther->reverse()); 
 
 bool CCEaseRateAction::initWithAction(CCActionInterval* action, float rate)
 {
-    if (!CCActionEase::initWithAction(action))
+    if (!CCActionEase::initWithAction(action)) {
         return false;
+    }
     m_fRate = rate;
     return true;
 }
@@ -86,7 +89,10 @@ CCObject* CCEaseRateAction::copyWithZone(CCZone* zone)
 
 // The curves
 
-CCEaseIn* CCEaseIn::create(CCActionInterval* action, float rate) { return createRated<CCEaseIn>(action, rate); }
+CCEaseIn* CCEaseIn::create(CCActionInterval* action, float rate)
+{
+    return createRated<CCEaseIn>(action, rate);
+}
 
 CCObject* CCEaseIn::copyWithZone(CCZone* zone) { return copyInto<CCEaseIn, CCEaseRateAction>(zone, this); }
 
@@ -94,7 +100,10 @@ void CCEaseIn::update(float t) { m_pOther->update(powf(t, m_fRate)); }
 
 CCActionInterval* CCEaseIn::reverse() { return create(m_pOther->reverse(), 1 / m_fRate); }
 
-CCEaseOut* CCEaseOut::create(CCActionInterval* action, float rate) { return createRated<CCEaseOut>(action, rate); }
+CCEaseOut* CCEaseOut::create(CCActionInterval* action, float rate)
+{
+    return createRated<CCEaseOut>(action, rate);
+}
 
 CCObject* CCEaseOut::copyWithZone(CCZone* zone) { return copyInto<CCEaseOut, CCEaseRateAction>(zone, this); }
 
@@ -107,15 +116,19 @@ CCEaseInOut* CCEaseInOut::create(CCActionInterval* action, float rate)
     return createRated<CCEaseInOut>(action, rate);
 }
 
-CCObject* CCEaseInOut::copyWithZone(CCZone* zone) { return copyInto<CCEaseInOut, CCEaseRateAction>(zone, this); }
+CCObject* CCEaseInOut::copyWithZone(CCZone* zone)
+{
+    return copyInto<CCEaseInOut, CCEaseRateAction>(zone, this);
+}
 
 void CCEaseInOut::update(float t)
 {
     const float u = t * 2;
-    if (u < 1)
+    if (u < 1) {
         m_pOther->update(0.5f * powf(u, m_fRate));
-    else
+    } else {
         m_pOther->update(1.0f - 0.5f * powf(2 - u, m_fRate));
+    }
 }
 
 CCActionInterval* CCEaseInOut::reverse() { return create(m_pOther->reverse(), m_fRate); }

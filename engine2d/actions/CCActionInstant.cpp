@@ -11,12 +11,12 @@ using action_support::copyInto;
 
 namespace {
 
-template <typename T> T* autoreleasedNew()
-{
-    T* action = new T();
-    action->autorelease();
-    return action;
-}
+    template <typename T> T* autoreleasedNew()
+    {
+        T* action = new T();
+        action->autorelease();
+        return action;
+    }
 
 } // namespace
 
@@ -53,8 +53,9 @@ CCObject* CCShow::copyWithZone(CCZone* zone)
 
 void CCShow::update(float)
 {
-    if (m_pTarget)
+    if (m_pTarget) {
         m_pTarget->setVisible(true);
+    }
 }
 
 CCFiniteTimeAction* CCShow::reverse() { return CCHide::create(); }
@@ -69,8 +70,9 @@ CCObject* CCHide::copyWithZone(CCZone* zone)
 
 void CCHide::update(float)
 {
-    if (m_pTarget)
+    if (m_pTarget) {
         m_pTarget->setVisible(false);
+    }
 }
 
 CCFiniteTimeAction* CCHide::reverse() { return CCShow::create(); }
@@ -79,8 +81,9 @@ CCFiniteTimeAction* CCHide::reverse() { return CCShow::create(); }
 
 CCCallFunc::~CCCallFunc()
 {
-    if (m_pSelectorTarget)
+    if (m_pSelectorTarget) {
         m_pSelectorTarget->release();
+    }
 }
 
 CCCallFunc* CCCallFunc::create(CCObject* selectorTarget, SEL_CallFunc selector)
@@ -109,8 +112,9 @@ void CCCallFunc::update(float) { execute(); }
 
 void CCCallFunc::execute()
 {
-    if (m_pCallFunc && m_pSelectorTarget)
+    if (m_pCallFunc && m_pSelectorTarget) {
         std::invoke(m_pCallFunc, m_pSelectorTarget);
+    }
 }
 
 CCCallFuncN* CCCallFuncN::create(CCObject* selectorTarget, SEL_CallFuncN selector)
@@ -136,8 +140,9 @@ CCObject* CCCallFuncN::copyWithZone(CCZone* zone)
 
 void CCCallFuncN::execute()
 {
-    if (!m_pCallFuncN || !m_pSelectorTarget)
+    if (!m_pCallFuncN || !m_pSelectorTarget) {
         return;
+    }
     std::invoke(m_pCallFuncN, m_pSelectorTarget, m_pTarget);
 }
 
@@ -165,8 +170,9 @@ CCObject* CCCallFuncND::copyWithZone(CCZone* zone)
 
 void CCCallFuncND::execute()
 {
-    if (!m_pCallFuncND || !m_pSelectorTarget)
+    if (!m_pCallFuncND || !m_pSelectorTarget) {
         return;
+    }
     std::invoke(m_pCallFuncND, m_pSelectorTarget, m_pTarget, m_data);
 }
 

@@ -22,18 +22,20 @@ using action_support::copyInto;
 
 namespace {
 
-CCRGBAProtocol* rgbaOf(CCNode* node) { return dynamic_cast<CCRGBAProtocol*>(node); }
+    CCRGBAProtocol* rgbaOf(CCNode* node) { return dynamic_cast<CCRGBAProtocol*>(node); }
 
-// The left fold of a null-terminated list of actions.
-template <typename Pair> CCFiniteTimeAction* foldActions(CCFiniteTimeAction* first, va_list args)
-{
-    CCFiniteTimeAction* result = first;
-    if (!result)
-        return nullptr;
-    while (CCFiniteTimeAction* next = va_arg(args, CCFiniteTimeAction*))
-        result = Pair::createWithTwoActions(result, next);
-    return result;
-}
+    // The left fold of a null-terminated list of actions.
+    template <typename Pair> CCFiniteTimeAction* foldActions(CCFiniteTimeAction* first, va_list args)
+    {
+        CCFiniteTimeAction* result = first;
+        if (!result) {
+            return nullptr;
+        }
+        while (CCFiniteTimeAction* next = va_arg(args, CCFiniteTimeAction*)) {
+            result = Pair::createWithTwoActions(result, next);
+        }
+        return result;
+    }
 
 } // namespace
 
@@ -87,8 +89,9 @@ CCActionInterval* CCActionInterval::reverse()
 CCSequence::~CCSequence()
 {
     for (CCFiniteTimeAction* action : m_pActions) {
-        if (action)
+        if (action) {
             action->release();
+        }
     }
 }
 
@@ -111,8 +114,9 @@ bool CCSequence::initOneTwo(CCFiniteTimeAction* first, CCFiniteTimeAction* secon
 {
     const bool hasFirst = CCAssert(first, "the first action is null");
     const bool hasSecond = CCAssert(second, "the second action is null");
-    if (!hasFirst || !hasSecond)
+    if (!hasFirst || !hasSecond) {
         return false;
+    }
     CCActionInterval::initWithDuration(first->getDuration() + second->getDuration());
     setRetained(m_pActions[0], first);
     setRetained(m_pActions[1], second);
@@ -135,8 +139,9 @@ void CCSequence::startWithTarget(CCNode* target)
 
 void CCSequence::stop()
 {
-    if (m_last != -1)
+    if (m_last != -1) {
         m_pActions[m_last]->stop();
+    }
     CCActionInterval::stop();
 }
 
@@ -159,8 +164,9 @@ void CCSequence::update(float t)
             m_pActions[0]->stop();
         }
     }
-    if (found != m_last)
+    if (found != m_last) {
         m_pActions[found]->startWithTarget(m_pTarget);
+    }
     m_pActions[found]->update(newT);
     m_last = found;
 }
@@ -174,10 +180,12 @@ CCActionInterval* CCSequence::reverse()
 
 CCSpawn::~CCSpawn()
 {
-    if (m_pOne)
+    if (m_pOne) {
         m_pOne->release();
-    if (m_pTwo)
+    }
+    if (m_pTwo) {
         m_pTwo->release();
+    }
 }
 
 CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* one, CCFiniteTimeAction* two)
@@ -199,15 +207,17 @@ bool CCSpawn::initOneTwo(CCFiniteTimeAction* one, CCFiniteTimeAction* two)
 {
     const bool hasOne = CCAssert(one, "the first action is null");
     const bool hasTwo = CCAssert(two, "the second action is null");
-    if (!hasOne || !hasTwo)
+    if (!hasOne || !hasTwo) {
         return false;
+    }
     const float d1 = one->getDuration();
     const float d2 = two->getDuration();
     CCActionInterval::initWithDuration(std::max(d1, d2));
-    if (d1 > d2)
+    if (d1 > d2) {
         two = CCSequence::createWithTwoActions(two, CCDelayTime::create(d1 - d2));
-    else if (d2 > d1)
+    } else if (d2 > d1) {
         one = CCSequence::createWithTwoActions(one, CCDelayTime::create(d2 - d1));
+    }
     setRetained(m_pOne, one);
     setRetained(m_pTwo, two);
     return true;
@@ -236,23 +246,23 @@ void CCSpawn::stop()
 
 void CCSpawn::update(float t)
 {
-    if (m_pOne)
+    if (m_pOne) {
         m_pOne->update(t);
-    if (m_pTwo)
+    }
+    if (m_pTwo) {
         m_pTwo->update(t);
+    }
 }
 
-CCActionInterval* CCSpawn::reverse()
-{
-    return createWithTwoActions(m_pOne->reverse(), m_pTwo->reverse());
-}
+CCActionInterval* CCSpawn::reverse() { return createWithTwoActions(m_pOne->reverse(), m_pTwo->reverse()); }
 
 // CCRepeat
 
 CCRepeat::~CCRepeat()
 {
-    if (m_pInnerAction)
+    if (m_pInnerAction) {
         m_pInnerAction->release();
+    }
 }
 
 CCRepeat* CCRepeat::create(CCFiniteTimeAction* action, unsigned int times)
@@ -263,16 +273,18 @@ CCRepeat* CCRepeat::create(CCFiniteTimeAction* action, unsigned int times)
 
 bool CCRepeat::initWithAction(CCFiniteTimeAction* action, unsigned int times)
 {
-    if (!CCAssert(action, "the action is null"))
+    if (!CCAssert(action, "the action is null")) {
         return false;
+    }
     CCActionInterval::initWithDuration(action->getDuration() * static_cast<float>(times));
     m_uTimes = times;
     setRetained(m_pInnerAction, action);
     m_bActionInstant = dynamic_cast<CCActionInstant*>(action) != nullptr;
     // An instant action runs one time fewer; a count of 0 stays 0 rather
     // than wrapping to four billion runs.
-    if (m_bActionInstant && m_uTimes > 0)
+    if (m_bActionInstant && m_uTimes > 0) {
         --m_uTimes;
+    }
     m_uTotal = 0;
     return true;
 }
@@ -311,8 +323,9 @@ void CCRepeat::update(float t)
             m_pInnerAction->startWithTarget(m_pTarget);
             m_fNextDt += share;
         }
-        if (t >= 1.0f && m_uTotal < m_uTimes)
+        if (t >= 1.0f && m_uTotal < m_uTimes) {
             ++m_uTotal;
+        }
         if (!m_bActionInstant) {
             if (m_uTotal == m_uTimes) {
                 m_pInnerAction->update(1.0f);
@@ -328,17 +341,15 @@ void CCRepeat::update(float t)
 
 bool CCRepeat::isDone() { return m_uTotal == m_uTimes; }
 
-CCActionInterval* CCRepeat::reverse()
-{
-    return create(m_pInnerAction->reverse(), m_uTimes);
-}
+CCActionInterval* CCRepeat::reverse() { return create(m_pInnerAction->reverse(), m_uTimes); }
 
 // CCRepeatForever
 
 CCRepeatForever::~CCRepeatForever()
 {
-    if (m_pInnerAction)
+    if (m_pInnerAction) {
         m_pInnerAction->release();
+    }
 }
 
 CCRepeatForever* CCRepeatForever::create(CCActionInterval* action)
@@ -349,8 +360,9 @@ CCRepeatForever* CCRepeatForever::create(CCActionInterval* action)
 
 bool CCRepeatForever::initWithAction(CCActionInterval* action)
 {
-    if (!CCAssert(action, "the action is null"))
+    if (!CCAssert(action, "the action is null")) {
         return false;
+    }
     setRetained(m_pInnerAction, action);
     return true;
 }
@@ -382,10 +394,7 @@ void CCRepeatForever::step(float dt)
 
 bool CCRepeatForever::isDone() { return false; }
 
-CCActionInterval* CCRepeatForever::reverse()
-{
-    return create(m_pInnerAction->reverse());
-}
+CCActionInterval* CCRepeatForever::reverse() { return create(m_pInnerAction->reverse()); }
 
 // CCDelayTime
 
@@ -434,8 +443,9 @@ void CCRotateBy::startWithTarget(CCNode* target)
 
 void CCRotateBy::update(float t)
 {
-    if (m_pTarget)
+    if (m_pTarget) {
         m_pTarget->setRotation(m_fStartAngle + m_fAngle * t);
+    }
 }
 
 CCActionInterval* CCRotateBy::reverse() { return create(m_fDuration, -m_fAngle); }
@@ -471,8 +481,9 @@ void CCMoveTo::startWithTarget(CCNode* target)
 
 void CCMoveTo::update(float t)
 {
-    if (m_pTarget)
+    if (m_pTarget) {
         m_pTarget->setPosition(CCPoint(m_startPosition.x + m_delta.x * t, m_startPosition.y + m_delta.y * t));
+    }
 }
 
 CCMoveBy* CCMoveBy::create(float duration, const CCPoint& delta)
@@ -536,8 +547,9 @@ void CCJumpBy::startWithTarget(CCNode* target)
 
 void CCJumpBy::update(float t)
 {
-    if (!m_pTarget)
+    if (!m_pTarget) {
         return;
+    }
     const float frac = std::fmod(t * static_cast<float>(m_nJumps), 1.0f);
     const float y = m_height * 4 * frac * (1 - frac) + m_delta.y * t;
     const float x = m_delta.x * t;
@@ -552,7 +564,8 @@ CCActionInterval* CCJumpBy::reverse()
 CCJumpTo* CCJumpTo::create(float duration, const CCPoint& position, float height, unsigned int jumps)
 {
     auto* jump = new CCJumpTo();
-    return action_support::autoreleasedOrNull(jump, jump->initWithDuration(duration, position, height, jumps));
+    return action_support::autoreleasedOrNull(
+        jump, jump->initWithDuration(duration, position, height, jumps));
 }
 
 bool CCJumpTo::initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps)
@@ -611,8 +624,9 @@ void CCScaleTo::startWithTarget(CCNode* target)
 
 void CCScaleTo::update(float t)
 {
-    if (!m_pTarget)
+    if (!m_pTarget) {
         return;
+    }
     m_pTarget->setScaleX(m_fStartScaleX + m_fDeltaX * t);
     m_pTarget->setScaleY(m_fStartScaleY + m_fDeltaY * t);
 }
@@ -665,8 +679,9 @@ CCObject* CCBlink::copyWithZone(CCZone* zone)
 
 void CCBlink::update(float t)
 {
-    if (!m_pTarget || isDone())
+    if (!m_pTarget || isDone()) {
         return;
+    }
     const float slice = 1.0f / static_cast<float>(m_nTimes);
     m_pTarget->setVisible(std::fmod(t, slice) > slice / 2);
 }
@@ -685,8 +700,9 @@ CCObject* CCFadeIn::copyWithZone(CCZone* zone) { return copyInto<CCFadeIn, CCAct
 
 void CCFadeIn::update(float t)
 {
-    if (CCRGBAProtocol* rgba = rgbaOf(m_pTarget))
+    if (CCRGBAProtocol* rgba = rgbaOf(m_pTarget)) {
         rgba->setOpacity(static_cast<GLubyte>(255 * t));
+    }
 }
 
 CCActionInterval* CCFadeIn::reverse() { return CCFadeOut::create(m_fDuration); }
@@ -701,8 +717,9 @@ CCObject* CCFadeOut::copyWithZone(CCZone* zone) { return copyInto<CCFadeOut, CCA
 
 void CCFadeOut::update(float t)
 {
-    if (CCRGBAProtocol* rgba = rgbaOf(m_pTarget))
+    if (CCRGBAProtocol* rgba = rgbaOf(m_pTarget)) {
         rgba->setOpacity(static_cast<GLubyte>(255 * (1 - t)));
+    }
 }
 
 CCActionInterval* CCFadeOut::reverse() { return CCFadeIn::create(m_fDuration); }
@@ -730,8 +747,9 @@ CCObject* CCFadeTo::copyWithZone(CCZone* zone)
 void CCFadeTo::startWithTarget(CCNode* target)
 {
     CCActionInterval::startWithTarget(target);
-    if (CCRGBAProtocol* rgba = rgbaOf(target))
+    if (CCRGBAProtocol* rgba = rgbaOf(target)) {
         m_fromOpacity = rgba->getOpacity();
+    }
 }
 
 void CCFadeTo::update(float t)
@@ -746,10 +764,12 @@ void CCFadeTo::update(float t)
 
 CCAnimate::~CCAnimate()
 {
-    if (m_pAnimation)
+    if (m_pAnimation) {
         m_pAnimation->release();
-    if (m_pOrigFrame)
+    }
+    if (m_pOrigFrame) {
         m_pOrigFrame->release();
+    }
 }
 
 CCAnimate* CCAnimate::create(CCAnimation* animation)
@@ -760,8 +780,9 @@ CCAnimate* CCAnimate::create(CCAnimation* animation)
 
 bool CCAnimate::initWithAnimation(CCAnimation* animation)
 {
-    if (!CCAssert(animation, "the animation is null"))
+    if (!CCAssert(animation, "the animation is null")) {
         return false;
+    }
     const float single = animation->getDuration();
     CCActionInterval::initWithDuration(single * static_cast<float>(animation->getLoops()));
     m_nNextFrame = 0;
@@ -776,8 +797,9 @@ bool CCAnimate::initWithAnimation(CCAnimation* animation)
     float accumulated = 0;
     for (unsigned int i = 0; frames && i < frames->count(); ++i) {
         auto* frame = static_cast<CCAnimationFrame*>(frames->objectAtIndex(i));
-        if (!frame)
+        if (!frame) {
             break;
+        }
         m_splitTimes.push_back(accumulated * unit / single);
         accumulated += frame->getDelayUnits();
     }
@@ -814,8 +836,9 @@ void CCAnimate::startWithTarget(CCNode* target)
 void CCAnimate::stop()
 {
     auto* sprite = dynamic_cast<CCSprite*>(m_pTarget);
-    if (m_pAnimation->getRestoreFrame() && sprite && m_pOrigFrame)
+    if (m_pAnimation->getRestoreFrame() && sprite && m_pOrigFrame) {
         sprite->setDisplayFrame(m_pOrigFrame);
+    }
     CCActionInterval::stop();
 }
 
@@ -836,8 +859,9 @@ void CCAnimate::update(float t)
     for (int i = m_nNextFrame; i < count; ++i) {
         if (m_splitTimes[i] <= t) {
             auto* frame = static_cast<CCAnimationFrame*>(frames->objectAtIndex(i));
-            if (sprite && frame->getSpriteFrame())
+            if (sprite && frame->getSpriteFrame()) {
                 sprite->setDisplayFrame(frame->getSpriteFrame());
+            }
             m_nNextFrame = i + 1;
             break;
         }
@@ -850,8 +874,9 @@ CCActionInterval* CCAnimate::reverse()
     CCArray* reversed = CCArray::createWithCapacity(frames ? frames->count() : 0);
     for (unsigned int i = frames ? frames->count() : 0; i > 0; --i) {
         auto* frame = static_cast<CCAnimationFrame*>(frames->objectAtIndex(i - 1));
-        if (!frame)
+        if (!frame) {
             continue;
+        }
         CCObject* copy = frame->copy();
         reversed->addObject(copy);
         copy->release();

@@ -8,10 +8,7 @@
 
 namespace engine2d {
 
-CCActionManager::~CCActionManager()
-{
-    removeAllActions();
-}
+CCActionManager::~CCActionManager() { removeAllActions(); }
 
 CCActionManager::Entry* CCActionManager::find(const CCObject* target)
 {
@@ -23,8 +20,9 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused)
 {
     const bool hasAction = CCAssert(action, "null action");
     const bool hasTarget = CCAssert(target, "null target");
-    if (!hasAction || !hasTarget)
+    if (!hasAction || !hasTarget) {
         return;
+    }
 
     Entry* entry = find(target);
     if (!entry) {
@@ -36,9 +34,11 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused)
         m_index.emplace(target, position);
         entry = &*position;
     }
-    const bool running = std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end();
-    if (!CCAssert(!running, "the action is already running on this target"))
+    const bool running
+        = std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end();
+    if (!CCAssert(!running, "the action is already running on this target")) {
         return;
+    }
     action->retain();
     entry->actions.push_back(action);
     action->startWithTarget(target);
@@ -46,8 +46,9 @@ void CCActionManager::addAction(CCAction* action, CCNode* target, bool paused)
 
 void CCActionManager::removeAllActions()
 {
-    while (!m_entries.empty())
+    while (!m_entries.empty()) {
         removeAllActionsFromTarget(m_entries.front().target);
+    }
 }
 
 void CCActionManager::releaseActions(Entry& entry)
@@ -62,36 +63,43 @@ void CCActionManager::releaseActions(Entry& entry)
 void CCActionManager::removeAllActionsFromTarget(CCObject* target)
 {
     Entry* entry = target ? find(target) : nullptr;
-    if (!entry)
+    if (!entry) {
         return;
+    }
     if (entry->currentAction && !entry->currentActionSalvaged
-        && std::find(entry->actions.begin(), entry->actions.end(), entry->currentAction) != entry->actions.end()) {
+        && std::find(entry->actions.begin(), entry->actions.end(), entry->currentAction)
+            != entry->actions.end()) {
         entry->currentAction->retain();
         entry->currentActionSalvaged = true;
     }
     releaseActions(*entry);
-    if (entry == m_currentTarget)
+    if (entry == m_currentTarget) {
         m_currentTargetSalvaged = true;
-    else
+    } else {
         deleteEntry(*entry);
+    }
 }
 
 void CCActionManager::removeAction(CCAction* action)
 {
-    if (!action)
+    if (!action) {
         return;
+    }
     Entry* entry = find(action->getOriginalTarget());
-    if (!entry)
+    if (!entry) {
         return;
+    }
     auto found = std::find(entry->actions.begin(), entry->actions.end(), action);
-    if (found != entry->actions.end())
+    if (found != entry->actions.end()) {
         removeActionAtIndex(static_cast<unsigned int>(found - entry->actions.begin()), *entry);
+    }
 }
 
 void CCActionManager::removeActionAtIndex(unsigned int index, Entry& entry)
 {
-    if (!CCAssert(index < entry.actions.size(), "index out of range"))
+    if (!CCAssert(index < entry.actions.size(), "index out of range")) {
         return;
+    }
     CCAction* action = entry.actions[index];
     if (action == entry.currentAction && !entry.currentActionSalvaged) {
         action->retain();
@@ -101,13 +109,15 @@ void CCActionManager::removeActionAtIndex(unsigned int index, Entry& entry)
     action->release();
     // The update loop goes on at the action that moved into the freed place
     // (from 0 the index wraps, and the loop's increment brings it back).
-    if (entry.actionIndex >= index)
+    if (entry.actionIndex >= index) {
         --entry.actionIndex;
+    }
     if (entry.actions.empty()) {
-        if (&entry == m_currentTarget)
+        if (&entry == m_currentTarget) {
             m_currentTargetSalvaged = true;
-        else
+        } else {
             deleteEntry(entry);
+        }
     }
 }
 
@@ -132,14 +142,16 @@ unsigned int CCActionManager::numberOfRunningActionsInTarget(CCObject* target)
 
 void CCActionManager::pauseTarget(CCObject* target)
 {
-    if (Entry* entry = find(target))
+    if (Entry* entry = find(target)) {
         entry->paused = true;
+    }
 }
 
 void CCActionManager::resumeTarget(CCObject* target)
 {
-    if (Entry* entry = find(target))
+    if (Entry* entry = find(target)) {
         entry->paused = false;
+    }
 }
 
 void CCActionManager::update(float dt)
@@ -155,8 +167,9 @@ void CCActionManager::update(float dt)
             for (entry.actionIndex = 0; entry.actionIndex < entry.actions.size(); ++entry.actionIndex) {
                 CCAction* action = entry.actions[entry.actionIndex];
                 entry.currentAction = action;
-                if (!action)
+                if (!action) {
                     continue;
+                }
                 entry.currentActionSalvaged = false;
                 action->step(dt);
                 if (entry.currentActionSalvaged) {
@@ -173,8 +186,9 @@ void CCActionManager::update(float dt)
 
         // Read only now: the actions may have deleted other entries.
         ++position;
-        if (m_currentTargetSalvaged && entry.actions.empty())
+        if (m_currentTargetSalvaged && entry.actions.empty()) {
             deleteEntry(entry);
+        }
     }
     m_currentTarget = nullptr;
 }

@@ -13,22 +13,24 @@ CCAtlasNode::CCAtlasNode() = default;
 
 CCAtlasNode::~CCAtlasNode()
 {
-    if (m_textureAtlas)
+    if (m_textureAtlas) {
         m_textureAtlas->release();
+    }
 }
 
-CCAtlasNode* CCAtlasNode::create(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
-    unsigned int itemsToRender)
+CCAtlasNode* CCAtlasNode::create(
+    const char* tile, unsigned int tileWidth, unsigned int tileHeight, unsigned int itemsToRender)
 {
     auto* node = new CCAtlasNode();
-    if (!node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender))
+    if (!node->initWithTileFile(tile, tileWidth, tileHeight, itemsToRender)) {
         return nullptr;
+    }
     node->autorelease();
     return node;
 }
 
-bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
-    unsigned int itemsToRender)
+bool CCAtlasNode::initWithTileFile(
+    const char* tile, unsigned int tileWidth, unsigned int tileHeight, unsigned int itemsToRender)
 {
     if (!CCAssert(tile, "no tile image")) {
         release();
@@ -39,7 +41,7 @@ bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, uns
     m_opacity = 255;
     m_color = m_colorUnmodified = ccWHITE;
     m_isOpacityModifyRGB = true;
-    m_blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    m_blendFunc = { GL_ONE, GL_ONE_MINUS_SRC_ALPHA };
 
     auto* atlas = new CCTextureAtlas();
     if (!atlas->initWithFile(tile, itemsToRender)) {
@@ -55,7 +57,8 @@ bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, uns
     calculateMaxItems();
     m_quadsToDraw = itemsToRender;
 
-    CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
+    CCGLProgram* program
+        = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
     setShaderProgram(program);
     m_uniformColor = program ? glGetUniformLocation(program->getProgram(), kCCUniformColor) : -1;
     return true;
@@ -76,8 +79,9 @@ void CCAtlasNode::calculateMaxItems()
 void CCAtlasNode::updateBlendFunc()
 {
     CCTexture2D* texture = getTexture();
-    if (texture && !texture->hasPremultipliedAlpha())
-        m_blendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    if (texture && !texture->hasPremultipliedAlpha()) {
+        m_blendFunc = { GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA };
+    }
 }
 
 void CCAtlasNode::updateAtlasValues()
@@ -87,13 +91,14 @@ void CCAtlasNode::updateAtlasValues()
 
 ccColor4F CCAtlasNode::getUniformColor() const
 {
-    return {m_color.r / 255.0f, m_color.g / 255.0f, m_color.b / 255.0f, m_opacity / 255.0f};
+    return { m_color.r / 255.0f, m_color.g / 255.0f, m_color.b / 255.0f, m_opacity / 255.0f };
 }
 
 void CCAtlasNode::draw()
 {
-    if (!m_textureAtlas || !m_shaderProgram)
+    if (!m_textureAtlas || !m_shaderProgram) {
         return;
+    }
     ccGLEnable(m_glServerState);
     m_shaderProgram->use();
     m_shaderProgram->setUniformForModelViewProjectionMatrix();
@@ -103,52 +108,29 @@ void CCAtlasNode::draw()
     m_textureAtlas->drawNumberOfQuads(m_quadsToDraw, 0);
 }
 
-CCTextureAtlas* CCAtlasNode::getTextureAtlas()
-{
-    return m_textureAtlas;
-}
+CCTextureAtlas* CCAtlasNode::getTextureAtlas() { return m_textureAtlas; }
 
-void CCAtlasNode::setTextureAtlas(CCTextureAtlas* atlas)
-{
-    setRetained(m_textureAtlas, atlas);
-}
+void CCAtlasNode::setTextureAtlas(CCTextureAtlas* atlas) { setRetained(m_textureAtlas, atlas); }
 
-bool CCAtlasNode::getIsOpacityModifyRGB()
-{
-    return m_isOpacityModifyRGB;
-}
+bool CCAtlasNode::getIsOpacityModifyRGB() { return m_isOpacityModifyRGB; }
 
-void CCAtlasNode::setIsOpacityModifyRGB(bool value)
-{
-    m_isOpacityModifyRGB = value;
-}
+void CCAtlasNode::setIsOpacityModifyRGB(bool value) { m_isOpacityModifyRGB = value; }
 
-ccBlendFunc CCAtlasNode::getBlendFunc()
-{
-    return m_blendFunc;
-}
+ccBlendFunc CCAtlasNode::getBlendFunc() { return m_blendFunc; }
 
-void CCAtlasNode::setBlendFunc(ccBlendFunc blendFunc)
-{
-    m_blendFunc = blendFunc;
-}
+void CCAtlasNode::setBlendFunc(ccBlendFunc blendFunc) { m_blendFunc = blendFunc; }
 
-GLubyte CCAtlasNode::getOpacity()
-{
-    return m_opacity;
-}
+GLubyte CCAtlasNode::getOpacity() { return m_opacity; }
 
 void CCAtlasNode::setOpacity(GLubyte opacity)
 {
     m_opacity = opacity;
-    if (m_isOpacityModifyRGB)
+    if (m_isOpacityModifyRGB) {
         setColor(m_colorUnmodified);
+    }
 }
 
-const ccColor3B& CCAtlasNode::getColor()
-{
-    return m_isOpacityModifyRGB ? m_colorUnmodified : m_color;
-}
+const ccColor3B& CCAtlasNode::getColor() { return m_isOpacityModifyRGB ? m_colorUnmodified : m_color; }
 
 void CCAtlasNode::setColor(const ccColor3B& color)
 {
@@ -160,25 +142,17 @@ void CCAtlasNode::setColor(const ccColor3B& color)
     }
 }
 
-unsigned int CCAtlasNode::getQuadsToDraw()
-{
-    return m_quadsToDraw;
-}
+unsigned int CCAtlasNode::getQuadsToDraw() { return m_quadsToDraw; }
 
-void CCAtlasNode::setQuadsToDraw(unsigned int count)
-{
-    m_quadsToDraw = count;
-}
+void CCAtlasNode::setQuadsToDraw(unsigned int count) { m_quadsToDraw = count; }
 
-CCTexture2D* CCAtlasNode::getTexture()
-{
-    return m_textureAtlas ? m_textureAtlas->getTexture() : nullptr;
-}
+CCTexture2D* CCAtlasNode::getTexture() { return m_textureAtlas ? m_textureAtlas->getTexture() : nullptr; }
 
 void CCAtlasNode::setTexture(CCTexture2D* texture)
 {
-    if (!m_textureAtlas)
+    if (!m_textureAtlas) {
         return;
+    }
     m_textureAtlas->setTexture(texture);
     updateBlendFunc();
     m_isOpacityModifyRGB = texture && texture->hasPremultipliedAlpha();

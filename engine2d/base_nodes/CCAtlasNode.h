@@ -15,13 +15,13 @@ public:
     CCAtlasNode();
     ~CCAtlasNode() override;
 
-    static CCAtlasNode* create(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
-        unsigned int itemsToRender);
+    static CCAtlasNode* create(
+        const char* tile, unsigned int tileWidth, unsigned int tileHeight, unsigned int itemsToRender);
 
     // Without a texture the node releases itself and returns false: the
     // caller must not touch it then.
-    bool initWithTileFile(const char* tile, unsigned int tileWidth, unsigned int tileHeight,
-        unsigned int itemsToRender);
+    bool initWithTileFile(
+        const char* tile, unsigned int tileWidth, unsigned int tileHeight, unsigned int itemsToRender);
 
     void draw() override;
 
@@ -56,12 +56,12 @@ protected:
     unsigned int m_itemsPerColumn = 0;
     unsigned int m_itemWidth = 0;
     unsigned int m_itemHeight = 0;
-    ccColor3B m_colorUnmodified{};
+    ccColor3B m_colorUnmodified {};
     CCTextureAtlas* m_textureAtlas = nullptr;
     bool m_isOpacityModifyRGB = false;
     ccBlendFunc m_blendFunc;
     GLubyte m_opacity = 0;
-    ccColor3B m_color{};
+    ccColor3B m_color {};
     unsigned int m_quadsToDraw = 0;
     GLint m_uniformColor = 0;
 };

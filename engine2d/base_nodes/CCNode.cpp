@@ -222,16 +222,10 @@ void* CCNode::getUserData() const { return m_userData; }
 void CCNode::setUserData(void* userData) { m_userData = userData; }
 
 CCObject* CCNode::getUserObject() const { return m_userObject; }
-void CCNode::setUserObject(CCObject* userObject)
-{
-    setRetained(m_userObject, userObject);
-}
+void CCNode::setUserObject(CCObject* userObject) { setRetained(m_userObject, userObject); }
 
 CCGLProgram* CCNode::getShaderProgram() const { return m_shaderProgram; }
-void CCNode::setShaderProgram(CCGLProgram* program)
-{
-    setRetained(m_shaderProgram, program);
-}
+void CCNode::setShaderProgram(CCGLProgram* program) { setRetained(m_shaderProgram, program); }
 
 int CCNode::getOrderOfArrival() const { return m_orderOfArrival; }
 void CCNode::setOrderOfArrival(int orderOfArrival) { m_orderOfArrival = orderOfArrival; }

@@ -26,7 +26,7 @@ struct ccColor4F {
     bool operator==(const ccColor4F&) const = default;
 };
 
-inline constexpr ccColor3B ccWHITE = {255, 255, 255};
+inline constexpr ccColor3B ccWHITE = { 255, 255, 255 };
 
 struct ccBlendFunc {
     GLenum src = GL_ONE;

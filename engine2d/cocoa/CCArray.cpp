@@ -37,8 +37,9 @@ namespace {
         }
         auto* elements
             = static_cast<CCObject**>(std::realloc(storage->elements, capacity * sizeof(CCObject*)));
-        if (!CCAssert(elements, "out of memory"))
+        if (!CCAssert(elements, "out of memory")) {
             return false;
+        }
         storage->elements = elements;
         storage->capacity = capacity;
         return true;
@@ -46,10 +47,12 @@ namespace {
 
     bool ccArrayInsertObjectAtIndex(ccArray* storage, CCObject* object, unsigned int index)
     {
-        if (!CCAssert(index <= storage->count, "index out of range"))
+        if (!CCAssert(index <= storage->count, "index out of range")) {
             return false;
-        if (storage->count + 1 > storage->capacity && !ccArrayDoubleCapacity(storage, storage->count + 1))
+        }
+        if (storage->count + 1 > storage->capacity && !ccArrayDoubleCapacity(storage, storage->count + 1)) {
             return false;
+        }
         std::memmove(storage->elements + index + 1, storage->elements + index,
             (storage->count - index) * sizeof(CCObject*));
         object->retain();
@@ -60,8 +63,9 @@ namespace {
 
     void ccArrayRemoveObjectAtIndex(ccArray* storage, unsigned int index, bool release)
     {
-        if (!CCAssert(storage->count > 0 && index < storage->count, "index out of range"))
+        if (!CCAssert(storage->count > 0 && index < storage->count, "index out of range")) {
             return;
+        }
         CCObject* object = storage->elements[index];
         // Taken out before the release, so a destructor that walks this array
         // sees it consistent.
@@ -105,8 +109,9 @@ CCArray* CCArray::create() { return static_cast<CCArray*>((new CCArray())->autor
 
 CCArray* CCArray::create(CCObject* object, ...)
 {
-    if (!object)
+    if (!object) {
         return nullptr;
+    }
     auto* array = new CCArray();
     va_list objects;
     va_start(objects, object);
@@ -131,8 +136,9 @@ CCArray* CCArray::createWithCapacity(unsigned int capacity)
 
 CCArray* CCArray::createWithArray(CCArray* other)
 {
-    if (!other)
+    if (!other) {
         return nullptr;
+    }
     CCObject* copy = other->copy();
     return copy ? static_cast<CCArray*>(copy->autorelease()) : nullptr;
 }
@@ -146,16 +152,18 @@ CCArray* CCArray::createWithContentsOfFile(const char* path)
 unsigned int CCArray::indexOfObject(const CCObject* object) const
 {
     for (unsigned int i = 0; i < data->count; ++i) {
-        if (data->elements[i] == object)
+        if (data->elements[i] == object) {
             return i;
+        }
     }
     return CC_INVALID_INDEX;
 }
 
 CCObject* CCArray::objectAtIndex(unsigned int index) const
 {
-    if (!CCAssert(index < data->count, "index out of range"))
+    if (!CCAssert(index < data->count, "index out of range")) {
         return nullptr;
+    }
     return data->elements[index];
 }
 
@@ -168,15 +176,17 @@ bool CCArray::containsObject(const CCObject* object) const
 
 void CCArray::addObject(CCObject* object)
 {
-    if (!CCAssert(object, "null object"))
+    if (!CCAssert(object, "null object")) {
         return;
+    }
     ccArrayInsertObjectAtIndex(data, object, data->count);
 }
 
 void CCArray::insertObject(CCObject* object, unsigned int index)
 {
-    if (!CCAssert(object, "null object"))
+    if (!CCAssert(object, "null object")) {
         return;
+    }
     ccArrayInsertObjectAtIndex(data, object, index);
 }
 
@@ -187,8 +197,9 @@ void CCArray::removeObjectAtIndex(unsigned int index, bool release)
 
 void CCArray::removeLastObject(bool release)
 {
-    if (!CCAssert(data->count > 0, "empty array"))
+    if (!CCAssert(data->count > 0, "empty array")) {
         return;
+    }
     ccArrayRemoveObjectAtIndex(data, data->count - 1, release);
 }
 
@@ -205,8 +216,9 @@ void CCArray::removeAllObjects() { releaseAll(); }
 void CCArray::replaceObjectAtIndex(unsigned int index, CCObject* object, bool release)
 {
     // Storing past the end would leave unowned slots in the counted range.
-    if (!CCAssert(index < data->count, "index out of range"))
+    if (!CCAssert(index < data->count, "index out of range")) {
         return;
+    }
     CCObject* old = data->elements[index];
     if (object) {
         object->retain();
@@ -223,8 +235,9 @@ CCObject* CCArray::copyWithZone(CCZone* zone)
     auto* copy = new CCArray(data->count);
     for (unsigned int i = 0; i < data->count && data->elements[i]; ++i) {
         CCObject* element = data->elements[i]->copy();
-        if (!element)
+        if (!element) {
             continue;
+        }
         copy->addObject(element->autorelease());
     }
     return copy;
@@ -244,8 +257,9 @@ void CCArray::releaseAll()
 
 void setRetainedCopy(CCArray*& field, CCArray* array)
 {
-    if (field != array)
+    if (field != array) {
         setRetained(field, array ? CCArray::createWithArray(array) : nullptr);
+    }
 }
 
 } // namespace engine2d

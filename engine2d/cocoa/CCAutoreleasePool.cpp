@@ -14,13 +14,15 @@ CCAutoreleasePool::~CCAutoreleasePool() { m_pManagedObjectArray->release(); }
 
 void CCAutoreleasePool::addObject(CCObject* object)
 {
-    if (!CCAssert(object, "autorelease of nothing"))
+    if (!CCAssert(object, "autorelease of nothing")) {
         return;
+    }
     m_pManagedObjectArray->addObject(object);
     // The array's reference replaces the caller's; with no caller reference
     // left there is nothing to hand over.
-    if (!CCAssert(object->retainCount() > 1, "autorelease of an object nobody owns"))
+    if (!CCAssert(object->retainCount() > 1, "autorelease of an object nobody owns")) {
         return;
+    }
     object->release();
 }
 
@@ -29,8 +31,9 @@ void CCAutoreleasePool::removeObject(CCObject* object) { m_pManagedObjectArray->
 void CCAutoreleasePool::clear()
 {
     ccArray* entries = m_pManagedObjectArray->data;
-    if (entries->count == 0)
+    if (entries->count == 0) {
         return;
+    }
     // Unmark everything first: an object destroyed during the drain must not
     // try to take itself out of the array being drained.
     for (unsigned int i = entries->count; i-- > 0;) {
@@ -84,8 +87,9 @@ void CCPoolManager::push()
 
 void CCPoolManager::pop()
 {
-    if (!m_pCurReleasePool)
+    if (!m_pCurReleasePool) {
         return;
+    }
     unsigned int pools = m_pReleasePoolStack->count();
     m_pCurReleasePool->clear();
     if (pools > 1) {
@@ -114,15 +118,17 @@ CCAutoreleasePool* CCPoolManager::getCurReleasePool()
 void CCPoolManager::addObject(CCObject* object)
 {
     CCAutoreleasePool* pool = getCurReleasePool();
-    if (!pool)
+    if (!pool) {
         return;
+    }
     pool->addObject(object);
 }
 
 void CCPoolManager::removeObject(CCObject* object)
 {
-    if (!CCAssert(m_pCurReleasePool, "no autorelease pool"))
+    if (!CCAssert(m_pCurReleasePool, "no autorelease pool")) {
         return;
+    }
     m_pCurReleasePool->removeObject(object);
 }
 

@@ -51,20 +51,24 @@ CCDictionary* CCDictionary::createWithContentsOfFileNoAutorelease(const char* pa
 
 CCObject* CCDictionary::objectForKey(const std::string& key) const
 {
-    if (m_dictType == KeyType::None)
+    if (m_dictType == KeyType::None) {
         return nullptr;
-    if (!CCAssert(m_dictType == KeyType::String, "dictionary has integer keys"))
+    }
+    if (!CCAssert(m_dictType == KeyType::String, "dictionary has integer keys")) {
         return nullptr;
+    }
     auto found = m_byText.find(key);
     return found != m_byText.end() ? found->second->m_object : nullptr;
 }
 
 CCObject* CCDictionary::objectForKey(int key) const
 {
-    if (m_dictType == KeyType::None)
+    if (m_dictType == KeyType::None) {
         return nullptr;
-    if (!CCAssert(m_dictType == KeyType::Int, "dictionary has text keys"))
+    }
+    if (!CCAssert(m_dictType == KeyType::Int, "dictionary has text keys")) {
         return nullptr;
+    }
     auto found = m_byInt.find(key);
     return found != m_byInt.end() ? found->second->m_object : nullptr;
 }
@@ -72,8 +76,9 @@ CCObject* CCDictionary::objectForKey(int key) const
 CCString* CCDictionary::valueForKey(const std::string& key) const
 {
     // Anything that is not a string reads as an empty one.
-    if (auto* string = dynamic_cast<CCString*>(objectForKey(key)))
+    if (auto* string = dynamic_cast<CCString*>(objectForKey(key))) {
         return string;
+    }
     return CCString::create("");
 }
 
@@ -87,33 +92,40 @@ bool CCDictionary::acceptKeyType(KeyType kind)
 
 void CCDictionary::setObject(CCObject* object, const std::string& key)
 {
-    if (!CCAssert(!key.empty() && object, "empty key or null object"))
+    if (!CCAssert(!key.empty() && object, "empty key or null object")) {
         return;
+    }
     // Stores of the other kind are refused, so every entry stays reachable.
-    if (!CCAssert(acceptKeyType(KeyType::String), "dictionary has integer keys"))
+    if (!CCAssert(acceptKeyType(KeyType::String), "dictionary has integer keys")) {
         return;
+    }
     auto found = m_byText.find(key);
     store(CCDictElement(key.c_str(), object), found != m_byText.end() ? found->second : m_elements.end());
 }
 
 void CCDictionary::setObject(CCObject* object, int key)
 {
-    if (!CCAssert(object, "null object"))
+    if (!CCAssert(object, "null object")) {
         return;
-    if (!CCAssert(acceptKeyType(KeyType::Int), "dictionary has text keys"))
+    }
+    if (!CCAssert(acceptKeyType(KeyType::Int), "dictionary has text keys")) {
         return;
+    }
     auto found = m_byInt.find(key);
     store(CCDictElement(key, object), found != m_byInt.end() ? found->second : m_elements.end());
 }
 
 void CCDictionary::removeObjectForKey(const std::string& key)
 {
-    if (m_dictType == KeyType::None)
+    if (m_dictType == KeyType::None) {
         return;
-    if (!CCAssert(m_dictType == KeyType::String, "dictionary has integer keys"))
+    }
+    if (!CCAssert(m_dictType == KeyType::String, "dictionary has integer keys")) {
         return;
-    if (!CCAssert(!key.empty(), "empty key"))
+    }
+    if (!CCAssert(!key.empty(), "empty key")) {
         return;
+    }
     auto found = m_byText.find(key);
     if (found != m_byText.end()) {
         erase(found->second);
@@ -122,10 +134,12 @@ void CCDictionary::removeObjectForKey(const std::string& key)
 
 void CCDictionary::removeObjectForKey(int key)
 {
-    if (m_dictType == KeyType::None)
+    if (m_dictType == KeyType::None) {
         return;
-    if (!CCAssert(m_dictType == KeyType::Int, "dictionary has text keys"))
+    }
+    if (!CCAssert(m_dictType == KeyType::Int, "dictionary has text keys")) {
         return;
+    }
     auto found = m_byInt.find(key);
     if (found != m_byInt.end()) {
         erase(found->second);
@@ -134,8 +148,9 @@ void CCDictionary::removeObjectForKey(int key)
 
 void CCDictionary::removeObjectsForKeys(CCArray* keys)
 {
-    if (!keys)
+    if (!keys) {
         return;
+    }
     for (unsigned int i = 0; i < keys->data->count && keys->data->elements[i]; ++i) {
         if (auto* key = dynamic_cast<CCString*>(keys->data->elements[i])) {
             removeObjectForKey(key->getCString());
@@ -156,8 +171,9 @@ CCObject* CCDictionary::copyWithZone(CCZone* zone)
     auto* copy = new CCDictionary();
     for (const CCDictElement& element : m_elements) {
         CCObject* object = element.m_object->copy();
-        if (!object)
+        if (!object) {
             continue;
+        }
         object->autorelease();
         if (m_dictType == KeyType::String) {
             copy->setObject(object, element.getStrKey());
@@ -172,8 +188,9 @@ void CCDictionary::store(CCDictElement element, std::list<CCDictElement>::iterat
 {
     CCObject* old = nullptr;
     if (existing != m_elements.end()) {
-        if (existing->m_object == element.m_object)
+        if (existing->m_object == element.m_object) {
             return;
+        }
         // The old object may own the new one: keep it alive until the new
         // entry holds its reference. The key moves to the end of the order.
         old = existing->m_object;

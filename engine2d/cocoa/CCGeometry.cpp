@@ -70,23 +70,28 @@ namespace {
     bool parsePair(std::string_view text, float& first, float& second)
     {
         const size_t open = text.find('{');
-        if (open == std::string_view::npos)
+        if (open == std::string_view::npos) {
             return false;
+        }
         const size_t close = text.find('}', open);
-        if (close == std::string_view::npos)
+        if (close == std::string_view::npos) {
             return false;
+        }
 
         const std::string_view inside = text.substr(open + 1, close - open - 1);
-        if (inside.empty() || inside.find('{') != std::string_view::npos)
+        if (inside.empty() || inside.find('{') != std::string_view::npos) {
             return false;
+        }
 
         const size_t comma = inside.find(',');
-        if (comma == std::string_view::npos || inside.find(',', comma + 1) != std::string_view::npos)
+        if (comma == std::string_view::npos || inside.find(',', comma + 1) != std::string_view::npos) {
             return false;
+        }
         const std::string_view left = inside.substr(0, comma);
         const std::string_view right = inside.substr(comma + 1);
-        if (left.empty() || right.empty())
+        if (left.empty() || right.empty()) {
             return false;
+        }
 
         first = leadingNumber(left);
         second = leadingNumber(right);
@@ -97,8 +102,9 @@ namespace {
     {
         char buffer[128];
         const int length = std::snprintf(buffer, sizeof buffer, "{%f,%f}", first, second);
-        if (length < static_cast<int>(sizeof buffer))
+        if (length < static_cast<int>(sizeof buffer)) {
             return std::string(buffer, length);
+        }
 
         // Huge values written with %f run to dozens of digits.
         std::string text(length, '\0');
@@ -112,8 +118,9 @@ CCPoint CCPointFromString(const char* text)
 {
     float x = 0.0f;
     float y = 0.0f;
-    if (text == nullptr || !parsePair(text, x, y))
+    if (text == nullptr || !parsePair(text, x, y)) {
         return CCPointZero;
+    }
     return CCPoint(x, y);
 }
 
@@ -121,35 +128,41 @@ CCSize CCSizeFromString(const char* text)
 {
     float width = 0.0f;
     float height = 0.0f;
-    if (text == nullptr || !parsePair(text, width, height))
+    if (text == nullptr || !parsePair(text, width, height)) {
         return CCSizeZero;
+    }
     return CCSize(width, height);
 }
 
 CCRect CCRectFromString(const char* text)
 {
-    if (text == nullptr)
+    if (text == nullptr) {
         return CCRect();
+    }
     const std::string_view all(text);
 
     // The content runs from the first "{" to the third "}" after it.
     const size_t open = all.find('{');
-    if (open == std::string_view::npos)
+    if (open == std::string_view::npos) {
         return CCRect();
+    }
     size_t close = open;
     for (int braces = 0; braces < 3; ++braces) {
         close = all.find('}', close + 1);
-        if (close == std::string_view::npos)
+        if (close == std::string_view::npos) {
             return CCRect();
+        }
     }
     const std::string_view content = all.substr(open + 1, close - open - 1);
 
     const size_t pointEnd = content.find('}');
-    if (pointEnd == std::string_view::npos)
+    if (pointEnd == std::string_view::npos) {
         return CCRect();
+    }
     const size_t comma = content.find(',', pointEnd);
-    if (comma == std::string_view::npos)
+    if (comma == std::string_view::npos) {
         return CCRect();
+    }
 
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
     if (!parsePair(content.substr(0, comma), x, y) || !parsePair(content.substr(comma + 1), width, height)) {

@@ -30,15 +30,17 @@ CCObject* CCObject::copyWithZone(CCZone*)
 
 void CCObject::retain()
 {
-    if (!CCAssert(m_uReference > 0, "retain of a destroyed object"))
+    if (!CCAssert(m_uReference > 0, "retain of a destroyed object")) {
         return;
+    }
     ++m_uReference;
 }
 
 void CCObject::release()
 {
-    if (!CCAssert(m_uReference > 0, "release of a destroyed object"))
+    if (!CCAssert(m_uReference > 0, "release of a destroyed object")) {
         return;
+    }
     if (--m_uReference == 0) {
         delete this;
     }

@@ -78,12 +78,15 @@ using SEL_MenuHandler = void (CCObject::*)(CCObject*);
 // old one is released, so storing the field's own object again is safe.
 template <typename T> void setRetained(T*& field, T* object)
 {
-    if (field == object)
+    if (field == object) {
         return;
-    if (object)
+    }
+    if (object) {
         object->retain();
-    if (field)
+    }
+    if (field) {
         field->release();
+    }
     field = object;
 }
 

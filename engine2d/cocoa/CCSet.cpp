@@ -24,8 +24,9 @@ CCSet* CCSet::mutableCopy() { return copy(); }
 
 void CCSet::addObject(CCObject* object)
 {
-    if (!object)
+    if (!object) {
         return;
+    }
     object->retain();
     m_pSet.insert(object);
 }

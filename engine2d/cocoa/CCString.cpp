@@ -43,21 +43,25 @@ CCString* CCString::createWithFormat(const char* format, ...)
 
 int CCString::intValue() const
 {
-    if (m_sString.empty())
+    if (m_sString.empty()) {
         return 0;
+    }
     // Out-of-range numbers saturate rather than wrap.
     long value = std::strtol(m_sString.c_str(), nullptr, 10);
-    if (value > INT_MAX)
+    if (value > INT_MAX) {
         return INT_MAX;
-    if (value < INT_MIN)
+    }
+    if (value < INT_MIN) {
         return INT_MIN;
+    }
     return static_cast<int>(value);
 }
 
 float CCString::floatValue() const
 {
-    if (m_sString.empty())
+    if (m_sString.empty()) {
         return 0.0f;
+    }
     return static_cast<float>(std::strtod(m_sString.c_str(), nullptr));
 }
 

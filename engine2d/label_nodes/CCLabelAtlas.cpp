@@ -13,8 +13,9 @@ CCLabelAtlas* CCLabelAtlas::labelWithString(const char* text, const char* charMa
     unsigned int itemHeight, unsigned char startCharMap)
 {
     auto* label = new CCLabelAtlas();
-    if (!label->initWithString(text, charMapFile, itemWidth, itemHeight, startCharMap))
+    if (!label->initWithString(text, charMapFile, itemWidth, itemHeight, startCharMap)) {
         return nullptr; // the label has released itself
+    }
     label->autorelease();
     return label;
 }
@@ -27,8 +28,9 @@ bool CCLabelAtlas::initWithString(const char* text, const char* charMapFile, uns
         return false;
     }
     const auto length = static_cast<unsigned int>(std::strlen(text));
-    if (!initWithTileFile(charMapFile, itemWidth, itemHeight, length))
+    if (!initWithTileFile(charMapFile, itemWidth, itemHeight, length)) {
         return false;
+    }
     m_cMapStartChar = startCharMap;
     setString(text);
     return true;
@@ -45,7 +47,8 @@ void CCLabelAtlas::updateAtlasValues()
     const ccColor4B color { m_color.r, m_color.g, m_color.b, m_opacity };
 
     for (unsigned int i = 0; i < m_sString.size(); ++i) {
-        const auto index = static_cast<unsigned char>(static_cast<unsigned char>(m_sString[i]) - m_cMapStartChar);
+        const auto index
+            = static_cast<unsigned char>(static_cast<unsigned char>(m_sString[i]) - m_cMapStartChar);
         const unsigned int row = m_itemsPerRow ? index / m_itemsPerRow : 0;
         const unsigned int column = m_itemsPerRow ? index % m_itemsPerRow : 0;
 
@@ -71,8 +74,9 @@ void CCLabelAtlas::setString(const char* text)
 {
     const std::string value = text ? text : "";
     const auto length = static_cast<unsigned int>(value.size());
-    if (length > m_textureAtlas->getTotalQuads() && !m_textureAtlas->resizeCapacity(length))
+    if (length > m_textureAtlas->getTotalQuads() && !m_textureAtlas->resizeCapacity(length)) {
         return;
+    }
     m_sString = value;
     updateAtlasValues();
     setContentSize(CCSize(static_cast<float>(length * m_itemWidth), static_cast<float>(m_itemHeight)));

@@ -20,72 +20,82 @@ namespace engine2d {
 
 namespace {
 
-CCDictionary* s_configurations = nullptr;
+    CCDictionary* s_configurations = nullptr;
 
-// The token that starts where the key first occurs in the line and ends at
-// the next blank or the line's end; empty when the key is missing.
-std::string tokenOf(const std::string& line, const char* key)
-{
-    const size_t at = line.find(key);
-    if (at == std::string::npos)
-        return {};
-    const size_t end = line.find(' ', at);
-    return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
+    // The token that starts where the key first occurs in the line and ends at
+    // the next blank or the line's end; empty when the key is missing.
+    std::string tokenOf(const std::string& line, const char* key)
+    {
+        const size_t at = line.find(key);
+        if (at == std::string::npos) {
+            return {};
+        }
+        const size_t end = line.find(' ', at);
+        return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    }
 
-// The number after "key" in the line, read like "key%d" / "key%f"; the
-// fallback when the key is missing or no number follows.
-long integerAfter(const std::string& line, const char* key, long fallback = 0)
-{
-    const std::string token = tokenOf(line, key);
-    if (token.empty())
-        return fallback;
-    const char* start = token.c_str() + std::strlen(key);
-    char* end = nullptr;
-    const long value = std::strtol(start, &end, 10);
-    return end == start ? fallback : value;
-}
+    // The number after "key" in the line, read like "key%d" / "key%f"; the
+    // fallback when the key is missing or no number follows.
+    long integerAfter(const std::string& line, const char* key, long fallback = 0)
+    {
+        const std::string token = tokenOf(line, key);
+        if (token.empty()) {
+            return fallback;
+        }
+        const char* start = token.c_str() + std::strlen(key);
+        char* end = nullptr;
+        const long value = std::strtol(start, &end, 10);
+        return end == start ? fallback : value;
+    }
 
-float floatAfter(const std::string& line, const char* key)
-{
-    const std::string token = tokenOf(line, key);
-    return token.empty() ? 0.0f : std::strtof(token.c_str() + std::strlen(key), nullptr);
-}
+    float floatAfter(const std::string& line, const char* key)
+    {
+        const std::string token = tokenOf(line, key);
+        return token.empty() ? 0.0f : std::strtof(token.c_str() + std::strlen(key), nullptr);
+    }
 
-bool startsWith(const std::string& line, std::string_view prefix)
-{
-    return line.compare(0, prefix.size(), prefix) == 0;
-}
+    bool startsWith(const std::string& line, std::string_view prefix)
+    {
+        return line.compare(0, prefix.size(), prefix) == 0;
+    }
 
-bool isUnicodeSpace(char16_t c)
-{
-    return (c >= 9 && c <= 13) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A)
-        || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
+    bool isUnicodeSpace(char16_t c)
+    {
+        return (c >= 9 && c <= 13) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
+            || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
+            || c == 0x3000;
+    }
 
-void trimTrailingSpace(std::u16string& text)
-{
-    while (!text.empty() && isUnicodeSpace(text.back()))
-        text.pop_back();
-}
+    void trimTrailingSpace(std::u16string& text)
+    {
+        while (!text.empty() && isUnicodeSpace(text.back())) {
+            text.pop_back();
+        }
+    }
 
-// Bytes of the UTF-8 sequence a lead byte starts.
-unsigned sequenceLength(unsigned char lead)
-{
-    if (lead < 0xC0)
+    // Bytes of the UTF-8 sequence a lead byte starts.
+    unsigned sequenceLength(unsigned char lead)
+    {
+        if (lead < 0xC0) {
+            return 1;
+        }
+        if (lead < 0xE0) {
+            return 2;
+        }
+        if (lead < 0xF0) {
+            return 3;
+        }
+        if (lead < 0xF8) {
+            return 4;
+        }
+        if (lead < 0xFC) {
+            return 5;
+        }
+        if (lead < 0xFE) {
+            return 6;
+        }
         return 1;
-    if (lead < 0xE0)
-        return 2;
-    if (lead < 0xF0)
-        return 3;
-    if (lead < 0xF8)
-        return 4;
-    if (lead < 0xFC)
-        return 5;
-    if (lead < 0xFE)
-        return 6;
-    return 1;
-}
+    }
 
 } // namespace
 
@@ -101,8 +111,9 @@ CCBMFontConfiguration* CCBMFontConfiguration::create(const char* fntFile)
 
 bool CCBMFontConfiguration::initWithFNTfile(const char* fntFile)
 {
-    if (!CCAssert(fntFile && *fntFile, "no .fnt file name"))
+    if (!CCAssert(fntFile && *fntFile, "no .fnt file name")) {
         return true;
+    }
     m_kerning.clear();
     parseConfigFile(fntFile);
     return true;
@@ -125,8 +136,9 @@ void CCBMFontConfiguration::parseConfigFile(const char* fntFile)
     const std::string path = CCFileUtils::fullPathFromRelativePath(fntFile);
     unsigned long size = 0;
     std::unique_ptr<unsigned char[]> data(CCFileUtils::getFileData(path.c_str(), "rb", &size));
-    if (!CCAssert(data, "the .fnt file cannot be read"))
+    if (!CCAssert(data, "the .fnt file cannot be read")) {
         return;
+    }
 
     // Lines end at line feeds only; a carriage return stays in its line and
     // ends up in the last token, where it does not disturb the numbers.
@@ -134,25 +146,27 @@ void CCBMFontConfiguration::parseConfigFile(const char* fntFile)
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
             end = text.size();
+        }
         const std::string line(text.substr(start, end - start));
         start = end + 1;
 
-        if (startsWith(line, "info face"))
+        if (startsWith(line, "info face")) {
             parseInfoArguments(line);
-        else if (startsWith(line, "common lineHeight"))
+        } else if (startsWith(line, "common lineHeight")) {
             parseCommonArguments(line);
-        else if (startsWith(line, "page id"))
+        } else if (startsWith(line, "page id")) {
             parseImageFileName(line, fntFile);
-        else if (startsWith(line, "chars c"))
+        } else if (startsWith(line, "chars c")) {
             continue;
-        else if (startsWith(line, "char"))
+        } else if (startsWith(line, "char")) {
             parseCharacterDefinition(line);
-        else if (startsWith(line, "kernings count"))
+        } else if (startsWith(line, "kernings count")) {
             continue;
-        else if (startsWith(line, "kerning first"))
+        } else if (startsWith(line, "kerning first")) {
             parseKerningEntry(line);
+        }
     }
 }
 
@@ -160,8 +174,8 @@ void CCBMFontConfiguration::parseInfoArguments(const std::string& line)
 {
     const std::string token = tokenOf(line, "padding=");
     if (!token.empty()) {
-        std::sscanf(token.c_str(), "padding=%d,%d,%d,%d", &m_tPadding.top, &m_tPadding.right, &m_tPadding.bottom,
-            &m_tPadding.left);
+        std::sscanf(token.c_str(), "padding=%d,%d,%d,%d", &m_tPadding.top, &m_tPadding.right,
+            &m_tPadding.bottom, &m_tPadding.left);
     }
 }
 
@@ -182,8 +196,9 @@ void CCBMFontConfiguration::parseImageFileName(const std::string& line, const ch
 
     const size_t open = line.find('"');
     const size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
-    if (close == std::string::npos)
+    if (close == std::string::npos) {
         return;
+    }
     const std::string name = line.substr(open + 1, close - open - 1);
     m_sAtlasName = CCFileUtils::fullPathFromRelativeFile(name.c_str(), fntFile);
 }
@@ -210,8 +225,9 @@ void CCBMFontConfiguration::parseKerningEntry(const std::string& line)
 
 CCBMFontConfiguration* loadFontConfiguration(const char* fntFile)
 {
-    if (!s_configurations)
+    if (!s_configurations) {
         s_configurations = new CCDictionary();
+    }
     const std::string key = fntFile ? fntFile : "";
     auto* configuration = static_cast<CCBMFontConfiguration*>(s_configurations->objectForKey(key));
     if (!configuration) {
@@ -223,8 +239,9 @@ CCBMFontConfiguration* loadFontConfiguration(const char* fntFile)
 
 void purgeFontConfigurations()
 {
-    if (!s_configurations)
+    if (!s_configurations) {
         return;
+    }
     s_configurations->removeAllObjects();
     s_configurations->release();
     s_configurations = nullptr;
@@ -233,8 +250,9 @@ void purgeFontConfigurations()
 std::u16string utf8ToUtf16(const char* text)
 {
     std::u16string units;
-    if (!text)
+    if (!text) {
         return units;
+    }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     const size_t length = std::strlen(text);
     size_t at = 0;
@@ -266,8 +284,9 @@ std::u16string utf8ToUtf16(const char* text)
 
 CCLabelBMFont::~CCLabelBMFont()
 {
-    if (m_pConfiguration)
+    if (m_pConfiguration) {
         m_pConfiguration->release();
+    }
 }
 
 CCLabelBMFont* CCLabelBMFont::labelWithString(const char* text, const char* fntFile)
@@ -283,16 +302,20 @@ CCLabelBMFont* CCLabelBMFont::labelWithString(const char* text, const char* fntF
 
 void CCLabelBMFont::purgeCachedData() { purgeFontConfigurations(); }
 
-bool CCLabelBMFont::initWithString(const char* text, const char* fntFile, float width, CCTextAlignment alignment,
-    const CCPoint& imageOffset)
+bool CCLabelBMFont::initWithString(
+    const char* text, const char* fntFile, float width, CCTextAlignment alignment, const CCPoint& imageOffset)
 {
-    if (!CCAssert(text, "null text"))
+    if (!CCAssert(text, "null text")) {
         return false;
+    }
     setRetained(m_pConfiguration, loadFontConfiguration(fntFile));
-    if (!CCAssert(m_pConfiguration, "no font configuration"))
+    if (!CCAssert(m_pConfiguration, "no font configuration")) {
         return false;
-    if (!initWithFile(m_pConfiguration->getAtlasName().c_str(), static_cast<unsigned int>(std::strlen(text))))
+    }
+    if (!initWithFile(
+            m_pConfiguration->getAtlasName().c_str(), static_cast<unsigned int>(std::strlen(text)))) {
         return false;
+    }
 
     m_pAlignment = alignment;
     m_tImageOffset = imageOffset;
@@ -322,26 +345,30 @@ void CCLabelBMFont::updateString(bool fromUpdate)
 {
     if (m_children) {
         for (unsigned int i = 0; i < m_children->count(); ++i) {
-            if (auto* child = static_cast<CCNode*>(m_children->objectAtIndex(i)))
+            if (auto* child = static_cast<CCNode*>(m_children->objectAtIndex(i))) {
                 child->setVisible(false);
+            }
         }
     }
     createFontChars();
-    if (!fromUpdate)
+    if (!fromUpdate) {
         updateLabel();
+    }
 }
 
 void CCLabelBMFont::createFontChars()
 {
-    if (m_sString.empty())
+    if (m_sString.empty()) {
         return;
+    }
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
     const int commonHeight = static_cast<int>(m_pConfiguration->getCommonHeight());
 
     unsigned int lines = 1;
     for (size_t i = 0; i + 1 < m_sString.size(); ++i) {
-        if (m_sString[i] == u'\n')
+        if (m_sString[i] == u'\n') {
             ++lines;
+        }
     }
     const unsigned int totalHeight = m_pConfiguration->getCommonHeight() * lines;
     int nextFontPositionY = static_cast<int>(totalHeight) - commonHeight;
@@ -358,8 +385,9 @@ void CCLabelBMFont::createFontChars()
         // A character the font lacks gets no sprite and moves the pen by
         // nothing.
         const ccBMFontDef* definition = m_pConfiguration->characterDefinition(c);
-        if (!CCAssert(definition, "the font has no such character"))
+        if (!CCAssert(definition, "the font has no such character")) {
             continue;
+        }
 
         CCRect rect(definition->rect.origin.x / scale + m_tImageOffset.x,
             definition->rect.origin.y / scale + m_tImageOffset.y, definition->rect.size.width / scale,
@@ -387,8 +415,9 @@ void CCLabelBMFont::createFontChars()
         // The colour first: with opacity modifying RGB, the opacity scales it.
         fontChar->setIsOpacityModifyRGB(m_isOpacityModifyRGB);
         fontChar->setColor(m_color);
-        if (m_opacity != 255)
+        if (m_opacity != 255) {
             fontChar->setOpacity(m_opacity);
+        }
 
         nextFontPositionX += definition->xAdvance;
         longestLine = std::max(longestLine, nextFontPositionX);
@@ -398,10 +427,12 @@ void CCLabelBMFont::createFontChars()
 
 void CCLabelBMFont::updateLabel()
 {
-    if (m_fWidth > 0)
+    if (m_fWidth > 0) {
         breakLines();
-    if (m_pAlignment != kCCTextAlignmentLeft)
+    }
+    if (m_pAlignment != kCCTextAlignmentLeft) {
         alignLines();
+    }
 }
 
 void CCLabelBMFont::breakLines()
@@ -436,17 +467,21 @@ void CCLabelBMFont::breakLines()
 
     for (unsigned int j = 0; j < childCount;) {
         CCSprite* child = nullptr;
-        while (!(child = characterSprite(static_cast<int>(j) + skip)) && static_cast<int>(j) + skip <= lastTag)
+        while (
+            !(child = characterSprite(static_cast<int>(j) + skip)) && static_cast<int>(j) + skip <= lastTag) {
             ++skip;
-        if (!child || i >= text.size())
+        }
+        if (!child || i >= text.size()) {
             break;
+        }
         if (!child->isVisible()) {
             ++j;
             continue;
         }
         char16_t c = text[i];
-        if (!wordOpen)
+        if (!wordOpen) {
             wordStart = leftOf(child);
+        }
 
         bool afterNewline = false;
         if (c == u'\n') {
@@ -457,8 +492,9 @@ void CCLabelBMFont::breakLines()
             wordOpen = lineOpen = false;
             wordStart = lineStart = -1;
             ++i;
-            if (i >= text.size())
+            if (i >= text.size()) {
                 break;
+            }
             c = text[i];
             afterNewline = true;
         } else if (!lineOpen) {
@@ -497,8 +533,9 @@ void CCLabelBMFont::breakLines()
                     output.clear();
                 } else {
                     trimTrailingSpace(output);
-                    if (!output.empty())
+                    if (!output.empty()) {
                         output.push_back(u'\n');
+                    }
                 }
                 lineOpen = false;
                 lineStart = -1;
@@ -514,8 +551,9 @@ void CCLabelBMFont::breakLines()
         ++i;
         ++j;
         brokeBefore = false;
-        if (!afterNewline)
+        if (!afterNewline) {
             wordOpen = true;
+        }
     }
 
     output += word;
@@ -544,14 +582,16 @@ void CCLabelBMFont::alignLines()
         if (CCSprite* last = characterSprite(charactersBefore + lineLength - 1 + lineNumber)) {
             const float lineWidth = last->getPositionX() + last->getContentSize().width / 2;
             float shift = 0;
-            if (m_pAlignment == kCCTextAlignmentCenter)
+            if (m_pAlignment == kCCTextAlignmentCenter) {
                 shift = labelWidth / 2 - lineWidth / 2;
-            else if (m_pAlignment == kCCTextAlignmentRight)
+            } else if (m_pAlignment == kCCTextAlignmentRight) {
                 shift = labelWidth - lineWidth;
+            }
             if (shift != 0) {
                 for (int k = 0; k < lineLength; ++k) {
-                    if (CCSprite* sprite = characterSprite(charactersBefore + k + lineNumber))
+                    if (CCSprite* sprite = characterSprite(charactersBefore + k + lineNumber)) {
                         sprite->setPosition(CCPoint(sprite->getPositionX() + shift, sprite->getPositionY()));
+                    }
                 }
             }
         }
@@ -599,8 +639,9 @@ void CCLabelBMFont::setScale(float scale)
 
 void CCLabelBMFont::setAnchorPoint(const CCPoint& anchorPoint)
 {
-    if (anchorPoint.equals(m_anchorPoint))
+    if (anchorPoint.equals(m_anchorPoint)) {
         return;
+    }
     CCSpriteBatchNode::setAnchorPoint(anchorPoint);
     updateLabel();
 }
@@ -608,33 +649,39 @@ void CCLabelBMFont::setAnchorPoint(const CCPoint& anchorPoint)
 void CCLabelBMFont::setColor(const ccColor3B& color)
 {
     m_color = color;
-    if (!m_children)
+    if (!m_children) {
         return;
+    }
     for (unsigned int i = 0; i < m_children->count(); ++i) {
-        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_children->objectAtIndex(i)))
+        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_children->objectAtIndex(i))) {
             rgba->setColor(color);
+        }
     }
 }
 
 void CCLabelBMFont::setOpacity(GLubyte opacity)
 {
     m_opacity = opacity;
-    if (!m_children)
+    if (!m_children) {
         return;
+    }
     for (unsigned int i = 0; i < m_children->count(); ++i) {
-        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_children->objectAtIndex(i)))
+        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_children->objectAtIndex(i))) {
             rgba->setOpacity(opacity);
+        }
     }
 }
 
 void CCLabelBMFont::setIsOpacityModifyRGB(bool modify)
 {
     m_isOpacityModifyRGB = modify;
-    if (!m_children)
+    if (!m_children) {
         return;
+    }
     for (unsigned int i = 0; i < m_children->count(); ++i) {
-        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_children->objectAtIndex(i)))
+        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(m_children->objectAtIndex(i))) {
             rgba->setIsOpacityModifyRGB(modify);
+        }
     }
 }
 

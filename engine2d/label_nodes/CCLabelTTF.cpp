@@ -8,15 +8,15 @@ namespace engine2d {
 
 namespace {
 
-CCLabelTTF* autoreleasedOrNull(CCLabelTTF* label, bool initialised)
-{
-    if (!initialised) {
-        label->release();
-        return nullptr;
+    CCLabelTTF* autoreleasedOrNull(CCLabelTTF* label, bool initialised)
+    {
+        if (!initialised) {
+            label->release();
+            return nullptr;
+        }
+        label->autorelease();
+        return label;
     }
-    label->autorelease();
-    return label;
-}
 
 } // namespace
 
@@ -36,8 +36,9 @@ CCLabelTTF* CCLabelTTF::labelWithString(const char* text, const char* fontName, 
 bool CCLabelTTF::initWithString(const char* text, const CCSize& dimensions, CCTextAlignment alignment,
     const char* fontName, float fontSize)
 {
-    if (!CCAssert(text, "null text") || !CCSprite::init())
+    if (!CCAssert(text, "null text") || !CCSprite::init()) {
         return false;
+    }
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
     m_tDimensions = CCSize(dimensions.width * scale, dimensions.height * scale);
@@ -50,8 +51,9 @@ bool CCLabelTTF::initWithString(const char* text, const CCSize& dimensions, CCTe
 
 bool CCLabelTTF::initWithString(const char* text, const char* fontName, float fontSize)
 {
-    if (!CCAssert(text, "null text") || !CCSprite::init())
+    if (!CCAssert(text, "null text") || !CCSprite::init()) {
         return false;
+    }
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
     m_tDimensions = CCSizeZero;
@@ -69,10 +71,12 @@ void CCLabelTTF::setString(const char* text)
     auto* texture = new CCTexture2D();
     // A text the platform cannot render leaves an empty texture; the label
     // then shows nothing.
-    if (m_tDimensions.equals(CCSizeZero))
+    if (m_tDimensions.equals(CCSizeZero)) {
         texture->initWithString(m_pString.c_str(), m_pFontName.c_str(), m_fFontSize);
-    else
-        texture->initWithString(m_pString.c_str(), m_tDimensions, m_eAlignment, m_pFontName.c_str(), m_fFontSize);
+    } else {
+        texture->initWithString(
+            m_pString.c_str(), m_tDimensions, m_eAlignment, m_pFontName.c_str(), m_fFontSize);
+    }
     const CCSize size = texture->getContentSize();
     setTexture(texture);
     texture->release();

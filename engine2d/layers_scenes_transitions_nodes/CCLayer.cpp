@@ -21,8 +21,9 @@ namespace {
 
     void setAccelerometerDelegate(CCAccelerometerDelegate* delegate)
     {
-        if (CCAccelerometer* accelerometer = CCDirector::sharedDirector()->getAccelerometer())
+        if (CCAccelerometer* accelerometer = CCDirector::sharedDirector()->getAccelerometer()) {
             accelerometer->setDelegate(delegate);
+        }
     }
 
     // A new node run through one initialiser: autoreleased, or destroyed and null
@@ -61,17 +62,20 @@ bool CCLayer::init()
 
 void CCLayer::registerWithTouchDispatcher()
 {
-    if (CCTouchDispatcher* dispatcher = touchDispatcher())
+    if (CCTouchDispatcher* dispatcher = touchDispatcher()) {
         dispatcher->addStandardDelegate(this, 0);
+    }
 }
 
 void CCLayer::setTouchEnabled(bool enabled)
 {
-    if (enabled == m_touchEnabled)
+    if (enabled == m_touchEnabled) {
         return;
+    }
     m_touchEnabled = enabled;
-    if (!m_running)
+    if (!m_running) {
         return;
+    }
     if (enabled) {
         registerWithTouchDispatcher();
     } else if (CCTouchDispatcher* dispatcher = touchDispatcher()) {
@@ -81,59 +85,71 @@ void CCLayer::setTouchEnabled(bool enabled)
 
 void CCLayer::setAccelerometerEnabled(bool enabled)
 {
-    if (enabled == m_accelerometerEnabled)
+    if (enabled == m_accelerometerEnabled) {
         return;
+    }
     m_accelerometerEnabled = enabled;
-    if (m_running)
+    if (m_running) {
         setAccelerometerDelegate(enabled ? this : nullptr);
+    }
 }
 
 void CCLayer::setKeypadEnabled(bool enabled)
 {
-    if (enabled == m_keypadEnabled)
+    if (enabled == m_keypadEnabled) {
         return;
+    }
     m_keypadEnabled = enabled;
-    if (!m_running)
+    if (!m_running) {
         return;
+    }
     if (CCKeypadDispatcher* dispatcher = keypadDispatcher()) {
-        if (enabled)
+        if (enabled) {
             dispatcher->addDelegate(this);
-        else
+        } else {
             dispatcher->removeDelegate(this);
+        }
     }
 }
 
 void CCLayer::onEnter()
 {
-    if (m_touchEnabled)
+    if (m_touchEnabled) {
         registerWithTouchDispatcher();
+    }
     CCNode::onEnter();
-    if (m_accelerometerEnabled)
+    if (m_accelerometerEnabled) {
         setAccelerometerDelegate(this);
+    }
     if (m_keypadEnabled) {
-        if (CCKeypadDispatcher* dispatcher = keypadDispatcher())
+        if (CCKeypadDispatcher* dispatcher = keypadDispatcher()) {
             dispatcher->addDelegate(this);
+        }
     }
 }
 
 void CCLayer::onEnterTransitionDidFinish()
 {
-    if (m_accelerometerEnabled)
+    if (m_accelerometerEnabled) {
         setAccelerometerDelegate(this);
+    }
     CCNode::onEnterTransitionDidFinish();
 }
 
 void CCLayer::onExit()
 {
     if (m_touchEnabled) {
-        if (CCTouchDispatcher* dispatcher = touchDispatcher())
+        if (CCTouchDispatcher* dispatcher = touchDispatcher()) {
             dispatcher->removeDelegate(this);
+        }
     }
-    if (m_accelerometerEnabled)
+    if (m_accelerometerEnabled) {
         setAccelerometerDelegate(nullptr);
+    }
     if (m_keypadEnabled) {
-        if (CCKeypadDispatcher* dispatcher = keypadDispatcher())
+        if (CCKeypadDispatcher* dispatcher = keypadDispatcher()) {
             dispatcher->removeDelegate(this);
+        }
     }
     CCNode::onExit();
 }
@@ -162,8 +178,9 @@ bool CCLayerColor::initWithColor(const ccColor4B& color)
 
 bool CCLayerColor::initWithColor(const ccColor4B& color, GLfloat width, GLfloat height)
 {
-    if (!CCLayer::init())
+    if (!CCLayer::init()) {
         return false;
+    }
     m_blendFunc = { GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA };
     m_color = { color.r, color.g, color.b };
     m_opacity = color.a;
@@ -275,8 +292,9 @@ void CCLayerGradient::updateColor()
     CCLayerColor::updateColor();
 
     const float length = std::sqrt(m_alongVector.x * m_alongVector.x + m_alongVector.y * m_alongVector.y);
-    if (length == 0.0f)
+    if (length == 0.0f) {
         return;
+    }
     float ux = m_alongVector.x / length;
     float uy = m_alongVector.y / length;
     constexpr float c = 1.4142135f;

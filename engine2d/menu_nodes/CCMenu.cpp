@@ -18,8 +18,9 @@ namespace {
     {
         for (unsigned i = 0; children && i < children->count(); ++i) {
             CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
-            if (!child)
+            if (!child) {
                 break;
+            }
             visit(child);
         }
     }
@@ -33,8 +34,9 @@ CCMenu* CCMenu::create(CCMenuItem* item, ...)
         items = CCArray::createWithObject(item);
         va_list rest;
         va_start(rest, item);
-        for (CCMenuItem* next = va_arg(rest, CCMenuItem*); next; next = va_arg(rest, CCMenuItem*))
+        for (CCMenuItem* next = va_arg(rest, CCMenuItem*); next; next = va_arg(rest, CCMenuItem*)) {
             items->addObject(next);
+        }
         va_end(rest);
     }
     return createWithArray(items);
@@ -55,8 +57,9 @@ CCMenu* CCMenu::createWithArray(CCArray* items)
 
 bool CCMenu::initWithArray(CCArray* items)
 {
-    if (!CCLayer::init())
+    if (!CCLayer::init()) {
         return false;
+    }
     setTouchEnabled(true);
     m_enabled = true;
     setIsRelativeAnchorPoint(false);
@@ -75,8 +78,9 @@ void CCMenu::setColor(const ccColor3B& color)
 {
     m_color = color;
     forEachChild(m_children, [&color](CCNode* child) {
-        if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(child))
+        if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(child)) {
             rgba->setColor(color);
+        }
     });
 }
 
@@ -84,16 +88,18 @@ void CCMenu::setOpacity(GLubyte opacity)
 {
     m_opacity = opacity;
     forEachChild(m_children, [opacity](CCNode* child) {
-        if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(child))
+        if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(child)) {
             rgba->setOpacity(opacity);
+        }
     });
 }
 
 void CCMenu::onExit()
 {
     if (m_state == kCCMenuStateTrackingTouch) {
-        if (m_selectedItem)
+        if (m_selectedItem) {
             m_selectedItem->unselected();
+        }
         m_state = kCCMenuStateWaiting;
         m_selectedItem = nullptr;
     }
@@ -102,15 +108,17 @@ void CCMenu::onExit()
 
 void CCMenu::addChild(CCNode* child, int zOrder, int tag)
 {
-    if (!CCAssert(dynamic_cast<CCMenuItem*>(child), "a menu takes only menu items"))
+    if (!CCAssert(dynamic_cast<CCMenuItem*>(child), "a menu takes only menu items")) {
         return;
+    }
     CCLayer::addChild(child, zOrder, tag);
 }
 
 void CCMenu::removeChild(CCNode* child, bool cleanup)
 {
-    if (child && child == m_selectedItem)
+    if (child && child == m_selectedItem) {
         m_selectedItem = nullptr;
+    }
     CCLayer::removeChild(child, cleanup);
 }
 
@@ -122,8 +130,9 @@ void CCMenu::removeAllChildrenWithCleanup(bool cleanup)
 
 void CCMenu::registerWithTouchDispatcher()
 {
-    if (CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher())
+    if (CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher()) {
         dispatcher->addTargetedDelegate(this, kCCMenuTouchPriority, true);
+    }
 }
 
 CCMenuItem* CCMenu::itemForTouch(CCTouch* touch)
@@ -132,28 +141,33 @@ CCMenuItem* CCMenu::itemForTouch(CCTouch* touch)
     CCMenuItem* found = nullptr;
     forEachChild(m_children, [&found, &location](CCNode* child) {
         CCMenuItem* item = dynamic_cast<CCMenuItem*>(child);
-        if (found || !item || !item->isVisible() || !item->isEnabled())
+        if (found || !item || !item->isVisible() || !item->isEnabled()) {
             return;
+        }
         const CCPoint local = item->convertToNodeSpace(location);
         CCRect area = item->rect();
         area.origin = CCPointZero;
-        if (area.containsPoint(local))
+        if (area.containsPoint(local)) {
             found = item;
+        }
     });
     return found;
 }
 
 bool CCMenu::ccTouchBegan(CCTouch* touch, void* /*event*/)
 {
-    if (m_state != kCCMenuStateWaiting || !m_visible || !m_enabled)
+    if (m_state != kCCMenuStateWaiting || !m_visible || !m_enabled) {
         return false;
+    }
     for (CCNode* ancestor = m_parent; ancestor; ancestor = ancestor->getParent()) {
-        if (!ancestor->isVisible())
+        if (!ancestor->isVisible()) {
             return false;
+        }
     }
     CCMenuItem* item = itemForTouch(touch);
-    if (!item)
+    if (!item) {
         return false;
+    }
     m_selectedItem = item;
     m_selectedItem->selected();
     m_state = kCCMenuStateTrackingTouch;
@@ -162,28 +176,34 @@ bool CCMenu::ccTouchBegan(CCTouch* touch, void* /*event*/)
 
 void CCMenu::ccTouchMoved(CCTouch* touch, void* /*event*/)
 {
-    if (!CCAssert(m_state == kCCMenuStateTrackingTouch, "the menu is not tracking a touch"))
+    if (!CCAssert(m_state == kCCMenuStateTrackingTouch, "the menu is not tracking a touch")) {
         return;
+    }
     CCMenuItem* item = itemForTouch(touch);
-    if (item == m_selectedItem)
+    if (item == m_selectedItem) {
         return;
-    if (m_selectedItem)
+    }
+    if (m_selectedItem) {
         m_selectedItem->unselected();
+    }
     m_selectedItem = item;
-    if (m_selectedItem)
+    if (m_selectedItem) {
         m_selectedItem->selected();
+    }
 }
 
 void CCMenu::ccTouchEnded(CCTouch* /*touch*/, void* /*event*/)
 {
-    if (!CCAssert(m_state == kCCMenuStateTrackingTouch, "the menu is not tracking a touch"))
+    if (!CCAssert(m_state == kCCMenuStateTrackingTouch, "the menu is not tracking a touch")) {
         return;
+    }
     // The press may remove the item or the menu: the menu is back to waiting
     // before it runs, and the item lives until it returns.
     m_state = kCCMenuStateWaiting;
     CCMenuItem* item = m_selectedItem;
-    if (!item)
+    if (!item) {
         return;
+    }
     item->retain();
     item->unselected();
     item->activate();
@@ -192,10 +212,12 @@ void CCMenu::ccTouchEnded(CCTouch* /*touch*/, void* /*event*/)
 
 void CCMenu::ccTouchCancelled(CCTouch* /*touch*/, void* /*event*/)
 {
-    if (!CCAssert(m_state == kCCMenuStateTrackingTouch, "the menu is not tracking a touch"))
+    if (!CCAssert(m_state == kCCMenuStateTrackingTouch, "the menu is not tracking a touch")) {
         return;
-    if (m_selectedItem)
+    }
+    if (m_selectedItem) {
         m_selectedItem->unselected();
+    }
     m_state = kCCMenuStateWaiting;
 }
 

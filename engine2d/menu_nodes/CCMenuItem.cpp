@@ -16,14 +16,16 @@ namespace {
     // a node without them is passed by.
     template <typename Apply> void withRGBA(CCNode* node, Apply apply)
     {
-        if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(node))
+        if (CCRGBAProtocol* rgba = dynamic_cast<CCRGBAProtocol*>(node)) {
             apply(rgba);
+        }
     }
 
     void setShown(CCNode* node, bool visible)
     {
-        if (node)
+        if (node) {
             node->setVisible(visible);
+        }
     }
 
     template <typename Item> Item* autoreleased(Item* item, bool initialised)
@@ -50,8 +52,9 @@ bool CCMenuItem::initWithTarget(CCObject* listener, SEL_MenuHandler selector)
 
 void CCMenuItem::activate()
 {
-    if (m_enabled && m_listener && m_selector)
+    if (m_enabled && m_listener && m_selector) {
         (m_listener->*m_selector)(this);
+    }
 }
 
 CCRect CCMenuItem::rect() const
@@ -82,8 +85,9 @@ bool CCMenuItemSprite::initWithNormalSprite(
     CCNode* normal, CCNode* selected, CCNode* disabled, CCObject* listener, SEL_MenuHandler selector)
 {
     // A button without its picture has no size and nothing to show.
-    if (!CCAssert(normal, "a menu item needs a normal picture"))
+    if (!CCAssert(normal, "a menu item needs a normal picture")) {
         return false;
+    }
     initWithTarget(listener, selector);
     setNormalImage(normal);
     setSelectedImage(selected);
@@ -94,36 +98,47 @@ bool CCMenuItemSprite::initWithNormalSprite(
 
 void CCMenuItemSprite::replaceImage(CCNode*& field, CCNode* image, int tag, bool visible)
 {
-    if (image == field)
+    if (image == field) {
         return;
+    }
     if (image) {
         addChild(image, 0, tag);
         // A picture that belongs to another node stays there and is not used.
-        if (image->getParent() != this)
+        if (image->getParent() != this) {
             return;
+        }
         image->setAnchorPoint(CCPoint(0, 0));
         image->setVisible(visible);
     }
-    if (field)
+    if (field) {
         removeChild(field, true);
+    }
     field = image;
 }
 
 void CCMenuItemSprite::setNormalImage(CCNode* image)
 {
     replaceImage(m_normalImage, image, kNormalTag, true);
-    if (image && image == m_normalImage)
+    if (image && image == m_normalImage) {
         setContentSize(image->getContentSize());
+    }
 }
 
-void CCMenuItemSprite::setSelectedImage(CCNode* image) { replaceImage(m_selectedImage, image, kSelectedTag, false); }
+void CCMenuItemSprite::setSelectedImage(CCNode* image)
+{
+    replaceImage(m_selectedImage, image, kSelectedTag, false);
+}
 
-void CCMenuItemSprite::setDisabledImage(CCNode* image) { replaceImage(m_disabledImage, image, kDisabledTag, false); }
+void CCMenuItemSprite::setDisabledImage(CCNode* image)
+{
+    replaceImage(m_disabledImage, image, kDisabledTag, false);
+}
 
 void CCMenuItemSprite::setColor(const ccColor3B& color)
 {
-    for (CCNode* image : { m_normalImage, m_selectedImage, m_disabledImage })
+    for (CCNode* image : { m_normalImage, m_selectedImage, m_disabledImage }) {
         withRGBA(image, [&color](CCRGBAProtocol* rgba) { rgba->setColor(color); });
+    }
 }
 
 const ccColor3B& CCMenuItemSprite::getColor()
@@ -135,8 +150,9 @@ const ccColor3B& CCMenuItemSprite::getColor()
 
 void CCMenuItemSprite::setOpacity(GLubyte opacity)
 {
-    for (CCNode* image : { m_normalImage, m_selectedImage, m_disabledImage })
+    for (CCNode* image : { m_normalImage, m_selectedImage, m_disabledImage }) {
         withRGBA(image, [opacity](CCRGBAProtocol* rgba) { rgba->setOpacity(opacity); });
+    }
 }
 
 GLubyte CCMenuItemSprite::getOpacity()
@@ -192,25 +208,29 @@ CCMenuItemImage* CCMenuItemImage::create(const char* normalFile, const char* sel
     auto optional = [](const char* file) { return file && *file ? CCSprite::spriteWithFile(file) : nullptr; };
     CCNode* normal = normalFile ? CCSprite::spriteWithFile(normalFile) : nullptr;
     CCMenuItemImage* item = new CCMenuItemImage();
-    return autoreleased(
-        item, item->initWithNormalSprite(normal, optional(selectedFile), optional(disabledFile), listener, selector));
+    return autoreleased(item,
+        item->initWithNormalSprite(
+            normal, optional(selectedFile), optional(disabledFile), listener, selector));
 }
 
 CCMenuItemToggle::~CCMenuItemToggle()
 {
-    if (m_subItems)
+    if (m_subItems) {
         m_subItems->release();
+    }
 }
 
-CCMenuItemToggle* CCMenuItemToggle::create(CCObject* listener, SEL_MenuHandler selector, CCMenuItem* item, ...)
+CCMenuItemToggle* CCMenuItemToggle::create(
+    CCObject* listener, SEL_MenuHandler selector, CCMenuItem* item, ...)
 {
     CCMenuItemToggle* toggle = new CCMenuItemToggle();
     toggle->initWithTarget(listener, selector);
     toggle->m_subItems = new CCArray(4);
     va_list items;
     va_start(items, item);
-    for (CCMenuItem* next = item; next; next = va_arg(items, CCMenuItem*))
+    for (CCMenuItem* next = item; next; next = va_arg(items, CCMenuItem*)) {
         toggle->m_subItems->addObject(next);
+    }
     va_end(items);
     toggle->m_selectedIndex = 0xffffffffu;
     toggle->setSelectedIndex(0);
@@ -220,21 +240,25 @@ CCMenuItemToggle* CCMenuItemToggle::create(CCObject* listener, SEL_MenuHandler s
 
 CCMenuItem* CCMenuItemToggle::shownItem() const
 {
-    if (!m_subItems || m_selectedIndex >= m_subItems->count())
+    if (!m_subItems || m_selectedIndex >= m_subItems->count()) {
         return nullptr;
+    }
     return dynamic_cast<CCMenuItem*>(m_subItems->objectAtIndex(m_selectedIndex));
 }
 
 void CCMenuItemToggle::setSelectedIndex(unsigned index)
 {
-    if (index == m_selectedIndex || !m_subItems || index >= m_subItems->count())
+    if (index == m_selectedIndex || !m_subItems || index >= m_subItems->count()) {
         return;
+    }
     m_selectedIndex = index;
-    if (CCNode* current = getChildByTag(kCurrentItemTag))
+    if (CCNode* current = getChildByTag(kCurrentItemTag)) {
         removeChild(current, false);
+    }
     CCMenuItem* item = shownItem();
-    if (!item)
+    if (!item) {
         return;
+    }
     addChild(item, 0, kCurrentItemTag);
     const CCSize size = item->getContentSize();
     setContentSize(size);
@@ -246,47 +270,53 @@ void CCMenuItemToggle::setSubItems(CCArray* items) { setRetained(m_subItems, ite
 void CCMenuItemToggle::setOpacity(GLubyte opacity)
 {
     m_opacity = opacity;
-    for (unsigned i = 0; m_subItems && i < m_subItems->count(); ++i)
+    for (unsigned i = 0; m_subItems && i < m_subItems->count(); ++i) {
         withRGBA(dynamic_cast<CCNode*>(m_subItems->objectAtIndex(i)),
             [opacity](CCRGBAProtocol* rgba) { rgba->setOpacity(opacity); });
+    }
 }
 
 void CCMenuItemToggle::setColor(const ccColor3B& color)
 {
     m_color = color;
-    for (unsigned i = 0; m_subItems && i < m_subItems->count(); ++i)
+    for (unsigned i = 0; m_subItems && i < m_subItems->count(); ++i) {
         withRGBA(dynamic_cast<CCNode*>(m_subItems->objectAtIndex(i)),
             [&color](CCRGBAProtocol* rgba) { rgba->setColor(color); });
+    }
 }
 
 void CCMenuItemToggle::setEnabled(bool enabled)
 {
     CCMenuItem::setEnabled(enabled);
     for (unsigned i = 0; m_subItems && i < m_subItems->count(); ++i) {
-        if (CCMenuItem* item = dynamic_cast<CCMenuItem*>(m_subItems->objectAtIndex(i)))
+        if (CCMenuItem* item = dynamic_cast<CCMenuItem*>(m_subItems->objectAtIndex(i))) {
             item->setEnabled(enabled);
+        }
     }
 }
 
 void CCMenuItemToggle::activate()
 {
-    if (m_enabled && m_subItems && m_subItems->count() > 0)
+    if (m_enabled && m_subItems && m_subItems->count() > 0) {
         setSelectedIndex((m_selectedIndex + 1) % m_subItems->count());
+    }
     CCMenuItem::activate();
 }
 
 void CCMenuItemToggle::selected()
 {
     CCMenuItem::selected();
-    if (CCMenuItem* item = shownItem())
+    if (CCMenuItem* item = shownItem()) {
         item->selected();
+    }
 }
 
 void CCMenuItemToggle::unselected()
 {
     CCMenuItem::unselected();
-    if (CCMenuItem* item = shownItem())
+    if (CCMenuItem* item = shownItem()) {
         item->unselected();
+    }
 }
 
 void CCMenuItemFont::setFontSize(int size) { s_fontSize = size; }

@@ -47,7 +47,8 @@ public:
     static CCMenuItemSprite* create(CCNode* normal, CCNode* selected, CCNode* disabled);
     static CCMenuItemSprite* create(
         CCNode* normal, CCNode* selected, CCNode* disabled, CCObject* listener, SEL_MenuHandler selector);
-    static CCMenuItemSprite* create(CCNode* normal, CCNode* selected, CCObject* listener, SEL_MenuHandler selector);
+    static CCMenuItemSprite* create(
+        CCNode* normal, CCNode* selected, CCObject* listener, SEL_MenuHandler selector);
 
     // False, after the assertion report, without a normal picture.
     virtual bool initWithNormalSprite(

@@ -13,10 +13,12 @@ namespace engine2d {
 
 CCGridBase::~CCGridBase()
 {
-    if (m_texture)
+    if (m_texture) {
         m_texture->release();
-    if (m_grabber)
+    }
+    if (m_grabber) {
         m_grabber->release();
+    }
 }
 
 void CCGridBase::setTexture(CCTexture2D* texture) { setRetained(m_texture, texture); }
@@ -45,14 +47,16 @@ void CCGridBase::beforeDraw()
 {
     m_savedProjection = CCDirector::sharedDirector()->getProjection();
     set2DProjection();
-    if (m_grabber)
+    if (m_grabber) {
         m_grabber->beforeRender(m_texture);
+    }
 }
 
 void CCGridBase::afterDraw(CCNode* target)
 {
-    if (m_grabber)
+    if (m_grabber) {
         m_grabber->afterRender(m_texture);
+    }
     CCDirector::sharedDirector()->setProjection(m_savedProjection);
 
     CCCamera* camera = target ? target->getCamera() : nullptr;
@@ -62,8 +66,9 @@ void CCGridBase::afterDraw(CCNode* target)
         camera->locate();
         matrixStackTranslate(-anchor.x, -anchor.y, 0);
     }
-    if (m_texture)
+    if (m_texture) {
         ccGLBindTexture2D(m_texture->getName());
+    }
     blit();
 }
 

@@ -14,8 +14,9 @@ namespace engine2d {
 
 CCRenderTexture::~CCRenderTexture()
 {
-    if (m_frameBuffer)
+    if (m_frameBuffer) {
         glDeleteFramebuffers(1, &m_frameBuffer);
+    }
 }
 
 CCRenderTexture* CCRenderTexture::create(int width, int height)
@@ -32,10 +33,12 @@ CCRenderTexture* CCRenderTexture::create(int width, int height)
 bool CCRenderTexture::initWithWidthAndHeight(int width, int height, TexturePixelFormat format)
 {
     // An alpha-only texture cannot be a colour buffer.
-    if (!CCAssert(format != TexturePixelFormat::A8, "only RGB and RGBA render textures are supported"))
+    if (!CCAssert(format != TexturePixelFormat::A8, "only RGB and RGBA render textures are supported")) {
         return false;
-    if (width <= 0 || height <= 0)
+    }
+    if (width <= 0 || height <= 0) {
         return false;
+    }
 
     const int scale = static_cast<int>(CCDirector::sharedDirector()->getContentScaleFactor());
     const unsigned pixelsWide = static_cast<unsigned>(width) * static_cast<unsigned>(scale);
@@ -45,8 +48,9 @@ bool CCRenderTexture::initWithWidthAndHeight(int width, int height, TexturePixel
 
     const size_t bytes = size_t(pixelsWide) * pixelsHigh * 4;
     std::unique_ptr<unsigned char[]> zeros(new (std::nothrow) unsigned char[bytes]());
-    if (!zeros)
+    if (!zeros) {
         return false;
+    }
 
     m_pixelFormat = format;
     m_texture = new CCTexture2D();
@@ -126,11 +130,13 @@ void CCRenderTexture::end()
 
 CCImage* CCRenderTexture::newCCImage()
 {
-    if (!m_texture)
+    if (!m_texture) {
         return nullptr;
+    }
     // The pixels are read back as RGBA bytes, which only this format holds.
-    if (!CCAssert(m_pixelFormat == TexturePixelFormat::RGBA8888, "only RGBA8888 can be saved"))
+    if (!CCAssert(m_pixelFormat == TexturePixelFormat::RGBA8888, "only RGBA8888 can be saved")) {
         return nullptr;
+    }
 
     const CCSize size = textureSizeInPixels();
     const int width = static_cast<int>(size.width);
@@ -138,8 +144,9 @@ CCImage* CCRenderTexture::newCCImage()
     const size_t rowBytes = size_t(width) * 4;
     std::unique_ptr<unsigned char[]> read(new (std::nothrow) unsigned char[rowBytes * height]);
     std::unique_ptr<unsigned char[]> flipped(new (std::nothrow) unsigned char[rowBytes * height]);
-    if (!read || !flipped)
+    if (!read || !flipped) {
         return nullptr;
+    }
 
     begin();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -147,9 +154,10 @@ CCImage* CCRenderTexture::newCCImage()
     end();
 
     // GL reads from the bottom row up; images start at the top.
-    for (int row = 0; row < height; ++row)
+    for (int row = 0; row < height; ++row) {
         std::memcpy(flipped.get() + size_t(row) * rowBytes, read.get() + size_t(height - 1 - row) * rowBytes,
             rowBytes);
+    }
 
     CCImage* image = new CCImage();
     if (!image->initWithRawData(flipped.get(), width, height, 8)) {
@@ -162,8 +170,9 @@ CCImage* CCRenderTexture::newCCImage()
 bool CCRenderTexture::saveToFile(const char* path)
 {
     CCImage* image = newCCImage();
-    if (!image)
+    if (!image) {
         return false;
+    }
     const bool saved = image->saveToFile(path);
     image->release();
     return saved;

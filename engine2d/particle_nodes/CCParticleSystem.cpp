@@ -20,31 +20,35 @@ namespace engine2d {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
+    constexpr float kDegreesToRadians = 0.017453292f;
 
-// A random term in [-1, 1) from the C library's generator.
-float randomMinus1To1()
-{
-    return static_cast<float>(std::rand()) * 4.656612873077392578125e-10f * 2.0f - 1.0f;
-}
+    // A random term in [-1, 1) from the C library's generator.
+    float randomMinus1To1()
+    {
+        return static_cast<float>(std::rand()) * 4.656612873077392578125e-10f * 2.0f - 1.0f;
+    }
 
-float floatFor(CCDictionary* dictionary, const char* key) { return dictionary->valueForKey(key)->floatValue(); }
+    float floatFor(CCDictionary* dictionary, const char* key)
+    {
+        return dictionary->valueForKey(key)->floatValue();
+    }
 
-int intFor(CCDictionary* dictionary, const char* key) { return dictionary->valueForKey(key)->intValue(); }
+    int intFor(CCDictionary* dictionary, const char* key) { return dictionary->valueForKey(key)->intValue(); }
 
-ccColor4F colorFor(CCDictionary* dictionary, const char* prefix)
-{
-    const std::string base = prefix;
-    return { floatFor(dictionary, (base + "Red").c_str()), floatFor(dictionary, (base + "Green").c_str()),
-        floatFor(dictionary, (base + "Blue").c_str()), floatFor(dictionary, (base + "Alpha").c_str()) };
-}
+    ccColor4F colorFor(CCDictionary* dictionary, const char* prefix)
+    {
+        const std::string base = prefix;
+        return { floatFor(dictionary, (base + "Red").c_str()), floatFor(dictionary, (base + "Green").c_str()),
+            floatFor(dictionary, (base + "Blue").c_str()), floatFor(dictionary, (base + "Alpha").c_str()) };
+    }
 
 } // namespace
 
 CCParticleSystem::~CCParticleSystem()
 {
-    if (m_texture)
+    if (m_texture) {
         m_texture->release();
+    }
 }
 
 bool CCParticleSystem::initWithFile(const char* plistFile)
@@ -53,8 +57,9 @@ bool CCParticleSystem::initWithFile(const char* plistFile)
     CCDictionary* dictionary = CCDictionary::createWithContentsOfFileNoAutorelease(plistFile);
     // An unreadable file gives an empty dictionary.
     if (!CCAssert(dictionary && dictionary->count() > 0, "the particle description cannot be read")) {
-        if (dictionary)
+        if (dictionary) {
             dictionary->release();
+        }
         return false;
     }
     const bool initialised = initWithDictionary(dictionary);
@@ -65,8 +70,9 @@ bool CCParticleSystem::initWithFile(const char* plistFile)
 bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary)
 {
     const int maxParticles = intFor(dictionary, "maxParticles");
-    if (maxParticles < 0 || !initWithTotalParticles(static_cast<unsigned int>(maxParticles)))
+    if (maxParticles < 0 || !initWithTotalParticles(static_cast<unsigned int>(maxParticles))) {
         return false;
+    }
 
     m_fAngle = floatFor(dictionary, "angle");
     m_fAngleVar = floatFor(dictionary, "angleVariance");
@@ -83,7 +89,8 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary)
     m_fEndSizeVar = floatFor(dictionary, "finishParticleSizeVariance");
     // The description's source position is the node's own position.
     setPosition(CCPoint(floatFor(dictionary, "sourcePositionx"), floatFor(dictionary, "sourcePositiony")));
-    m_tPosVar = CCPoint(floatFor(dictionary, "sourcePositionVariancex"), floatFor(dictionary, "sourcePositionVariancey"));
+    m_tPosVar = CCPoint(
+        floatFor(dictionary, "sourcePositionVariancex"), floatFor(dictionary, "sourcePositionVariancey"));
     m_fStartSpin = floatFor(dictionary, "rotationStart");
     m_fStartSpinVar = floatFor(dictionary, "rotationStartVariance");
     m_fEndSpin = floatFor(dictionary, "rotationEnd");
@@ -114,8 +121,9 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary)
     m_fLifeVar = floatFor(dictionary, "particleLifespanVariance");
     m_fEmissionRate = static_cast<float>(m_uTotalParticles) / m_fLife;
 
-    if (!loadTexture(dictionary))
+    if (!loadTexture(dictionary)) {
         return false;
+    }
     CCAssert(m_texture, "the particle description names no usable texture");
     return true;
 }
@@ -136,23 +144,26 @@ bool CCParticleSystem::loadTexture(CCDictionary* dictionary)
     }
 
     const CCString* embedded = dictionary->valueForKey("textureImageData");
-    if (embedded->length() == 0)
+    if (embedded->length() == 0) {
         return true;
+    }
 
     unsigned char* decoded = nullptr;
     const int decodedLength = base64Decode(
         reinterpret_cast<const unsigned char*>(embedded->getCString()), embedded->length(), &decoded);
     std::unique_ptr<unsigned char[]> decodedOwner(decoded);
-    if (!CCAssert(decodedLength > 0, "the embedded texture is not Base64"))
+    if (!CCAssert(decodedLength > 0, "the embedded texture is not Base64")) {
         return false;
+    }
 
     // Inflation stops at the engine's limit for unpacked data, so a small
     // hostile description cannot claim unbounded memory.
     unsigned char* inflated = nullptr;
     const int inflatedLength = ccInflateMemory(decoded, static_cast<unsigned int>(decodedLength), &inflated);
     std::unique_ptr<unsigned char[]> inflatedOwner(inflated);
-    if (!CCAssert(inflatedLength > 0, "the embedded texture does not inflate"))
+    if (!CCAssert(inflatedLength > 0, "the embedded texture does not inflate")) {
         return false;
+    }
 
     auto* image = new CCImage();
     const bool decodedImage = image->initWithImageData(inflated, inflatedLength, CCImage::kFmtPng);
@@ -166,15 +177,17 @@ bool CCParticleSystem::loadTexture(CCDictionary* dictionary)
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addUIImage(image, key);
     image->release();
     setTexture(texture);
-    if (texture && !key)
+    if (texture && !key) {
         texture->release(); // the system holds it now
+    }
     return true;
 }
 
 bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles)
 {
-    if (!CCAssert(numberOfParticles <= kMaxParticles, "more particles than one system can draw"))
+    if (!CCAssert(numberOfParticles <= kMaxParticles, "more particles than one system can draw")) {
         return false;
+    }
     m_uTotalParticles = m_uAllocatedParticles = numberOfParticles;
     m_pParticles.assign(numberOfParticles, CCParticle {});
     m_uParticleCount = 0;
@@ -189,8 +202,9 @@ bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles)
 
 bool CCParticleSystem::addParticle()
 {
-    if (m_uParticleCount >= m_uTotalParticles || m_uParticleCount >= m_pParticles.size())
+    if (m_uParticleCount >= m_uTotalParticles || m_uParticleCount >= m_pParticles.size()) {
         return false;
+    }
     initParticle(&m_pParticles[m_uParticleCount]);
     ++m_uParticleCount;
     return true;
@@ -232,10 +246,11 @@ void CCParticleSystem::initParticle(CCParticle* particle)
     particle->rotation = startSpin;
     particle->deltaRotation = (endSpin - startSpin) / life;
 
-    if (m_ePositionType == kCCPositionTypeFree)
+    if (m_ePositionType == kCCPositionTypeFree) {
         particle->startPos = convertToWorldSpace(CCPointZero);
-    else if (m_ePositionType == kCCPositionTypeRelative)
+    } else if (m_ePositionType == kCCPositionTypeRelative) {
         particle->startPos = m_position;
+    }
 
     const float angle = (m_fAngle + m_fAngleVar * randomMinus1To1()) * kDegreesToRadians;
 
@@ -243,7 +258,8 @@ void CCParticleSystem::initParticle(CCParticle* particle)
         const float speed = modeA.speed + modeA.speedVar * randomMinus1To1();
         particle->modeA.dir = CCPoint(std::cos(angle) * speed, std::sin(angle) * speed);
         particle->modeA.radialAccel = modeA.radialAccel + modeA.radialAccelVar * randomMinus1To1();
-        particle->modeA.tangentialAccel = modeA.tangentialAccel + modeA.tangentialAccelVar * randomMinus1To1();
+        particle->modeA.tangentialAccel
+            = modeA.tangentialAccel + modeA.tangentialAccelVar * randomMinus1To1();
     } else {
         const float startRadius = modeB.startRadius + modeB.startRadiusVar * randomMinus1To1();
         const float endRadius = modeB.endRadius + modeB.endRadiusVar * randomMinus1To1();
@@ -269,24 +285,28 @@ void CCParticleSystem::update(float dt)
     if (m_bIsActive && m_fEmissionRate != 0) {
         const float rate = 1.0f / m_fEmissionRate;
         // A full store owes nothing, so no burst follows when particles die.
-        if (m_uParticleCount < m_uTotalParticles)
+        if (m_uParticleCount < m_uTotalParticles) {
             m_fEmitCounter += dt;
+        }
         while (m_uParticleCount < m_uTotalParticles && m_fEmitCounter > rate) {
-            if (!addParticle())
+            if (!addParticle()) {
                 break;
+            }
             m_fEmitCounter -= rate;
         }
         m_fElapsed += dt;
-        if (m_fDuration != kCCParticleDurationInfinity && m_fDuration < m_fElapsed)
+        if (m_fDuration != kCCParticleDurationInfinity && m_fDuration < m_fElapsed) {
             stopSystem();
+        }
     }
 
     m_uParticleIdx = 0;
     CCPoint currentPosition;
-    if (m_ePositionType == kCCPositionTypeFree)
+    if (m_ePositionType == kCCPositionTypeFree) {
         currentPosition = convertToWorldSpace(CCPointZero);
-    else if (m_ePositionType == kCCPositionTypeRelative)
+    } else if (m_ePositionType == kCCPositionTypeRelative) {
         currentPosition = m_position;
+    }
 
     if (m_visible) {
         while (m_uParticleIdx < m_uParticleCount) {
@@ -295,8 +315,9 @@ void CCParticleSystem::update(float dt)
             if (p->timeToLive > 0) {
                 if (m_nEmitterMode == kCCParticleModeGravity) {
                     CCPoint radial;
-                    if (p->pos.x != 0 || p->pos.y != 0)
+                    if (p->pos.x != 0 || p->pos.y != 0) {
                         radial = ccpNormalize(p->pos);
+                    }
                     const CCPoint tangential(-radial.y, radial.x);
                     const float ax = radial.x * p->modeA.radialAccel + tangential.x * p->modeA.tangentialAccel
                         + modeA.gravity.x;
@@ -329,15 +350,17 @@ void CCParticleSystem::update(float dt)
             } else {
                 // The last live particle takes the dead one's place and is
                 // updated in this same pass.
-                if (m_uParticleIdx != m_uParticleCount - 1)
+                if (m_uParticleIdx != m_uParticleCount - 1) {
                     m_pParticles[m_uParticleIdx] = m_pParticles[m_uParticleCount - 1];
+                }
                 --m_uParticleCount;
                 if (m_uParticleCount == 0 && m_bIsAutoRemoveOnFinish) {
                     unscheduleUpdate();
                     // The parent may hold the last reference: nothing of
                     // this system is touched after the removal.
-                    if (m_parent)
+                    if (m_parent) {
                         m_parent->removeChild(this, true);
+                    }
                     return;
                 }
             }
@@ -368,12 +391,13 @@ bool CCParticleSystem::isBlendAdditive() const
 
 void CCParticleSystem::setBlendAdditive(bool additive)
 {
-    if (additive)
+    if (additive) {
         m_blendFunc = { GL_SRC_ALPHA, GL_ONE };
-    else if (!m_texture || m_texture->hasPremultipliedAlpha())
+    } else if (!m_texture || m_texture->hasPremultipliedAlpha()) {
         m_blendFunc = { GL_ONE, GL_ONE_MINUS_SRC_ALPHA };
-    else
+    } else {
         m_blendFunc = { GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA };
+    }
 }
 
 void CCParticleSystem::setTotalParticles(unsigned int total)
@@ -384,28 +408,28 @@ void CCParticleSystem::setTotalParticles(unsigned int total)
 
 // The mode accessors: reported in the other mode, then used anyway.
 
-#define GRAVITY_ACCESSORS(Name, field)                                                                 \
-    float CCParticleSystem::get##Name()                                                                       \
-    {                                                                                                         \
+#define GRAVITY_ACCESSORS(Name, field)                                                                       \
+    float CCParticleSystem::get##Name()                                                                      \
+    {                                                                                                        \
         CCAssert(m_nEmitterMode == kCCParticleModeGravity, "a gravity-mode value asked for in radius mode"); \
-        return modeA.field;                                                                                   \
-    }                                                                                                         \
-    void CCParticleSystem::set##Name(float value)                                                             \
-    {                                                                                                         \
+        return modeA.field;                                                                                  \
+    }                                                                                                        \
+    void CCParticleSystem::set##Name(float value)                                                            \
+    {                                                                                                        \
         CCAssert(m_nEmitterMode == kCCParticleModeGravity, "a gravity-mode value set in radius mode");       \
-        modeA.field = value;                                                                                  \
+        modeA.field = value;                                                                                 \
     }
 
 #define RADIUS_ACCESSORS(Name, field)                                                                        \
-    float CCParticleSystem::get##Name()                                                                       \
-    {                                                                                                         \
+    float CCParticleSystem::get##Name()                                                                      \
+    {                                                                                                        \
         CCAssert(m_nEmitterMode == kCCParticleModeRadius, "a radius-mode value asked for in gravity mode");  \
-        return modeB.field;                                                                                   \
-    }                                                                                                         \
-    void CCParticleSystem::set##Name(float value)                                                             \
-    {                                                                                                         \
+        return modeB.field;                                                                                  \
+    }                                                                                                        \
+    void CCParticleSystem::set##Name(float value)                                                            \
+    {                                                                                                        \
         CCAssert(m_nEmitterMode == kCCParticleModeRadius, "a radius-mode value set in gravity mode");        \
-        modeB.field = value;                                                                                  \
+        modeB.field = value;                                                                                 \
     }
 
 const CCPoint& CCParticleSystem::getGravity()

@@ -14,16 +14,17 @@ namespace engine2d {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
+    constexpr float kDegreesToRadians = 0.017453292f;
 
-GLubyte channel(float value) { return static_cast<GLubyte>(static_cast<int>(value * 255)); }
+    GLubyte channel(float value) { return static_cast<GLubyte>(static_cast<int>(value * 255)); }
 
 } // namespace
 
 CCParticleSystemQuad::~CCParticleSystemQuad()
 {
-    if (m_pAtlas)
+    if (m_pAtlas) {
         m_pAtlas->release();
+    }
 }
 
 CCParticleSystemQuad* CCParticleSystemQuad::particleWithFile(const char* plistFile)
@@ -39,8 +40,9 @@ CCParticleSystemQuad* CCParticleSystemQuad::particleWithFile(const char* plistFi
 
 bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles)
 {
-    if (!CCParticleSystem::initWithTotalParticles(numberOfParticles))
+    if (!CCParticleSystem::initWithTotalParticles(numberOfParticles)) {
         return false;
+    }
     if (m_pAtlas) {
         m_pAtlas->release();
         m_pAtlas = nullptr;
@@ -63,10 +65,12 @@ void CCParticleSystemQuad::setTexture(CCTexture2D* texture)
 
 void CCParticleSystemQuad::setTextureWithRect(CCTexture2D* texture, const CCRect& rect)
 {
-    if (!m_texture || !texture || texture->getName() != m_texture->getName())
+    if (!m_texture || !texture || texture->getName() != m_texture->getName()) {
         CCParticleSystem::setTexture(texture);
-    if (m_pAtlas)
+    }
+    if (m_pAtlas) {
         m_pAtlas->setTexture(m_texture);
+    }
     initTexCoordsWithRect(rect);
 }
 
@@ -90,8 +94,9 @@ void CCParticleSystemQuad::initTexCoordsWithRect(const CCRect& pointRect)
     m_texCoords[2] = { right, top };
     m_texCoords[3] = { right, bottom };
 
-    if (!m_pAtlas)
+    if (!m_pAtlas) {
         return;
+    }
     ccQuad* quads = m_pAtlas->getQuads();
     for (unsigned int i = 0; i < m_pAtlas->getCapacity(); ++i) {
         quads[i].tl.texCoords = m_texCoords[0];
@@ -103,10 +108,11 @@ void CCParticleSystemQuad::initTexCoordsWithRect(const CCRect& pointRect)
 
 void CCParticleSystemQuad::updateQuadWithParticle(CCParticle* particle, const CCPoint& newPosition)
 {
-    if (!m_pAtlas)
+    if (!m_pAtlas) {
         return;
-    const ccColor4B color { channel(particle->color.r), channel(particle->color.g), channel(particle->color.b),
-        channel(particle->color.a) };
+    }
+    const ccColor4B color { channel(particle->color.r), channel(particle->color.g),
+        channel(particle->color.b), channel(particle->color.a) };
     const float s = particle->size / 2;
     const float x = newPosition.x;
     const float y = newPosition.y;
@@ -117,7 +123,9 @@ void CCParticleSystemQuad::updateQuadWithParticle(CCParticle* particle, const CC
         const float radians = particle->rotation * kDegreesToRadians;
         const float c = std::cos(radians);
         const float n = std::sin(-radians);
-        auto corner = [&](float dx, float dy) { return ccVertex3F { dx * c - dy * n + x, dx * n + dy * c + y, 0 }; };
+        auto corner = [&](float dx, float dy) {
+            return ccVertex3F { dx * c - dy * n + x, dx * n + dy * c + y, 0 };
+        };
         quad.bl.vertices = corner(-s, -s);
         quad.br.vertices = corner(s, -s);
         quad.tr.vertices = corner(s, s);
@@ -142,8 +150,9 @@ void CCParticleSystemQuad::postStep() { }
 
 void CCParticleSystemQuad::draw()
 {
-    if (!m_pAtlas)
+    if (!m_pAtlas) {
         return;
+    }
     ccGLEnable(m_glServerState);
     if (m_shaderProgram) {
         m_shaderProgram->use();
@@ -160,10 +169,12 @@ void CCParticleSystemQuad::setTotalParticles(unsigned int total)
         m_uTotalParticles = total;
         return;
     }
-    if (!CCAssert(total <= kMaxParticles, "more particles than one system can draw") || !m_pAtlas)
+    if (!CCAssert(total <= kMaxParticles, "more particles than one system can draw") || !m_pAtlas) {
         return;
-    if (!m_pAtlas->resizeCapacity(total))
+    }
+    if (!m_pAtlas->resizeCapacity(total)) {
         return;
+    }
     // Every particle starts over from zero: the live ones die at the next
     // update.
     m_pParticles.assign(total, CCParticle {});

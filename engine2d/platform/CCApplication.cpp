@@ -10,25 +10,25 @@ namespace engine2d {
 
 namespace {
 
-CCApplication* g_sharedApplication = nullptr;
+    CCApplication* g_sharedApplication = nullptr;
 
-struct LanguageEntry {
-    const char* identifier;
-    int number;
-};
+    struct LanguageEntry {
+        const char* identifier;
+        int number;
+    };
 
-// Compared in this order; the numbers are not alphabetical.
-constexpr LanguageEntry kLanguages[] = {
-    {"zh-Hans", kLanguageChineseSimplified},
-    {"zh-Hant", kLanguageChineseTraditional},
-    {"en", kLanguageEnglish},
-    {"fr", kLanguageFrench},
-    {"it", kLanguageItalian},
-    {"de", kLanguageGerman},
-    {"es", kLanguageSpanish},
-    {"ru", kLanguageRussian},
-    {"ja", kLanguageJapanese},
-};
+    // Compared in this order; the numbers are not alphabetical.
+    constexpr LanguageEntry kLanguages[] = {
+        { "zh-Hans", kLanguageChineseSimplified },
+        { "zh-Hant", kLanguageChineseTraditional },
+        { "en", kLanguageEnglish },
+        { "fr", kLanguageFrench },
+        { "it", kLanguageItalian },
+        { "de", kLanguageGerman },
+        { "es", kLanguageSpanish },
+        { "ru", kLanguageRussian },
+        { "ja", kLanguageJapanese },
+    };
 
 } // namespace
 
@@ -53,8 +53,9 @@ CCApplication* CCApplication::sharedApplication()
 int CCApplication::run()
 {
     registerEngineClasses();
-    if (initInstance() && applicationDidFinishLaunching())
+    if (initInstance() && applicationDidFinishLaunching()) {
         CCDirectorCaller::sharedDirectorCaller()->startMainLoop();
+    }
     return 0;
 }
 
@@ -67,20 +68,15 @@ int CCApplication::getCurrentLanguage()
 {
     const std::string language = getCurrentLanguageCode();
     for (const LanguageEntry& entry : kLanguages) {
-        if (language == entry.identifier)
+        if (language == entry.identifier) {
             return entry.number;
+        }
     }
     return kLanguageEnglish;
 }
 
-std::string CCApplication::getCurrentLanguageCode()
-{
-    return Locale::preferredLanguages().front();
-}
+std::string CCApplication::getCurrentLanguageCode() { return Locale::preferredLanguages().front(); }
 
-bool CCApplication::openURL(const char* url)
-{
-    return UrlOpener::open(url);
-}
+bool CCApplication::openURL(const char* url) { return UrlOpener::open(url); }
 
 } // namespace engine2d

@@ -9,12 +9,9 @@ namespace engine2d {
 
 namespace {
 
-void writeToStderr(const char* message, const char* title)
-{
-    report("%s: %s", title, message);
-}
+    void writeToStderr(const char* message, const char* title) { report("%s: %s", title, message); }
 
-MessageBoxHook g_hook = writeToStderr;
+    MessageBoxHook g_hook = writeToStderr;
 
 } // namespace
 
@@ -30,15 +27,16 @@ MessageBoxHook setMessageBoxHook(MessageBoxHook hook)
     return previous;
 }
 
-void CCLog(const char*, ...) {}
+void CCLog(const char*, ...) { }
 
 void reportAssertFailure(const char* file, const char* function, int line)
 {
     std::string path = file ? file : "";
     size_t slash = path.find_last_of('/');
     size_t dot = path.find_last_of('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
         path.erase(dot);
+    }
     char text[1024];
     std::snprintf(text, sizeof text, "%s function:%s line:%d", path.c_str(), function ? function : "", line);
     CCMessageBox(text, "Assert error");

@@ -26,7 +26,7 @@ void reportAssertFailure(const char* file, const char* function, int line);
 
 } // namespace engine2d
 
-#define CCAssert(cond, msg)                                                                      \
-    (static_cast<bool>(cond)                                                                     \
-            ? true                                                                               \
-            : (::engine2d::reportAssertFailure(__FILE__, __func__, __LINE__), static_cast<void>(msg), false))
+#define CCAssert(cond, msg)                                                                                  \
+    (static_cast<bool>(cond) ? true                                                                          \
+                             : (::engine2d::reportAssertFailure(__FILE__, __func__, __LINE__),               \
+                                 static_cast<void>(msg), false))

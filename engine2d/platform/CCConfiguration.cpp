@@ -32,23 +32,26 @@ CCConfiguration* CCConfiguration::sharedConfiguration()
 
 void CCConfiguration::purgeConfiguration()
 {
-    if (g_shared)
+    if (g_shared) {
         g_shared->release();
+    }
     g_shared = nullptr;
 }
 
 uint32_t CCConfiguration::packOSVersion(const char* versionText)
 {
-    if (!versionText)
+    if (!versionText) {
         return 0;
+    }
     uint32_t version = 0;
     const char* component = versionText;
     for (int i = 0; i < 4; ++i) {
         const uint32_t value = static_cast<uint32_t>(std::strtoul(component, nullptr, 10));
         version += value << (24 - 8 * i);
         component = std::strchr(component, '.');
-        if (!component)
+        if (!component) {
             break;
+        }
         ++component;
     }
     return version;

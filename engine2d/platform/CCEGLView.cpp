@@ -17,62 +17,56 @@ CCEGLView::~CCEGLView() = default;
 void CCEGLView::end()
 {
     CCDirectorCaller::destroy();
-    if (GLSurface* surface = GLSurface::shared())
+    if (GLSurface* surface = GLSurface::shared()) {
         surface->removeFromSuperview();
+    }
 }
 
-bool CCEGLView::isOpenGLReady()
-{
-    return GLSurface::shared() != nullptr;
-}
+bool CCEGLView::isOpenGLReady() { return GLSurface::shared() != nullptr; }
 
 void CCEGLView::swapBuffers()
 {
-    if (GLSurface* surface = GLSurface::shared())
+    if (GLSurface* surface = GLSurface::shared()) {
         surface->swapBuffers();
+    }
 }
 
 void CCEGLView::setIMEKeyboardState(bool open)
 {
     GLSurface* surface = GLSurface::shared();
-    if (!surface)
+    if (!surface) {
         return;
-    if (open)
+    }
+    if (open) {
         surface->becomeFirstResponder();
-    else
+    } else {
         surface->resignFirstResponder();
+    }
 }
 
-bool CCEGLView::isIpad()
-{
-    return deviceProfile().tablet;
-}
+bool CCEGLView::isIpad() { return deviceProfile().tablet; }
 
 CCSize CCEGLView::getSize()
 {
     GLSurface* surface = GLSurface::shared();
-    if (!surface)
+    if (!surface) {
         return CCSize(0.0f, 0.0f);
+    }
     return CCSize(static_cast<float>(surface->getWidth()), static_cast<float>(surface->getHeight()));
 }
 
-bool CCEGLView::canSetContentScaleFactor()
-{
-    return GLSurface::shared() != nullptr;
-}
+bool CCEGLView::canSetContentScaleFactor() { return GLSurface::shared() != nullptr; }
 
 void CCEGLView::setContentScaleFactor(float factor)
 {
     GLSurface* surface = GLSurface::shared();
-    if (!surface)
+    if (!surface) {
         return;
+    }
     surface->setContentScaleFactor(factor);
     surface->layoutSubviews();
 }
 
-float CCEGLView::getMainScreenScale()
-{
-    return deviceProfile().contentScale;
-}
+float CCEGLView::getMainScreenScale() { return deviceProfile().contentScale; }
 
 } // namespace engine2d

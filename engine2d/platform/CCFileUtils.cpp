@@ -20,66 +20,69 @@ namespace engine2d {
 
 namespace {
 
-// Keyed by the path itself, so two files never share an entry.
-std::unordered_map<std::string, std::vector<unsigned char>>& plistDataCache()
-{
-    static std::unordered_map<std::string, std::vector<unsigned char>> cache;
-    return cache;
-}
+    // Keyed by the path itself, so two files never share an entry.
+    std::unordered_map<std::string, std::vector<unsigned char>>& plistDataCache()
+    {
+        static std::unordered_map<std::string, std::vector<unsigned char>> cache;
+        return cache;
+    }
 
-bool g_popupNotify = true;
+    bool g_popupNotify = true;
 
-unsigned char* newCopy(const std::vector<unsigned char>& bytes, unsigned long* size)
-{
-    auto* copy = new unsigned char[bytes.size()];
-    if (!bytes.empty())
-        std::memcpy(copy, bytes.data(), bytes.size());
-    if (size)
-        *size = bytes.size();
-    return copy;
-}
+    unsigned char* newCopy(const std::vector<unsigned char>& bytes, unsigned long* size)
+    {
+        auto* copy = new unsigned char[bytes.size()];
+        if (!bytes.empty()) {
+            std::memcpy(copy, bytes.data(), bytes.size());
+        }
+        if (size) {
+            *size = bytes.size();
+        }
+        return copy;
+    }
 
-// Missing files are common and stay silent; a damaged or oversized one is
-// worth a line.
-void reportUnreadable(const std::string& path, const char* kind)
-{
-    report("%s holds no property-list %s within the reader's limits", path.c_str(),
-                 kind);
-}
+    // Missing files are common and stay silent; a damaged or oversized one is
+    // worth a line.
+    void reportUnreadable(const std::string& path, const char* kind)
+    {
+        report("%s holds no property-list %s within the reader's limits", path.c_str(), kind);
+    }
 
 } // namespace
 
 unsigned char* CCFileUtils::getFileData(const char* path, const char* mode, unsigned long* size)
 {
-    if (!path)
+    if (!path) {
         return nullptr;
+    }
     // The extension runs from the last "." of the whole path.
     const char* dot = std::strrchr(path, '.');
     bool isPlist = dot && std::strcmp(dot, ".plist") == 0;
     auto& cache = plistDataCache();
     if (isPlist) {
         auto cached = cache.find(path);
-        if (cached != cache.end())
+        if (cached != cache.end()) {
             return newCopy(cached->second, size);
+        }
     }
     std::vector<unsigned char> bytes;
-    if (!FileIO::readWholeFile(path, mode, bytes))
+    if (!FileIO::readWholeFile(path, mode, bytes)) {
         return nullptr;
+    }
     unsigned char* result = newCopy(bytes, size);
-    if (isPlist)
+    if (isPlist) {
         cache.emplace(path, std::move(bytes));
+    }
     return result;
 }
 
-void CCFileUtils::purgePlistDataCache()
-{
-    plistDataCache().clear();
-}
+void CCFileUtils::purgePlistDataCache() { plistDataCache().clear(); }
 
 const char* CCFileUtils::fullPathFromRelativePath(const char* relativePath)
 {
-    if (!CCAssert(relativePath, "the resource name must not be null"))
+    if (!CCAssert(relativePath, "the resource name must not be null")) {
         return "";
+    }
     std::string path = CCFileUitlAddtion::fullPathFromRelativePath(relativePath);
     return CCString::create(path.c_str())->getCString();
 }
@@ -97,27 +100,27 @@ void CCFileUtils::removeResolutionSuffix(std::string& path)
     const DeviceProfile& device = deviceProfile();
     bool doubleScale = device.contentScale == 2.0f;
     std::string suffix = device.tablet ? (doubleScale ? "-ipadhd" : "-ipad") : (doubleScale ? "-hd" : "");
-    if (suffix.empty())
+    if (suffix.empty()) {
         return;
+    }
     size_t nameStart = path.rfind('/');
     nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
-    for (size_t at; (at = path.find(suffix, nameStart)) != std::string::npos;)
+    for (size_t at; (at = path.find(suffix, nameStart)) != std::string::npos;) {
         path.erase(at, suffix.size());
+    }
 }
 
 bool CCFileUtils::isBundleFileExist(const char* path)
 {
-    if (!path)
+    if (!path) {
         return false;
+    }
     std::string variant = ResourcePath::withSuffix(path, deviceProfile().tablet ? "-ipadhd" : "-hd");
     return !CCFileUitlAddtion::bundleResource(path).empty()
         || !CCFileUitlAddtion::bundleResource(variant).empty();
 }
 
-std::string CCFileUtils::getWriteablePath()
-{
-    return AppFolders::library() + "/";
-}
+std::string CCFileUtils::getWriteablePath() { return AppFolders::library() + "/"; }
 
 std::string CCFileUtils::bundlePathForJsonFile(const char* name)
 {
@@ -131,8 +134,9 @@ CCDictionary* CCFileUtils::dictionaryWithContentsOfFile(const char* fileName)
     CCDictionary* dictionary = nullptr;
     if (FileIO::readWholeFile(path, "rb", bytes)) {
         dictionary = PropertyList::parseDictionary(bytes.data(), bytes.size());
-        if (!dictionary)
+        if (!dictionary) {
             reportUnreadable(path, "dictionary");
+        }
     }
     return dictionary ? dictionary : new CCDictionary();
 }
@@ -144,20 +148,15 @@ CCArray* CCFileUtils::arrayWithContentsOfFile(const char* fileName)
     CCArray* array = nullptr;
     if (!path.empty() && FileIO::readWholeFile(path, "rb", bytes)) {
         array = PropertyList::parseArray(bytes.data(), bytes.size());
-        if (!array)
+        if (!array) {
             reportUnreadable(path, "array");
+        }
     }
     return array ? array : new CCArray();
 }
 
-bool CCFileUtils::getPopupNotify()
-{
-    return g_popupNotify;
-}
+bool CCFileUtils::getPopupNotify() { return g_popupNotify; }
 
-void CCFileUtils::setPopupNotify(bool notify)
-{
-    g_popupNotify = notify;
-}
+void CCFileUtils::setPopupNotify(bool notify) { g_popupNotify = notify; }
 
 } // namespace engine2d

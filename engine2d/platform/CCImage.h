@@ -65,8 +65,8 @@ public:
     unsigned char* getData() { return m_data.empty() ? nullptr : m_data.data(); }
 
 private:
-    void adopt(std::vector<unsigned char>&& pixels, int width, int height, int bitsPerComponent,
-        bool premultiplied);
+    void adopt(
+        std::vector<unsigned char>&& pixels, int width, int height, int bitsPerComponent, bool premultiplied);
 
     short m_width = 0;
     short m_height = 0;

@@ -49,7 +49,7 @@ public:
     CCImage* createImageForImageName(const std::string& path);
     bool isImageExistWithFileName(const std::string& name, bool tryToCreate);
     CCImage* LoadLowQualityResource(const std::string& name);
-    void removeAllTextures() {}
+    void removeAllTextures() { }
 
 private:
     CCTextureCacheAddtion() = default;

@@ -3,17 +3,11 @@
 namespace engine2d {
 
 namespace {
-DeviceProfile g_profile;
+    DeviceProfile g_profile;
 }
 
-const DeviceProfile& deviceProfile()
-{
-    return g_profile;
-}
+const DeviceProfile& deviceProfile() { return g_profile; }
 
-void setDeviceProfile(const DeviceProfile& profile)
-{
-    g_profile = profile;
-}
+void setDeviceProfile(const DeviceProfile& profile) { g_profile = profile; }
 
 } // namespace engine2d

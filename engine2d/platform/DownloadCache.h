@@ -38,8 +38,8 @@ public:
 
     // Stores a reply unless its headers forbid it or it is too large; returns
     // the body's path, or empty when nothing was stored.
-    std::string store(const std::string& url, int status, const std::string& body, const Headers& headers,
-                      bool permanent);
+    std::string store(
+        const std::string& url, int status, const std::string& body, const Headers& headers, bool permanent);
 
     // Marks the entry as just used, for the eviction order.
     void touch(const std::string& url);

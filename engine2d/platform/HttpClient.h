@@ -34,8 +34,8 @@ struct HttpError {
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 enum class HttpCacheStorage {
-    None,      // neither read nor written
-    Session,   // kept for this run of the application only
+    None, // neither read nor written
+    Session, // kept for this run of the application only
     Permanent, // kept across runs (within the cache's bounds)
 };
 
@@ -73,7 +73,7 @@ public:
     bool isCancelled() const { return m_cancelled.load(); }
 
 protected:
-    std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_cancelled { false };
     std::function<void(const HttpResponse&)> m_completion;
     std::function<void()> m_started;
 };
@@ -88,8 +88,8 @@ public:
     // Queues the transfer. The start notice (sent when it leaves the queue),
     // then the completion, arrive on the main thread unless the transfer is
     // cancelled first.
-    static std::shared_ptr<HttpTransfer> start(HttpRequest request, Completion completion,
-                                               StartNotice started = nullptr);
+    static std::shared_ptr<HttpTransfer> start(
+        HttpRequest request, Completion completion, StartNotice started = nullptr);
 
     // The cached body's path for the URL, or empty.
     static std::string cachedPath(const std::string& url);

@@ -39,11 +39,11 @@ bool isPng(const unsigned char* bytes, size_t length);
 bool isJpeg(const unsigned char* bytes, size_t length);
 
 // Writes a PNG with alpha, or RGB only (alpha dropped) when keepAlpha is false.
-bool encodePng(const std::string& path, int width, int height, const unsigned char* rgbaPixels,
-    bool keepAlpha = true);
+bool encodePng(
+    const std::string& path, int width, int height, const unsigned char* rgbaPixels, bool keepAlpha = true);
 
 // Writes a JPEG of the colour channels (alpha dropped); quality 1 to 100.
-bool encodeJpeg(const std::string& path, int width, int height, const unsigned char* rgbaPixels,
-    int quality = 100);
+bool encodeJpeg(
+    const std::string& path, int width, int height, const unsigned char* rgbaPixels, int quality = 100);
 
 } // namespace engine2d::ImageCodec

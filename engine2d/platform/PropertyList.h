@@ -23,25 +23,25 @@ class CCDictionary;
 
 namespace PropertyList {
 
-// A new dictionary (reference count 1), or null when the root is not one.
-CCDictionary* parseDictionary(const unsigned char* bytes, size_t length);
-// A new array (reference count 1), or null when the root is not one.
-CCArray* parseArray(const unsigned char* bytes, size_t length);
+    // A new dictionary (reference count 1), or null when the root is not one.
+    CCDictionary* parseDictionary(const unsigned char* bytes, size_t length);
+    // A new array (reference count 1), or null when the root is not one.
+    CCArray* parseArray(const unsigned char* bytes, size_t length);
 
-// The XML property list of a dictionary whose leaves are CCStrings; other
-// kinds of object are left out.
-std::string xmlFromDictionary(CCDictionary* dictionary);
+    // The XML property list of a dictionary whose leaves are CCStrings; other
+    // kinds of object are left out.
+    std::string xmlFromDictionary(CCDictionary* dictionary);
 
-// A leaf that keeps its property-list type: boolean, integer, real, string
-// or data. Flat dictionaries of them are what typed key-value stores keep.
-using Leaf = std::variant<bool, int64_t, double, std::string, std::vector<unsigned char>>;
-using LeafDictionary = std::map<std::string, Leaf>;
+    // A leaf that keeps its property-list type: boolean, integer, real, string
+    // or data. Flat dictionaries of them are what typed key-value stores keep.
+    using Leaf = std::variant<bool, int64_t, double, std::string, std::vector<unsigned char>>;
+    using LeafDictionary = std::map<std::string, Leaf>;
 
-// The typed leaves of a dictionary root into `leaves` (replacing its
-// content); entries of other kinds (containers, dates) are skipped. False,
-// with `leaves` untouched, when the bytes are not a dictionary.
-bool parseLeaves(const unsigned char* bytes, size_t length, LeafDictionary& leaves);
-std::string xmlFromLeaves(const LeafDictionary& leaves);
+    // The typed leaves of a dictionary root into `leaves` (replacing its
+    // content); entries of other kinds (containers, dates) are skipped. False,
+    // with `leaves` untouched, when the bytes are not a dictionary.
+    bool parseLeaves(const unsigned char* bytes, size_t length, LeafDictionary& leaves);
+    std::string xmlFromLeaves(const LeafDictionary& leaves);
 
 } // namespace PropertyList
 

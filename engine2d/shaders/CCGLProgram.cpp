@@ -14,8 +14,9 @@ CCGLProgram::~CCGLProgram()
     CCAssert(m_uVertShader == 0, "vertex shader not deleted: program never linked");
     CCAssert(m_uFragShader == 0, "fragment shader not deleted: program never linked");
     deleteShaders();
-    if (m_uProgram)
+    if (m_uProgram) {
         ccGLDeleteProgram(m_uProgram);
+    }
 }
 
 bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vertexSource, const GLchar* fragmentSource)
@@ -23,22 +24,27 @@ bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vertexSource, cons
     m_uProgram = glCreateProgram();
     m_uVertShader = 0;
     m_uFragShader = 0;
-    if (vertexSource)
+    if (vertexSource) {
         compileShader(&m_uVertShader, GL_VERTEX_SHADER, vertexSource);
-    if (fragmentSource)
+    }
+    if (fragmentSource) {
         compileShader(&m_uFragShader, GL_FRAGMENT_SHADER, fragmentSource);
-    if (m_uVertShader)
+    }
+    if (m_uVertShader) {
         glAttachShader(m_uProgram, m_uVertShader);
-    if (m_uFragShader)
+    }
+    if (m_uFragShader) {
         glAttachShader(m_uProgram, m_uFragShader);
+    }
     m_uniformValues.clear();
     return true;
 }
 
 bool CCGLProgram::compileShader(GLuint* shader, GLenum type, const GLchar* source)
 {
-    if (!source)
+    if (!source) {
         return false;
+    }
     *shader = glCreateShader(type);
     glShaderSource(*shader, 1, &source, nullptr);
     glCompileShader(*shader);
@@ -61,10 +67,12 @@ bool CCGLProgram::link()
 
 void CCGLProgram::deleteShaders()
 {
-    if (m_uVertShader)
+    if (m_uVertShader) {
         glDeleteShader(m_uVertShader);
-    if (m_uFragShader)
+    }
+    if (m_uFragShader) {
         glDeleteShader(m_uFragShader);
+    }
     m_uVertShader = 0;
     m_uFragShader = 0;
 }
@@ -77,10 +85,7 @@ void CCGLProgram::updateUniforms()
     setUniformLocationWith1i(m_nSamplerLocation, 0);
 }
 
-void CCGLProgram::use()
-{
-    ccGLUseProgram(m_uProgram);
-}
+void CCGLProgram::use() { ccGLUseProgram(m_uProgram); }
 
 bool CCGLProgram::updateUniformLocation(GLint location, const void* bytes, unsigned int length)
 {
@@ -91,28 +96,32 @@ bool CCGLProgram::updateUniformLocation(GLint location, const void* bytes, unsig
         return true;
     }
     std::vector<unsigned char>& stored = found->second;
-    if (stored.size() == length && std::memcmp(stored.data(), bytes, length) == 0)
+    if (stored.size() == length && std::memcmp(stored.data(), bytes, length) == 0) {
         return false;
+    }
     stored.assign(begin, begin + length);
     return true;
 }
 
 void CCGLProgram::setUniformLocationWith1i(GLint location, GLint value)
 {
-    if (updateUniformLocation(location, &value, sizeof value))
+    if (updateUniformLocation(location, &value, sizeof value)) {
         glUniform1i(location, value);
+    }
 }
 
 void CCGLProgram::setUniformLocationWith4fv(GLint location, const GLfloat* floats, unsigned int count)
 {
-    if (updateUniformLocation(location, floats, count * 4 * sizeof(GLfloat)))
+    if (updateUniformLocation(location, floats, count * 4 * sizeof(GLfloat))) {
         glUniform4fv(location, static_cast<GLsizei>(count), floats);
+    }
 }
 
 void CCGLProgram::setUniformLocationWithMatrix4fv(GLint location, const GLfloat* matrices, unsigned int count)
 {
-    if (updateUniformLocation(location, matrices, count * 16 * sizeof(GLfloat)))
+    if (updateUniformLocation(location, matrices, count * 16 * sizeof(GLfloat))) {
         glUniformMatrix4fv(location, static_cast<GLsizei>(count), GL_FALSE, matrices);
+    }
 }
 
 void CCGLProgram::setUniformForModelViewProjectionMatrix()

@@ -7,38 +7,41 @@ namespace engine2d {
 
 namespace {
 
-constexpr GLuint kUnset = ~0u;
+    constexpr GLuint kUnset = ~0u;
 
-struct StateCache {
-    GLuint program = kUnset;
-    GLenum blendSource = kUnset;
-    GLenum blendDestination = kUnset;
-    GLuint boundTexture[kCCMaxActiveTexture];
-    int activeTexture = 0;
-    unsigned int serverState = 0;
-    bool positionArray = false;
-    bool colorArray = false;
-    bool texCoordsArray = false;
+    struct StateCache {
+        GLuint program = kUnset;
+        GLenum blendSource = kUnset;
+        GLenum blendDestination = kUnset;
+        GLuint boundTexture[kCCMaxActiveTexture];
+        int activeTexture = 0;
+        unsigned int serverState = 0;
+        bool positionArray = false;
+        bool colorArray = false;
+        bool texCoordsArray = false;
 
-    StateCache()
+        StateCache()
+        {
+            for (GLuint& texture : boundTexture) {
+                texture = kUnset;
+            }
+        }
+    };
+
+    StateCache g_state;
+
+    void switchArray(bool& enabled, bool wanted, GLuint index)
     {
-        for (GLuint& texture : boundTexture)
-            texture = kUnset;
+        if (enabled == wanted) {
+            return;
+        }
+        if (wanted) {
+            glEnableVertexAttribArray(index);
+        } else {
+            glDisableVertexAttribArray(index);
+        }
+        enabled = wanted;
     }
-};
-
-StateCache g_state;
-
-void switchArray(bool& enabled, bool wanted, GLuint index)
-{
-    if (enabled == wanted)
-        return;
-    if (wanted)
-        glEnableVertexAttribArray(index);
-    else
-        glDisableVertexAttribArray(index);
-    enabled = wanted;
-}
 
 } // namespace
 
@@ -58,8 +61,9 @@ void ccGLUseProgram(GLuint program)
 
 void ccGLDeleteProgram(GLuint program)
 {
-    if (program == g_state.program)
+    if (program == g_state.program) {
         g_state.program = kUnset;
+    }
     glDeleteProgram(program);
 }
 
@@ -84,8 +88,9 @@ void ccGLBindTexture2D(GLuint texture)
 void ccGLDeleteTexture(GLuint texture)
 {
     GLuint& bound = g_state.boundTexture[g_state.activeTexture];
-    if (texture == bound)
+    if (texture == bound) {
         bound = kUnset;
+    }
     glDeleteTextures(1, &texture);
 }
 
@@ -93,10 +98,11 @@ void ccGLEnable(unsigned int flags)
 {
     unsigned int wanted = flags & GLServerStateBlend;
     if (wanted != (g_state.serverState & GLServerStateBlend)) {
-        if (wanted)
+        if (wanted) {
             glEnable(GL_BLEND);
-        else
+        } else {
             glDisable(GL_BLEND);
+        }
         g_state.serverState = (g_state.serverState & ~GLServerStateBlend) | wanted;
     }
 }
@@ -108,6 +114,6 @@ void ccGLEnableVertexAttribs(unsigned int flags)
     switchArray(g_state.texCoordsArray, flags & AttribFlagTexCoords, AttribTexCoords);
 }
 
-void ccGLProjectionChanged() {}
+void ccGLProjectionChanged() { }
 
 } // namespace engine2d

@@ -10,13 +10,16 @@ namespace engine2d {
 
 CCAnimationFrame::~CCAnimationFrame()
 {
-    if (m_pSpriteFrame)
+    if (m_pSpriteFrame) {
         m_pSpriteFrame->release();
-    if (m_pUserInfo)
+    }
+    if (m_pUserInfo) {
         m_pUserInfo->release();
+    }
 }
 
-bool CCAnimationFrame::initWithSpriteFrame(CCSpriteFrame* spriteFrame, float delayUnits, CCDictionary* userInfo)
+bool CCAnimationFrame::initWithSpriteFrame(
+    CCSpriteFrame* spriteFrame, float delayUnits, CCDictionary* userInfo)
 {
     setSpriteFrame(spriteFrame);
     setDelayUnits(delayUnits);
@@ -24,7 +27,10 @@ bool CCAnimationFrame::initWithSpriteFrame(CCSpriteFrame* spriteFrame, float del
     return true;
 }
 
-void CCAnimationFrame::setSpriteFrame(CCSpriteFrame* spriteFrame) { setRetained(m_pSpriteFrame, spriteFrame); }
+void CCAnimationFrame::setSpriteFrame(CCSpriteFrame* spriteFrame)
+{
+    setRetained(m_pSpriteFrame, spriteFrame);
+}
 
 void CCAnimationFrame::setUserInfo(CCDictionary* userInfo) { setRetained(m_pUserInfo, userInfo); }
 
@@ -47,8 +53,9 @@ CCObject* CCAnimationFrame::copyWithZone(CCZone*)
 
 CCAnimation::~CCAnimation()
 {
-    if (m_pFrames)
+    if (m_pFrames) {
         m_pFrames->release();
+    }
 }
 
 CCAnimation* CCAnimation::animation()
@@ -67,8 +74,8 @@ CCAnimation* CCAnimation::animationWithSpriteFrames(CCArray* spriteFrames, float
     return animation;
 }
 
-CCAnimation* CCAnimation::animationWithAnimationFrames(CCArray* animationFrames, float delayPerUnit,
-    unsigned int loops)
+CCAnimation* CCAnimation::animationWithAnimationFrames(
+    CCArray* animationFrames, float delayPerUnit, unsigned int loops)
 {
     auto* animation = new CCAnimation();
     animation->initWithAnimationFrames(animationFrames, delayPerUnit, loops);
@@ -83,8 +90,9 @@ bool CCAnimation::initWithSpriteFrames(CCArray* spriteFrames, float delay)
     m_fTotalDelayUnits = 0;
     setFrames(CCArray::create());
     if (spriteFrames) {
-        for (unsigned int i = 0; i < spriteFrames->count(); ++i)
+        for (unsigned int i = 0; i < spriteFrames->count(); ++i) {
             addSpriteFrame(static_cast<CCSpriteFrame*>(spriteFrames->objectAtIndex(i)));
+        }
     }
     return true;
 }
@@ -99,8 +107,9 @@ bool CCAnimation::initWithAnimationFrames(CCArray* animationFrames, float delayP
     if (animationFrames) {
         for (unsigned int i = 0; i < animationFrames->count(); ++i) {
             auto* frame = static_cast<CCAnimationFrame*>(animationFrames->objectAtIndex(i));
-            if (!frame)
+            if (!frame) {
                 continue;
+            }
             frames->addObject(frame);
             m_fTotalDelayUnits += frame->getDelayUnits();
         }
@@ -121,8 +130,9 @@ void CCAnimation::addSpriteFrame(CCSpriteFrame* spriteFrame)
 void CCAnimation::addFrameWithFileName(const char* path)
 {
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(path);
-    if (!texture)
+    if (!texture) {
         return;
+    }
     const CCSize size = texture->getContentSize();
     addSpriteFrame(CCSpriteFrame::frameWithTexture(texture, CCRect(0, 0, size.width, size.height)));
 }

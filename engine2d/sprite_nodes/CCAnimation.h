@@ -47,8 +47,8 @@ public:
     // Autoreleased: one unit per sprite frame, delay seconds per unit, one loop.
     static CCAnimation* animationWithSpriteFrames(CCArray* spriteFrames, float delay);
     // Autoreleased: the animation frames themselves, not copies.
-    static CCAnimation* animationWithAnimationFrames(CCArray* animationFrames, float delayPerUnit,
-        unsigned int loops);
+    static CCAnimation* animationWithAnimationFrames(
+        CCArray* animationFrames, float delayPerUnit, unsigned int loops);
 
     // spriteFrames may be null.
     bool initWithSpriteFrames(CCArray* spriteFrames, float delay);

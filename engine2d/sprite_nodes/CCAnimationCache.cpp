@@ -8,7 +8,7 @@ namespace engine2d {
 
 namespace {
 
-CCAnimationCache* s_sharedAnimationCache = nullptr;
+    CCAnimationCache* s_sharedAnimationCache = nullptr;
 
 } // namespace
 
@@ -23,15 +23,17 @@ CCAnimationCache* CCAnimationCache::sharedAnimationCache()
 
 void CCAnimationCache::purgeSharedAnimationCache()
 {
-    if (s_sharedAnimationCache)
+    if (s_sharedAnimationCache) {
         s_sharedAnimationCache->release();
+    }
     s_sharedAnimationCache = nullptr;
 }
 
 CCAnimationCache::~CCAnimationCache()
 {
-    if (m_pAnimations)
+    if (m_pAnimations) {
         m_pAnimations->release();
+    }
 }
 
 bool CCAnimationCache::init()
@@ -42,15 +44,17 @@ bool CCAnimationCache::init()
 
 void CCAnimationCache::addAnimation(CCAnimation* animation, const char* name)
 {
-    if (!CCAssert(animation && name, "null animation or name"))
+    if (!CCAssert(animation && name, "null animation or name")) {
         return;
+    }
     m_pAnimations->setObject(animation, name);
 }
 
 CCAnimation* CCAnimationCache::animationByName(const char* name)
 {
-    if (!name)
+    if (!name) {
         return nullptr;
+    }
     return static_cast<CCAnimation*>(m_pAnimations->objectForKey(std::string(name)));
 }
 

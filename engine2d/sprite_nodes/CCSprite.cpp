@@ -36,13 +36,11 @@ namespace {
     CCRect rectToPixels(const CCRect& rect)
     {
         const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
-        return CCRect(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
+        return CCRect(
+            rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
     }
 
-    bool sameTextureName(CCTexture2D* a, CCTexture2D* b)
-    {
-        return a && b && a->getName() == b->getName();
-    }
+    bool sameTextureName(CCTexture2D* a, CCTexture2D* b) { return a && b && a->getName() == b->getName(); }
 
 } // namespace
 
@@ -81,7 +79,8 @@ CCSprite* CCSprite::spriteWithSpriteFrame(CCSpriteFrame* frame)
 
 CCSprite* CCSprite::spriteWithSpriteFrameName(const char* name)
 {
-    CCSpriteFrame* frame = name ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name) : nullptr;
+    CCSpriteFrame* frame
+        = name ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name) : nullptr;
     if (!CCAssert(frame, "no sprite frame of that name")) {
         return nullptr;
     }
@@ -325,7 +324,8 @@ void CCSprite::setDisplayFrameWithAnimationName(const char* animationName, int f
         return;
     }
     CCArray* frames = animation->getFrames();
-    if (!CCAssert(frameIndex >= 0 && static_cast<unsigned>(frameIndex) < frames->count(), "index out of range")) {
+    if (!CCAssert(
+            frameIndex >= 0 && static_cast<unsigned>(frameIndex) < frames->count(), "index out of range")) {
         return;
     }
     auto* frame = static_cast<CCAnimationFrame*>(frames->objectAtIndex(static_cast<unsigned>(frameIndex)));
@@ -338,7 +338,8 @@ void CCSprite::setDisplayFrameWithAnimationName(const char* animationName, int f
 CCSpriteFrame* CCSprite::displayFrame()
 {
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
-    const CCPoint offset(m_unflippedOffsetPositionFromCenter.x * scale, m_unflippedOffsetPositionFromCenter.y * scale);
+    const CCPoint offset(
+        m_unflippedOffsetPositionFromCenter.x * scale, m_unflippedOffsetPositionFromCenter.y * scale);
     const CCSize size(m_contentSize.width * scale, m_contentSize.height * scale);
     return CCSpriteFrame::frameWithTexture(m_texture, rectToPixels(m_rect), m_rectRotated, offset, size);
 }
@@ -532,7 +533,8 @@ void CCSprite::updateTransform()
                 if (!CCAssert(parentSprite, "the parent of a batched sprite is a sprite")) {
                     return;
                 }
-                m_transformToBatch = CCAffineTransformConcat(nodeToParentTransform(), parentSprite->m_transformToBatch);
+                m_transformToBatch
+                    = CCAffineTransformConcat(nodeToParentTransform(), parentSprite->m_transformToBatch);
             }
             const CCAffineTransform& t = m_transformToBatch;
             const float x1 = m_offsetPosition.x;
@@ -676,9 +678,12 @@ void CCSprite::draw()
 
     constexpr GLsizei stride = sizeof(ccQuadVertex);
     const char* base = reinterpret_cast<const char*>(&m_quad.tl);
-    glVertexAttribPointer(AttribPosition, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(ccQuadVertex, vertices));
-    glVertexAttribPointer(AttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(ccQuadVertex, texCoords));
-    glVertexAttribPointer(AttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(ccQuadVertex, colors));
+    glVertexAttribPointer(
+        AttribPosition, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(ccQuadVertex, vertices));
+    glVertexAttribPointer(
+        AttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(ccQuadVertex, texCoords));
+    glVertexAttribPointer(
+        AttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(ccQuadVertex, colors));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++g_drawCount;
 }

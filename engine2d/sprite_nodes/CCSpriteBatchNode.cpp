@@ -107,7 +107,10 @@ void CCSpriteBatchNode::updateBlendFunc()
     }
 }
 
-CCTexture2D* CCSpriteBatchNode::getTexture() { return m_textureAtlas ? m_textureAtlas->getTexture() : nullptr; }
+CCTexture2D* CCSpriteBatchNode::getTexture()
+{
+    return m_textureAtlas ? m_textureAtlas->getTexture() : nullptr;
+}
 
 void CCSpriteBatchNode::setTexture(CCTexture2D* texture)
 {
@@ -134,7 +137,8 @@ void CCSpriteBatchNode::addChild(CCNode* child, int zOrder, int tag)
     }
     CCTexture2D* own = m_textureAtlas->getTexture();
     CCTexture2D* theirs = sprite->getTexture();
-    if (!CCAssert(theirs && theirs->getName() == own->getName(), "the sprite's texture is not the batch node's")) {
+    if (!CCAssert(
+            theirs && theirs->getName() == own->getName(), "the sprite's texture is not the batch node's")) {
         return;
     }
     if (!makeRoomFor(sprite)) {

@@ -8,17 +8,15 @@ namespace engine2d {
 
 namespace {
 
-float contentScale()
-{
-    return CCDirector::sharedDirector()->getContentScaleFactor();
-}
+    float contentScale() { return CCDirector::sharedDirector()->getContentScaleFactor(); }
 
 } // namespace
 
 CCSpriteFrame::~CCSpriteFrame()
 {
-    if (m_texture)
+    if (m_texture) {
         m_texture->release();
+    }
 }
 
 CCSpriteFrame* CCSpriteFrame::frameWithTexture(CCTexture2D* texture, const CCRect& rect)
@@ -41,8 +39,8 @@ CCSpriteFrame* CCSpriteFrame::frameWithTexture(CCTexture2D* texture, const CCRec
 bool CCSpriteFrame::initWithTexture(CCTexture2D* texture, const CCRect& rect)
 {
     float scale = contentScale();
-    CCRect rectInPixels(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale,
-        rect.size.height * scale);
+    CCRect rectInPixels(
+        rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
     return initWithTexture(texture, rectInPixels, false, CCPoint(), rectInPixels.size);
 }
 
@@ -80,24 +78,23 @@ void CCSpriteFrame::setPixelValues(const CCRect& rectInPixels, bool rotated, con
 CCObject* CCSpriteFrame::copyWithZone(CCZone*)
 {
     auto* copy = new CCSpriteFrame();
-    copy->initWithTextureFilename(m_textureFilename.c_str(), m_rectInPixels, m_rotated,
-        m_offsetInPixels, m_originalSizeInPixels);
+    copy->initWithTextureFilename(
+        m_textureFilename.c_str(), m_rectInPixels, m_rotated, m_offsetInPixels, m_originalSizeInPixels);
     copy->setTexture(m_texture);
     return copy;
 }
 
 CCTexture2D* CCSpriteFrame::getTexture()
 {
-    if (m_texture)
+    if (m_texture) {
         return m_texture;
-    if (!m_textureFilename.empty())
+    }
+    if (!m_textureFilename.empty()) {
         return CCTextureCache::sharedTextureCache()->addImage(m_textureFilename.c_str());
+    }
     return nullptr;
 }
 
-void CCSpriteFrame::setTexture(CCTexture2D* texture)
-{
-    setRetained(m_texture, texture);
-}
+void CCSpriteFrame::setTexture(CCTexture2D* texture) { setRetained(m_texture, texture); }
 
 } // namespace engine2d

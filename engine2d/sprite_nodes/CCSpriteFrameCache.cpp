@@ -19,104 +19,102 @@ namespace engine2d {
 
 namespace {
 
-CCSpriteFrameCache* g_sharedSpriteFrameCache = nullptr;
+    CCSpriteFrameCache* g_sharedSpriteFrameCache = nullptr;
 
-// Every value of a description is text; a missing or non-text value reads as
-// empty text, which converts to 0, false or a zero rectangle.
-const char* textFor(CCDictionary* dictionary, const char* key)
-{
-    auto* text = dynamic_cast<CCString*>(dictionary->objectForKey(key));
-    return text ? text->getCString() : "";
-}
-
-float floatFor(CCDictionary* dictionary, const char* key)
-{
-    return static_cast<float>(std::atof(textFor(dictionary, key)));
-}
-
-// A whole number; a text beyond the range saturates instead of overflowing,
-// and the frame is then refused for its size.
-float integerFor(CCDictionary* dictionary, const char* key)
-{
-    return static_cast<float>(std::strtol(textFor(dictionary, key), nullptr, 10));
-}
-
-bool boolFor(CCDictionary* dictionary, const char* key)
-{
-    std::string text = textFor(dictionary, key);
-    return !text.empty() && text != "0" && text != "false";
-}
-
-CCDictionary* dictionaryFor(CCDictionary* dictionary, const char* key)
-{
-    return dynamic_cast<CCDictionary*>(dictionary->objectForKey(key));
-}
-
-// The frame dictionary of a description with text keys, or null.
-CCDictionary* framesOf(CCDictionary* description)
-{
-    CCDictionary* frames = description ? dictionaryFor(description, "frames") : nullptr;
-    return frames && frames->keyType() == CCDictionary::KeyType::String ? frames : nullptr;
-}
-
-struct FrameValues {
-    CCRect rect;
-    bool rotated = false;
-    CCPoint offset;
-    CCSize originalSize;
-};
-
-FrameValues readFrame(CCDictionary* frame, int format)
-{
-    FrameValues values;
-    switch (format) {
-    case 0:
-        values.rect = CCRect(floatFor(frame, "x"), floatFor(frame, "y"), floatFor(frame, "width"),
-            floatFor(frame, "height"));
-        values.offset = CCPoint(floatFor(frame, "offsetX"), floatFor(frame, "offsetY"));
-        values.originalSize
-            = CCSize(std::fabs(integerFor(frame, "originalWidth")), std::fabs(integerFor(frame, "originalHeight")));
-        break;
-    case 1:
-    case 2:
-        values.rect = CCRectFromString(textFor(frame, "frame"));
-        values.rotated = format == 2 && boolFor(frame, "rotated");
-        values.offset = CCPointFromString(textFor(frame, "offset"));
-        values.originalSize = CCSizeFromString(textFor(frame, "sourceSize"));
-        break;
-    default: {
-        CCSize size = CCSizeFromString(textFor(frame, "spriteSize"));
-        CCRect textureRect = CCRectFromString(textFor(frame, "textureRect"));
-        values.rect = CCRect(textureRect.origin.x, textureRect.origin.y, size.width, size.height);
-        values.rotated = boolFor(frame, "textureRotated");
-        values.offset = CCPointFromString(textFor(frame, "spriteOffset"));
-        values.originalSize = CCSizeFromString(textFor(frame, "spriteSourceSize"));
-        break;
+    // Every value of a description is text; a missing or non-text value reads as
+    // empty text, which converts to 0, false or a zero rectangle.
+    const char* textFor(CCDictionary* dictionary, const char* key)
+    {
+        auto* text = dynamic_cast<CCString*>(dictionary->objectForKey(key));
+        return text ? text->getCString() : "";
     }
+
+    float floatFor(CCDictionary* dictionary, const char* key)
+    {
+        return static_cast<float>(std::atof(textFor(dictionary, key)));
     }
-    return values;
-}
 
-// No texture is larger than this many pixels a side: a frame whose numbers
-// pass it comes from a damaged or hostile description.
-constexpr float kMaxFrameExtent = 16384.0f;
-
-bool withinRange(float value)
-{
-    return std::isfinite(value) && std::fabs(value) <= kMaxFrameExtent;
-}
-
-bool withinRange(const FrameValues& values)
-{
-    const float numbers[] = {values.rect.origin.x, values.rect.origin.y, values.rect.size.width,
-        values.rect.size.height, values.offset.x, values.offset.y, values.originalSize.width,
-        values.originalSize.height};
-    for (float number : numbers) {
-        if (!withinRange(number))
-            return false;
+    // A whole number; a text beyond the range saturates instead of overflowing,
+    // and the frame is then refused for its size.
+    float integerFor(CCDictionary* dictionary, const char* key)
+    {
+        return static_cast<float>(std::strtol(textFor(dictionary, key), nullptr, 10));
     }
-    return true;
-}
+
+    bool boolFor(CCDictionary* dictionary, const char* key)
+    {
+        std::string text = textFor(dictionary, key);
+        return !text.empty() && text != "0" && text != "false";
+    }
+
+    CCDictionary* dictionaryFor(CCDictionary* dictionary, const char* key)
+    {
+        return dynamic_cast<CCDictionary*>(dictionary->objectForKey(key));
+    }
+
+    // The frame dictionary of a description with text keys, or null.
+    CCDictionary* framesOf(CCDictionary* description)
+    {
+        CCDictionary* frames = description ? dictionaryFor(description, "frames") : nullptr;
+        return frames && frames->keyType() == CCDictionary::KeyType::String ? frames : nullptr;
+    }
+
+    struct FrameValues {
+        CCRect rect;
+        bool rotated = false;
+        CCPoint offset;
+        CCSize originalSize;
+    };
+
+    FrameValues readFrame(CCDictionary* frame, int format)
+    {
+        FrameValues values;
+        switch (format) {
+        case 0:
+            values.rect = CCRect(floatFor(frame, "x"), floatFor(frame, "y"), floatFor(frame, "width"),
+                floatFor(frame, "height"));
+            values.offset = CCPoint(floatFor(frame, "offsetX"), floatFor(frame, "offsetY"));
+            values.originalSize = CCSize(std::fabs(integerFor(frame, "originalWidth")),
+                std::fabs(integerFor(frame, "originalHeight")));
+            break;
+        case 1:
+        case 2:
+            values.rect = CCRectFromString(textFor(frame, "frame"));
+            values.rotated = format == 2 && boolFor(frame, "rotated");
+            values.offset = CCPointFromString(textFor(frame, "offset"));
+            values.originalSize = CCSizeFromString(textFor(frame, "sourceSize"));
+            break;
+        default: {
+            CCSize size = CCSizeFromString(textFor(frame, "spriteSize"));
+            CCRect textureRect = CCRectFromString(textFor(frame, "textureRect"));
+            values.rect = CCRect(textureRect.origin.x, textureRect.origin.y, size.width, size.height);
+            values.rotated = boolFor(frame, "textureRotated");
+            values.offset = CCPointFromString(textFor(frame, "spriteOffset"));
+            values.originalSize = CCSizeFromString(textFor(frame, "spriteSourceSize"));
+            break;
+        }
+        }
+        return values;
+    }
+
+    // No texture is larger than this many pixels a side: a frame whose numbers
+    // pass it comes from a damaged or hostile description.
+    constexpr float kMaxFrameExtent = 16384.0f;
+
+    bool withinRange(float value) { return std::isfinite(value) && std::fabs(value) <= kMaxFrameExtent; }
+
+    bool withinRange(const FrameValues& values)
+    {
+        const float numbers[]
+            = { values.rect.origin.x, values.rect.origin.y, values.rect.size.width, values.rect.size.height,
+                  values.offset.x, values.offset.y, values.originalSize.width, values.originalSize.height };
+        for (float number : numbers) {
+            if (!withinRange(number)) {
+                return false;
+            }
+        }
+        return true;
+    }
 
 } // namespace
 
@@ -131,17 +129,20 @@ CCSpriteFrameCache* CCSpriteFrameCache::sharedSpriteFrameCache()
 
 void CCSpriteFrameCache::purgeSharedSpriteFrameCache()
 {
-    if (g_sharedSpriteFrameCache)
+    if (g_sharedSpriteFrameCache) {
         g_sharedSpriteFrameCache->release();
+    }
     g_sharedSpriteFrameCache = nullptr;
 }
 
 CCSpriteFrameCache::~CCSpriteFrameCache()
 {
-    if (m_pSpriteFrames)
+    if (m_pSpriteFrames) {
         m_pSpriteFrames->release();
-    if (m_pSpriteFramesAliases)
+    }
+    if (m_pSpriteFramesAliases) {
         m_pSpriteFramesAliases->release();
+    }
 }
 
 bool CCSpriteFrameCache::init()
@@ -153,8 +154,9 @@ bool CCSpriteFrameCache::init()
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
 {
-    if (!CCAssert(plist, "no sheet description"))
+    if (!CCAssert(plist, "no sheet description")) {
         return;
+    }
     std::string fullPath = CCFileUtils::fullPathFromRelativePath(plist);
     CCDictionary* description = CCDictionary::createWithContentsOfFileNoAutorelease(fullPath.c_str());
 
@@ -167,30 +169,36 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist)
         texturePath = fullPath.substr(0, fullPath.rfind('.')) + ".png";
     }
 
-    if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str()))
+    if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str())) {
         addSpriteFramesWithDictionary(description, texture);
+    }
     description->release();
 }
 
 void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary, CCTexture2D* texture)
 {
-    if (!dictionary)
+    if (!dictionary) {
         return;
+    }
     CCDictionary* metadata = dictionaryFor(dictionary, "metadata");
     int format = metadata ? std::atoi(textFor(metadata, "format")) : 0;
-    if (!CCAssert(format >= 0 && format <= 3, "unsupported sprite sheet format"))
+    if (!CCAssert(format >= 0 && format <= 3, "unsupported sprite sheet format")) {
         return;
+    }
     CCDictionary* frames = framesOf(dictionary);
-    if (!frames)
+    if (!frames) {
         return;
+    }
 
     for (const CCDictElement& element : *frames) {
         const char* name = element.getStrKey();
-        if (m_pSpriteFrames->objectForKey(name))
+        if (m_pSpriteFrames->objectForKey(name)) {
             continue;
+        }
         auto* frameDictionary = dynamic_cast<CCDictionary*>(element.getObject());
-        if (!frameDictionary)
+        if (!frameDictionary) {
             continue;
+        }
 
         FrameValues values = readFrame(frameDictionary, format);
         if (!withinRange(values)) {
@@ -202,8 +210,9 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
             if (auto* aliases = dynamic_cast<CCArray*>(frameDictionary->objectForKey("aliases"))) {
                 for (unsigned int i = 0; i < aliases->count(); ++i) {
                     auto* alias = dynamic_cast<CCString*>(aliases->objectAtIndex(i));
-                    if (!alias || alias->length() == 0)
+                    if (!alias || alias->length() == 0) {
                         continue;
+                    }
                     auto* frameName = new CCString(name);
                     m_pSpriteFramesAliases->setObject(frameName, alias->getCString());
                     frameName->release();
@@ -220,13 +229,16 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
 
 CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* name)
 {
-    if (!name)
+    if (!name) {
         return nullptr;
-    if (auto* frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(name)))
+    }
+    if (auto* frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(name))) {
         return frame;
+    }
     auto* frameName = static_cast<CCString*>(m_pSpriteFramesAliases->objectForKey(name));
-    if (!frameName)
+    if (!frameName) {
         return nullptr;
+    }
     return static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(frameName->getCString()));
 }
 
@@ -237,8 +249,9 @@ bool CCSpriteFrameCache::containsSpriteFrame(const char* name)
 
 void CCSpriteFrameCache::removeSpriteFrameByName(const char* name)
 {
-    if (!name || !*name)
+    if (!name || !*name) {
         return;
+    }
     if (auto* frameName = static_cast<CCString*>(m_pSpriteFramesAliases->objectForKey(name))) {
         m_pSpriteFrames->removeObjectForKey(frameName->getCString());
         m_pSpriteFramesAliases->removeObjectForKey(name);
@@ -249,8 +262,9 @@ void CCSpriteFrameCache::removeSpriteFrameByName(const char* name)
 
 void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
 {
-    if (!CCAssert(plist, "no sheet description"))
+    if (!CCAssert(plist, "no sheet description")) {
         return;
+    }
     const char* fullPath = CCFileUtils::fullPathFromRelativePath(plist);
     CCDictionary* description = CCDictionary::createWithContentsOfFileNoAutorelease(fullPath);
     removeSpriteFramesFromDictionary(description);
@@ -260,26 +274,31 @@ void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
 void CCSpriteFrameCache::removeSpriteFramesFromDictionary(CCDictionary* dictionary)
 {
     CCDictionary* frames = framesOf(dictionary);
-    if (!frames)
+    if (!frames) {
         return;
+    }
     std::vector<std::string> names;
     for (const CCDictElement& element : *frames) {
-        if (m_pSpriteFrames->objectForKey(element.getStrKey()))
+        if (m_pSpriteFrames->objectForKey(element.getStrKey())) {
             names.emplace_back(element.getStrKey());
+        }
     }
-    for (const std::string& name : names)
+    for (const std::string& name : names) {
         m_pSpriteFrames->removeObjectForKey(name);
+    }
 }
 
 void CCSpriteFrameCache::removeUnusedSpriteFrames()
 {
     std::vector<std::string> unused;
     for (const CCDictElement& element : *m_pSpriteFrames) {
-        if (element.getObject()->retainCount() == 1)
+        if (element.getObject()->retainCount() == 1) {
             unused.emplace_back(element.getStrKey());
+        }
     }
-    for (const std::string& name : unused)
+    for (const std::string& name : unused) {
         m_pSpriteFrames->removeObjectForKey(name);
+    }
 }
 
 } // namespace engine2d

@@ -8,12 +8,12 @@ namespace engine2d {
 
 namespace {
 
-CCNotificationCenter* g_sharedCenter = nullptr;
+    CCNotificationCenter* g_sharedCenter = nullptr;
 
-bool sameName(const CCNotificationObserver* observer, const char* name)
-{
-    return name && std::strcmp(observer->getName(), name) == 0;
-}
+    bool sameName(const CCNotificationObserver* observer, const char* name)
+    {
+        return name && std::strcmp(observer->getName(), name) == 0;
+    }
 
 } // namespace
 
@@ -28,15 +28,17 @@ CCNotificationObserver::CCNotificationObserver(
 
 CCNotificationCenter* CCNotificationCenter::sharedNotificationCenter()
 {
-    if (!g_sharedCenter)
+    if (!g_sharedCenter) {
         g_sharedCenter = new CCNotificationCenter();
+    }
     return g_sharedCenter;
 }
 
 void CCNotificationCenter::purgeNotificationCenter()
 {
-    if (g_sharedCenter)
+    if (g_sharedCenter) {
         g_sharedCenter->release();
+    }
     g_sharedCenter = nullptr;
 }
 
@@ -46,25 +48,25 @@ CCNotificationCenter::CCNotificationCenter()
     m_observers->retain();
 }
 
-CCNotificationCenter::~CCNotificationCenter()
-{
-    m_observers->release();
-}
+CCNotificationCenter::~CCNotificationCenter() { m_observers->release(); }
 
 bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) const
 {
     for (unsigned int i = 0; i < m_observers->count(); ++i) {
         auto* observer = static_cast<CCNotificationObserver*>(m_observers->objectAtIndex(i));
-        if (observer->getTarget() == target && sameName(observer, name))
+        if (observer->getTarget() == target && sameName(observer, name)) {
             return true;
+        }
     }
     return false;
 }
 
-void CCNotificationCenter::addObserver(CCObject* target, SEL_CallFuncO selector, const char* name, CCObject* object)
+void CCNotificationCenter::addObserver(
+    CCObject* target, SEL_CallFuncO selector, const char* name, CCObject* object)
 {
-    if (observerExisted(target, name))
+    if (observerExisted(target, name)) {
         return;
+    }
     auto* observer = new CCNotificationObserver(target, selector, name, object);
     observer->autorelease();
     m_observers->addObject(observer);

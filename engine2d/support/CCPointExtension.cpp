@@ -13,8 +13,9 @@ float ccpDistance(const CCPoint& a, const CCPoint& b) { return ccpLength(CCPoint
 CCPoint ccpNormalize(const CCPoint& v)
 {
     const float length = ccpLength(v);
-    if (length == 0.0f)
+    if (length == 0.0f) {
         return CCPointZero;
+    }
     const float scale = 1.0f / length;
     return CCPoint(v.x * scale, v.y * scale);
 }
@@ -24,8 +25,9 @@ float ccpAngleSigned(const CCPoint& a, const CCPoint& b)
     const CCPoint na = ccpNormalize(a);
     const CCPoint nb = ccpNormalize(b);
     const float angle = std::atan2(na.x * nb.y - na.y * nb.x, na.x * nb.x + na.y * nb.y);
-    if (std::fabs(angle) < FLT_EPSILON)
+    if (std::fabs(angle) < FLT_EPSILON) {
         return 0.0f;
+    }
     return angle;
 }
 
@@ -40,12 +42,15 @@ CCPoint ccpRotateByAngle(const CCPoint& v, const CCPoint& pivot, float angle)
 
 float clampf(float value, float a, float b)
 {
-    if (a > b)
+    if (a > b) {
         std::swap(a, b);
-    if (value < a)
+    }
+    if (value < a) {
         return a;
-    if (value >= b)
+    }
+    if (value >= b) {
         return b;
+    }
     return value;
 }
 

@@ -12,8 +12,9 @@ namespace {
 
 CClassFactory* CClassFactory::getInstance()
 {
-    if (!s_factory)
+    if (!s_factory) {
         s_factory = new CClassFactory();
+    }
     return s_factory;
 }
 
@@ -31,8 +32,9 @@ void CClassFactory::registerClass(const std::string& name, CClassCreator creator
 CCObject* CClassFactory::createObject(const std::string& name) const
 {
     const auto found = m_creators.find(name);
-    if (found == m_creators.end() || !found->second)
+    if (found == m_creators.end() || !found->second) {
         return nullptr;
+    }
     return found->second();
 }
 

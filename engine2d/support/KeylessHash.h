@@ -24,7 +24,7 @@ struct KeylessHashConstants {
     unsigned foldShift;
 };
 
-inline constexpr KeylessHashConstants kSignHashConstants = {1, 4, 0x0FFFFFFFu, 131, 0x0FE00000u, 21};
+inline constexpr KeylessHashConstants kSignHashConstants = { 1, 4, 0x0FFFFFFFu, 131, 0x0FE00000u, 21 };
 
 // The hash of a text given as 16-bit code units; the empty text hashes to the
 // set's empty value.

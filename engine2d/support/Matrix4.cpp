@@ -14,8 +14,9 @@ Matrix4* mat4Identity(Matrix4* out)
 
 Matrix4* mat4Assign(Matrix4* out, const Matrix4* in)
 {
-    if (out != in)
+    if (out != in) {
         std::memcpy(out->mat, in->mat, sizeof out->mat);
+    }
     return out;
 }
 
@@ -27,8 +28,9 @@ Matrix4* mat4Multiply(Matrix4* out, const Matrix4* a, const Matrix4* b)
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
             float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < 4; ++k) {
                 sum += a->mat[k * 4 + row] * b->mat[column * 4 + k];
+            }
             result.mat[column * 4 + row] = sum;
         }
     }
@@ -50,8 +52,9 @@ Matrix4* mat4Perspective(Matrix4* out, float fovY, float aspect, float zNear, fl
     const float r = degreesToRadians(fovY / 2.0f);
     const float depth = zFar - zNear;
     const float s = std::sin(r);
-    if (depth == 0.0f || s == 0.0f || aspect == 0.0f)
+    if (depth == 0.0f || s == 0.0f || aspect == 0.0f) {
         return nullptr;
+    }
 
     const float cot = std::cos(r) / s;
     mat4Identity(out);

@@ -60,8 +60,9 @@ void mat4StackPush(MatrixStack* stack, const Matrix4* matrix)
 
 void mat4StackPop(MatrixStack* stack)
 {
-    if (stack->count == 0)
+    if (stack->count == 0) {
         return;
+    }
     stack->count -= 1;
     stack->top = stack->count > 0 ? &stack->storage[stack->count - 1] : nullptr;
 }
@@ -74,8 +75,9 @@ void mat4StackRelease(MatrixStack* stack)
 
 void matrixStacksLazyInit()
 {
-    if (g_state.initialised)
+    if (g_state.initialised) {
         return;
+    }
     mat4StackInitialize(&g_state.modelView);
     mat4StackInitialize(&g_state.projection);
     mat4StackInitialize(&g_state.texture);
@@ -92,41 +94,47 @@ void matrixStacksLazyInit()
 void matrixStackMode(unsigned int mode)
 {
     matrixStacksLazyInit();
-    if (MatrixStack* stack = stackForMode(mode))
+    if (MatrixStack* stack = stackForMode(mode)) {
         g_state.current = stack;
+    }
 }
 
 void matrixStackPush()
 {
     matrixStacksLazyInit();
-    if (g_state.current->top)
+    if (g_state.current->top) {
         mat4StackPush(g_state.current, g_state.current->top);
+    }
 }
 
 void matrixStackPop()
 {
-    if (g_state.current)
+    if (g_state.current) {
         mat4StackPop(g_state.current);
+    }
 }
 
 void matrixStackLoadIdentity()
 {
     matrixStacksLazyInit();
-    if (g_state.current->top)
+    if (g_state.current->top) {
         mat4Identity(g_state.current->top);
+    }
 }
 
 void matrixStackMultiply(const Matrix4* matrix)
 {
     matrixStacksLazyInit();
-    if (g_state.current->top)
+    if (g_state.current->top) {
         mat4Multiply(g_state.current->top, g_state.current->top, matrix);
+    }
 }
 
 void matrixStackTranslate(float x, float y, float z)
 {
-    if (!g_state.current || !g_state.current->top)
+    if (!g_state.current || !g_state.current->top) {
         return;
+    }
     Matrix4 translation;
     mat4Translation(&translation, x, y, z);
     mat4Multiply(g_state.current->top, g_state.current->top, &translation);
@@ -136,8 +144,9 @@ void matrixStackGet(unsigned int mode, Matrix4* out)
 {
     matrixStacksLazyInit();
     const MatrixStack* stack = stackForMode(mode);
-    if (stack && stack->top)
+    if (stack && stack->top) {
         mat4Assign(out, stack->top);
+    }
 }
 
 void matrixStacksFree()

@@ -4,8 +4,9 @@ namespace engine2d {
 
 void CGAffineToGL(const CCAffineTransform* t, float* m)
 {
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         m[i] = 0.0f;
+    }
     m[0] = t->a;
     m[1] = t->b;
     m[4] = t->c;

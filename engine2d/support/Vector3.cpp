@@ -14,8 +14,9 @@ Vector3* vec3Fill(Vector3* out, float x, float y, float z)
 
 Vector3* vec3Assign(Vector3* out, const Vector3* in)
 {
-    if (out != in)
+    if (out != in) {
         *out = *in;
+    }
     return out;
 }
 

@@ -26,8 +26,9 @@ namespace {
 
 CCRect VisibleRect::getVisibleRect()
 {
-    if (g_visibleRect.size.width == 0.0f)
+    if (g_visibleRect.size.width == 0.0f) {
         g_visibleRect = CCEGLView::sharedOpenGLView()->getVisibleRect();
+    }
     return g_visibleRect;
 }
 

@@ -7,30 +7,37 @@ namespace engine2d {
 
 namespace {
 
-int sextet(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
+    int sextet(unsigned char c)
+    {
+        if (c >= 'A' && c <= 'Z') {
+            return c - 'A';
+        }
+        if (c >= 'a' && c <= 'z') {
+            return c - 'a' + 26;
+        }
+        if (c >= '0' && c <= '9') {
+            return c - '0' + 52;
+        }
+        if (c == '+') {
+            return 62;
+        }
+        if (c == '/') {
+            return 63;
+        }
+        return -1;
+    }
 
 } // namespace
 
 int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char** out)
 {
-    if (!out)
+    if (!out) {
         return 0;
+    }
     *out = nullptr;
-    if ((!in && inLength > 0) || size_t(inLength) / 4 * 3 + 3 > size_t(INT32_MAX))
+    if ((!in && inLength > 0) || size_t(inLength) / 4 * 3 + 3 > size_t(INT32_MAX)) {
         return 0;
+    }
 
     // Every four characters give at most three bytes.
     unsigned char* bytes = new unsigned char[size_t(inLength) / 4 * 3 + 3];
@@ -40,8 +47,9 @@ int base64Decode(const unsigned char* in, unsigned int inLength, unsigned char**
     unsigned int i = 0;
     for (; i < inLength && in[i] != '='; ++i) {
         int value = sextet(in[i]);
-        if (value < 0)
+        if (value < 0) {
             continue;
+        }
         accumulator = accumulator << 6 | uint32_t(value);
         if (++pending == 4) {
             bytes[written++] = uint8_t(accumulator >> 16);

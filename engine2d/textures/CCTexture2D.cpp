@@ -18,62 +18,59 @@ namespace engine2d {
 
 namespace {
 
-TexturePixelFormat g_defaultAlphaPixelFormat = TexturePixelFormat::RGBA8888;
+    TexturePixelFormat g_defaultAlphaPixelFormat = TexturePixelFormat::RGBA8888;
 
-struct GLFormat {
-    GLenum format; // also the internal format
-    GLenum type;
-};
+    struct GLFormat {
+        GLenum format; // also the internal format
+        GLenum type;
+    };
 
-bool glFormatOf(TexturePixelFormat pixelFormat, GLFormat& out)
-{
-    switch (pixelFormat) {
-    case TexturePixelFormat::RGBA8888:
-        out = { GL_RGBA, GL_UNSIGNED_BYTE };
-        return true;
-    case TexturePixelFormat::RGB888:
-        out = { GL_RGB, GL_UNSIGNED_BYTE };
-        return true;
-    case TexturePixelFormat::RGB565:
-        out = { GL_RGB, GL_UNSIGNED_SHORT_5_6_5 };
-        return true;
-    case TexturePixelFormat::A8:
-        out = { GL_ALPHA, GL_UNSIGNED_BYTE };
-        return true;
-    case TexturePixelFormat::I8:
-        out = { GL_LUMINANCE, GL_UNSIGNED_BYTE };
-        return true;
-    case TexturePixelFormat::AI88:
-        out = { GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE };
-        return true;
-    case TexturePixelFormat::RGBA4444:
-        out = { GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4 };
-        return true;
-    case TexturePixelFormat::RGB5A1:
-        out = { GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1 };
-        return true;
-    default:
-        return false;
+    bool glFormatOf(TexturePixelFormat pixelFormat, GLFormat& out)
+    {
+        switch (pixelFormat) {
+        case TexturePixelFormat::RGBA8888:
+            out = { GL_RGBA, GL_UNSIGNED_BYTE };
+            return true;
+        case TexturePixelFormat::RGB888:
+            out = { GL_RGB, GL_UNSIGNED_BYTE };
+            return true;
+        case TexturePixelFormat::RGB565:
+            out = { GL_RGB, GL_UNSIGNED_SHORT_5_6_5 };
+            return true;
+        case TexturePixelFormat::A8:
+            out = { GL_ALPHA, GL_UNSIGNED_BYTE };
+            return true;
+        case TexturePixelFormat::I8:
+            out = { GL_LUMINANCE, GL_UNSIGNED_BYTE };
+            return true;
+        case TexturePixelFormat::AI88:
+            out = { GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE };
+            return true;
+        case TexturePixelFormat::RGBA4444:
+            out = { GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4 };
+            return true;
+        case TexturePixelFormat::RGB5A1:
+            out = { GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1 };
+            return true;
+        default:
+            return false;
+        }
     }
-}
 
-// Packs every RGBA pixel into one 16-bit value in the machine's byte order.
-template <typename Pack>
-std::vector<unsigned char> pack16(const unsigned char* rgba, size_t count, Pack pack)
-{
-    std::vector<unsigned char> out(count * 2);
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char* p = rgba + i * 4;
-        uint16_t value = pack(p[0], p[1], p[2], p[3]);
-        std::memcpy(&out[i * 2], &value, 2);
+    // Packs every RGBA pixel into one 16-bit value in the machine's byte order.
+    template <typename Pack>
+    std::vector<unsigned char> pack16(const unsigned char* rgba, size_t count, Pack pack)
+    {
+        std::vector<unsigned char> out(count * 2);
+        for (size_t i = 0; i < count; ++i) {
+            const unsigned char* p = rgba + i * 4;
+            uint16_t value = pack(p[0], p[1], p[2], p[3]);
+            std::memcpy(&out[i * 2], &value, 2);
+        }
+        return out;
     }
-    return out;
-}
 
-bool isPowerOfTwo(unsigned int value)
-{
-    return ccNextPOT(value) == value;
-}
+    bool isPowerOfTwo(unsigned int value) { return ccNextPOT(value) == value; }
 
 } // namespace
 
@@ -81,10 +78,12 @@ CCTexture2D::CCTexture2D() = default;
 
 CCTexture2D::~CCTexture2D()
 {
-    if (m_shaderProgram)
+    if (m_shaderProgram) {
         m_shaderProgram->release();
-    if (m_name)
+    }
+    if (m_name) {
         ccGLDeleteTexture(m_name);
+    }
 }
 
 CCSize CCTexture2D::getContentSize() const
@@ -93,10 +92,7 @@ CCSize CCTexture2D::getContentSize() const
     return CCSize(m_contentSize.width / scale, m_contentSize.height / scale);
 }
 
-void CCTexture2D::setShaderProgram(CCGLProgram* program)
-{
-    setRetained(m_shaderProgram, program);
-}
+void CCTexture2D::setShaderProgram(CCGLProgram* program) { setRetained(m_shaderProgram, program); }
 
 bool CCTexture2D::initWithData(const void* data, TexturePixelFormat format, unsigned int pixelsWide,
     unsigned int pixelsHigh, const CCSize& contentSizeInPixels)
@@ -107,9 +103,10 @@ bool CCTexture2D::initWithData(const void* data, TexturePixelFormat format, unsi
     setTexParameters({ GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE });
 
     GLFormat gl;
-    if (CCAssert(glFormatOf(format, gl), "pixel format not supported for upload"))
+    if (CCAssert(glFormatOf(format, gl), "pixel format not supported for upload")) {
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.format), static_cast<GLsizei>(pixelsWide),
             static_cast<GLsizei>(pixelsHigh), 0, gl.format, gl.type, data);
+    }
 
     m_contentSize = contentSizeInPixels;
     m_pixelsWide = pixelsWide;
@@ -123,26 +120,26 @@ bool CCTexture2D::initWithData(const void* data, TexturePixelFormat format, unsi
     return true;
 }
 
-bool CCTexture2D::initWithImage(CCImage* image)
-{
-    return initWithImage(image, 0);
-}
+bool CCTexture2D::initWithImage(CCImage* image) { return initWithImage(image, 0); }
 
 bool CCTexture2D::initWithImage(CCImage* image, int resolutionType)
 {
-    if (initFromImage(image, resolutionType))
+    if (initFromImage(image, resolutionType)) {
         return true;
+    }
     release();
     return false;
 }
 
 bool CCTexture2D::initFromImage(CCImage* image, int resolutionType)
 {
-    if (!image || !image->getData())
+    if (!image || !image->getData()) {
         return false;
+    }
     unsigned int width = static_cast<unsigned int>(image->getWidth());
     unsigned int height = static_cast<unsigned int>(image->getHeight());
-    unsigned int maxSize = static_cast<unsigned int>(CCConfiguration::sharedConfiguration()->getMaxTextureSize());
+    unsigned int maxSize
+        = static_cast<unsigned int>(CCConfiguration::sharedConfiguration()->getMaxTextureSize());
     if (width > maxSize || height > maxSize) {
         report("texture: image of %ux%u exceeds the GL limit of %u", width, height, maxSize);
         return false;
@@ -156,8 +153,8 @@ bool CCTexture2D::initFromImage(CCImage* image, int resolutionType)
 void CCTexture2D::initWithImagePixels(CCImage* image, unsigned int width, unsigned int height)
 {
     TexturePixelFormat format = image->hasAlpha() ? g_defaultAlphaPixelFormat
-        : image->getBitsPerComponent() >= 8        ? TexturePixelFormat::RGB888
-                                                   : TexturePixelFormat::RGB565;
+        : image->getBitsPerComponent() >= 8       ? TexturePixelFormat::RGB888
+                                                  : TexturePixelFormat::RGB565;
     const unsigned char* rgba = image->getData();
     size_t count = size_t(width) * height;
     std::vector<unsigned char> converted;
@@ -179,19 +176,22 @@ void CCTexture2D::initWithImagePixels(CCImage* image, unsigned int width, unsign
         break;
     case TexturePixelFormat::A8:
         converted.resize(count);
-        for (size_t i = 0; i < count; ++i)
+        for (size_t i = 0; i < count; ++i) {
             converted[i] = rgba[i * 4 + 3];
+        }
         break;
     case TexturePixelFormat::RGB888:
         converted.resize(count * 3);
-        for (size_t i = 0; i < count; ++i)
+        for (size_t i = 0; i < count; ++i) {
             std::memcpy(&converted[i * 3], &rgba[i * 4], 3);
+        }
         break;
     default:
         break;
     }
     const void* pixels = converted.empty() ? static_cast<const void*>(rgba) : converted.data();
-    initWithData(pixels, format, width, height, CCSize(static_cast<float>(width), static_cast<float>(height)));
+    initWithData(
+        pixels, format, width, height, CCSize(static_cast<float>(width), static_cast<float>(height)));
     m_hasPremultipliedAlpha = image->isPremultipliedAlpha();
 }
 
@@ -199,11 +199,11 @@ bool CCTexture2D::initWithString(const char* text, const CCSize& dimensions, CCT
     const char* fontName, float fontSize)
 {
     CCImage::ETextAlign imageAlignment = alignment == kCCTextAlignmentLeft ? CCImage::kAlignLeft
-        : alignment == kCCTextAlignmentCenter                             ? CCImage::kAlignCenter
-                                                                          : CCImage::kAlignRight;
+        : alignment == kCCTextAlignmentCenter                              ? CCImage::kAlignCenter
+                                                                           : CCImage::kAlignRight;
     CCImage* image = new CCImage();
-    bool made = image->initWithString(text, static_cast<int>(dimensions.width), static_cast<int>(dimensions.height),
-                    imageAlignment, fontName, static_cast<int>(fontSize))
+    bool made = image->initWithString(text, static_cast<int>(dimensions.width),
+                    static_cast<int>(dimensions.height), imageAlignment, fontName, static_cast<int>(fontSize))
         && initFromImage(image, 0);
     image->release();
     return made;
@@ -217,8 +217,9 @@ bool CCTexture2D::initWithString(const char* text, const char* fontName, float f
 bool CCTexture2D::initWithPVRFile(const char* path)
 {
     CCTexturePVR* pvr = new CCTexturePVR();
-    if (!pvr->initWithContentsOfFile(path))
+    if (!pvr->initWithContentsOfFile(path)) {
         return false; // the reader has released itself
+    }
     pvr->setRetainName(true);
     m_name = pvr->getName();
     m_maxS = 1.0f;
@@ -255,9 +256,6 @@ void CCTexture2D::setDefaultAlphaPixelFormat(TexturePixelFormat format)
     g_defaultAlphaPixelFormat = format;
 }
 
-TexturePixelFormat CCTexture2D::defaultAlphaPixelFormat()
-{
-    return g_defaultAlphaPixelFormat;
-}
+TexturePixelFormat CCTexture2D::defaultAlphaPixelFormat() { return g_defaultAlphaPixelFormat; }
 
 } // namespace engine2d

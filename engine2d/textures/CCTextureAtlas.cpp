@@ -19,12 +19,12 @@ namespace engine2d {
 
 namespace {
 
-constexpr const char* kForegroundEvent = "event_come_to_foreground";
+    constexpr const char* kForegroundEvent = "event_come_to_foreground";
 
-const void* quadByteOffset(unsigned int quad, size_t bytesPerQuad)
-{
-    return reinterpret_cast<const void*>(static_cast<uintptr_t>(quad) * bytesPerQuad);
-}
+    const void* quadByteOffset(unsigned int quad, size_t bytesPerQuad)
+    {
+        return reinterpret_cast<const void*>(static_cast<uintptr_t>(quad) * bytesPerQuad);
+    }
 
 } // namespace
 
@@ -34,16 +34,18 @@ CCTextureAtlas::~CCTextureAtlas()
 {
     freeArrays();
     deleteVBO();
-    if (m_texture)
+    if (m_texture) {
         m_texture->release();
+    }
     CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kForegroundEvent);
 }
 
 CCTextureAtlas* CCTextureAtlas::create(const char* file, unsigned int capacity)
 {
     auto* atlas = new CCTextureAtlas();
-    if (!atlas->initWithFile(file, capacity))
+    if (!atlas->initWithFile(file, capacity)) {
         return nullptr;
+    }
     atlas->autorelease();
     return atlas;
 }
@@ -62,18 +64,21 @@ CCTextureAtlas* CCTextureAtlas::createWithTexture(CCTexture2D* texture, unsigned
 bool CCTextureAtlas::initWithFile(const char* file, unsigned int capacity)
 {
     CCTexture2D* texture = file ? CCTextureCache::sharedTextureCache()->addImage(file) : nullptr;
-    if (texture && initWithTexture(texture, capacity))
+    if (texture && initWithTexture(texture, capacity)) {
         return true;
+    }
     release();
     return false;
 }
 
 bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity)
 {
-    if (!CCAssert(!m_quads && !m_indices, "texture atlas already initialised"))
+    if (!CCAssert(!m_quads && !m_indices, "texture atlas already initialised")) {
         return false;
-    if (!CCAssert(capacity <= kMaxQuads, "capacity beyond the reach of 16-bit indices"))
+    }
+    if (!CCAssert(capacity <= kMaxQuads, "capacity beyond the reach of 16-bit indices")) {
         return false;
+    }
     m_totalQuads = 0;
     m_capacity = capacity;
     setTexture(texture);
@@ -94,10 +99,7 @@ bool CCTextureAtlas::initWithTexture(CCTexture2D* texture, unsigned int capacity
     return true;
 }
 
-void CCTextureAtlas::setTexture(CCTexture2D* texture)
-{
-    setRetained(m_texture, texture);
-}
+void CCTextureAtlas::setTexture(CCTexture2D* texture) { setRetained(m_texture, texture); }
 
 ccQuad* CCTextureAtlas::getQuads()
 {
@@ -107,8 +109,9 @@ ccQuad* CCTextureAtlas::getQuads()
 
 void CCTextureAtlas::setQuads(ccQuad* quads)
 {
-    if (quads != m_quads)
+    if (quads != m_quads) {
         std::free(m_quads);
+    }
     m_quads = quads;
     markDirty(0, m_totalQuads);
 }
@@ -161,8 +164,9 @@ void CCTextureAtlas::setupVBO()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffersVBO[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(GLushort) * 6 * m_capacity, m_indices, GL_STATIC_DRAW);
 
-    if (m_vaoName)
+    if (m_vaoName) {
         ccGLBindVertexArray(0);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     // Both buffers now hold the client arrays.
@@ -171,11 +175,13 @@ void CCTextureAtlas::setupVBO()
 
 void CCTextureAtlas::deleteVBO()
 {
-    if (m_buffersVBO[0] || m_buffersVBO[1])
+    if (m_buffersVBO[0] || m_buffersVBO[1]) {
         glDeleteBuffers(2, m_buffersVBO);
+    }
     m_buffersVBO[0] = m_buffersVBO[1] = 0;
-    if (m_vaoName)
+    if (m_vaoName) {
         ccGLDeleteVertexArrays(1, &m_vaoName);
+    }
     m_vaoName = 0;
 }
 
@@ -198,8 +204,9 @@ void CCTextureAtlas::listenBackToForeground(CCObject*)
 
 void CCTextureAtlas::markDirty(unsigned int begin, unsigned int end)
 {
-    if (begin >= end)
+    if (begin >= end) {
         return;
+    }
     if (m_dirtyBegin == m_dirtyEnd) {
         m_dirtyBegin = begin;
         m_dirtyEnd = end;
@@ -211,8 +218,9 @@ void CCTextureAtlas::markDirty(unsigned int begin, unsigned int end)
 
 void CCTextureAtlas::updateQuad(const ccQuad* quad, unsigned int index)
 {
-    if (!CCAssert(index < m_capacity, "updateQuad: index beyond the capacity"))
+    if (!CCAssert(index < m_capacity, "updateQuad: index beyond the capacity")) {
         return;
+    }
     // Quads that come into use without being written may have changed
     // through getQuads: they go to GL too.
     markDirty(std::min(index, m_totalQuads), index + 1);
@@ -222,12 +230,15 @@ void CCTextureAtlas::updateQuad(const ccQuad* quad, unsigned int index)
 
 void CCTextureAtlas::insertQuad(const ccQuad* quad, unsigned int index)
 {
-    if (!CCAssert(index < m_capacity, "insertQuad: index beyond the capacity"))
+    if (!CCAssert(index < m_capacity, "insertQuad: index beyond the capacity")) {
         return;
-    if (!CCAssert(m_totalQuads < m_capacity, "insertQuad: the atlas is full"))
+    }
+    if (!CCAssert(m_totalQuads < m_capacity, "insertQuad: the atlas is full")) {
         return;
-    if (!CCAssert(index <= m_totalQuads, "insertQuad: index beyond the quads in use"))
+    }
+    if (!CCAssert(index <= m_totalQuads, "insertQuad: index beyond the quads in use")) {
         return;
+    }
     std::memmove(m_quads + index + 1, m_quads + index, sizeof(ccQuad) * (m_totalQuads - index));
     m_quads[index] = *quad;
     ++m_totalQuads;
@@ -236,17 +247,15 @@ void CCTextureAtlas::insertQuad(const ccQuad* quad, unsigned int index)
 
 void CCTextureAtlas::removeQuadAtIndex(unsigned int index)
 {
-    if (!CCAssert(index < m_totalQuads, "removeQuadAtIndex: index beyond the quads in use"))
+    if (!CCAssert(index < m_totalQuads, "removeQuadAtIndex: index beyond the quads in use")) {
         return;
+    }
     std::memmove(m_quads + index, m_quads + index + 1, sizeof(ccQuad) * (m_totalQuads - index - 1));
     --m_totalQuads;
     markDirty(index, m_totalQuads);
 }
 
-void CCTextureAtlas::removeAllQuads()
-{
-    m_totalQuads = 0;
-}
+void CCTextureAtlas::removeAllQuads() { m_totalQuads = 0; }
 
 void CCTextureAtlas::freeArrays()
 {
@@ -258,10 +267,12 @@ void CCTextureAtlas::freeArrays()
 
 bool CCTextureAtlas::resizeCapacity(unsigned int capacity)
 {
-    if (capacity == m_capacity)
+    if (capacity == m_capacity) {
         return true;
-    if (!CCAssert(capacity <= kMaxQuads, "capacity beyond the reach of 16-bit indices"))
+    }
+    if (!CCAssert(capacity <= kMaxQuads, "capacity beyond the reach of 16-bit indices")) {
         return false;
+    }
     unsigned int oldCapacity = m_capacity;
     m_totalQuads = std::min(m_totalQuads, capacity);
     m_capacity = capacity;
@@ -269,35 +280,37 @@ bool CCTextureAtlas::resizeCapacity(unsigned int capacity)
     // realloc of zero bytes is not portable: keep at least one quad's room.
     size_t quadCount = std::max(capacity, 1u);
     auto* quads = static_cast<ccQuad*>(std::realloc(m_quads, quadCount * sizeof(ccQuad)));
-    if (quads)
+    if (quads) {
         m_quads = quads;
+    }
     auto* indices = static_cast<GLushort*>(std::realloc(m_indices, quadCount * 6 * sizeof(GLushort)));
-    if (indices)
+    if (indices) {
         m_indices = indices;
+    }
     if (!quads || !indices) {
         freeArrays();
         m_capacity = m_totalQuads = 0;
         return false;
     }
-    if (capacity > oldCapacity)
+    if (capacity > oldCapacity) {
         std::memset(m_quads + oldCapacity, 0, sizeof(ccQuad) * (capacity - oldCapacity));
+    }
 
     setupIndices();
     mapBuffers();
     return true;
 }
 
-void CCTextureAtlas::drawQuads()
-{
-    drawNumberOfQuads(m_totalQuads, 0);
-}
+void CCTextureAtlas::drawQuads() { drawNumberOfQuads(m_totalQuads, 0); }
 
 void CCTextureAtlas::drawNumberOfQuads(unsigned int count, unsigned int start)
 {
-    if (count == 0)
+    if (count == 0) {
         return;
-    if (!CCAssert(start < m_capacity, "drawNumberOfQuads: start beyond the capacity"))
+    }
+    if (!CCAssert(start < m_capacity, "drawNumberOfQuads: start beyond the capacity")) {
         return;
+    }
     count = std::min(count, m_capacity - start);
 
     ccGLBindTexture2D(m_texture ? m_texture->getName() : 0);
@@ -309,8 +322,9 @@ void CCTextureAtlas::drawNumberOfQuads(unsigned int count, unsigned int start)
         glBufferSubData(GL_ARRAY_BUFFER, sizeof(ccQuad) * m_dirtyBegin,
             sizeof(ccQuad) * (m_dirtyEnd - m_dirtyBegin), m_quads + m_dirtyBegin);
         m_dirtyBegin = m_dirtyEnd = 0;
-        if (m_vaoName)
+        if (m_vaoName) {
             glBindBuffer(GL_ARRAY_BUFFER, 0);
+        }
     }
 
     const void* firstIndex = quadByteOffset(start, 6 * sizeof(GLushort));

@@ -71,7 +71,7 @@ private:
 
     GLushort* m_indices = nullptr;
     GLuint m_vaoName = 0;
-    GLuint m_buffersVBO[2] = {0, 0}; // vertices, indices
+    GLuint m_buffersVBO[2] = { 0, 0 }; // vertices, indices
     unsigned int m_dirtyBegin = 0;
     unsigned int m_dirtyEnd = 0;
     unsigned int m_totalQuads = 0;

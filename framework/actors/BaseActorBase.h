@@ -29,13 +29,13 @@ public:
     // 0 here and for the starfish; 1 fish, 2 bullets, 3 nets, 4 coin prizes,
     // 6 the big prize, 7 chests.
     virtual int getActorType() { return 0; }
-    virtual bool initWithSpriteName(const std::string& spriteName, const std::string& imageFile,
-        const engine2d::CCPoint& position);
+    virtual bool initWithSpriteName(
+        const std::string& spriteName, const std::string& imageFile, const engine2d::CCPoint& position);
     // Both alive, and their sprites' current frames touch.
     virtual bool isCollidingWith(BaseActorBase* other);
     virtual bool canCollide(BaseActorBase*) { return true; }
     virtual void activate();
-    virtual void refreshSettings() {}
+    virtual void refreshSettings() { }
     virtual void deactivate();
     virtual bool isPaused() { return m_paused; }
     // Stops the sprite's frame tick while paused.

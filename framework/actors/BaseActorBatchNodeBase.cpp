@@ -10,10 +10,12 @@ using namespace engine2d;
 
 BaseActorBatchNodeBase::~BaseActorBatchNodeBase()
 {
-    if (m_spriteNode)
+    if (m_spriteNode) {
         m_spriteNode->release();
-    if (m_spriteBatchNode)
+    }
+    if (m_spriteBatchNode) {
         m_spriteBatchNode->release();
+    }
 }
 
 QNScene* BaseActorBatchNodeBase::getCurrentScene()
@@ -22,15 +24,13 @@ QNScene* BaseActorBatchNodeBase::getCurrentScene()
     return game ? game->getScene() : nullptr;
 }
 
-void BaseActorBatchNodeBase::setSpriteNode(CCNode* node)
-{
-    setRetained(m_spriteNode, node);
-}
+void BaseActorBatchNodeBase::setSpriteNode(CCNode* node) { setRetained(m_spriteNode, node); }
 
 void BaseActorBatchNodeBase::setSpriteBatchNode(CCSpriteBatchNode* batchNode)
 {
-    if (batchNode == m_spriteBatchNode)
+    if (batchNode == m_spriteBatchNode) {
         return;
+    }
     setRetained(m_spriteBatchNode, batchNode);
     if (m_sprite) {
         m_sprite->setBatchNode(batchNode);
@@ -38,15 +38,16 @@ void BaseActorBatchNodeBase::setSpriteBatchNode(CCSpriteBatchNode* batchNode)
     }
 }
 
-bool BaseActorBatchNodeBase::initWithSpriteName(const std::string& spriteName, const std::string& imageFile,
-    const CCPoint& position)
+bool BaseActorBatchNodeBase::initWithSpriteName(
+    const std::string& spriteName, const std::string& imageFile, const CCPoint& position)
 {
     QNScene* scene = getCurrentScene();
     setSpriteBatchNode(scene ? scene->batchNodeWithFile(imageFile.c_str(), 1, 1) : nullptr);
     m_animationIndex = 0;
     QNSprite* sprite = QNSprite::create(spriteName);
-    if (!sprite)
+    if (!sprite) {
         return false;
+    }
     setSprite(sprite);
     sprite->setBatchNode(m_spriteBatchNode);
     sprite->setAnimation(0);

@@ -23,20 +23,24 @@ QNReusablePool* actorPool(const std::string& className)
 
 void createActorPool(const std::string& className)
 {
-    if (!g_pools)
+    if (!g_pools) {
         g_pools = new CCDictionary();
-    if (!g_pools->objectForKey(className))
+    }
+    if (!g_pools->objectForKey(className)) {
         g_pools->setObject(QNReusablePool::create(0, className), className);
+    }
 }
 
 QNActor* takeActorFromPool(const std::string& className)
 {
     QNReusablePool* pool = actorPool(className);
-    if (!pool)
+    if (!pool) {
         return nullptr;
+    }
     QNActor* actor = pool->get();
-    if (!actor)
+    if (!actor) {
         return nullptr;
+    }
     char name[64];
     std::snprintf(name, sizeof name, "%s_%ld", className.c_str(), static_cast<long>(g_nameCounter));
     // Wraps instead of overflowing after 2^31 names.
@@ -47,26 +51,32 @@ QNActor* takeActorFromPool(const std::string& className)
 
 void returnActorToPool(QNActor* actor)
 {
-    if (!actor)
+    if (!actor) {
         return;
-    if (QNReusablePool* pool = actorPool(actor->definitionName()))
+    }
+    if (QNReusablePool* pool = actorPool(actor->definitionName())) {
         pool->recycle(actor);
+    }
 }
 
 void resetActorPools()
 {
-    if (!g_pools)
+    if (!g_pools) {
         return;
-    for (const CCDictElement& element : *g_pools)
+    }
+    for (const CCDictElement& element : *g_pools) {
         static_cast<QNReusablePool*>(element.getObject())->reset();
+    }
 }
 
 void clearActorPools()
 {
-    if (!g_pools)
+    if (!g_pools) {
         return;
-    for (const CCDictElement& element : *g_pools)
+    }
+    for (const CCDictElement& element : *g_pools) {
         static_cast<QNReusablePool*>(element.getObject())->clear();
+    }
     CCDictionary* pools = g_pools;
     g_pools = nullptr;
     pools->release();

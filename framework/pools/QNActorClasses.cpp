@@ -16,14 +16,12 @@ std::map<std::string, QNActorCreator>& creators()
 
 void registerActorClass(const std::string& className, QNActorCreator creator)
 {
-    if (creator)
+    if (creator) {
         creators().emplace(className, creator);
+    }
 }
 
-void clearActorClasses()
-{
-    creators().clear();
-}
+void clearActorClasses() { creators().clear(); }
 
 QNActor* createActorOfClass(const std::string& className)
 {

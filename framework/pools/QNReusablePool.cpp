@@ -8,10 +8,12 @@ using namespace engine2d;
 
 QNReusablePool::~QNReusablePool()
 {
-    if (m_freeObjects)
+    if (m_freeObjects) {
         m_freeObjects->release();
-    if (m_usedObjects)
+    }
+    if (m_usedObjects) {
         m_usedObjects->release();
+    }
 }
 
 QNReusablePool* QNReusablePool::create(int count, const std::string& className)
@@ -31,16 +33,18 @@ void QNReusablePool::prefill(int count)
     for (int i = 0; i < count; ++i) {
         // An object may already have come back while it was being built.
         QNActor* object = (this->*m_creator)();
-        if (object && !m_freeObjects->containsObject(object))
+        if (object && !m_freeObjects->containsObject(object)) {
             m_freeObjects->addObject(object);
+        }
     }
 }
 
 QNActor* QNReusablePool::createObject()
 {
     QNActor* object = createActorOfClass(m_className);
-    if (!object)
+    if (!object) {
         return nullptr;
+    }
     object->init(m_className);
     object->update(0);
     object->autorelease();
@@ -49,8 +53,9 @@ QNActor* QNReusablePool::createObject()
 
 QNActor* QNReusablePool::get()
 {
-    if (!m_freeObjects)
+    if (!m_freeObjects) {
         prefill(0);
+    }
     if (m_freeObjects->count() > 0) {
         auto* object = static_cast<QNActor*>(m_freeObjects->lastObject());
         // Listed in used before it leaves free, so it stays alive throughout.
@@ -70,21 +75,26 @@ QNActor* QNReusablePool::get()
 
 void QNReusablePool::recycle(QNActor* object)
 {
-    if (!object)
+    if (!object) {
         return;
-    if (!m_freeObjects)
+    }
+    if (!m_freeObjects) {
         prefill(0);
+    }
     object->retain();
     m_usedObjects->removeObject(object);
-    if (!m_freeObjects->containsObject(object))
+    if (!m_freeObjects->containsObject(object)) {
         m_freeObjects->addObject(object);
+    }
     object->release();
 }
 
 void QNReusablePool::clear()
 {
-    if (!m_freeObjects)
+    if (!m_freeObjects) {
         return;
-    while (m_freeObjects->count() > 0)
+    }
+    while (m_freeObjects->count() > 0) {
         m_freeObjects->removeLastObject();
+    }
 }

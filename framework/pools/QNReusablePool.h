@@ -28,7 +28,7 @@ public:
     QNActor* get();
     // Takes an object back; one already free stays listed once.
     void recycle(QNActor* object);
-    void reset() {}
+    void reset() { }
     // Lets go of the free objects; the ones in use stay.
     void clear();
 

@@ -24,10 +24,7 @@ std::int64_t clockMicroseconds()
     return std::llround(seconds * 1e6);
 }
 
-CCScheduler* scheduler()
-{
-    return CCDirector::sharedDirector()->getScheduler();
-}
+CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
 
 } // namespace
 
@@ -36,14 +33,17 @@ QNSprite::~QNSprite()
     // The scheduler holds a playing sprite, so a sprite being destroyed is
     // stopped. The picture goes with the sprite.
     if (m_rootNode) {
-        if (m_rootNode->getParent())
+        if (m_rootNode->getParent()) {
             m_rootNode->removeFromParentAndCleanup(true);
+        }
         m_rootNode->release();
     }
-    if (m_batchNode)
+    if (m_batchNode) {
         m_batchNode->release();
-    if (m_data)
+    }
+    if (m_data) {
         m_data->release();
+    }
 }
 
 QNSprite* QNSprite::create(const std::string& spriteName)
@@ -57,10 +57,7 @@ QNSprite* QNSprite::create(const std::string& spriteName)
     return sprite;
 }
 
-void QNSprite::purgeCachedData()
-{
-    SpriteData::purgeCache();
-}
+void QNSprite::purgeCachedData() { SpriteData::purgeCache(); }
 
 bool QNSprite::initWithSpriteData(const std::string& spriteName)
 {
@@ -70,8 +67,9 @@ bool QNSprite::initWithSpriteData(const std::string& spriteName)
     m_finished = false;
     m_visible = true;
     SpriteData* data = SpriteData::cachedData(spriteName);
-    if (!data)
+    if (!data) {
         return false;
+    }
     setRetained(m_data, data);
     return true;
 }
@@ -84,24 +82,27 @@ void QNSprite::setAnimationEndCallback(SEL_CallFunc selector, CCObject* target)
 
 const SpriteData::Animation* QNSprite::currentAnimation() const
 {
-    if (!m_data || m_animation < 0 || static_cast<size_t>(m_animation) >= m_data->animations().size())
+    if (!m_data || m_animation < 0 || static_cast<size_t>(m_animation) >= m_data->animations().size()) {
         return nullptr;
+    }
     return &m_data->animations()[m_animation];
 }
 
 const SpriteData::Frame* QNSprite::currentFrame() const
 {
     const SpriteData::Animation* animation = currentAnimation();
-    if (!animation || m_frame < 0 || static_cast<size_t>(m_frame) >= animation->entries.size())
+    if (!animation || m_frame < 0 || static_cast<size_t>(m_frame) >= animation->entries.size()) {
         return nullptr;
+    }
     // The reader has checked every entry's frame index.
     return &m_data->frames()[animation->entries[m_frame].frame];
 }
 
 void QNSprite::setAnimation(int index)
 {
-    if (!m_data || index < 0 || static_cast<size_t>(index) >= m_data->animations().size())
+    if (!m_data || index < 0 || static_cast<size_t>(index) >= m_data->animations().size()) {
         return;
+    }
     m_animation = index;
     m_frame = 0;
     m_timerStarted = false;
@@ -112,19 +113,22 @@ void QNSprite::setFrame(int index)
 {
     const SpriteData::Animation* animation = currentAnimation();
     if (!CCAssert(animation && index >= 0 && static_cast<size_t>(index) < animation->entries.size(),
-            "frame index out of range"))
+            "frame index out of range")) {
         return;
+    }
     m_frame = index;
-    if (m_batchNode)
+    if (m_batchNode) {
         rebuildParts(currentFrame(), true);
+    }
 }
 
 void QNSprite::setBatchNode(CCSpriteBatchNode* batchNode)
 {
     setRetained(m_batchNode, batchNode);
     if (m_rootNode) {
-        if (m_rootNode->getParent())
+        if (m_rootNode->getParent()) {
             m_rootNode->removeFromParentAndCleanup(true);
+        }
         m_rootNode->release();
         m_rootNode = nullptr;
     }
@@ -151,17 +155,20 @@ void QNSprite::setBatchNode(CCSpriteBatchNode* batchNode)
 
 void QNSprite::rebuildParts(const SpriteData::Frame* frame, bool snapToPixels)
 {
-    if (!m_rootNode || !m_rootNode->getParent() || !m_batchNode)
+    if (!m_rootNode || !m_rootNode->getParent() || !m_batchNode) {
         return;
+    }
     m_rootNode->removeAllChildrenWithCleanup(true);
-    if (!frame)
+    if (!frame) {
         return;
+    }
     const float s = CCDirector::sharedDirector()->getContentScaleFactor();
     for (const SpriteData::Part& part : frame->parts) {
         const CCRect& image = m_data->images()[part.image];
         CCSprite* sprite = CCSprite::spriteWithTexture(m_batchNode->getTexture(), image);
-        if (!sprite)
+        if (!sprite) {
             continue;
+        }
         sprite->setScaleX(part.scaleX);
         sprite->setScaleY(part.scaleY);
         sprite->setFlipX(part.flipX);
@@ -186,8 +193,9 @@ void QNSprite::rebuildParts(const SpriteData::Frame* frame, bool snapToPixels)
 void QNSprite::showAnimationStart()
 {
     const SpriteData::Animation* animation = currentAnimation();
-    if (!animation || animation->entries.empty())
+    if (!animation || animation->entries.empty()) {
         return;
+    }
     rebuildParts(&m_data->frames()[animation->entries[0].frame], false);
 }
 
@@ -210,43 +218,46 @@ void QNSprite::update(float)
         m_lastChange = now;
     }
     const SpriteData::Animation* animation = currentAnimation();
-    if (m_finished || !animation || animation->entries.empty())
+    if (m_finished || !animation || animation->entries.empty()) {
         return;
+    }
     const std::int64_t elapsed = now - m_lastChange;
     const std::int64_t duration = static_cast<std::int64_t>(animation->entries[m_frame].duration) * 1000;
     // A clock that went back advances at once; time past the duration is
     // dropped, so at most one entry advances per tick.
-    if (elapsed < duration && elapsed >= 0)
+    if (elapsed < duration && elapsed >= 0) {
         return;
+    }
     const int count = static_cast<int>(animation->entries.size());
     m_frame = (m_frame + 1) % count;
     m_lastChange = now;
-    if (m_batchNode)
+    if (m_batchNode) {
         rebuildParts(currentFrame(), true);
+    }
     if (!animation->loop && m_frame + 1 == count) {
         m_finished = true;
-        if (m_endTarget && m_endSelector)
+        if (m_endTarget && m_endSelector) {
             (m_endTarget->*m_endSelector)();
+        }
     }
 }
 
 void QNSprite::setRotation(float degrees)
 {
-    if (m_rootNode)
+    if (m_rootNode) {
         m_rootNode->setRotation(degrees);
+    }
     m_rotationRadians = static_cast<float>(degrees * static_cast<float>(M_PI) / -180.0f);
 }
 
 void QNSprite::setPosition(const CCPoint& position)
 {
-    if (m_rootNode)
+    if (m_rootNode) {
         m_rootNode->setPosition(position);
+    }
 }
 
-CCPoint QNSprite::getPosition() const
-{
-    return m_rootNode ? m_rootNode->getPosition() : CCPointZero;
-}
+CCPoint QNSprite::getPosition() const { return m_rootNode ? m_rootNode->getPosition() : CCPointZero; }
 
 int QNSprite::framePointCount() const
 {
@@ -256,25 +267,29 @@ int QNSprite::framePointCount() const
 
 CCPoint QNSprite::framePoint(int index) const
 {
-    if (!CCAssert(index >= 0 && index < framePointCount(), "marker point index out of range"))
+    if (!CCAssert(index >= 0 && index < framePointCount(), "marker point index out of range")) {
         return CCPointZero;
+    }
     return currentFrame()->points[index];
 }
 
 bool QNSprite::firstTouchingPair(const QNSprite* other, int& otherIndex) const
 {
     otherIndex = -1;
-    if (!other || !m_rootNode || !other->m_rootNode || !m_rootNode->isVisible() || !other->m_rootNode->isVisible())
+    if (!other || !m_rootNode || !other->m_rootNode || !m_rootNode->isVisible()
+        || !other->m_rootNode->isVisible()) {
         return false;
+    }
     const SpriteData::Frame* mine = currentFrame();
     const SpriteData::Frame* theirs = other->currentFrame();
-    if (!mine || !theirs || !mine->hasCollision || !theirs->hasCollision)
+    if (!mine || !theirs || !mine->hasCollision || !theirs->hasCollision) {
         return false;
+    }
     const auto circle = [](const QNSprite* sprite, const CCRect& rect, CCPoint& centre, float& radius) {
         const float halfWidth = rect.size.width / 2;
         const float halfHeight = rect.size.height / 2;
-        CCPoint local = ccpRotateByAngle(
-            CCPoint(rect.origin.x + halfWidth, rect.origin.y + halfHeight), CCPointZero, sprite->m_rotationRadians);
+        CCPoint local = ccpRotateByAngle(CCPoint(rect.origin.x + halfWidth, rect.origin.y + halfHeight),
+            CCPointZero, sprite->m_rotationRadians);
         const CCPoint& at = sprite->m_rootNode->getPosition();
         centre = CCPoint(local.x + at.x, local.y + at.y);
         radius = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight);

@@ -31,10 +31,12 @@ CCDictionary*& cache()
 bool readCount(NSDataStream* stream, std::size_t itemBytes, std::size_t& count)
 {
     std::int32_t value = 0;
-    if (!stream->readInt32(value) || value < 0)
+    if (!stream->readInt32(value) || value < 0) {
         return false;
-    if (static_cast<std::size_t>(value) > stream->remaining() / itemBytes)
+    }
+    if (static_cast<std::size_t>(value) > stream->remaining() / itemBytes) {
         return false;
+    }
     count = static_cast<std::size_t>(value);
     return true;
 }
@@ -90,10 +92,12 @@ SpriteData::Part readPart(NSDataStream* stream)
 SpriteData* SpriteData::cachedData(const std::string& name)
 {
     CCDictionary*& dictionary = cache();
-    if (!dictionary)
+    if (!dictionary) {
         dictionary = new CCDictionary();
-    if (auto* found = static_cast<SpriteData*>(dictionary->objectForKey(name)))
+    }
+    if (auto* found = static_cast<SpriteData*>(dictionary->objectForKey(name))) {
         return found;
+    }
     auto* data = new SpriteData();
     std::string fileName = name + ".sprite";
     if (!data->readFile(CCFileUtils::fullPathFromRelativePath(fileName.c_str()))) {
@@ -107,8 +111,9 @@ SpriteData* SpriteData::cachedData(const std::string& name)
 
 void SpriteData::purgeCache()
 {
-    if (cache())
+    if (cache()) {
         cache()->release();
+    }
     cache() = nullptr;
 }
 
@@ -116,8 +121,9 @@ bool SpriteData::readFile(const char* path)
 {
     NSDataStream* stream = NSDataStream::create(path);
     std::string problem = "the file is missing, unreadable or too large";
-    if (stream && readStream(stream, problem))
+    if (stream && readStream(stream, problem)) {
         return true;
+    }
     report("sprite animation %s not loaded: %s", path ? path : "(none)", problem.c_str());
     return false;
 }
@@ -136,82 +142,101 @@ bool SpriteData::readStream(NSDataStream* stream, std::string& problem)
     };
 
     unsigned char magic[4];
-    if (!stream->peek(magic))
+    if (!stream->peek(magic)) {
         return fail("the header is cut short");
+    }
     stream->skip(magic[0] == 'A' && magic[1] == 'N' && magic[2] == 'I' && magic[3] == 'M' ? 8 : 4);
 
     std::size_t count = 0;
-    if (!readCount(stream, kImageBytes, count))
+    if (!readCount(stream, kImageBytes, count)) {
         return fail("bad image count");
+    }
     m_images.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         m_images.push_back(readRect(stream));
+    }
 
-    if (!readCount(stream, kFrameBytes, count))
+    if (!readCount(stream, kFrameBytes, count)) {
         return fail("bad frame count");
+    }
     m_frames.resize(count);
     for (Frame& frame : m_frames) {
         std::size_t parts = 0;
-        if (!readCount(stream, kPartBytes, parts))
+        if (!readCount(stream, kPartBytes, parts)) {
             return fail("bad part count");
+        }
         frame.parts.reserve(parts);
         for (std::size_t i = 0; i < parts; ++i) {
             frame.parts.push_back(readPart(stream));
             const std::int16_t image = frame.parts.back().image;
-            if (image < 0 || static_cast<std::size_t>(image) >= m_images.size())
+            if (image < 0 || static_cast<std::size_t>(image) >= m_images.size()) {
                 return fail("a part names an image that does not exist");
+            }
         }
         std::uint8_t hasCollision = 0;
-        if (!stream->readUInt8(hasCollision))
+        if (!stream->readUInt8(hasCollision)) {
             return fail("a frame is cut short");
+        }
         frame.hasCollision = hasCollision != 0;
         if (frame.hasCollision) {
             frame.collision.bounds = readRect(stream);
             std::size_t rects = 0;
-            if (!stream->ok() || !readCount(stream, kRectBytes, rects))
+            if (!stream->ok() || !readCount(stream, kRectBytes, rects)) {
                 return fail("bad collision rectangle count");
-            for (std::size_t i = 0; i < rects; ++i)
+            }
+            for (std::size_t i = 0; i < rects; ++i) {
                 frame.collision.rects.push_back(readRect(stream));
+            }
             std::size_t polygons = 0;
-            if (!stream->ok() || !readCount(stream, kPolygonBytes, polygons))
+            if (!stream->ok() || !readCount(stream, kPolygonBytes, polygons)) {
                 return fail("bad polygon count");
+            }
             frame.collision.polygons.resize(polygons);
             for (std::vector<CCPoint>& polygon : frame.collision.polygons) {
                 std::size_t points = 0;
-                if (!readCount(stream, kPointBytes, points))
+                if (!readCount(stream, kPointBytes, points)) {
                     return fail("bad polygon point count");
-                for (std::size_t i = 0; i < points; ++i)
+                }
+                for (std::size_t i = 0; i < points; ++i) {
                     polygon.push_back(readPoint(stream));
+                }
             }
         }
         std::size_t points = 0;
-        if (!stream->ok() || !readCount(stream, kPointBytes, points))
+        if (!stream->ok() || !readCount(stream, kPointBytes, points)) {
             return fail("bad marker point count");
-        for (std::size_t i = 0; i < points; ++i)
+        }
+        for (std::size_t i = 0; i < points; ++i) {
             frame.points.push_back(readPoint(stream));
-        if (!stream->ok())
+        }
+        if (!stream->ok()) {
             return fail("a frame is cut short");
+        }
     }
 
-    if (!readCount(stream, kAnimationBytes, count))
+    if (!readCount(stream, kAnimationBytes, count)) {
         return fail("bad animation count");
+    }
     m_animations.resize(count);
     for (Animation& animation : m_animations) {
         std::uint8_t loop = 0;
         stream->readUInt8(loop);
         animation.loop = loop != 0;
         std::size_t entries = 0;
-        if (!stream->ok() || !readCount(stream, kEntryBytes, entries))
+        if (!stream->ok() || !readCount(stream, kEntryBytes, entries)) {
             return fail("bad animation entry count");
+        }
         animation.entries.resize(entries);
         for (Entry& entry : animation.entries) {
             stream->readInt16(entry.frame);
             stream->readInt32(entry.duration);
-            if (entry.frame < 0 || static_cast<std::size_t>(entry.frame) >= m_frames.size())
+            if (entry.frame < 0 || static_cast<std::size_t>(entry.frame) >= m_frames.size()) {
                 return fail("an animation names a frame that does not exist");
+            }
         }
-        if (!stream->ok())
+        if (!stream->ok()) {
             return fail("an animation is cut short");
+        }
     }
     return true;
 }

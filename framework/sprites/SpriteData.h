@@ -33,7 +33,7 @@ public:
         bool flipY = false;
         engine2d::CCPoint position;
         engine2d::CCPoint anchor;
-        engine2d::ccColor3B colour {255, 255, 255};
+        engine2d::ccColor3B colour { 255, 255, 255 };
         std::uint8_t opacity = 255;
     };
     // Only the rectangles are used by the hit tests; the bounds and the

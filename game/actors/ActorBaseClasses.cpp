@@ -9,11 +9,7 @@
 
 namespace {
 
-template <class Actor>
-QNActor* make()
-{
-    return new Actor();
-}
+template <class Actor> QNActor* make() { return new Actor(); }
 
 } // namespace
 

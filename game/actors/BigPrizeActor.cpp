@@ -3,8 +3,9 @@
 bool BigPrizeActor::init(const std::string& definitionName)
 {
     QNGameObject::init(definitionName);
-    if (!initWithSprite("nihongdeng", "SmallItem.png"))
+    if (!initWithSprite("nihongdeng", "SmallItem.png")) {
         return false;
+    }
     setAnimationIndex(0);
     setGroup("GroupBigGoldPrizeActor");
     return true;

@@ -3,5 +3,4 @@
 
 #include "game/actors/ChestActorBase.h"
 
-class ChestActor : public ChestActorBase {
-};
+class ChestActor : public ChestActorBase { };

@@ -18,20 +18,19 @@ using namespace engine2d;
 
 ChestActorBase::~ChestActorBase()
 {
-    if (m_effect)
+    if (m_effect) {
         m_effect->release();
+    }
 }
 
-void ChestActorBase::setEffect(CCNode* effect)
-{
-    setRetained(m_effect, effect);
-}
+void ChestActorBase::setEffect(CCNode* effect) { setRetained(m_effect, effect); }
 
 bool ChestActorBase::init(const std::string& definitionName)
 {
     QNGameObject::init(definitionName);
-    if (!initWithSprite("chest", "Item-Chest.png"))
+    if (!initWithSprite("chest", "Item-Chest.png")) {
         return false;
+    }
     setAnimationIndex(0);
     setGroup(kGroup);
     m_chestValue = 0;
@@ -41,8 +40,9 @@ bool ChestActorBase::init(const std::string& definitionName)
 
 void ChestActorBase::activate()
 {
-    if (CCNode* node = getSpriteNode())
+    if (CCNode* node = getSpriteNode()) {
         node->setVisible(false);
+    }
     BaseActor::activate();
 }
 
@@ -58,33 +58,29 @@ CCPoint ChestActorBase::gatherPoint()
     return CCPoint(centre.x, centre.y + (isPad() ? 50 : 20));
 }
 
-QNScene* ChestActorBase::playScene()
-{
-    return getScene() ? getScene() : getCurrentScene();
-}
+QNScene* ChestActorBase::playScene() { return getScene() ? getScene() : getCurrentScene(); }
 
 CCNode* ChestActorBase::addBurst(const char* plist)
 {
     std::string name = PlaySessionServices::shared().resolveResourceName(plist);
     CCParticleSystemQuad* burst = CCParticleSystemQuad::particleWithFile(name.c_str());
     QNScene* scene = playScene();
-    if (!burst || !scene || !scene->getCCScene())
+    if (!burst || !scene || !scene->getCCScene()) {
         return nullptr;
+    }
     burst->setPosition(syncPosition());
     scene->getCCScene()->addChild(burst, 10);
     return burst;
 }
 
-void ChestActorBase::showOpenEffect()
-{
-    addBurst("kaibaoxiang02.plist");
-}
+void ChestActorBase::showOpenEffect() { addBurst("kaibaoxiang02.plist"); }
 
 void ChestActorBase::flyToCentre()
 {
     CCNode* node = getSpriteNode();
-    if (!node)
+    if (!node) {
         return;
+    }
     node->runAction(CCSequence::createWithTwoActions(CCMoveTo::create(1.0f, gatherPoint()),
         CCCallFunc::create(this, callfunc_selector(ChestActorBase::arriveAtCentre))));
 }
@@ -101,32 +97,14 @@ CCRect ChestActorBase::boundingRect()
     return CCRect(p.x - 68, p.y - 58, 136, 116);
 }
 
-void ChestActorBase::addScoreNumber()
-{
-    CCAssert(false, "a small chest shows no score");
-}
+void ChestActorBase::addScoreNumber() { CCAssert(false, "a small chest shows no score"); }
 
-void ChestActorBase::addGoldPrize()
-{
-    CCAssert(false, "a small chest pays no gold");
-}
+void ChestActorBase::addGoldPrize() { CCAssert(false, "a small chest pays no gold"); }
 
-void ChestActorBase::initScoreNumber()
-{
-    CCAssert(false, "a small chest has no reward preview");
-}
+void ChestActorBase::initScoreNumber() { CCAssert(false, "a small chest has no reward preview"); }
 
-void ChestActorBase::addGoldPrizeDel(CCDictionary*)
-{
-    CCAssert(false, "a small chest pays no gold");
-}
+void ChestActorBase::addGoldPrizeDel(CCDictionary*) { CCAssert(false, "a small chest pays no gold"); }
 
-void ChestActorBase::deleteBigChest(CCNode*)
-{
-    CCAssert(false, "a small chest has no reward");
-}
+void ChestActorBase::deleteBigChest(CCNode*) { CCAssert(false, "a small chest has no reward"); }
 
-void ChestActorBase::DrawOval()
-{
-    CCAssert(false, "a small chest draws no oval");
-}
+void ChestActorBase::DrawOval() { CCAssert(false, "a small chest draws no oval"); }

@@ -4,13 +4,13 @@
 
 #include "game/actors/FishNetActorBase.h"
 
-template <int Level>
-class FishNetActorOfLevel : public FishNetActorBase {
+template <int Level> class FishNetActorOfLevel : public FishNetActorBase {
 public:
     bool init(const std::string& definitionName) override
     {
-        if (!FishNetActorBase::init(definitionName))
+        if (!FishNetActorBase::init(definitionName)) {
             return false;
+        }
         setLevel(Level);
         return true;
     }

@@ -21,14 +21,12 @@ constexpr int kNetBatchTag = 30003;
 
 FishNetActorBase::~FishNetActorBase()
 {
-    if (m_effect)
+    if (m_effect) {
         m_effect->release();
+    }
 }
 
-void FishNetActorBase::setEffect(CCNode* effect)
-{
-    setRetained(m_effect, effect);
-}
+void FishNetActorBase::setEffect(CCNode* effect) { setRetained(m_effect, effect); }
 
 bool FishNetActorBase::init(const std::string& definitionName)
 {
@@ -37,8 +35,9 @@ bool FishNetActorBase::init(const std::string& definitionName)
     QNScene* scene = game ? game->getScene() : nullptr;
     CCLayer* mainLayer = scene ? scene->getMainLayer() : nullptr;
     setBatchNode(mainLayer ? mainLayer->getChildByTag(kNetBatchTag) : nullptr);
-    if (!initWithSprite("bullet", "SmallItem.png"))
+    if (!initWithSprite("bullet", "SmallItem.png")) {
         return false;
+    }
     setGroup("GroupFishNetActor");
     m_level = 1;
     m_energy = kFullEnergy;
@@ -57,60 +56,71 @@ void FishNetActorBase::activate()
     setEffect(nullptr);
     m_opened = false;
     m_energy = kFullEnergy;
-    if (m_sprite)
+    if (m_sprite) {
         m_sprite->setAnimation(0);
+    }
     m_seat = PlayerActorBase::kMainSeat;
     m_netValueA = 0;
 }
 
 void FishNetActorBase::openActive()
 {
-    if (!PlaySessionServices::shared().showsGameScene())
+    if (!PlaySessionServices::shared().showsGameScene()) {
         return;
+    }
     m_judging = true;
     m_animationIndex = 0;
-    if (m_sprite)
+    if (m_sprite) {
         m_sprite->setAnimation(0);
+    }
     m_energy = kFullEnergy;
-    if (!m_opened)
+    if (!m_opened) {
         m_opened = m_level != 0;
+    }
     setAnimationIndex(m_opened ? 0 : -1);
-    if (m_sprite)
+    if (m_sprite) {
         m_sprite->setAnimationEndCallback(callfunc_selector(FishNetActorBase::openActive), this);
+    }
 }
 
 void FishNetActorBase::openPassive()
 {
     setAnimationIndex(m_level - 1);
-    if (m_sprite)
+    if (m_sprite) {
         m_sprite->setAnimationEndCallback(callfunc_selector(FishNetActorBase::deactivate), this);
+    }
 }
 
 void FishNetActorBase::judgeFish(CCArray* fish, int energyStep, const FishJudge& judge)
 {
-    if (!m_judging)
+    if (!m_judging) {
         return;
+    }
     for (unsigned int i = 0; fish && i < fish->count(); ++i) {
         auto* actor = dynamic_cast<BaseActorBase*>(fish->objectAtIndex(i));
-        if (!actor || !isCollidingWith(actor))
+        if (!actor || !isCollidingWith(actor)) {
             continue;
-        if (judge(actor, hitTest(actor)))
+        }
+        if (judge(actor, hitTest(actor))) {
             m_energy -= energyStep;
+        }
     }
     m_judging = false;
 }
 
 void FishNetActorBase::deactivate()
 {
-    if (m_sprite)
+    if (m_sprite) {
         m_sprite->setVisible(true);
+    }
     if (m_effect) {
         m_effect->setVisible(false);
         m_effect->removeFromParentAndCleanup(true);
         setEffect(nullptr);
     }
-    if (m_sprite)
+    if (m_sprite) {
         m_sprite->setAnimationEndCallback(nullptr, nullptr);
+    }
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     GameSetting* settings = GameSetting::sharedGameSetting();
     if (player->getSpendCount() >= settings->getDifficultySpendThreshold()) {

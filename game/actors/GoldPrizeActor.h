@@ -3,5 +3,4 @@
 
 #include "game/actors/GoldPrizeActorBase.h"
 
-class GoldPrizeActor : public GoldPrizeActorBase {
-};
+class GoldPrizeActor : public GoldPrizeActorBase { };

@@ -16,21 +16,20 @@ using namespace engine2d;
 
 GoldPrizeActorBase::~GoldPrizeActorBase()
 {
-    if (m_trail)
+    if (m_trail) {
         m_trail->release();
+    }
 }
 
-void GoldPrizeActorBase::setTrail(CCParticleSystem* trail)
-{
-    setRetained(m_trail, trail);
-}
+void GoldPrizeActorBase::setTrail(CCParticleSystem* trail) { setRetained(m_trail, trail); }
 
 bool GoldPrizeActorBase::init(const std::string& definitionName)
 {
     QNGameObject::init(definitionName);
     m_lastChestCoin = false;
-    if (!initWithSprite("coin", "Item-GoldStar.png"))
+    if (!initWithSprite("coin", "Item-GoldStar.png")) {
         return false;
+    }
     setAnimationIndex(0);
     m_speed = 100;
     m_direction = CCPointZero;
@@ -59,10 +58,12 @@ void GoldPrizeActorBase::update(float dt)
     const float step = m_speed * dt;
     CCPoint position(m_position.x + m_direction.x * step, m_position.y + m_direction.y * step);
     setPosition(position);
-    if (m_trail)
+    if (m_trail) {
         m_trail->setPosition(position);
-    if (m_alive && !VisibleRect::getVisibleRect().containsPoint(position))
+    }
+    if (m_alive && !VisibleRect::getVisibleRect().containsPoint(position)) {
         deactivate();
+    }
 }
 
 void GoldPrizeActorBase::deactivate()
@@ -72,9 +73,11 @@ void GoldPrizeActorBase::deactivate()
         m_lastChestCoin = false;
         if (QNScene* scene = getScene()) {
             CCArray* chests = scene->objectsInGroup(MaxChestActorBase::kGroup);
-            for (unsigned int i = 0; i < chests->count(); ++i)
-                if (auto* chest = dynamic_cast<MaxChestActorBase*>(chests->objectAtIndex(i)))
+            for (unsigned int i = 0; i < chests->count(); ++i) {
+                if (auto* chest = dynamic_cast<MaxChestActorBase*>(chests->objectAtIndex(i))) {
                     chest->deleteBigChest(nullptr);
+                }
+            }
         }
     }
     if (m_trail) {

@@ -3,5 +3,4 @@
 
 #include "game/actors/MaxChestActorBase.h"
 
-class MaxChestActor : public MaxChestActorBase {
-};
+class MaxChestActor : public MaxChestActorBase { };

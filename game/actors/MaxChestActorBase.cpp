@@ -26,11 +26,11 @@
 #include "framework/PlaySessionServices.h"
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
+#include "game/GameRandom.h"
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/actors/RewardEffectSheets.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerServices.h"
-#include "game/GameRandom.h"
 
 using namespace engine2d;
 
@@ -49,28 +49,23 @@ std::vector<MaxChestActorBase*>& pendingChests()
 }
 
 // The phone value, or the tablet one.
-CCPoint byDevice(const CCPoint& phone, const CCPoint& tablet)
-{
-    return isPad() ? tablet : phone;
-}
+CCPoint byDevice(const CCPoint& phone, const CCPoint& tablet) { return isPad() ? tablet : phone; }
 
 CCPoint offsetFrom(const CCPoint& at, const CCPoint& offset)
 {
     return CCPoint(at.x + offset.x, at.y + offset.y);
 }
 
-PlaySessionServices& session()
-{
-    return PlaySessionServices::shared();
-}
+PlaySessionServices& session() { return PlaySessionServices::shared(); }
 
 // A picture by resource name: a frame of a loaded sheet, or else an image
 // file. Null when there is neither.
 CCSprite* rewardSprite(const char* name)
 {
     std::string resolved = session().resolveResourceName(name);
-    if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(resolved.c_str()))
+    if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(resolved.c_str())) {
         return CCSprite::spriteWithSpriteFrameName(resolved.c_str());
+    }
     return CCSprite::spriteWithFile(resolved.c_str());
 }
 
@@ -88,18 +83,24 @@ CCLabelAtlas* amountLabel(int amount)
 void animateForever(CCSprite* sprite, const std::vector<std::string>& frameNames, float delay)
 {
     CCArray* frames = CCArray::create();
-    for (const std::string& name : frameNames)
-        if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str()))
+    for (const std::string& name : frameNames) {
+        if (CCSpriteFrame* frame
+            = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str())) {
             frames->addObject(frame);
-    if (frames->count() == 0)
+        }
+    }
+    if (frames->count() == 0) {
         return;
-    sprite->runAction(CCRepeatForever::create(CCAnimate::create(CCAnimation::animationWithSpriteFrames(frames, delay))));
+    }
+    sprite->runAction(
+        CCRepeatForever::create(CCAnimate::create(CCAnimation::animationWithSpriteFrames(frames, delay))));
 }
 
 void dropNode(CCNode*& node)
 {
-    if (!node)
+    if (!node) {
         return;
+    }
     node->removeFromParentAndCleanup(true);
     node->release();
     node = nullptr;
@@ -114,42 +115,33 @@ struct Preview {
 };
 
 const Preview kPreviews[] = {
-    {"Gold", "jiangli_jiangpin_05.png", 0.8f, CCPoint(5, 55), CCPoint(10, 116)},
-    {"Exp", "EXP.png", 1.0f, CCPoint(4, 58), CCPoint(6, 119)},
-    {"Laser", "button_prop_Laser.png", 0.6f, CCPoint(8, 60), CCPoint(10, 122)},
-    {"ToxicWeapon", "actor_bullet2_06.png", 1.3f, CCPoint(4, 54), CCPoint(8, 112)},
+    { "Gold", "jiangli_jiangpin_05.png", 0.8f, CCPoint(5, 55), CCPoint(10, 116) },
+    { "Exp", "EXP.png", 1.0f, CCPoint(4, 58), CCPoint(6, 119) },
+    { "Laser", "button_prop_Laser.png", 0.6f, CCPoint(8, 60), CCPoint(10, 122) },
+    { "ToxicWeapon", "actor_bullet2_06.png", 1.3f, CCPoint(4, 54), CCPoint(8, 112) },
 };
 
 } // namespace
 
 MaxChestActorBase::~MaxChestActorBase()
 {
-    for (CCNode* node : {m_light, m_rewardIcon, m_amountLabel, m_flyer})
-        if (node)
+    for (CCNode* node : { m_light, m_rewardIcon, m_amountLabel, m_flyer }) {
+        if (node) {
             node->release();
-    if (m_coinPlan)
+        }
+    }
+    if (m_coinPlan) {
         m_coinPlan->release();
+    }
 }
 
-void MaxChestActorBase::setLight(CCNode* light)
-{
-    setRetained(m_light, light);
-}
+void MaxChestActorBase::setLight(CCNode* light) { setRetained(m_light, light); }
 
-void MaxChestActorBase::setRewardIcon(CCNode* icon)
-{
-    setRetained(m_rewardIcon, icon);
-}
+void MaxChestActorBase::setRewardIcon(CCNode* icon) { setRetained(m_rewardIcon, icon); }
 
-void MaxChestActorBase::setAmountLabel(CCNode* label)
-{
-    setRetained(m_amountLabel, label);
-}
+void MaxChestActorBase::setAmountLabel(CCNode* label) { setRetained(m_amountLabel, label); }
 
-void MaxChestActorBase::setCoinPlan(CCDictionary* plan)
-{
-    setRetained(m_coinPlan, plan);
-}
+void MaxChestActorBase::setCoinPlan(CCDictionary* plan) { setRetained(m_coinPlan, plan); }
 
 void MaxChestActorBase::setRewardName(const char* name)
 {
@@ -159,8 +151,9 @@ void MaxChestActorBase::setRewardName(const char* name)
 bool MaxChestActorBase::init(const std::string& definitionName)
 {
     QNGameObject::init(definitionName);
-    if (!initWithSprite("chest", "Item-Chest.png"))
+    if (!initWithSprite("chest", "Item-Chest.png")) {
         return false;
+    }
     setAnimationIndex(0);
     setGroup(kGroup);
     return true;
@@ -194,8 +187,9 @@ MaxChestActorBase::Prize MaxChestActorBase::drawPrize(CCArray* chests)
             total += chest->getRewardWeight();
         }
     }
-    if (total <= 0)
+    if (total <= 0) {
         return prize;
+    }
     const int r = GameRandom::next() % total;
     int sum = 0;
     for (MaxChestActorBase* chest : drawn) {
@@ -214,55 +208,57 @@ CCPoint MaxChestActorBase::slotPoint()
     return CCPoint((m_slotIndex + 1) * VisibleRect::getVisibleRect().size.width / 6, gatherPoint().y);
 }
 
-void MaxChestActorBase::placeAtSlot()
-{
-    setPosition(slotPoint());
-}
+void MaxChestActorBase::placeAtSlot() { setPosition(slotPoint()); }
 
-void MaxChestActorBase::startShuffle()
-{
-    session().startChestShuffle();
-}
+void MaxChestActorBase::startShuffle() { session().startChestShuffle(); }
 
 void MaxChestActorBase::flyToCentre()
 {
     setPosition(gatherPoint());
-    if (CCNode* node = getSpriteNode())
+    if (CCNode* node = getSpriteNode()) {
         node->runAction(CCSequence::createWithTwoActions(CCMoveTo::create(1.0f, slotPoint()),
             CCCallFunc::create(this, callfunc_selector(MaxChestActorBase::initScoreNumber))));
+    }
 }
 
 void MaxChestActorBase::flyToRewardSlot()
 {
     CCNode* node = getSpriteNode();
-    if (!node)
+    if (!node) {
         return;
-    CCFiniteTimeAction* gatherAndReturn
-        = CCSequence::createWithTwoActions(CCMoveTo::create(1.0f, gatherPoint()), CCMoveTo::create(0.5f, slotPoint()));
-    if (m_slotIndex == 0)
-        gatherAndReturn = CCSequence::createWithTwoActions(gatherAndReturn,
-            CCCallFunc::create(this, callfunc_selector(MaxChestActorBase::startShuffle)));
+    }
+    CCFiniteTimeAction* gatherAndReturn = CCSequence::createWithTwoActions(
+        CCMoveTo::create(1.0f, gatherPoint()), CCMoveTo::create(0.5f, slotPoint()));
+    if (m_slotIndex == 0) {
+        gatherAndReturn = CCSequence::createWithTwoActions(
+            gatherAndReturn, CCCallFunc::create(this, callfunc_selector(MaxChestActorBase::startShuffle)));
+    }
     node->runAction(gatherAndReturn);
 }
 
 void MaxChestActorBase::moveToWithCallback(const CCPoint& point, float duration)
 {
-    if (CCNode* node = getSpriteNode())
+    if (CCNode* node = getSpriteNode()) {
         node->runAction(CCSequence::createWithTwoActions(CCMoveTo::create(duration, point),
             CCCallFunc::create(this, callfunc_selector(MaxChestActorBase::placeAtSlot))));
+    }
 }
 
 void MaxChestActorBase::initScoreNumber()
 {
-    if (m_slotIndex == 0)
+    if (m_slotIndex == 0) {
         session().addGoButton();
+    }
     CCNode* layer = session().chestGameLayer();
     const Preview* preview = nullptr;
-    for (const Preview& candidate : kPreviews)
-        if (m_rewardName == candidate.name)
+    for (const Preview& candidate : kPreviews) {
+        if (m_rewardName == candidate.name) {
             preview = &candidate;
-    if (!layer || !preview)
+        }
+    }
+    if (!layer || !preview) {
         return;
+    }
     CCPoint at = syncPosition();
     if (CCLabelAtlas* label = amountLabel(m_rewardAmount)) {
         label->setScale(0.5f);
@@ -313,10 +309,12 @@ void MaxChestActorBase::showReward()
             book->setScale(1.0f);
             book->setRotation(angle * 180 / std::numbers::pi_v<float>);
             std::vector<std::string> pages;
-            for (int i = 0; i <= 5; ++i)
+            for (int i = 0; i <= 5; ++i) {
                 pages.push_back("fb000" + std::to_string(i) + ".png");
-            if (angle >= 0)
+            }
+            if (angle >= 0) {
                 std::reverse(pages.begin(), pages.end());
+            }
             animateForever(book, pages, 0.1f);
             CCPoint corner = VisibleRect::leftTop();
             flyToPlace(book, offsetFrom(corner, byDevice(CCPoint(20, -24), CCPoint(40, -45))), layer);
@@ -336,18 +334,21 @@ void MaxChestActorBase::showReward()
     } else if (m_rewardName == "Laser" || m_rewardName == "ToxicWeapon") {
         const bool laser = m_rewardName == "Laser";
         const char* iconName = laser ? "button_prop_Laser.png" : "actor_bullet2_06.png";
-        CCPoint place = laser ? byDevice(CCPoint(370, 50), CCPoint(780, 100)) : byDevice(CCPoint(355, 50), CCPoint(735, 27));
+        CCPoint place = laser ? byDevice(CCPoint(370, 50), CCPoint(780, 100))
+                              : byDevice(CCPoint(355, 50), CCPoint(735, 27));
         session().logAdEvent(laser ? 5 : 6);
-        if (laser)
+        if (laser) {
             session().playSoundEffect("bgm_ach.ogg");
+        }
         if (CCSprite* icon = layer ? rewardSprite(iconName) : nullptr) {
             icon->setPosition(offsetFrom(at, place));
             layer->addChild(icon);
             setRewardIcon(icon);
         }
         if (CCSprite* flyer = layer ? rewardSprite(iconName) : nullptr) {
-            if (laser)
+            if (laser) {
                 flyer->setScale(0.6f);
+            }
             flyer->setPosition(at);
             flyToPlace(flyer, place, layer);
             flying = true;
@@ -362,7 +363,8 @@ void MaxChestActorBase::showReward()
         light->setPosition(offsetFrom(at, byDevice(CCPoint(10, 80), CCPoint(10, 160))));
         light->setScale(2.0f);
         animateForever(light,
-            {"boxlinght_01.png", "boxlinght_02.png", "boxlinght_03.png", "boxlinght_04.png", "boxlinght_05.png"},
+            { "boxlinght_01.png", "boxlinght_02.png", "boxlinght_03.png", "boxlinght_04.png",
+                "boxlinght_05.png" },
             0.2f);
         layer->addChild(light);
         setLight(light);
@@ -380,8 +382,9 @@ void MaxChestActorBase::flyToPlace(CCSprite* flyer, const CCPoint& target, CCNod
 void MaxChestActorBase::startCoinPlan()
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    if (player->money() > player->getHighestMoney())
+    if (player->money() > player->getHighestMoney()) {
         player->setHighestMoney(player->money());
+    }
     PlayerServices::shared().addAnalyticsCoinsEarned(m_rewardAmount);
     const int batches = std::min(m_rewardAmount / 100 + 2, 3);
     CCPoint at = syncPosition();
@@ -393,10 +396,13 @@ void MaxChestActorBase::startCoinPlan()
         plan->setObject(CCString::createWithFormat("{%f,%f}", kCoinCounter.x, kCoinCounter.y), "distpos");
         setCoinPlan(plan);
         // Scheduling a callback again only renews it: one coin of each kind flies.
-        if (batch == batches - 1)
-            scheduler->scheduleSelector(schedule_selector(MaxChestActorBase::payoutLastCoinTick), this, 0.5f, false);
-        else
-            scheduler->scheduleSelector(schedule_selector(MaxChestActorBase::payoutCoinTick), this, 0.5f, false);
+        if (batch == batches - 1) {
+            scheduler->scheduleSelector(
+                schedule_selector(MaxChestActorBase::payoutLastCoinTick), this, 0.5f, false);
+        } else {
+            scheduler->scheduleSelector(
+                schedule_selector(MaxChestActorBase::payoutCoinTick), this, 0.5f, false);
+        }
     }
 }
 
@@ -414,15 +420,9 @@ void MaxChestActorBase::payoutLastCoinTick(float)
     addGoldPrizeDel(m_coinPlan);
 }
 
-void MaxChestActorBase::addGoldPrizeCoin(CCDictionary* plan)
-{
-    spawnPayoutCoin(plan, false);
-}
+void MaxChestActorBase::addGoldPrizeCoin(CCDictionary* plan) { spawnPayoutCoin(plan, false); }
 
-void MaxChestActorBase::addGoldPrizeDel(CCDictionary* plan)
-{
-    spawnPayoutCoin(plan, true);
-}
+void MaxChestActorBase::addGoldPrizeDel(CCDictionary* plan) { spawnPayoutCoin(plan, true); }
 
 void MaxChestActorBase::spawnPayoutCoin(CCDictionary* plan, bool last)
 {
@@ -433,8 +433,9 @@ void MaxChestActorBase::spawnPayoutCoin(CCDictionary* plan, bool last)
     auto* coin = dynamic_cast<GoldPrizeActorBase*>(takeActorFromPool("GoldPrizeActor"));
     if (!plan || !scene || !coin) {
         // No coin carries the payout home: it ends here.
-        if (last)
+        if (last) {
             deleteBigChest(nullptr);
+        }
         return;
     }
     const int perPoint = plan->valueForKey("perPoint")->intValue();
@@ -458,15 +459,18 @@ void MaxChestActorBase::deleteBigChest(CCNode* node)
 {
     // Taking the chests out of play may leave this one to its pool alone.
     retain();
-    if (node)
+    if (node) {
         node->removeFromParentAndCleanup(true);
+    }
     payReward();
     removeRewardNodes();
     if (QNScene* scene = playScene()) {
         CCArray* chests = scene->objectsInGroup(kGroup);
-        for (unsigned int i = 0; i < chests->count(); ++i)
-            if (auto* chest = dynamic_cast<BaseActorBase*>(chests->objectAtIndex(i)))
+        for (unsigned int i = 0; i < chests->count(); ++i) {
+            if (auto* chest = dynamic_cast<BaseActorBase*>(chests->objectAtIndex(i))) {
                 chest->deactivate();
+            }
+        }
     }
     release();
 }
@@ -481,8 +485,9 @@ void MaxChestActorBase::removeRewardNodes()
 
 void MaxChestActorBase::payReward()
 {
-    if (!m_rewardPending)
+    if (!m_rewardPending) {
         return;
+    }
     m_rewardPending = false;
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     if (m_rewardName == "Gold") {

@@ -30,8 +30,9 @@ void load(const char* plist)
 void unload()
 {
     std::set<std::string>& sheets = loadedSheets();
-    for (const std::string& name : sheets)
+    for (const std::string& name : sheets) {
         CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(name.c_str());
+    }
     sheets.clear();
 }
 

@@ -24,8 +24,9 @@ CorrinDBManager::CorrinDBManager()
 
 CorrinDBManager* CorrinDBManager::sharedManager()
 {
-    if (!g_manager)
+    if (!g_manager) {
         g_manager = new CorrinDBManager();
+    }
     return g_manager;
 }
 
@@ -37,38 +38,46 @@ void CorrinDBManager::purgeSharedManager()
 
 bool CorrinDBManager::openStore()
 {
-    if (m_store.isOpen())
+    if (m_store.isOpen()) {
         return true;
-    return m_store.open(engine2d::AppFolders::documents() + "/Corrin.sqlite", PlayerEntityManager::prepareTable)
+    }
+    return m_store.open(
+               engine2d::AppFolders::documents() + "/Corrin.sqlite", PlayerEntityManager::prepareTable)
         == RecordStore::OpenResult::Opened;
 }
 
 RecordStore* CorrinDBManager::managedObjectContext()
 {
-    if (!openStore())
+    if (!openStore()) {
         return nullptr;
-    if (!m_store.inTransaction() && !m_store.begin())
+    }
+    if (!m_store.inTransaction() && !m_store.begin()) {
         return nullptr;
+    }
     return &m_store;
 }
 
 bool CorrinDBManager::saveAllData()
 {
-    if (!m_store.inTransaction())
+    if (!m_store.inTransaction()) {
         return true;
-    if (m_store.commit())
+    }
+    if (m_store.commit()) {
         return true;
+    }
     engine2d::report("Save Failed error %s", m_store.lastError().c_str());
     return false;
 }
 
 std::string CorrinDBManager::deviceIdentifier()
 {
-    if (!m_deviceIdentifier.empty())
+    if (!m_deviceIdentifier.empty()) {
         return m_deviceIdentifier;
+    }
     std::string id = engine2d::InstallId::get();
-    if (!m_store.isOpen())
+    if (!m_store.isOpen()) {
         return id;
+    }
     if (!PlayerEntityManager::isUserExist(m_store, id)) {
         std::string stored = readStringSetting("playerID");
         if (!stored.empty() && stored != id && PlayerEntityManager::isUserExist(m_store, stored)) {
@@ -82,22 +91,22 @@ std::string CorrinDBManager::deviceIdentifier()
 
 void CorrinDBManager::initDataBase(const PlayerRecord& start)
 {
-    if (!openStore())
+    if (!openStore()) {
         return;
+    }
     // A record already kept for this install is never replaced by a new one,
     // even when the "first" marker was lost with the settings.
     std::string id = deviceIdentifier();
-    if (PlayerEntityManager::isUserExist(m_store, id))
+    if (PlayerEntityManager::isUserExist(m_store, id)) {
         return;
+    }
     PlayerEntityManager::insertNewRecord(m_store, id, start);
 }
 
 void initDataBase()
 {
-    CorrinDBManager::sharedManager()->initDataBase(PlayerRecord::newPlayer(engine2d::CCDate::create()->getTime()));
+    CorrinDBManager::sharedManager()->initDataBase(
+        PlayerRecord::newPlayer(engine2d::CCDate::create()->getTime()));
 }
 
-bool saveAllData()
-{
-    return CorrinDBManager::sharedManager()->saveAllData();
-}
+bool saveAllData() { return CorrinDBManager::sharedManager()->saveAllData(); }

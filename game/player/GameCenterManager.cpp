@@ -4,20 +4,14 @@ namespace wrapper {
 
 namespace {
 
-GameCenterManager g_recording;
-GameCenterManager* g_installed = nullptr;
+    GameCenterManager g_recording;
+    GameCenterManager* g_installed = nullptr;
 
 } // namespace
 
-GameCenterManager* GameCenterManager::sharedManager()
-{
-    return g_installed ? g_installed : &g_recording;
-}
+GameCenterManager* GameCenterManager::sharedManager() { return g_installed ? g_installed : &g_recording; }
 
-void GameCenterManager::install(GameCenterManager* manager)
-{
-    g_installed = manager;
-}
+void GameCenterManager::install(GameCenterManager* manager) { g_installed = manager; }
 
 void GameCenterManager::reportScore(int value, const std::string& category)
 {
@@ -27,8 +21,9 @@ void GameCenterManager::reportScore(int value, const std::string& category)
 void GameCenterManager::reportAchievement(const std::string& identifier, double percent)
 {
     auto known = m_achievements.find(identifier);
-    if (known != m_achievements.end() && known->second >= percent)
+    if (known != m_achievements.end() && known->second >= percent) {
         return;
+    }
     m_achievements[identifier] = percent;
 }
 

@@ -19,8 +19,9 @@ PlayerActor* makePlayer(int seat)
 
 void purge(PlayerActor*& player)
 {
-    if (!player)
+    if (!player) {
         return;
+    }
     engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(player);
     player->release();
     player = nullptr;
@@ -41,22 +42,21 @@ PlayerActor* PlayerActor::sharedPlayerActor()
 
 PlayerActor* PlayerActor::sharedFightPlayer1()
 {
-    if (!s_fight1)
+    if (!s_fight1) {
         s_fight1 = makePlayer(0);
+    }
     return s_fight1;
 }
 
 PlayerActor* PlayerActor::sharedFightPlayer2()
 {
-    if (!s_fight2)
+    if (!s_fight2) {
         s_fight2 = makePlayer(1);
+    }
     return s_fight2;
 }
 
-PlayerActorBase* PlayerActorBase::sharedPlayerActor()
-{
-    return PlayerActor::sharedPlayerActor();
-}
+PlayerActorBase* PlayerActorBase::sharedPlayerActor() { return PlayerActor::sharedPlayerActor(); }
 
 void PlayerActorBase::purgeSharedPlayers()
 {

@@ -1,10 +1,10 @@
 #include "game/player/PlayerActorBase.h"
 
 #include "engine2d/cocoa/CCString.h"
+#include "game/GameRandom.h"
 #include "game/player/PlayerServices.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/settings/SettingsAPI.h"
-#include "game/GameRandom.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,23 +13,36 @@ using namespace engine2d;
 
 namespace {
 
-const char* const kCannonKeys[] = {"1", "2", "3", "4", "5", "6", "7", "10"};
+const char* const kCannonKeys[] = { "1", "2", "3", "4", "5", "6", "7", "10" };
 
 const char* const kRankedFish[] = {
-    "SharkActor", "LanternActor", "PorgyActor", "AmphiprionActor", "PufferActor",
-    "CroakerActor", "RayActor", "ChelonianActor", "BreamActor", "AngleFishActor",
-    "SmallFishActor", "JadePerchActor", "PomfretActor", "GoldenTroutActor",
+    "SharkActor",
+    "LanternActor",
+    "PorgyActor",
+    "AmphiprionActor",
+    "PufferActor",
+    "CroakerActor",
+    "RayActor",
+    "ChelonianActor",
+    "BreamActor",
+    "AngleFishActor",
+    "SmallFishActor",
+    "JadePerchActor",
+    "PomfretActor",
+    "GoldenTroutActor",
 };
 
 // Once per install the gem count of older versions moves to its current key.
 void migrateGemCount()
 {
-    if (getIntegerSetting("GnumUpdate", 0) != 0)
+    if (getIntegerSetting("GnumUpdate", 0) != 0) {
         return;
+    }
     setIntegerSetting("GnumUpdate", 1111);
     int gems = getIntegerSetting("GemNum", 0);
-    if (gems != 0)
+    if (gems != 0) {
         setIntegerSetting("GemAllNum", gems);
+    }
     setIntegerSetting("GemNum", 0);
     synchronizeSettings();
 }
@@ -43,26 +56,27 @@ int countIn(CCDictionary* dictionary, const char* key)
 int sumOf(CCDictionary* dictionary)
 {
     int total = 0;
-    if (!dictionary)
+    if (!dictionary) {
         return 0;
-    for (const CCDictElement& element : *dictionary)
-        if (CCString* count = dynamic_cast<CCString*>(element.getObject()))
+    }
+    for (const CCDictElement& element : *dictionary) {
+        if (CCString* count = dynamic_cast<CCString*>(element.getObject())) {
             total += count->intValue();
+        }
+    }
     return total;
 }
 
 void tally(CCDictionary* dictionary, const char* name)
 {
-    if (CCString* count = dictionary->valueForKey(name))
+    if (CCString* count = dictionary->valueForKey(name)) {
         dictionary->setObject(CCString::createWithFormat("%d", count->intValue() + 1), name);
-    else
+    } else {
         dictionary->setObject(CCString::create("1"), name);
+    }
 }
 
-int compareInts(int a, int b)
-{
-    return a > b ? 1 : (a < b ? -1 : 0);
-}
+int compareInts(int a, int b) { return a > b ? 1 : (a < b ? -1 : 0); }
 
 } // namespace
 
@@ -70,15 +84,21 @@ PlayerActorBase::PlayerActorBase() = default;
 
 PlayerActorBase::~PlayerActorBase()
 {
-    for (CCDate* date : {m_lastLogin, m_lastLogout, m_resetDate1, m_resetDate2})
-        if (date)
+    for (CCDate* date : { m_lastLogin, m_lastLogout, m_resetDate1, m_resetDate2 }) {
+        if (date) {
             date->release();
-    for (CCArray* array : {m_storedAchievements, m_achievements, m_stageUnlocks})
-        if (array)
+        }
+    }
+    for (CCArray* array : { m_storedAchievements, m_achievements, m_stageUnlocks }) {
+        if (array) {
             array->release();
-    for (CCDictionary* dictionary : {m_allTimeCatches, m_gameCatches, m_shotsByCannon, m_shopItemData})
-        if (dictionary)
+        }
+    }
+    for (CCDictionary* dictionary : { m_allTimeCatches, m_gameCatches, m_shotsByCannon, m_shopItemData }) {
+        if (dictionary) {
             dictionary->release();
+        }
+    }
 }
 
 bool PlayerActorBase::initPlayer()
@@ -87,8 +107,9 @@ bool PlayerActorBase::initPlayer()
     m_allTimeCatches = new CCDictionary();
     m_shopItemData = new CCDictionary();
     m_shotsByCannon = new CCDictionary();
-    for (const char* key : kCannonKeys)
+    for (const char* key : kCannonKeys) {
         m_shotsByCannon->setObject(CCString::create("0"), key);
+    }
     m_gameCatches = new CCDictionary();
     m_storedAchievements = new CCArray();
     m_achievements = new CCArray();
@@ -100,8 +121,9 @@ bool PlayerActorBase::initPlayer()
 CCArray* PlayerActorBase::newFlagArray(int count)
 {
     CCArray* flags = CCArray::create();
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         flags->addObject(CCString::create("0"));
+    }
     return flags;
 }
 
@@ -120,16 +142,18 @@ void PlayerActorBase::resetPlayerData()
     m_gameCount = 0;
     m_cannonLevel = 1;
     m_fightScore = 0;
-    if (m_gameCatches)
+    if (m_gameCatches) {
         m_gameCatches->removeAllObjects();
+    }
     m_seat = kMainSeat;
     CCDate* now = CCDate::create();
     setResetDate1(now);
     setResetDate2(now);
     m_totalGameTime = 0;
     m_specialCannonTeaching = getIntegerSetting("KSpecialCannonTeaching", 0);
-    if (m_specialCannonTeaching >= 2 && m_specialCannonTeaching <= 5)
+    if (m_specialCannonTeaching >= 2 && m_specialCannonTeaching <= 5) {
         m_specialCannonTeaching = 2;
+    }
     m_toxicFogShootNum = getIntegerSetting("KToxicFogShootNum", 0);
     setAchievements(newFlagArray(kAchievementCount));
     setStoredAchievements(newFlagArray(kAchievementCount));
@@ -144,14 +168,16 @@ void PlayerActorBase::prepareOnLaunch()
 {
     migrateGemCount();
     m_specialCannonTeaching = getIntegerSetting("KSpecialCannonTeaching", 0);
-    if (m_specialCannonTeaching == 0)
+    if (m_specialCannonTeaching == 0) {
         setIntegerSetting("KSpecialCannonTeaching", 1);
+    }
 }
 
 void PlayerActorBase::update(float dt)
 {
-    if (!m_tutorialPlayed)
+    if (!m_tutorialPlayed) {
         return;
+    }
     m_runPlayTime += dt;
     m_totalGameTime += dt;
     m_autosaveTimer += dt;
@@ -159,14 +185,17 @@ void PlayerActorBase::update(float dt)
         writePlayerRecord();
         m_autosaveTimer = 0;
     }
-    if (!(m_gameScene && m_gameScene->isPaused()))
+    if (!(m_gameScene && m_gameScene->isPaused())) {
         m_refillTimer += dt;
+    }
     // No interval yet (the record not loaded) or one tuned down to nothing
     // pays nothing, rather than every frame.
-    if (m_refillInterval > 0 && m_refillTimer >= static_cast<float>(m_refillInterval))
+    if (m_refillInterval > 0 && m_refillTimer >= static_cast<float>(m_refillInterval)) {
         onlineRefill();
-    if (stageCoinMultiplier() != 1 && m_moneyLowMark - m_money.intValue() >= 200)
+    }
+    if (stageCoinMultiplier() != 1 && m_moneyLowMark - m_money.intValue() >= 200) {
         m_moneyLowMark = m_money.intValue();
+    }
 }
 
 bool PlayerActorBase::addPlayTime(float dt)
@@ -174,8 +203,9 @@ bool PlayerActorBase::addPlayTime(float dt)
     bool paused = m_gameScene && m_gameScene->isPaused();
     m_runPlayTime += dt;
     m_totalGameTime += dt;
-    if (!paused)
+    if (!paused) {
         m_refillTimer += dt;
+    }
     return paused;
 }
 
@@ -184,10 +214,7 @@ int PlayerActorBase::stageCoinMultiplier() const
     return m_gameScene ? m_gameScene->getStageCoinMultiplier() : 1;
 }
 
-GameSceneBase* PlayerActorBase::shownGameScene()
-{
-    return PlayerServices::shared().shownGameScene();
-}
+GameSceneBase* PlayerActorBase::shownGameScene() { return PlayerServices::shared().shownGameScene(); }
 
 int PlayerActorBase::getRefillTimer() const
 {
@@ -196,62 +223,59 @@ int PlayerActorBase::getRefillTimer() const
     return raw;
 }
 
-void PlayerActorBase::setRefillTimer(int raw)
-{
-    std::memcpy(&m_refillTimer, &raw, sizeof raw);
-}
+void PlayerActorBase::setRefillTimer(int raw) { std::memcpy(&m_refillTimer, &raw, sizeof raw); }
 
-void PlayerActorBase::setAllTimeCatches(CCDictionary* catches)
-{
-    setRetained(m_allTimeCatches, catches);
-}
+void PlayerActorBase::setAllTimeCatches(CCDictionary* catches) { setRetained(m_allTimeCatches, catches); }
 
 void PlayerActorBase::countCatchedFish(const char* name)
 {
-    if (!m_tutorialPlayed || !name)
+    if (!m_tutorialPlayed || !name) {
         return;
+    }
     tally(m_allTimeCatches, name);
     tally(m_gameCatches, name);
 }
 
-int PlayerActorBase::totalCatchCount() const
-{
-    return sumOf(m_allTimeCatches);
-}
+int PlayerActorBase::totalCatchCount() const { return sumOf(m_allTimeCatches); }
 
-int PlayerActorBase::gameCatchTotal() const
-{
-    return sumOf(m_gameCatches);
-}
+int PlayerActorBase::gameCatchTotal() const { return sumOf(m_gameCatches); }
 
 int PlayerActorBase::flagAt(CCArray* array, int i)
 {
-    if (!array || i < 0 || static_cast<unsigned int>(i) >= array->count())
+    if (!array || i < 0 || static_cast<unsigned int>(i) >= array->count()) {
         return 0;
+    }
     CCString* text = dynamic_cast<CCString*>(array->objectAtIndex(static_cast<unsigned int>(i)));
     return text ? text->intValue() : 0;
 }
 
 void PlayerActorBase::replaceArrayNumber(CCArray* array, int i, int value)
 {
-    if (!array || i < 0 || static_cast<unsigned int>(i) >= array->count())
+    if (!array || i < 0 || static_cast<unsigned int>(i) >= array->count()) {
         return;
+    }
     array->replaceObjectAtIndex(static_cast<unsigned int>(i), CCString::createWithFormat("%d", value));
 }
 
 int PlayerActorBase::compareRanking(const PlayerActorBase* other) const
 {
-    if (!other)
+    if (!other) {
         return 1;
-    if (int order = compareInts(m_experience, other->m_experience))
+    }
+    if (int order = compareInts(m_experience, other->m_experience)) {
         return order;
-    if (int order = compareInts(m_money.intValue(), other->m_money.intValue()))
+    }
+    if (int order = compareInts(m_money.intValue(), other->m_money.intValue())) {
         return order;
-    if (int order = compareInts(gameCatchTotal(), other->gameCatchTotal()))
+    }
+    if (int order = compareInts(gameCatchTotal(), other->gameCatchTotal())) {
         return order;
-    for (const char* fish : kRankedFish)
-        if (int order = compareInts(countIn(m_gameCatches, fish), countIn(other->m_gameCatches, fish)))
+    }
+    for (const char* fish : kRankedFish) {
+        if (int order = compareInts(countIn(m_gameCatches, fish), countIn(other->m_gameCatches, fish))) {
             return order;
+        }
+    }
     return 0;
 }
 

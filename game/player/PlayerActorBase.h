@@ -232,7 +232,10 @@ public:
     void setResetDate2(engine2d::CCDate* date) { engine2d::setRetained(m_resetDate2, date); }
     // The array setters keep a copy of the array.
     engine2d::CCArray* getStoredAchievements() const { return m_storedAchievements; }
-    void setStoredAchievements(engine2d::CCArray* flags) { engine2d::setRetainedCopy(m_storedAchievements, flags); }
+    void setStoredAchievements(engine2d::CCArray* flags)
+    {
+        engine2d::setRetainedCopy(m_storedAchievements, flags);
+    }
     engine2d::CCArray* getAchievements() const { return m_achievements; }
     void setAchievements(engine2d::CCArray* flags) { engine2d::setRetainedCopy(m_achievements, flags); }
     // One text per stage, "1" when it is unlocked.

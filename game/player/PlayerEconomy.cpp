@@ -18,18 +18,17 @@ namespace {
 
 int moneyBucket(int money)
 {
-    static const int kBucketStarts[] = {11, 100, 500, 2000, 5000, 20000, 50000, 200000, 500000};
+    static const int kBucketStarts[] = { 11, 100, 500, 2000, 5000, 20000, 50000, 200000, 500000 };
     int bucket = 1;
-    for (int start : kBucketStarts)
-        if (money >= start)
+    for (int start : kBucketStarts) {
+        if (money >= start) {
             ++bucket;
+        }
+    }
     return bucket;
 }
 
-std::string decimal(int value)
-{
-    return std::to_string(value);
-}
+std::string decimal(int value) { return std::to_string(value); }
 
 } // namespace
 
@@ -39,37 +38,43 @@ void PlayerActorBase::payForShot(int cannonLevel)
     m_totalConsume += cannonLevel;
     m_shotLevelTotal += cannonLevel;
     std::string key = decimal(cannonLevel);
-    if (CCString* shots = m_shotsByCannon->valueForKey(key))
+    if (CCString* shots = m_shotsByCannon->valueForKey(key)) {
         m_shotsByCannon->setObject(CCString::createWithFormat("%d", shots->intValue() + 1), key);
+    }
     int cost;
     if (m_seat == kMainSeat && services.isUsingFreeWeapon()) {
         services.consumeFreeUse();
         bool counted = false;
-        for (auto& shots : m_freeCannonShots)
+        for (auto& shots : m_freeCannonShots) {
             if (shots.first == m_cannonLevel) {
                 ++shots.second;
                 counted = true;
                 break;
             }
-        if (!counted)
+        }
+        if (!counted) {
             m_freeCannonShots.emplace_back(m_cannonLevel, 1);
+        }
         cost = 0;
     } else {
         cost = cannonLevel * stageCoinMultiplier();
     }
     m_money.setInt(m_money - cost);
     m_totalConsume += cost;
-    if (m_seat == kMainSeat)
+    if (m_seat == kMainSeat) {
         services.addAnalyticsCoinsEarned(cost);
+    }
     addLevelFactorSpend(cannonLevel);
-    if (m_money <= 0)
+    if (m_money <= 0) {
         m_money.setInt(0);
+    }
 }
 
 bool PlayerActorBase::canAffordCannon() const
 {
-    if (m_cannonLevel >= 8 && m_cannonLevel != 10)
+    if (m_cannonLevel >= 8 && m_cannonLevel != 10) {
         return true;
+    }
     GameSceneBase* shown = shownGameScene();
     int multiplier = shown ? shown->getStageCoinMultiplier() : 1;
     return m_money >= m_cannonLevel * multiplier;
@@ -101,8 +106,9 @@ void PlayerActorBase::grantOfflineCoins()
     GameSetting* settings = GameSetting::sharedGameSetting();
     CCDate* now = CCDate::create();
     int elapsed = now->secondsSince(m_lastLogout);
-    if (elapsed < 0)
+    if (elapsed < 0) {
         return;
+    }
     int period = static_cast<int>(settings->getOfflineRefillPeriod()) - 30 * ((m_level - 1) / 4);
     // A period tuned down to nothing would pay without end; nothing is paid.
     int steps = period > 0 ? elapsed / period : 0;
@@ -112,13 +118,16 @@ void PlayerActorBase::grantOfflineCoins()
         long long due = static_cast<long long>(steps) * coins;
         if (steps > 0 && getBoolSetting("colseLocalPush", false)) {
             long long grant = due;
-            if (m_money.intValue() + grant > cap)
+            if (m_money.intValue() + grant > cap) {
                 grant = cap - m_money.intValue();
+            }
             PlayerServices& services = PlayerServices::shared();
             char message[512];
-            std::snprintf(message, sizeof message, "%s %d %s", services.getLocalizedString("offlineget").c_str(),
-                          static_cast<int>(grant), services.getLocalizedString("extergain").c_str());
-            services.showAlert(services.getLocalizedString("title"), message, services.getLocalizedString("cancel"));
+            std::snprintf(message, sizeof message, "%s %d %s",
+                services.getLocalizedString("offlineget").c_str(), static_cast<int>(grant),
+                services.getLocalizedString("extergain").c_str());
+            services.showAlert(
+                services.getLocalizedString("title"), message, services.getLocalizedString("cancel"));
             m_gainMoneyEx += static_cast<int>(grant);
         }
         long long money = m_money.intValue() + due;
@@ -127,8 +136,9 @@ void PlayerActorBase::grantOfflineCoins()
     m_moneyLowMark = m_money.intValue();
     setLastLogin(now);
     reportAchievements();
-    if (m_tutorialPlayed)
+    if (m_tutorialPlayed) {
         writePlayerRecord();
+    }
 }
 
 void PlayerActorBase::logMoneyAndSave()
@@ -137,10 +147,10 @@ void PlayerActorBase::logMoneyAndSave()
     if (!m_lastLogout || m_lastLogout->getTime() < now->getTime()) {
         setLastLogout(now);
         const std::pair<const char*, int> report[] = {
-            {"playerLevel", m_level},
-            {"playerCurMoney", moneyBucket(m_money.intValue())},
-            {"hightestPlayerMoney", moneyBucket(m_highestMoney)},
-            {"playerGemNum", m_gems.intValue()},
+            { "playerLevel", m_level },
+            { "playerCurMoney", moneyBucket(m_money.intValue()) },
+            { "hightestPlayerMoney", moneyBucket(m_highestMoney) },
+            { "playerGemNum", m_gems.intValue() },
         };
         std::map<std::string, std::string> parameters;
         PlayerServices& services = PlayerServices::shared();
@@ -151,6 +161,7 @@ void PlayerActorBase::logMoneyAndSave()
         services.logEvent("playerMoney", parameters);
     }
     reportToGameCenter();
-    if (m_tutorialPlayed)
+    if (m_tutorialPlayed) {
         writePlayerRecord();
+    }
 }

@@ -17,24 +17,24 @@ using Place = PlayerRecord::Place;
 
 namespace {
 
-bool isColumn(const Field& field)
-{
-    return field.place != Place::Setting;
-}
+bool isColumn(const Field& field) { return field.place != Place::Setting; }
 
 const Field& keyField()
 {
-    for (const Field& field : PlayerRecord::fields())
-        if (field.place == Place::Key)
+    for (const Field& field : PlayerRecord::fields()) {
+        if (field.place == Place::Key) {
             return field;
+        }
+    }
     return PlayerRecord::fields().front();
 }
 
 std::string joined(const std::vector<std::string>& parts)
 {
     std::string text;
-    for (const std::string& part : parts)
+    for (const std::string& part : parts) {
         text += (text.empty() ? "" : ", ") + part;
+    }
     return text;
 }
 
@@ -81,10 +81,12 @@ double clampedReal(double value)
 PlayerRecord::Value columnValue(const RecordStore::Statement& row, const Field& field)
 {
     if (row.isNullAt(field.name)) {
-        if (field.kind == Kind::Integer)
+        if (field.kind == Kind::Integer) {
             return 0;
-        if (field.kind == Kind::Real)
+        }
+        if (field.kind == Kind::Real) {
             return 0.0;
+        }
         return std::monostate();
     }
     switch (field.kind) {
@@ -104,14 +106,16 @@ PlayerRecord::Value columnValue(const RecordStore::Statement& row, const Field& 
 
 void bindValue(RecordStore::Statement& statement, const Field& field, const PlayerRecord::Value& value)
 {
-    if (const int* number = std::get_if<int>(&value))
+    if (const int* number = std::get_if<int>(&value)) {
         statement.bind(field.name, static_cast<int64_t>(*number));
-    else if (const double* real = std::get_if<double>(&value))
+    } else if (const double* real = std::get_if<double>(&value)) {
         statement.bind(field.name, *real);
-    else if (const std::string* text = std::get_if<std::string>(&value))
-        field.kind == Kind::Bytes ? statement.bindBytes(field.name, *text) : statement.bind(field.name, *text);
-    else
+    } else if (const std::string* text = std::get_if<std::string>(&value)) {
+        field.kind == Kind::Bytes ? statement.bindBytes(field.name, *text)
+                                  : statement.bind(field.name, *text);
+    } else {
         statement.bindNull(field.name);
+    }
 }
 
 } // namespace
@@ -122,31 +126,40 @@ bool PlayerEntityManager::prepareTable(RecordStore& store)
     int version = 0;
     {
         RecordStore::Statement read = store.prepare("PRAGMA user_version");
-        if (!read.step())
+        if (!read.step()) {
             return false;
+        }
         version = static_cast<int>(read.integerAt("user_version"));
     }
-    if (!store.begin())
+    if (!store.begin()) {
         return false;
+    }
     std::vector<std::string> columns;
-    for (const Field& field : PlayerRecord::fields())
-        if (isColumn(field))
+    for (const Field& field : PlayerRecord::fields()) {
+        if (isColumn(field)) {
             columns.push_back(declaration(field, false));
+        }
+    }
     bool ok = store.execute(("CREATE TABLE IF NOT EXISTS " + table + " (" + joined(columns) + ")").c_str());
 
     std::set<std::string> present;
     {
         RecordStore::Statement info = store.prepare(("PRAGMA table_info(" + table + ")").c_str());
-        while (ok && info.step())
+        while (ok && info.step()) {
             present.insert(info.textAt("name"));
+        }
         ok = ok && info.ok();
     }
-    for (const Field& field : PlayerRecord::fields())
-        if (ok && isColumn(field) && !present.count(field.name))
+    for (const Field& field : PlayerRecord::fields()) {
+        if (ok && isColumn(field) && !present.count(field.name)) {
             ok = store.execute(("ALTER TABLE " + table + " ADD COLUMN " + declaration(field, true)).c_str());
+        }
+    }
     // A store of a later build keeps its own, higher version.
-    if (ok && version < PlayerRecord::schemaVersion())
-        ok = store.execute(("PRAGMA user_version = " + std::to_string(PlayerRecord::schemaVersion())).c_str());
+    if (ok && version < PlayerRecord::schemaVersion()) {
+        ok = store.execute(
+            ("PRAGMA user_version = " + std::to_string(PlayerRecord::schemaVersion())).c_str());
+    }
     if (!ok) {
         store.rollback();
         return false;
@@ -156,61 +169,74 @@ bool PlayerEntityManager::prepareTable(RecordStore& store)
 
 bool PlayerEntityManager::isUserExist(RecordStore& store, const std::string& userId)
 {
-    std::string sql = std::string("SELECT 1 FROM ") + PlayerRecord::kEntity + " WHERE " + keyField().name + " = :id";
+    std::string sql
+        = std::string("SELECT 1 FROM ") + PlayerRecord::kEntity + " WHERE " + keyField().name + " = :id";
     RecordStore::Statement fetch = store.prepare(sql.c_str());
     fetch.bind("id", userId);
     return fetch.step();
 }
 
-PlayerEntityManager::Fetch PlayerEntityManager::fetchRecord(RecordStore& store, const std::string& userId,
-                                                            PlayerRecord& record)
+PlayerEntityManager::Fetch PlayerEntityManager::fetchRecord(
+    RecordStore& store, const std::string& userId, PlayerRecord& record)
 {
-    std::string sql = std::string("SELECT * FROM ") + PlayerRecord::kEntity + " WHERE " + keyField().name + " = :id";
+    std::string sql
+        = std::string("SELECT * FROM ") + PlayerRecord::kEntity + " WHERE " + keyField().name + " = :id";
     RecordStore::Statement row = store.prepare(sql.c_str());
     row.bind("id", userId);
-    if (!row.step())
+    if (!row.step()) {
         return row.ok() ? Fetch::Absent : Fetch::Failed;
+    }
     std::span<const Field> fields = PlayerRecord::fields();
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (isColumn(fields[i]) && row.hasColumn(fields[i].name))
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (isColumn(fields[i]) && row.hasColumn(fields[i].name)) {
             record.setValueAt(i, columnValue(row, fields[i]));
+        }
+    }
     return Fetch::Found;
 }
 
-bool PlayerEntityManager::writeRecord(RecordStore& store, const std::string& userId, const PlayerRecord& record,
-                                      bool replace)
+bool PlayerEntityManager::writeRecord(
+    RecordStore& store, const std::string& userId, const PlayerRecord& record, bool replace)
 {
     const std::string table = PlayerRecord::kEntity;
     const std::string key = keyField().name;
-    std::string insert = "INSERT INTO " + table + " (" + key + ") SELECT :id WHERE NOT EXISTS (SELECT 1 FROM " + table
-        + " WHERE " + key + " = :id)";
+    std::string insert = "INSERT INTO " + table + " (" + key + ") SELECT :id WHERE NOT EXISTS (SELECT 1 FROM "
+        + table + " WHERE " + key + " = :id)";
     RecordStore::Statement ensure = store.prepare(insert.c_str());
     ensure.bind("id", userId);
-    if (!ensure.run())
+    if (!ensure.run()) {
         return false;
-    if (store.changes() == 0 && !replace)
+    }
+    if (store.changes() == 0 && !replace) {
         return true;
+    }
 
     std::vector<std::string> assignments;
     std::span<const Field> fields = PlayerRecord::fields();
-    for (const Field& field : fields)
-        if (field.place == Place::Column)
+    for (const Field& field : fields) {
+        if (field.place == Place::Column) {
             assignments.push_back(std::string(field.name) + " = :" + field.name);
+        }
+    }
     std::string update = "UPDATE " + table + " SET " + joined(assignments) + " WHERE " + key + " = :id";
     RecordStore::Statement write = store.prepare(update.c_str());
     write.bind("id", userId);
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].place == Place::Column)
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].place == Place::Column) {
             bindValue(write, fields[i], record.valueAt(i));
+        }
+    }
     return write.run();
 }
 
-bool PlayerEntityManager::insertNewRecord(RecordStore& store, const std::string& userId, const PlayerRecord& start)
+bool PlayerEntityManager::insertNewRecord(
+    RecordStore& store, const std::string& userId, const PlayerRecord& start)
 {
     setStringSetting("playerID", userId);
     // Joins the changes of the store's other records, and commits them too.
-    if (!store.inTransaction() && !store.begin())
+    if (!store.inTransaction() && !store.begin()) {
         return false;
+    }
     if (!writeRecord(store, userId, start, false)) {
         store.rollback();
         return false;

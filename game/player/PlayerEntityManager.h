@@ -24,7 +24,8 @@ public:
     // Writes every column of the record under the id, making the row when
     // there is none; an existing row is only replaced when asked. Part of the
     // caller's transaction.
-    static bool writeRecord(RecordStore& store, const std::string& userId, const PlayerRecord& record, bool replace);
+    static bool writeRecord(
+        RecordStore& store, const std::string& userId, const PlayerRecord& record, bool replace);
     // The record of a new player under the id, unless one exists; committed
     // at once. The id becomes the setting "playerID".
     static bool insertNewRecord(RecordStore& store, const std::string& userId, const PlayerRecord& start);

@@ -20,10 +20,12 @@ PlayerEntity_Wrapper* g_wrapper = nullptr;
 
 PlayerEntity_Wrapper* PlayerEntity_Wrapper::sharedPlayerEntity()
 {
-    if (g_wrapper && !g_wrapper->m_read)
+    if (g_wrapper && !g_wrapper->m_read) {
         purgeSharedPlayerEntity();
-    if (g_wrapper)
+    }
+    if (g_wrapper) {
         return g_wrapper;
+    }
     PlayerEntity_ios* mirror = PlayerEntity_ios::sharedPlayerEntityIos();
     g_wrapper = new PlayerEntity_Wrapper();
     g_wrapper->m_record = mirror->record();
@@ -33,8 +35,9 @@ PlayerEntity_Wrapper* PlayerEntity_Wrapper::sharedPlayerEntity()
 
 void PlayerEntity_Wrapper::purgeSharedPlayerEntity()
 {
-    if (g_wrapper)
+    if (g_wrapper) {
         g_wrapper->release();
+    }
     g_wrapper = nullptr;
     PlayerEntity_ios::purgeSharedPlayerEntityIos();
 }
@@ -55,19 +58,23 @@ const std::string& PlayerEntity_Wrapper::initFilePath()
 bool PlayerEntity_Wrapper::isFileExist(const std::string& path)
 {
     FILE* file = std::fopen(path.c_str(), "rt");
-    if (!file)
+    if (!file) {
         return false;
+    }
     std::fclose(file);
     return true;
 }
 
 bool PlayerEntity_Wrapper::isValidXmlFile(const std::string& path)
 {
-    if (!isFileExist(path))
+    if (!isFileExist(path)) {
         return false;
-    xmlDocPtr document = xmlReadFile(path.c_str(), "utf-8", XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!document)
+    }
+    xmlDocPtr document
+        = xmlReadFile(path.c_str(), "utf-8", XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!document) {
         return false;
+    }
     xmlNodePtr root = xmlDocGetRootElement(document);
     bool valid = root && root->children;
     xmlFreeDoc(document);
@@ -77,7 +84,8 @@ bool PlayerEntity_Wrapper::isValidXmlFile(const std::string& path)
 std::string PlayerEntity_Wrapper::readWholeFile(const std::string& path)
 {
     std::vector<unsigned char> bytes;
-    if (!FileIO::readWholeFile(path, "rt", bytes))
+    if (!FileIO::readWholeFile(path, "rt", bytes)) {
         return {};
+    }
     return std::string(bytes.begin(), bytes.end());
 }

@@ -14,28 +14,29 @@ using Place = PlayerRecord::Place;
 
 PlayerEntity_ios* PlayerEntity_ios::sharedPlayerEntityIos()
 {
-    if (!g_mirror)
+    if (!g_mirror) {
         g_mirror = new PlayerEntity_ios();
+    }
     return g_mirror;
 }
 
 void PlayerEntity_ios::purgeSharedPlayerEntityIos()
 {
-    if (g_mirror)
+    if (g_mirror) {
         g_mirror->release();
+    }
     g_mirror = nullptr;
 }
 
-PlayerEntity_ios::PlayerEntity_ios()
-{
-    load();
-}
+PlayerEntity_ios::PlayerEntity_ios() { load(); }
 
 bool PlayerEntity_ios::load()
 {
-    for (const PlayerRecord::Field& field : PlayerRecord::fields())
-        if (field.place == Place::Setting)
+    for (const PlayerRecord::Field& field : PlayerRecord::fields()) {
+        if (field.place == Place::Setting) {
             m_record.setText(field.name, readStringSetting(field.name));
+        }
+    }
 
     CorrinDBManager* manager = CorrinDBManager::sharedManager();
     m_read = manager->openStore()
@@ -46,12 +47,14 @@ bool PlayerEntity_ios::load()
 
 bool PlayerEntity_ios::save()
 {
-    if (!m_read)
+    if (!m_read) {
         return false;
+    }
     CorrinDBManager* manager = CorrinDBManager::sharedManager();
     RecordStore* context = manager->managedObjectContext();
-    if (!context)
+    if (!context) {
         return false;
+    }
     // The check value always follows the money, whatever was handed in.
     m_record.setMoney(m_record.integer("playerMoney"));
     // Should the record have gone (a store started afresh), the save makes it
@@ -60,12 +63,15 @@ bool PlayerEntity_ios::save()
         context->rollback();
         return false;
     }
-    if (!manager->saveAllData())
+    if (!manager->saveAllData()) {
         return false;
+    }
     // The flag lists follow the committed record, never run ahead of it.
-    for (const PlayerRecord::Field& field : PlayerRecord::fields())
-        if (field.place == Place::Setting)
+    for (const PlayerRecord::Field& field : PlayerRecord::fields()) {
+        if (field.place == Place::Setting) {
             setStringSetting(field.name, m_record.text(field.name));
+        }
+    }
     synchronizeSettings();
     return true;
 }

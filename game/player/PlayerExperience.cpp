@@ -13,11 +13,56 @@ namespace {
 
 // The experience at which each level 1..50 starts.
 const int kLevelStart[50] = {
-    0, 400, 1400, 3200, 6000, 10000, 15400, 22400, 31200, 42000,
-    55000, 70400, 88400, 109200, 133000, 180800, 254100, 354400, 483200, 642000,
-    832300, 1055600, 1313400, 1607200, 1938500, 2308800, 2719600, 3172400, 3668700, 4210000,
-    4844300, 5574600, 6403900, 7335200, 8371500, 9515800, 10771100, 12140400, 13626700, 15233000,
-    16962300, 18817600, 20801900, 22918200, 25169500, 27880800, 31062100, 34723400, 38874700, 43526000,
+    0,
+    400,
+    1400,
+    3200,
+    6000,
+    10000,
+    15400,
+    22400,
+    31200,
+    42000,
+    55000,
+    70400,
+    88400,
+    109200,
+    133000,
+    180800,
+    254100,
+    354400,
+    483200,
+    642000,
+    832300,
+    1055600,
+    1313400,
+    1607200,
+    1938500,
+    2308800,
+    2719600,
+    3172400,
+    3668700,
+    4210000,
+    4844300,
+    5574600,
+    6403900,
+    7335200,
+    8371500,
+    9515800,
+    10771100,
+    12140400,
+    13626700,
+    15233000,
+    16962300,
+    18817600,
+    20801900,
+    22918200,
+    25169500,
+    27880800,
+    31062100,
+    34723400,
+    38874700,
+    43526000,
 };
 constexpr int kLevelCount = 50;
 
@@ -26,10 +71,17 @@ struct Title {
     int seconds;
 };
 const Title kTitles[11] = {
-    {"ui_text_30.png", 0},      {"ui_text_31.png", 6000},   {"ui_text_32.png", 19500},
-    {"ui_text_33.png", 40500},  {"ui_text_34.png", 69000},  {"ui_text_35.png", 105000},
-    {"ui_text_36.png", 148500}, {"ui_text_37.png", 199500}, {"ui_text_38.png", 285000},
-    {"ui_text_39.png", 324000}, {"ui_text_40.png", 382320},
+    { "ui_text_30.png", 0 },
+    { "ui_text_31.png", 6000 },
+    { "ui_text_32.png", 19500 },
+    { "ui_text_33.png", 40500 },
+    { "ui_text_34.png", 69000 },
+    { "ui_text_35.png", 105000 },
+    { "ui_text_36.png", 148500 },
+    { "ui_text_37.png", 199500 },
+    { "ui_text_38.png", 285000 },
+    { "ui_text_39.png", 324000 },
+    { "ui_text_40.png", 382320 },
 };
 constexpr int kTitleCount = 11;
 constexpr int kFirstTitleAchievement = 34;
@@ -41,8 +93,9 @@ constexpr int kJackpotMax = 490000;
 
 void PlayerActorBase::addCatchScore(int score, int noGameScore, int expAndCharge, int jackpot)
 {
-    if (noGameScore == 0)
+    if (noGameScore == 0) {
         m_gameScore += score;
+    }
     m_gainSinceCheck += score;
     if (expAndCharge == 1) {
         m_laserCharge.setInt(m_laserCharge + score);
@@ -52,8 +105,9 @@ void PlayerActorBase::addCatchScore(int score, int noGameScore, int expAndCharge
         int counter = getIntegerSetting(kJackpotKey, 0);
         long before = static_cast<long>(std::floor((counter + 100.0) / 10000.0));
         long after = static_cast<long>(std::floor((static_cast<double>(counter) + score + 100.0) / 10000.0));
-        if (before != after)
+        if (before != after) {
             PlayerServices::shared().showJackpotBubble(static_cast<int>(after * 100));
+        }
         long stored = static_cast<long>(counter) + score;
         setIntegerSetting(kJackpotKey, static_cast<int>(stored > kJackpotMax ? kJackpotMax : stored));
     }
@@ -61,8 +115,9 @@ void PlayerActorBase::addCatchScore(int score, int noGameScore, int expAndCharge
 
 bool PlayerActorBase::isLevelUpReached() const
 {
-    if (m_level > kLevelCount - 1)
+    if (m_level > kLevelCount - 1) {
         return false;
+    }
     // Before the record is loaded the level is 0: the first entry applies.
     int next = m_level < 0 ? 0 : m_level;
     return m_experience >= kLevelStart[next];
@@ -70,8 +125,9 @@ bool PlayerActorBase::isLevelUpReached() const
 
 void PlayerActorBase::setLevel(int level)
 {
-    if (level == m_level)
+    if (level == m_level) {
         return;
+    }
     m_level = level;
     int base = static_cast<int>(GameSetting::sharedGameSetting()->getOnlineRefillInterval());
     m_refillInterval = base - 3 * ((level + 1) / 4);
@@ -80,8 +136,9 @@ void PlayerActorBase::setLevel(int level)
 void PlayerActorBase::updateLevelFromExp()
 {
     int level = 0;
-    while (level < kLevelCount && kLevelStart[level] <= m_experience)
+    while (level < kLevelCount && kLevelStart[level] <= m_experience) {
         ++level;
+    }
     m_level = level;
     m_refillInterval = static_cast<int>(GameSetting::sharedGameSetting()->getOnlineRefillInterval());
 }
@@ -90,17 +147,20 @@ int PlayerActorBase::getLevelStartExp() const
 {
     // Level 0 (nothing loaded yet) reads as level 1.
     int index = m_level - 1;
-    if (index < 0)
+    if (index < 0) {
         index = 0;
-    if (index >= kLevelCount)
+    }
+    if (index >= kLevelCount) {
         index = kLevelCount - 1;
+    }
     return kLevelStart[index];
 }
 
 int PlayerActorBase::getNextLevelExp() const
 {
-    if (m_level >= kLevelCount)
+    if (m_level >= kLevelCount) {
         return 0;
+    }
     return kLevelStart[m_level < 0 ? 0 : m_level];
 }
 
@@ -114,10 +174,12 @@ const char* PlayerActorBase::updateTitle()
     if (m_tutorialPlayed) {
         for (int j = m_titleIndex; j >= 0; --j) {
             int number = kFirstTitleAchievement + j;
-            if (flagAt(m_achievements, number) != 0)
+            if (flagAt(m_achievements, number) != 0) {
                 continue;
-            if (j == m_titleIndex && m_gameScene)
+            }
+            if (j == m_titleIndex && m_gameScene) {
                 m_gameScene->playGetAchievement(number);
+            }
             replaceArrayNumber(m_achievements, number, 1);
         }
     }
@@ -127,8 +189,9 @@ const char* PlayerActorBase::updateTitle()
 int PlayerActorBase::getTitleIndex() const
 {
     int count = 0;
-    while (count < kTitleCount && static_cast<float>(kTitles[count].seconds) <= m_totalGameTime)
+    while (count < kTitleCount && static_cast<float>(kTitles[count].seconds) <= m_totalGameTime) {
         ++count;
+    }
     return count;
 }
 
@@ -137,15 +200,17 @@ int PlayerActorBase::getTitleByAchievements() const
     // The play time of the highest title whose achievement, and every one
     // below it, was reached: a converted save keeps exactly the titles it had.
     int reached = 0;
-    while (reached < kTitleCount && flagAt(m_achievements, kFirstTitleAchievement + reached) == 1)
+    while (reached < kTitleCount && flagAt(m_achievements, kFirstTitleAchievement + reached) == 1) {
         ++reached;
+    }
     return reached == 0 ? 0 : kTitles[reached - 1].seconds;
 }
 
 void PlayerActorBase::reportLeaderboards() const
 {
-    if (!wrapper::GameCenterManager::isGameCenterAvailable())
+    if (!wrapper::GameCenterManager::isGameCenterAvailable()) {
         return;
+    }
     wrapper::GameCenterManager* centre = wrapper::GameCenterManager::sharedManager();
     centre->reportScore(m_money.intValue(), "com.tessimo.velorin.Highscore_01");
     centre->reportScore(totalCatchCount(), "com.tessimo.velorin.Highscore_02");
@@ -154,8 +219,9 @@ void PlayerActorBase::reportLeaderboards() const
 
 void PlayerActorBase::reportToGameCenter() const
 {
-    if (!wrapper::GameCenterManager::isGameCenterAvailable())
+    if (!wrapper::GameCenterManager::isGameCenterAvailable()) {
         return;
+    }
     reportLeaderboards();
     reportAchievements();
 }

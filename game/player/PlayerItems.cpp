@@ -17,10 +17,7 @@ const char* const kGemKey = "GemAllNum";
 const char* const kToxicFogKey = "ToxicFogNum";
 const char* const kStrengthenKey = "StrengThenNum";
 
-bool isSpecialCannon(int level)
-{
-    return level > 7 && level != 10;
-}
+bool isSpecialCannon(int level) { return level > 7 && level != 10; }
 
 } // namespace
 
@@ -34,8 +31,9 @@ void PlayerActorBase::loadItemCounts()
 
 void PlayerActorBase::refreshBackpackShells() const
 {
-    if (!shownGameScene())
+    if (!shownGameScene()) {
         return;
+    }
     PlayerServices& services = PlayerServices::shared();
     services.refreshShellButtons();
     services.refreshWeaponTypeSwitch();
@@ -44,42 +42,41 @@ void PlayerActorBase::refreshBackpackShells() const
 void PlayerActorBase::setLaserNum(int n)
 {
     setIntegerSetting(kLaserKey, n);
-    if (shownGameScene())
+    if (shownGameScene()) {
         PlayerServices::shared().setLaserNumber(n);
+    }
 }
 
-void PlayerActorBase::addLaserNum(int n)
-{
-    setLaserNum(getIntegerSetting(kLaserKey, 0) + n);
-}
+void PlayerActorBase::addLaserNum(int n) { setLaserNum(getIntegerSetting(kLaserKey, 0) + n); }
 
 int PlayerActorBase::useLaserNum(int n)
 {
     int stock = getIntegerSetting(kLaserKey, 0);
-    if (n < 0 || n > stock)
+    if (n < 0 || n > stock) {
         return 0;
+    }
     setLaserNum(stock - n);
     return 1;
 }
 
 int PlayerActorBase::addGems(int n)
 {
-    if (!addToStock(m_gems, &PlayerActorBase::setGemNum, n))
+    if (!addToStock(m_gems, &PlayerActorBase::setGemNum, n)) {
         return 0;
-    if (PlayerActorBase* main = sharedPlayerActor())
+    }
+    if (PlayerActorBase* main = sharedPlayerActor()) {
         main->m_gemsGained += n;
+    }
     return 1;
 }
 
-int PlayerActorBase::useGems(int n)
-{
-    return takeFromStock(m_gems, &PlayerActorBase::setGemNum, n);
-}
+int PlayerActorBase::useGems(int n) { return takeFromStock(m_gems, &PlayerActorBase::setGemNum, n); }
 
 void PlayerActorBase::setGemNum(int n)
 {
-    if (storeStock(m_gems, kGemKey, n) && shownGameScene())
+    if (storeStock(m_gems, kGemKey, n) && shownGameScene()) {
         PlayerServices::shared().setGemNumber(n);
+    }
 }
 
 int PlayerActorBase::addToxicFog(int n)
@@ -94,8 +91,9 @@ int PlayerActorBase::useToxicFog(int n)
 
 void PlayerActorBase::setToxicFogNum(int n)
 {
-    if (storeStock(m_toxicFogShells, kToxicFogKey, n))
+    if (storeStock(m_toxicFogShells, kToxicFogKey, n)) {
         refreshBackpackShells();
+    }
 }
 
 int PlayerActorBase::addStrengthen(int n)
@@ -110,30 +108,34 @@ int PlayerActorBase::useStrengthen(int n)
 
 void PlayerActorBase::setStrengthenNum(int n)
 {
-    if (storeStock(m_strengthenShells, kStrengthenKey, n))
+    if (storeStock(m_strengthenShells, kStrengthenKey, n)) {
         refreshBackpackShells();
+    }
 }
 
 int PlayerActorBase::addToStock(const ScatterValue& stock, void (PlayerActorBase::*setStock)(int), int n)
 {
-    if (n == 0)
+    if (n == 0) {
         return 0;
+    }
     (this->*setStock)(stock + std::abs(n));
     return 1;
 }
 
 int PlayerActorBase::takeFromStock(const ScatterValue& stock, void (PlayerActorBase::*setStock)(int), int n)
 {
-    if (n == 0 || stock <= 0 || stock < std::abs(n))
+    if (n == 0 || stock <= 0 || stock < std::abs(n)) {
         return 0;
+    }
     (this->*setStock)(stock - std::abs(n));
     return 1;
 }
 
 bool PlayerActorBase::storeStock(ScatterValue& stock, const char* key, int n)
 {
-    if (n < 0)
+    if (n < 0) {
         return false;
+    }
     stock.setInt(n);
     setIntegerSetting(key, n);
     return true;
@@ -144,8 +146,9 @@ void PlayerActorBase::nextCannon()
     releaseFreeCannon(m_cannonLevel);
     m_cannonLevel = m_cannonLevel >= 7 ? 1 : m_cannonLevel + 1;
     PlayerServices& services = PlayerServices::shared();
-    if (!services.useEquippedShell(services.sharedShellType(), false))
+    if (!services.useEquippedShell(services.sharedShellType(), false)) {
         applyFreeCannon();
+    }
 }
 
 void PlayerActorBase::previousCannon()
@@ -169,8 +172,9 @@ void PlayerActorBase::applyFreeCannon()
 
 void PlayerActorBase::releaseFreeCannon(int cannonLevel)
 {
-    if (isSpecialCannon(cannonLevel))
+    if (isSpecialCannon(cannonLevel)) {
         return;
+    }
     PlayerServices& services = PlayerServices::shared();
     if (services.hasFreeWeapon(m_cannonLevel)) {
         services.setUsingFreeWeapon(false);

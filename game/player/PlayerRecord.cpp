@@ -26,37 +26,42 @@ PlayerRecord::Value defaultValue(const PlayerRecord::Field& field)
 std::optional<size_t> PlayerRecord::indexOf(const char* name)
 {
     std::span<const Field> all = fields();
-    for (size_t i = 0; name && i < all.size(); ++i)
-        if (std::strcmp(all[i].name, name) == 0)
+    for (size_t i = 0; name && i < all.size(); ++i) {
+        if (std::strcmp(all[i].name, name) == 0) {
             return i;
+        }
+    }
     return std::nullopt;
 }
 
 int PlayerRecord::schemaVersion()
 {
     int columns = 0;
-    for (const Field& field : fields())
-        if (field.place != Place::Setting)
+    for (const Field& field : fields()) {
+        if (field.place != Place::Setting) {
             ++columns;
+        }
+    }
     return columns;
 }
 
 PlayerRecord::PlayerRecord()
 {
-    for (const Field& field : fields())
+    for (const Field& field : fields()) {
         m_values.push_back(defaultValue(field));
+    }
 }
 
 std::optional<size_t> PlayerRecord::checkedIndex(const char* name, Kind kind)
 {
     std::optional<size_t> index = indexOf(name);
-    if (!CCAssert(index && fields()[*index].kind == kind, "no stored field of that name and kind"))
+    if (!CCAssert(index && fields()[*index].kind == kind, "no stored field of that name and kind")) {
         return std::nullopt;
+    }
     return index;
 }
 
-template <typename T>
-const T* PlayerRecord::held(const char* name, Kind kind) const
+template <typename T> const T* PlayerRecord::held(const char* name, Kind kind) const
 {
     std::optional<size_t> index = checkedIndex(name, kind);
     return index ? std::get_if<T>(&m_values[*index]) : nullptr;
@@ -64,8 +69,9 @@ const T* PlayerRecord::held(const char* name, Kind kind) const
 
 void PlayerRecord::store(const char* name, Kind kind, Value value)
 {
-    if (std::optional<size_t> index = checkedIndex(name, kind))
+    if (std::optional<size_t> index = checkedIndex(name, kind)) {
         m_values[*index] = std::move(value);
+    }
 }
 
 int PlayerRecord::integer(const char* name) const
@@ -74,10 +80,7 @@ int PlayerRecord::integer(const char* name) const
     return value ? *value : 0;
 }
 
-void PlayerRecord::setInteger(const char* name, int value)
-{
-    store(name, Kind::Integer, value);
-}
+void PlayerRecord::setInteger(const char* name, int value) { store(name, Kind::Integer, value); }
 
 double PlayerRecord::real(const char* name) const
 {
@@ -85,10 +88,7 @@ double PlayerRecord::real(const char* name) const
     return value ? *value : 0.0;
 }
 
-void PlayerRecord::setReal(const char* name, double value)
-{
-    store(name, Kind::Real, value);
-}
+void PlayerRecord::setReal(const char* name, double value) { store(name, Kind::Real, value); }
 
 std::string PlayerRecord::text(const char* name) const
 {
@@ -96,10 +96,7 @@ std::string PlayerRecord::text(const char* name) const
     return value ? *value : std::string();
 }
 
-void PlayerRecord::setText(const char* name, const std::string& value)
-{
-    store(name, Kind::Text, value);
-}
+void PlayerRecord::setText(const char* name, const std::string& value) { store(name, Kind::Text, value); }
 
 std::optional<int> PlayerRecord::date(const char* name) const
 {
@@ -115,15 +112,13 @@ void PlayerRecord::setDate(const char* name, std::optional<int> seconds)
 int PlayerRecord::textHash(const std::string& text)
 {
     std::vector<std::uint16_t> units;
-    for (unsigned char byte : text)
+    for (unsigned char byte : text) {
         units.push_back(byte);
+    }
     return engine2d::keylessHash(units, engine2d::kSignHashConstants);
 }
 
-int PlayerRecord::moneySign(int money)
-{
-    return textHash(std::to_string(money));
-}
+int PlayerRecord::moneySign(int money) { return textHash(std::to_string(money)); }
 
 void PlayerRecord::setMoney(int money)
 {
@@ -137,10 +132,7 @@ int PlayerRecord::verifiedMoney() const
     return moneySign(money) == integer("signnum") ? money : startingMoney();
 }
 
-int PlayerRecord::startingMoney()
-{
-    return GameSetting::sharedGameSetting()->getCoinCap();
-}
+int PlayerRecord::startingMoney() { return GameSetting::sharedGameSetting()->getCoinCap(); }
 
 PlayerRecord PlayerRecord::newPlayer(int now)
 {

@@ -96,8 +96,7 @@ private:
     // is reported through the engine's assertion.
     static std::optional<size_t> checkedIndex(const char* name, Kind kind);
     // The field's value when it holds a T; null otherwise.
-    template <typename T>
-    const T* held(const char* name, Kind kind) const;
+    template <typename T> const T* held(const char* name, Kind kind) const;
     void store(const char* name, Kind kind, Value value);
 
     std::vector<Value> m_values;

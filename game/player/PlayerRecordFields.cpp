@@ -25,8 +25,9 @@ std::optional<int> secondsOf(const CCDate* date)
 
 CCDate* dateOf(std::optional<int> seconds)
 {
-    if (!seconds)
+    if (!seconds) {
         return nullptr;
+    }
     CCDate* date = CCDate::create();
     date->setTime(*seconds);
     return date;
@@ -46,8 +47,9 @@ void loadAchievements(Player& p, const PlayerRecord& r)
     CCArray* stored = RecordArchive::toArray(r.text("achievementData"));
     if (!isFullFlagList(stored)) {
         CCArray* padded = CCArray::createWithArray(stored);
-        while (!isFullFlagList(padded))
+        while (!isFullFlagList(padded)) {
             padded->addObject(CCString::create("0"));
+        }
         p.setStoredAchievements(padded);
         p.setAchievements(padded);
         return;
@@ -58,71 +60,81 @@ void loadAchievements(Player& p, const PlayerRecord& r)
 }
 
 const PlayerRecord::Field kFields[] = {
-    {"UserID", Kind::Text, Place::Key, 0, nullptr, nullptr},
-    {"name", Kind::Text, Place::Column, 0, nullptr,
-     [](Player& p, const PlayerRecord& r) { p.setPlayerName(r.text("name")); }},
-    {"gameCount", Kind::Integer, Place::Column, 0,
-     [](const Player& p, PlayerRecord& r) { r.setInteger("gameCount", p.getGameCount()); },
-     [](Player& p, const PlayerRecord& r) { p.setGameCount(r.integer("gameCount")); }},
-    {"lastLogin", Kind::Date, Place::Column, 0,
-     [](const Player& p, PlayerRecord& r) { r.setDate("lastLogin", secondsOf(p.getLastLogin())); },
-     [](Player& p, const PlayerRecord& r) { p.setLastLogin(dateOf(r.date("lastLogin"))); }},
-    {"achievementData", Kind::Text, Place::Column, 0,
-     [](const Player& p, PlayerRecord& r) { r.setText("achievementData", RecordArchive::fromArray(p.getAchievements())); },
-     loadAchievements},
-    {"totalConsume", Kind::Integer, Place::Column, 0,
-     [](const Player& p, PlayerRecord& r) { r.setInteger("totalConsume", p.getTotalConsume()); },
-     [](Player& p, const PlayerRecord& r) { p.setTotalConsume(r.integer("totalConsume")); }},
-    {"CatchInfo", Kind::Text, Place::Column, 0,
-     [](const Player& p, PlayerRecord& r) { r.setText("CatchInfo", RecordArchive::fromDictionary(p.getAllTimeCatches())); },
-     [](Player& p, const PlayerRecord& r) { p.setAllTimeCatches(RecordArchive::toDictionary(r.text("CatchInfo"))); }},
-    {"totalGain", Kind::Integer, Place::Column, 0,
-     [](const Player& p, PlayerRecord& r) { r.setInteger("totalGain", p.getExperience()); },
-     [](Player& p, const PlayerRecord& r) { p.setExperience(r.integer("totalGain")); }},
+    { "UserID", Kind::Text, Place::Key, 0, nullptr, nullptr },
+    { "name", Kind::Text, Place::Column, 0, nullptr,
+        [](Player& p, const PlayerRecord& r) { p.setPlayerName(r.text("name")); } },
+    { "gameCount", Kind::Integer, Place::Column, 0,
+        [](const Player& p, PlayerRecord& r) { r.setInteger("gameCount", p.getGameCount()); },
+        [](Player& p, const PlayerRecord& r) { p.setGameCount(r.integer("gameCount")); } },
+    { "lastLogin", Kind::Date, Place::Column, 0,
+        [](const Player& p, PlayerRecord& r) { r.setDate("lastLogin", secondsOf(p.getLastLogin())); },
+        [](Player& p, const PlayerRecord& r) { p.setLastLogin(dateOf(r.date("lastLogin"))); } },
+    { "achievementData", Kind::Text, Place::Column, 0,
+        [](const Player& p, PlayerRecord& r) {
+            r.setText("achievementData", RecordArchive::fromArray(p.getAchievements()));
+        },
+        loadAchievements },
+    { "totalConsume", Kind::Integer, Place::Column, 0,
+        [](const Player& p, PlayerRecord& r) { r.setInteger("totalConsume", p.getTotalConsume()); },
+        [](Player& p, const PlayerRecord& r) { p.setTotalConsume(r.integer("totalConsume")); } },
+    { "CatchInfo", Kind::Text, Place::Column, 0,
+        [](const Player& p, PlayerRecord& r) {
+            r.setText("CatchInfo", RecordArchive::fromDictionary(p.getAllTimeCatches()));
+        },
+        [](Player& p, const PlayerRecord& r) {
+            p.setAllTimeCatches(RecordArchive::toDictionary(r.text("CatchInfo")));
+        } },
+    { "totalGain", Kind::Integer, Place::Column, 0,
+        [](const Player& p, PlayerRecord& r) { r.setInteger("totalGain", p.getExperience()); },
+        [](Player& p, const PlayerRecord& r) { p.setExperience(r.integer("totalGain")); } },
     // Carried from load to save; the player does not use it.
-    {"shopItemData", Kind::Text, Place::Column, 0, nullptr, nullptr},
+    { "shopItemData", Kind::Text, Place::Column, 0, nullptr, nullptr },
     // Saved in whole seconds.
-    {"totalGameTime", Kind::Real, Place::Column, 0,
-     [](const Player& p, PlayerRecord& r) { r.setReal("totalGameTime", std::trunc(p.getTotalGameTime())); },
-     [](Player& p, const PlayerRecord& r) { p.setTotalGameTime(static_cast<float>(r.real("totalGameTime"))); }},
-    {"lastLogout", Kind::Date, Place::Column, 0,
-     [](const Player& p, PlayerRecord& r) { r.setDate("lastLogout", secondsOf(p.getLastLogout())); },
-     [](Player& p, const PlayerRecord& r) { p.setLastLogout(dateOf(r.date("lastLogout"))); }},
+    { "totalGameTime", Kind::Real, Place::Column, 0,
+        [](const Player& p, PlayerRecord& r) {
+            r.setReal("totalGameTime", std::trunc(p.getTotalGameTime()));
+        },
+        [](Player& p, const PlayerRecord& r) {
+            p.setTotalGameTime(static_cast<float>(r.real("totalGameTime")));
+        } },
+    { "lastLogout", Kind::Date, Place::Column, 0,
+        [](const Player& p, PlayerRecord& r) { r.setDate("lastLogout", secondsOf(p.getLastLogout())); },
+        [](Player& p, const PlayerRecord& r) { p.setLastLogout(dateOf(r.date("lastLogout"))); } },
     // A record without credited coins (an older version's) counts its
     // experience as such.
-    {"gainMoneyEx", Kind::Integer, Place::Column, 0,
-     [](const Player& p, PlayerRecord& r) { r.setInteger("gainMoneyEx", p.getCreditedCoins()); },
-     [](Player& p, const PlayerRecord& r) {
-         int credited = r.integer("gainMoneyEx");
-         p.setCreditedCoins(credited != 0 ? credited : r.integer("totalGain"));
-     }},
-    {"normalGain", Kind::Integer, Place::Column, 0,
-     [](const Player& p, PlayerRecord& r) { r.setInteger("normalGain", p.laserCharge().intValue()); },
-     [](Player& p, const PlayerRecord& r) { p.laserCharge().setInt(r.integer("normalGain")); }},
+    { "gainMoneyEx", Kind::Integer, Place::Column, 0,
+        [](const Player& p, PlayerRecord& r) { r.setInteger("gainMoneyEx", p.getCreditedCoins()); },
+        [](Player& p, const PlayerRecord& r) {
+            int credited = r.integer("gainMoneyEx");
+            p.setCreditedCoins(credited != 0 ? credited : r.integer("totalGain"));
+        } },
+    { "normalGain", Kind::Integer, Place::Column, 0,
+        [](const Player& p, PlayerRecord& r) { r.setInteger("normalGain", p.laserCharge().intValue()); },
+        [](Player& p, const PlayerRecord& r) { p.laserCharge().setInt(r.integer("normalGain")); } },
     // In the store's format; nothing reads or writes it.
-    {"boatItemData", Kind::Bytes, Place::Column, 0, nullptr, nullptr},
+    { "boatItemData", Kind::Bytes, Place::Column, 0, nullptr, nullptr },
     // Written and checked together with the money.
-    {"signnum", Kind::Integer, Place::Column, 0, nullptr, nullptr},
-    {"playerMoney", Kind::Integer, Place::Column, 0,
-     [](const Player& p, PlayerRecord& r) { r.setMoney(p.money().intValue()); },
-     [](Player& p, const PlayerRecord& r) { p.money().setInt(r.verifiedMoney()); }},
-    {"StageArray", Kind::Text, Place::Setting, 0,
-     [](const Player& p, PlayerRecord& r) { r.setText("StageArray", RecordArchive::fromArray(p.getStageArray())); },
-     [](Player& p, const PlayerRecord& r) {
-         if (!r.text("StageArray").empty())
-             p.setStageArray(RecordArchive::toArray(r.text("StageArray")));
-     }},
+    { "signnum", Kind::Integer, Place::Column, 0, nullptr, nullptr },
+    { "playerMoney", Kind::Integer, Place::Column, 0,
+        [](const Player& p, PlayerRecord& r) { r.setMoney(p.money().intValue()); },
+        [](Player& p, const PlayerRecord& r) { p.money().setInt(r.verifiedMoney()); } },
+    { "StageArray", Kind::Text, Place::Setting, 0,
+        [](const Player& p, PlayerRecord& r) {
+            r.setText("StageArray", RecordArchive::fromArray(p.getStageArray()));
+        },
+        [](Player& p, const PlayerRecord& r) {
+            if (!r.text("StageArray").empty()) {
+                p.setStageArray(RecordArchive::toArray(r.text("StageArray")));
+            }
+        } },
     // The live flags; taken back together with "achievementData".
-    {"LocalAchievementArray", Kind::Text, Place::Setting, 0,
-     [](const Player& p, PlayerRecord& r) {
-         r.setText("LocalAchievementArray", RecordArchive::fromArray(p.getAchievements()));
-     },
-     nullptr},
+    { "LocalAchievementArray", Kind::Text, Place::Setting, 0,
+        [](const Player& p, PlayerRecord& r) {
+            r.setText("LocalAchievementArray", RecordArchive::fromArray(p.getAchievements()));
+        },
+        nullptr },
 };
 
 } // namespace
 
-std::span<const PlayerRecord::Field> PlayerRecord::fields()
-{
-    return kFields;
-}
+std::span<const PlayerRecord::Field> PlayerRecord::fields() { return kFields; }

@@ -8,29 +8,26 @@
 
 #include <string>
 
-int PlayerActorBase::stringHash(const std::string& text)
-{
-    return PlayerRecord::textHash(text);
-}
+int PlayerActorBase::stringHash(const std::string& text) { return PlayerRecord::textHash(text); }
 
 bool PlayerActorBase::writePlayerRecord()
 {
     PlayerServices::shared().saveFreeWeapons();
     // Values that never came from the store must not replace what it holds.
-    if (m_recordUnread)
+    if (m_recordUnread) {
         return false;
+    }
     PlayerEntity_Wrapper* wrapper = PlayerEntity_Wrapper::sharedPlayerEntity();
     PlayerRecord& record = wrapper->record();
-    for (const PlayerRecord::Field& field : PlayerRecord::fields())
-        if (field.save)
+    for (const PlayerRecord::Field& field : PlayerRecord::fields()) {
+        if (field.save) {
             field.save(*this, record);
+        }
+    }
     return wrapper->save();
 }
 
-bool PlayerActorBase::savePlayerRecord()
-{
-    return m_tutorialPlayed && writePlayerRecord();
-}
+bool PlayerActorBase::savePlayerRecord() { return m_tutorialPlayed && writePlayerRecord(); }
 
 void PlayerActorBase::readPlayerRecord()
 {
@@ -39,12 +36,15 @@ void PlayerActorBase::readPlayerRecord()
     // store reports it) leaves the player as it is, unsaved, until a later
     // load reads it.
     m_recordUnread = !wrapper->isRead();
-    if (m_recordUnread)
+    if (m_recordUnread) {
         return;
+    }
     const PlayerRecord& record = wrapper->record();
-    for (const PlayerRecord::Field& field : PlayerRecord::fields())
-        if (field.load)
+    for (const PlayerRecord::Field& field : PlayerRecord::fields()) {
+        if (field.load) {
             field.load(*this, record);
+        }
+    }
 }
 
 void PlayerActorBase::loadPlayer()

@@ -7,12 +7,6 @@ PlayerServices* g_installed = nullptr;
 
 } // namespace
 
-PlayerServices& PlayerServices::shared()
-{
-    return g_installed ? *g_installed : g_doNothing;
-}
+PlayerServices& PlayerServices::shared() { return g_installed ? *g_installed : g_doNothing; }
 
-void PlayerServices::install(PlayerServices* services)
-{
-    g_installed = services;
-}
+void PlayerServices::install(PlayerServices* services) { g_installed = services; }

@@ -16,10 +16,12 @@ std::string fromDictionary(CCDictionary* dictionary)
 
 CCDictionary* toDictionary(const std::string& text)
 {
-    CCDictionary* parsed = text.empty() ? nullptr
+    CCDictionary* parsed = text.empty()
+        ? nullptr
         : PropertyList::parseDictionary(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    if (!parsed)
+    if (!parsed) {
         return CCDictionary::create();
+    }
     parsed->autorelease();
     return parsed;
 }
@@ -29,8 +31,9 @@ std::string fromArray(CCArray* array)
     std::string text;
     for (unsigned int i = 0; array && i < array->count(); ++i) {
         CCString* entry = dynamic_cast<CCString*>(array->objectAtIndex(i));
-        if (i)
+        if (i) {
             text += ',';
+        }
         text += entry ? entry->getCString() : "0";
     }
     return text;
@@ -39,14 +42,16 @@ std::string fromArray(CCArray* array)
 CCArray* toArray(const std::string& text)
 {
     CCArray* array = CCArray::create();
-    if (text.empty())
+    if (text.empty()) {
         return array;
+    }
     size_t start = 0;
     while (true) {
         size_t comma = text.find(',', start);
         array->addObject(CCString::create(text.substr(start, comma - start).c_str()));
-        if (comma == std::string::npos)
+        if (comma == std::string::npos) {
             break;
+        }
         start = comma + 1;
     }
     return array;

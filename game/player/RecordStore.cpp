@@ -28,22 +28,21 @@ RecordStore::Statement::Statement(sqlite3* db, const char* sql)
     : m_db(db)
 {
     if (!db || sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
-        if (db)
+        if (db) {
             engine2d::report("record store statement failed: %s", sqlite3_errmsg(db));
+        }
         m_statement = nullptr;
         m_failed = true;
     }
 }
 
-RecordStore::Statement::~Statement()
-{
-    sqlite3_finalize(m_statement);
-}
+RecordStore::Statement::~Statement() { sqlite3_finalize(m_statement); }
 
 int RecordStore::Statement::parameterIndex(const char* name)
 {
-    if (!m_statement)
+    if (!m_statement) {
         return 0;
+    }
     int index = sqlite3_bind_parameter_index(m_statement, (std::string(":") + name).c_str());
     if (index == 0) {
         engine2d::report("record store statement has no parameter :%s", name);
@@ -54,8 +53,9 @@ int RecordStore::Statement::parameterIndex(const char* name)
 
 RecordStore::Statement& RecordStore::Statement::bound(int result)
 {
-    if (result != SQLITE_OK)
+    if (result != SQLITE_OK) {
         m_failed = true;
+    }
     return *this;
 }
 
@@ -93,11 +93,13 @@ RecordStore::Statement& RecordStore::Statement::bindNull(const char* name)
 
 bool RecordStore::Statement::step()
 {
-    if (!m_statement || m_failed)
+    if (!m_statement || m_failed) {
         return false;
+    }
     int result = sqlite3_step(m_statement);
-    if (result == SQLITE_ROW)
+    if (result == SQLITE_ROW) {
         return true;
+    }
     if (result != SQLITE_DONE) {
         engine2d::report("record store step failed: %s", sqlite3_errmsg(m_db));
         m_failed = true;
@@ -107,19 +109,21 @@ bool RecordStore::Statement::step()
 
 bool RecordStore::Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
     return ok();
 }
 
 int RecordStore::Statement::columnIndex(const char* name) const
 {
-    if (!m_statement)
+    if (!m_statement) {
         return -1;
+    }
     int count = sqlite3_column_count(m_statement);
-    for (int i = 0; i < count; ++i)
-        if (sqlite3_stricmp(sqlite3_column_name(m_statement, i), name) == 0)
+    for (int i = 0; i < count; ++i) {
+        if (sqlite3_stricmp(sqlite3_column_name(m_statement, i), name) == 0) {
             return i;
+        }
+    }
     return -1;
 }
 
@@ -157,46 +161,42 @@ std::string RecordStore::Statement::bytesAt(const char* name) const
                  : std::string();
 }
 
-RecordStore::~RecordStore()
-{
-    close();
-}
+RecordStore::~RecordStore() { close(); }
 
 void RecordStore::close()
 {
-    if (m_db)
+    if (m_db) {
         sqlite3_close(m_db);
+    }
     m_db = nullptr;
 }
 
 bool RecordStore::execute(const char* sql)
 {
-    if (!m_db)
+    if (!m_db) {
         return false;
+    }
     char* error = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK)
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) == SQLITE_OK) {
         return true;
+    }
     engine2d::report("record store: %s", error ? error : "failed");
     sqlite3_free(error);
     return false;
 }
 
-int RecordStore::changes() const
-{
-    return m_db ? sqlite3_changes(m_db) : 0;
-}
+int RecordStore::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
-bool RecordStore::inTransaction() const
-{
-    return m_db && !sqlite3_get_autocommit(m_db);
-}
+bool RecordStore::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
 
 bool RecordStore::commit()
 {
-    if (!m_db)
+    if (!m_db) {
         return false;
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         return true;
+    }
     m_lastError = std::string(sqlite3_errmsg(m_db)) + ", " + sqlite3_errstr(sqlite3_extended_errcode(m_db));
     rollback();
     return false;
@@ -204,39 +204,39 @@ bool RecordStore::commit()
 
 void RecordStore::rollback()
 {
-    if (inTransaction())
+    if (inTransaction()) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
 }
 
-std::string RecordStore::lastError() const
-{
-    return m_lastError;
-}
+std::string RecordStore::lastError() const { return m_lastError; }
 
-RecordStore::OpenResult RecordStore::open(const std::string& path, const std::function<bool(RecordStore&)>& prepare)
+RecordStore::OpenResult RecordStore::open(
+    const std::string& path, const std::function<bool(RecordStore&)>& prepare)
 {
     close();
     m_path = path;
     int code = openFile(prepare);
-    if (code == SQLITE_OK)
+    if (code == SQLITE_OK) {
         return OpenResult::Opened;
+    }
     std::string reason = sqlite3_errstr(code);
     close();
     if (isBusy(code)) {
-        engine2d::report("record store %s is in use elsewhere; it is left as it is and tried again later",
-                     path.c_str());
+        engine2d::report(
+            "record store %s is in use elsewhere; it is left as it is and tried again later", path.c_str());
         return OpenResult::Busy;
     }
     if (!isCorruption(code)) {
-        engine2d::report("record store %s cannot be opened (%s); it is left as it is", path.c_str(),
-                     reason.c_str());
+        engine2d::report(
+            "record store %s cannot be opened (%s); it is left as it is", path.c_str(), reason.c_str());
         return OpenResult::Failed;
     }
-    engine2d::report("record store %s cannot be read; it is moved aside and a new one made",
-                 path.c_str());
+    engine2d::report("record store %s cannot be read; it is moved aside and a new one made", path.c_str());
     moveAside();
-    if (openFile(prepare) == SQLITE_OK)
+    if (openFile(prepare) == SQLITE_OK) {
         return OpenResult::Opened;
+    }
     close();
     engine2d::report("record store %s cannot be made", path.c_str());
     return OpenResult::Failed;
@@ -245,15 +245,18 @@ RecordStore::OpenResult RecordStore::open(const std::string& path, const std::fu
 int RecordStore::openFile(const std::function<bool(RecordStore&)>& prepare)
 {
     int code = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK)
+    if (code != SQLITE_OK) {
         return code;
+    }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 2000);
     code = checkIntegrity();
-    if (code != SQLITE_OK)
+    if (code != SQLITE_OK) {
         return code;
-    if (sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+    }
+    if (sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return sqlite3_extended_errcode(m_db);
+    }
     if (!prepare(*this)) {
         code = sqlite3_extended_errcode(m_db);
         return code == SQLITE_OK ? SQLITE_ERROR : code;
@@ -269,13 +272,15 @@ int RecordStore::checkIntegrity()
     int code = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
     if (code == SQLITE_OK) {
         code = sqlite3_step(check);
-        if (code == SQLITE_ROW)
+        if (code == SQLITE_ROW) {
             code = std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok"
                 ? SQLITE_OK
                 : SQLITE_CORRUPT;
+        }
     }
-    if (code != SQLITE_OK && code != SQLITE_CORRUPT)
+    if (code != SQLITE_OK && code != SQLITE_CORRUPT) {
         code = sqlite3_extended_errcode(m_db);
+    }
     sqlite3_finalize(check);
     return code;
 }
@@ -286,6 +291,7 @@ void RecordStore::moveAside()
     std::snprintf(stamp, sizeof stamp, ".corrupt-%lld", static_cast<long long>(std::time(nullptr)));
     std::string aside = m_path + stamp;
     std::rename(m_path.c_str(), aside.c_str());
-    for (const char* companion : {"-journal", "-wal", "-shm"})
+    for (const char* companion : { "-journal", "-wal", "-shm" }) {
         std::rename((m_path + companion).c_str(), (aside + companion).c_str());
+    }
 }

@@ -7,22 +7,13 @@
 
 namespace {
 
-int randomCell()
-{
-    return GameRandom::next() % 4;
-}
+int randomCell() { return GameRandom::next() % 4; }
 
 } // namespace
 
-ScatterValue::ScatterValue(int value)
-{
-    setInt(value);
-}
+ScatterValue::ScatterValue(int value) { setInt(value); }
 
-ScatterValue::ScatterValue(const ScatterValue& other)
-{
-    *this = other;
-}
+ScatterValue::ScatterValue(const ScatterValue& other) { *this = other; }
 
 ScatterValue::~ScatterValue()
 {
@@ -55,17 +46,18 @@ ScatterValue& ScatterValue::operator=(int value)
 
 ScatterValue& ScatterValue::operator=(const ScatterValue& other)
 {
-    if (this == &other)
+    if (this == &other) {
         return *this;
-    if (other.m_type == Float)
+    }
+    if (other.m_type == Float) {
         setFloat(other.floatValue());
-    else if (other.m_type == Int)
+    } else if (other.m_type == Int) {
         setInt(other.intValue());
+    }
     return *this;
 }
 
-template <typename T>
-T ScatterValue::read() const
+template <typename T> T ScatterValue::read() const
 {
     unsigned char bytes[4] = {};
     gatherBytes(bytes);
@@ -79,21 +71,15 @@ T ScatterValue::read() const
     return static_cast<T>(value);
 }
 
-int ScatterValue::intValue() const
-{
-    return read<int>();
-}
+int ScatterValue::intValue() const { return read<int>(); }
 
-float ScatterValue::floatValue() const
-{
-    return read<float>();
-}
+float ScatterValue::floatValue() const { return read<float>(); }
 
-template <typename Compare>
-bool ScatterValue::compareWith(const ScatterValue& other, Compare compare) const
+template <typename Compare> bool ScatterValue::compareWith(const ScatterValue& other, Compare compare) const
 {
-    if (m_type == Float)
+    if (m_type == Float) {
         return compare(floatValue(), other.floatValue());
+    }
     return m_type == Int && compare(intValue(), other.intValue());
 }
 
@@ -102,20 +88,11 @@ bool ScatterValue::operator==(const ScatterValue& other) const
     return compareWith(other, std::equal_to<>());
 }
 
-bool ScatterValue::operator==(int n) const
-{
-    return m_type != None && intValue() == n;
-}
+bool ScatterValue::operator==(int n) const { return m_type != None && intValue() == n; }
 
-bool ScatterValue::operator>(const ScatterValue& other) const
-{
-    return compareWith(other, std::greater<>());
-}
+bool ScatterValue::operator>(const ScatterValue& other) const { return compareWith(other, std::greater<>()); }
 
-bool ScatterValue::operator<(const ScatterValue& other) const
-{
-    return compareWith(other, std::less<>());
-}
+bool ScatterValue::operator<(const ScatterValue& other) const { return compareWith(other, std::less<>()); }
 
 void ScatterValue::scatterBytes(const unsigned char bytes[4])
 {
@@ -135,13 +112,13 @@ void ScatterValue::shuffleRows(unsigned char rows[4]) const
 {
     int r0 = randomCell();
     int r1;
-    do
+    do {
         r1 = randomCell();
-    while (r1 == r0);
+    } while (r1 == r0);
     int r2;
-    do
+    do {
         r2 = randomCell();
-    while (r2 == r0 || r2 == r1);
+    } while (r2 == r0 || r2 == r1);
     rows[0] = static_cast<unsigned char>(r0);
     rows[1] = static_cast<unsigned char>(r1);
     rows[2] = static_cast<unsigned char>(r2);
@@ -150,8 +127,10 @@ void ScatterValue::shuffleRows(unsigned char rows[4]) const
 
 void ScatterValue::gatherBytes(unsigned char bytes[4]) const
 {
-    if (m_type == None)
+    if (m_type == None) {
         return;
-    for (int i = 0; i < 4; ++i)
+    }
+    for (int i = 0; i < 4; ++i) {
         bytes[i] = m_block[m_places[i][1] + 4 * m_places[i][0]];
+    }
 }

@@ -49,11 +49,9 @@ public:
 
 private:
     // The held bits as an int or a float, converted from the held type.
-    template <typename T>
-    T read() const;
+    template <typename T> T read() const;
     // Both sides read with this holder's type; false when it is empty.
-    template <typename Compare>
-    bool compareWith(const ScatterValue& other, Compare compare) const;
+    template <typename Compare> bool compareWith(const ScatterValue& other, Compare compare) const;
     void setFloat(float value);
     void scatterBytes(const unsigned char bytes[4]);
     void shuffleRows(unsigned char rows[4]) const;

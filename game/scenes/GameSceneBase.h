@@ -15,5 +15,5 @@ public:
     virtual int getStageCoinMultiplier() const { return 1; }
     virtual bool isPaused() const { return false; }
     // Shows the achievement-unlocked panel.
-    virtual void playGetAchievement(int /*number*/) {}
+    virtual void playGetAchievement(int /*number*/) { }
 };

@@ -2,28 +2,35 @@
 
 #include <utility>
 
-CSVParser::CSVParser(std::string separators) : m_separators(std::move(separators)) {}
+CSVParser::CSVParser(std::string separators)
+    : m_separators(std::move(separators))
+{
+}
 
 int CSVParser::parseLine(const std::string& record)
 {
     m_record = record;
     m_count = 0;
-    if (m_record.empty())
+    if (m_record.empty()) {
         return 0;
+    }
     size_t at = 0;
     for (;;) {
         std::string field;
-        if (at < m_record.size() && m_record[at] == '"')
+        if (at < m_record.size() && m_record[at] == '"') {
             at = readQuotedField(at + 1, field);
-        else
+        } else {
             at = readPlainField(at, field);
-        if (static_cast<size_t>(m_count) < m_fields.size())
+        }
+        if (static_cast<size_t>(m_count) < m_fields.size()) {
             m_fields[m_count] = std::move(field);
-        else
+        } else {
             m_fields.push_back(std::move(field));
+        }
         ++m_count;
-        if (at >= m_record.size())
+        if (at >= m_record.size()) {
             return m_count;
+        }
         ++at; // past the separator
     }
 }
@@ -36,8 +43,9 @@ std::string CSVParser::getField(int index) const
 size_t CSVParser::readPlainField(size_t at, std::string& field) const
 {
     size_t end = m_record.find_first_of(m_separators, at);
-    if (end == std::string::npos)
+    if (end == std::string::npos) {
         end = m_record.size();
+    }
     field.assign(m_record, at, end - at);
     return end;
 }

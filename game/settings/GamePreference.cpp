@@ -17,7 +17,8 @@ GamePreference* GamePreference::sharedGamePreference()
 
 void GamePreference::purgeSharedGamePreference()
 {
-    if (g_shared)
+    if (g_shared) {
         g_shared->release();
+    }
     g_shared = nullptr;
 }

@@ -23,8 +23,9 @@ constexpr int kJapanese = 3;
 GamePreferenceBaseObjc* GamePreferenceBaseObjc::sharedPreference()
 {
     std::lock_guard<std::mutex> guard(g_classLock);
-    if (!g_shared)
+    if (!g_shared) {
         g_shared = new GamePreferenceBaseObjc();
+    }
     return g_shared;
 }
 
@@ -35,10 +36,7 @@ void GamePreferenceBaseObjc::purgeSharedPreference()
     g_shared = nullptr;
 }
 
-GamePreferenceBaseObjc::GamePreferenceBaseObjc()
-{
-    loadSoftPref();
-}
+GamePreferenceBaseObjc::GamePreferenceBaseObjc() { loadSoftPref(); }
 
 GamePreferenceBaseObjc::~GamePreferenceBaseObjc() = default;
 
@@ -75,9 +73,12 @@ void GamePreferenceBaseObjc::playBackgroundMusicFile(const std::string& file, bo
 std::string GamePreferenceBaseObjc::defaultMusicFile()
 {
     switch (MusicServices::shared().currentGameStage()) {
-    case 3: return "music_3.mp3";
-    case 2: return "music_6.mp3";
-    default: return "music_1.mp3";
+    case 3:
+        return "music_3.mp3";
+    case 2:
+        return "music_6.mp3";
+    default:
+        return "music_1.mp3";
     }
 }
 
@@ -88,10 +89,11 @@ void GamePreferenceBaseObjc::playDefaultBackgroundMusic()
 
 void GamePreferenceBaseObjc::playSpecialBackgroundMusic()
 {
-    if (engine2d::CCApplication::getCurrentLanguage() == engine2d::kLanguageJapanese)
+    if (engine2d::CCApplication::getCurrentLanguage() == engine2d::kLanguageJapanese) {
         playBackgroundMusicFile("music_01_jp.mp3", true);
-    else
+    } else {
         playDefaultBackgroundMusic();
+    }
 }
 
 void GamePreferenceBaseObjc::playUserCustomizeiPodMusic()
@@ -102,18 +104,20 @@ void GamePreferenceBaseObjc::playUserCustomizeiPodMusic()
 
 void GamePreferenceBaseObjc::playMusicType(int type)
 {
-    if (type == kUserMusic)
+    if (type == kUserMusic) {
         playUserCustomizeiPodMusic();
-    else if (type == kSpecialMusic)
+    } else if (type == kSpecialMusic) {
         playSpecialBackgroundMusic();
-    else
+    } else {
         playDefaultBackgroundMusic();
+    }
 }
 
 void GamePreferenceBaseObjc::playMusicTypeIfAvailable(int type)
 {
-    if (!isTypeAvailable(type))
+    if (!isTypeAvailable(type)) {
         return;
+    }
     playMusicType(type);
     m_currentMusicType = type;
     saveMusicType();
@@ -134,28 +138,32 @@ void GamePreferenceBaseObjc::playTM33()
 void GamePreferenceBaseObjc::pauseAll()
 {
     SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
-    if (m_rootViewController)
+    if (m_rootViewController) {
         m_rootViewController->pause();
+    }
 }
 
 void GamePreferenceBaseObjc::pausePlayMusic()
 {
-    if (m_currentMusicType == kUserMusic)
+    if (m_currentMusicType == kUserMusic) {
         currentRootViewController()->pause();
-    else
+    } else {
         SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+    }
     m_playingBackgroundMusic = false;
     refreshCurrentMusicState();
 }
 
 void GamePreferenceBaseObjc::resumePlayMusic()
 {
-    if (!m_bPlayMusic)
+    if (!m_bPlayMusic) {
         return;
-    if (m_currentMusicType == kUserMusic)
+    }
+    if (m_currentMusicType == kUserMusic) {
         currentRootViewController()->play();
-    else
+    } else {
         SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+    }
     m_playingBackgroundMusic = true;
     refreshCurrentMusicState();
 }
@@ -163,14 +171,17 @@ void GamePreferenceBaseObjc::resumePlayMusic()
 void GamePreferenceBaseObjc::setMuiscEnable(bool enable, bool needSave)
 {
     m_playingBackgroundMusic = enable;
-    if (needSave)
+    if (needSave) {
         m_bPlayMusic = enable;
-    if (enable)
+    }
+    if (enable) {
         resumePlayMusic();
-    else
+    } else {
         pausePlayMusic();
-    if (needSave)
+    }
+    if (needSave) {
         updateSoftPref();
+    }
 }
 
 void GamePreferenceBaseObjc::changeToPlayUseriPodMusicPlayer()
@@ -188,13 +199,15 @@ void GamePreferenceBaseObjc::playNextMusic()
     UserMusicPlayer* player = currentRootViewController();
     if (m_currentMusicType == kUserMusic) {
         player->play();
-        if (player->playbackState() == UserMusicPlayer::kPlaying)
+        if (player->playbackState() == UserMusicPlayer::kPlaying) {
             player->skipToNextItem();
-        else
+        } else {
             player->playMPMusic();
+        }
     } else {
-        if (player->playbackState() == UserMusicPlayer::kPlaying)
+        if (player->playbackState() == UserMusicPlayer::kPlaying) {
             player->pause();
+        }
         m_currentMusicType = nextAvailabelType();
         playMusicType(m_currentMusicType);
     }
@@ -204,19 +217,23 @@ void GamePreferenceBaseObjc::playNextMusic()
 
 int GamePreferenceBaseObjc::nextType(int type)
 {
-    if (type == kDefaultMusic)
+    if (type == kDefaultMusic) {
         return kSpecialMusic;
-    if (type == kSpecialMusic)
+    }
+    if (type == kSpecialMusic) {
         return kUserMusic;
+    }
     return kDefaultMusic;
 }
 
 bool GamePreferenceBaseObjc::isTypeAvailable(int type)
 {
-    if (type == kSpecialMusic)
+    if (type == kSpecialMusic) {
         return shouldPlaySpecialBackgroundMusic();
-    if (type == kUserMusic)
+    }
+    if (type == kUserMusic) {
         return shouldPlayUserCustomizeiPodMusic();
+    }
     return true;
 }
 
@@ -240,14 +257,12 @@ int GamePreferenceBaseObjc::nextAvailabelType()
 
 int GamePreferenceBaseObjc::currentMusicState() const
 {
-    int column = m_currentMusicType == kSpecialMusic || m_currentMusicType == kUserMusic ? m_currentMusicType : 0;
+    int column
+        = m_currentMusicType == kSpecialMusic || m_currentMusicType == kUserMusic ? m_currentMusicType : 0;
     return column * 2 + (m_playingBackgroundMusic ? 1 : 2);
 }
 
-void GamePreferenceBaseObjc::refreshCurrentMusicState()
-{
-    refreshPanelState(currentMusicState());
-}
+void GamePreferenceBaseObjc::refreshCurrentMusicState() { refreshPanelState(currentMusicState()); }
 
 void GamePreferenceBaseObjc::refreshPanelState(int state)
 {
@@ -258,8 +273,9 @@ void GamePreferenceBaseObjc::setCurrentMusicType(int type, bool needRefreshState
 {
     m_currentMusicType = type;
     saveMusicType();
-    if (needRefreshState)
+    if (needRefreshState) {
         refreshCurrentMusicState();
+    }
 }
 
 void GamePreferenceBaseObjc::saveMusicType()
@@ -269,7 +285,8 @@ void GamePreferenceBaseObjc::saveMusicType()
 
 UserMusicPlayer* GamePreferenceBaseObjc::currentRootViewController()
 {
-    if (!m_rootViewController)
+    if (!m_rootViewController) {
         m_rootViewController = std::make_unique<UserMusicPlayer>();
+    }
     return m_rootViewController.get();
 }

@@ -12,28 +12,26 @@ GameSetting* GameSetting::sharedGameSetting()
     return &setting;
 }
 
-GameSetting::GameSetting()
-{
-    init();
-}
+GameSetting::GameSetting() { init(); }
 
 void GameSetting::init()
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     m_scaleFactor = 1.0f;
 
-    bulletRange = {350, 350, 450, 450, 550, 650, 700, 800, 800, 800, 800, 800};
+    bulletRange = { 350, 350, 450, 450, 550, 650, 700, 800, 800, 800, 800, 800 };
     bulletSpeed = std::vector<int>(11, 300);
     bulletSpeed.push_back(200);
     fishBaseValue = StageTables::kFishBaseValue;
-    levelPercentA = {68, 82, 90, 102, 109, 118, 125};
+    levelPercentA = { 68, 82, 90, 102, 109, 118, 125 };
     levelPercentB = levelPercentA;
     levelPercentC = levelPercentA;
     kindPercent = StageTables::kKindPercent;
     kindPartPercent = StageTables::kKindPartPercent;
-    fishScore = {100, 60, 50, 40, 30, 20, 10, 7, 4, 2, 1, 100, 30};
+    fishScore = { 100, 60, 50, 40, 30, 20, 10, 7, 4, 2, 1, 100, 30 };
     levelKindPercent = StageTables::kLevelKindPercent;
-    m_fishExpectation = {3.75f, 3.75f, 3.33f, 3.33f, 3.33f, 2.734f, 2.343f, 2.4605f, 2.12f, 2.0f, 1.0f, 1.0f, 1.0f};
+    m_fishExpectation
+        = { 3.75f, 3.75f, 3.33f, 3.33f, 3.33f, 2.734f, 2.343f, 2.4605f, 2.12f, 2.0f, 1.0f, 1.0f, 1.0f };
 
     m_coinCap = 200;
     m_roundTime = 300.0f;

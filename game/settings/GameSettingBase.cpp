@@ -18,26 +18,65 @@ namespace {
 using Columns = std::initializer_list<const char*>;
 
 const Columns kAttackColumns = {
-    "attackId", "attackType", "costMoney", "cofficientA", "cofficientB", "energy", "judgeCountMax",
-    "shootIntervalMin", "maxShootDistance", "alfaPathWidth", "alfaRadius", "betaCannonRadius", "betaCannonAngle",
-    "betaPathWidth", "betaRadius", "flySpeed", "explodeSpeed", "StimulateUnit1", "StimulateUnit2",
-    "StimulateUnit3", "StimulateUnit4", "StimulateUnit5", "StimulateUnit6", "StimulateUnit7", "StimulateUnit8",
-    "StimulateUnit9", "StimulateUnit10", "StimulateUnit11", "StimulateUnit12", "StimulateUnit13",
-    "StimulateUnit14", "StimulateUnit15",
+    "attackId",
+    "attackType",
+    "costMoney",
+    "cofficientA",
+    "cofficientB",
+    "energy",
+    "judgeCountMax",
+    "shootIntervalMin",
+    "maxShootDistance",
+    "alfaPathWidth",
+    "alfaRadius",
+    "betaCannonRadius",
+    "betaCannonAngle",
+    "betaPathWidth",
+    "betaRadius",
+    "flySpeed",
+    "explodeSpeed",
+    "StimulateUnit1",
+    "StimulateUnit2",
+    "StimulateUnit3",
+    "StimulateUnit4",
+    "StimulateUnit5",
+    "StimulateUnit6",
+    "StimulateUnit7",
+    "StimulateUnit8",
+    "StimulateUnit9",
+    "StimulateUnit10",
+    "StimulateUnit11",
+    "StimulateUnit12",
+    "StimulateUnit13",
+    "StimulateUnit14",
+    "StimulateUnit15",
 };
 const Columns kFishColumns = {
-    "fishId", "fishName", "fishScore", "intrinsicValue", "weapon1Expect", "weapon2Expect", "weapon3Cluster",
-    "weapon3Weight", "weapon4Cluster", "weapon4Weight", "weapon5Expect", "weapon6Cluster", "weapon6Weight",
-    "weapon7Cluster", "weapon7Weight",
+    "fishId",
+    "fishName",
+    "fishScore",
+    "intrinsicValue",
+    "weapon1Expect",
+    "weapon2Expect",
+    "weapon3Cluster",
+    "weapon3Weight",
+    "weapon4Cluster",
+    "weapon4Weight",
+    "weapon5Expect",
+    "weapon6Cluster",
+    "weapon6Weight",
+    "weapon7Cluster",
+    "weapon7Weight",
 };
-const Columns kIncentiveColumns = {"StimulateID", "NoFeedbackPro"};
+const Columns kIncentiveColumns = { "StimulateID", "NoFeedbackPro" };
 
 // Replaces the held rows with those of the table file: one dictionary of
 // texts per record, keyed by the column names in file order.
 void loadTable(engine2d::CCArray*& rows, const std::string& fileName, Columns columns)
 {
-    if (rows)
+    if (rows) {
         rows->release();
+    }
     rows = new engine2d::CCArray();
     CSVFile file;
     file.open(engine2d::CCFileUtils::fullPathFromRelativePath(fileName.c_str()));
@@ -53,30 +92,36 @@ void loadTable(engine2d::CCArray*& rows, const std::string& fileName, Columns co
         row->release();
     }
     // An empty table silently zeroes a stage's balance: say so.
-    if (rows->count() == 0)
+    if (rows->count() == 0) {
         engine2d::report("table \"%s\" has no rows (missing, or its records are not separated by carriage "
-                     "returns alone)",
-                     fileName.c_str());
+                         "returns alone)",
+            fileName.c_str());
+    }
 }
 
 } // namespace
 
-GameSettingBase::GameSettingBase() : chestRewardTable(GameSettingServices::loadChestFishNum()) {}
+GameSettingBase::GameSettingBase()
+    : chestRewardTable(GameSettingServices::loadChestFishNum())
+{
+}
 
 GameSettingBase::~GameSettingBase()
 {
     for (engine2d::CCArray* held :
-         {achievementTable, chestFishTable, m_attackTableRows, m_fishTableRows, m_incentiveTableRows}) {
-        if (held)
+        { achievementTable, chestFishTable, m_attackTableRows, m_fishTableRows, m_incentiveTableRows }) {
+        if (held) {
             held->release();
+        }
     }
 }
 
 void GameSettingBase::loadStageTables(int stage)
 {
     const StageTables::Stage* tables = StageTables::forStage(stage);
-    if (!tables)
+    if (!tables) {
         return;
+    }
     kindPercent = tables->kindPercent;
     fishBaseValue = tables->fishBaseValue;
     levelKindPercent = tables->levelKindPercent;
@@ -101,20 +146,21 @@ namespace {
 float returnBandFactor(float c)
 {
     float k;
-    if (c < 80)
+    if (c < 80) {
         k = 1;
-    else if (c < 100)
+    } else if (c < 100) {
         return 1.0f;
-    else if (c < 125)
+    } else if (c < 125) {
         k = 2;
-    else if (c < 150)
+    } else if (c < 150) {
         k = 3;
-    else if (c < 175)
+    } else if (c < 175) {
         k = 5;
-    else if (c < 200)
+    } else if (c < 200) {
         k = 100;
-    else
+    } else {
         return 0.5f;
+    }
     float t = k * c * c;
     t = t + c;
     t = t + 1;
@@ -135,8 +181,9 @@ void GameSettingBase::updateDifficultyFactor(int mode)
     player->setSpendCount(0);
     player->setGainCount(0);
     // Nothing was spent: there is no return to judge, and the factor stays.
-    if (spend <= 0)
+    if (spend <= 0) {
         return;
+    }
     const float c = 100 * static_cast<float>(gain) / static_cast<float>(spend);
     m_difficultyFactor = mode == 2 ? (std::sqrt(c) + -9.0f) / -20.0f + 1 : returnBandFactor(c);
 }
@@ -144,21 +191,19 @@ void GameSettingBase::updateDifficultyFactor(int mode)
 void GameSettingBase::loadAttackTable()
 {
     loadTable(m_attackTableRows, SceneSettingDataModel::sharedSceneSettingDataModel()->getAttackTable(),
-              kAttackColumns);
+        kAttackColumns);
 }
 
 void GameSettingBase::loadFishTable()
 {
-    loadTable(m_fishTableRows, SceneSettingDataModel::sharedSceneSettingDataModel()->getFishTable(), kFishColumns);
+    loadTable(
+        m_fishTableRows, SceneSettingDataModel::sharedSceneSettingDataModel()->getFishTable(), kFishColumns);
 }
 
 void GameSettingBase::loadIncentiveTable()
 {
     loadTable(m_incentiveTableRows, SceneSettingDataModel::sharedSceneSettingDataModel()->getIncentiveTable(),
-              kIncentiveColumns);
+        kIncentiveColumns);
 }
 
-void GameSettingBase::requestRemoteConfig()
-{
-    GameSettingServices::requestGameConfig();
-}
+void GameSettingBase::requestRemoteConfig() { GameSettingServices::requestGameConfig(); }

@@ -46,7 +46,10 @@ public:
     virtual bool getEnableUserCenter() { return m_enableUserCenter; }
     virtual void setEnableUserCenter(bool value) { m_enableUserCenter = value; }
     virtual std::string getQnaRedeemDisplayedCountrie() { return m_qnaRedeemDisplayedCountrie; }
-    virtual void setQnaRedeemDisplayedCountrie(const std::string& value) { m_qnaRedeemDisplayedCountrie = value; }
+    virtual void setQnaRedeemDisplayedCountrie(const std::string& value)
+    {
+        m_qnaRedeemDisplayedCountrie = value;
+    }
 
     // Releases the held tables and lists.
     virtual ~GameSettingBase();
@@ -102,18 +105,18 @@ public:
     // Starts the request of the server's game configuration.
     void requestRemoteConfig();
 
-    std::vector<int> bulletRange;                     // by cannon level
-    std::vector<int> bulletSpeed;                     // by cannon level
-    std::vector<int> fishBaseValue;                   // by fish kind
-    std::vector<int> levelPercentA;                   // by cannon-level index
-    std::vector<int> levelPercentB;                   // by cannon-level index
-    std::vector<int> levelPercentC;                   // by cannon-level index
-    std::vector<int> kindPercent;                     // by fish kind
-    std::vector<std::vector<int>> kindPartPercent;    // fish kind, then hit part 0-4
-    std::vector<int> fishScore;                       // by fish kind; index checked by its users
-    std::vector<std::vector<int>> levelKindPercent;   // cannon-level index, then fish kind
-    engine2d::CCArray* achievementTable = nullptr;    // "Achievement.plist", held
-    engine2d::CCArray* chestFishTable = nullptr;      // "ChestFish.plist", held
+    std::vector<int> bulletRange; // by cannon level
+    std::vector<int> bulletSpeed; // by cannon level
+    std::vector<int> fishBaseValue; // by fish kind
+    std::vector<int> levelPercentA; // by cannon-level index
+    std::vector<int> levelPercentB; // by cannon-level index
+    std::vector<int> levelPercentC; // by cannon-level index
+    std::vector<int> kindPercent; // by fish kind
+    std::vector<std::vector<int>> kindPartPercent; // fish kind, then hit part 0-4
+    std::vector<int> fishScore; // by fish kind; index checked by its users
+    std::vector<std::vector<int>> levelKindPercent; // cannon-level index, then fish kind
+    engine2d::CCArray* achievementTable = nullptr; // "Achievement.plist", held
+    engine2d::CCArray* chestFishTable = nullptr; // "ChestFish.plist", held
     ChestRewardTable chestRewardTable;
 
 protected:

@@ -4,15 +4,12 @@ namespace GameSettingServices {
 
 namespace {
 
-void noRequest() {}
+    void noRequest() { }
 
-ChestRewardTable noTable()
-{
-    return {};
-}
+    ChestRewardTable noTable() { return {}; }
 
-RemoteConfigRequest g_request = noRequest;
-ChestRewardLoader g_loader = noTable;
+    RemoteConfigRequest g_request = noRequest;
+    ChestRewardLoader g_loader = noTable;
 
 } // namespace
 
@@ -30,14 +27,8 @@ ChestRewardLoader setChestRewardLoader(ChestRewardLoader loader)
     return previous;
 }
 
-void requestGameConfig()
-{
-    g_request();
-}
+void requestGameConfig() { g_request(); }
 
-ChestRewardTable loadChestFishNum()
-{
-    return g_loader();
-}
+ChestRewardTable loadChestFishNum() { return g_loader(); }
 
 } // namespace GameSettingServices

@@ -5,64 +5,28 @@
 
 namespace {
 
-GamePreferenceBaseObjc* music()
-{
-    return GamePreferenceBaseObjc::sharedPreference();
-}
+GamePreferenceBaseObjc* music() { return GamePreferenceBaseObjc::sharedPreference(); }
 
 } // namespace
 
-void playOSTMusic()
-{
-    music()->playOST();
-}
+void playOSTMusic() { music()->playOST(); }
 
-void playTM33Music()
-{
-    music()->playTM33();
-}
+void playTM33Music() { music()->playTM33(); }
 
-void refreshCurrentMusicState()
-{
-    music()->refreshCurrentMusicState();
-}
+void refreshCurrentMusicState() { music()->refreshCurrentMusicState(); }
 
-void setMusicEnableNeedSave(bool enable, bool save)
-{
-    music()->setMuiscEnable(enable, save);
-}
+void setMusicEnableNeedSave(bool enable, bool save) { music()->setMuiscEnable(enable, save); }
 
-void playNextMusic()
-{
-    music()->playNextMusic();
-}
+void playNextMusic() { music()->playNextMusic(); }
 
-bool selectUserMusicFiles()
-{
-    return music()->currentRootViewController()->UserSelectMusicFiles();
-}
+bool selectUserMusicFiles() { return music()->currentRootViewController()->UserSelectMusicFiles(); }
 
-void changeToUseriPodMusic()
-{
-    music()->changeToPlayUseriPodMusicPlayer();
-}
+void changeToUseriPodMusic() { music()->changeToPlayUseriPodMusicPlayer(); }
 
-void setPreferencePlayMusic(bool play)
-{
-    music()->setPlayMusic(play);
-}
+void setPreferencePlayMusic(bool play) { music()->setPlayMusic(play); }
 
-void setPreferencePlayEffect(bool play)
-{
-    music()->setPlayEffect(play);
-}
+void setPreferencePlayEffect(bool play) { music()->setPlayEffect(play); }
 
-void setPreferenceEffectVolume(float volume)
-{
-    music()->setEffectVolume(volume);
-}
+void setPreferenceEffectVolume(float volume) { music()->setEffectVolume(volume); }
 
-void setPreferenceMusicVolume(float volume)
-{
-    music()->setMusicVolume(volume);
-}
+void setPreferenceMusicVolume(float volume) { music()->setMusicVolume(volume); }

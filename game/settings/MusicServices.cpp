@@ -9,15 +9,9 @@ MusicServices* g_installed = nullptr;
 
 } // namespace
 
-MusicServices& MusicServices::shared()
-{
-    return g_installed ? *g_installed : g_defaults;
-}
+MusicServices& MusicServices::shared() { return g_installed ? *g_installed : g_defaults; }
 
-void MusicServices::install(MusicServices* services)
-{
-    g_installed = services;
-}
+void MusicServices::install(MusicServices* services) { g_installed = services; }
 
 int MusicServices::cachedLanguage()
 {

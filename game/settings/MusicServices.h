@@ -17,7 +17,7 @@ public:
     // shown scene is no game scene.
     virtual int currentGameStage() { return 0; }
     // Redraws the music panel for a state 1 to 6.
-    virtual void refreshPanelState(int /*state*/) {}
+    virtual void refreshPanelState(int /*state*/) { }
     // 0 other, 1 simplified Chinese, 2 traditional Chinese, 3 Japanese.
     virtual int cachedLanguage();
 };

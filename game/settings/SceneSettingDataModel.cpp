@@ -29,8 +29,9 @@ std::string stringFor(engine2d::CCDictionary* dictionary, const char* key)
 
 SceneSettingDataModel* SceneSettingDataModel::sharedSceneSettingDataModel()
 {
-    if (!g_shared)
+    if (!g_shared) {
         g_shared = new SceneSettingDataModel();
+    }
     return g_shared;
 }
 
@@ -42,8 +43,9 @@ void SceneSettingDataModel::purgeSharedSceneSettingDataModel()
 
 bool SceneSettingDataModel::initWithDictionary(engine2d::CCDictionary* dictionary)
 {
-    if (!dictionary)
+    if (!dictionary) {
         return false;
+    }
     setStageNumber(intFor(dictionary, "stageNumber", 1));
     setOddNumber(intFor(dictionary, "oddNumber", 1));
     setTrackFileName(stringFor(dictionary, "trackFileName"));

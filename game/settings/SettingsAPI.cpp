@@ -4,10 +4,7 @@
 
 namespace {
 
-bool hasValue(const char* key)
-{
-    return key && UserDefaultDataManager::hasValueForKey(key);
-}
+bool hasValue(const char* key) { return key && UserDefaultDataManager::hasValueForKey(key); }
 
 } // namespace
 
@@ -18,8 +15,9 @@ bool getBoolSetting(const char* key, bool defaultValue)
 
 void setBoolSetting(const char* key, bool value)
 {
-    if (key)
+    if (key) {
         UserDefaultDataManager::setBoolForKey(value, key);
+    }
 }
 
 int getIntegerSetting(const char* key, int defaultValue)
@@ -29,8 +27,9 @@ int getIntegerSetting(const char* key, int defaultValue)
 
 void setIntegerSetting(const char* key, int value)
 {
-    if (key)
+    if (key) {
         UserDefaultDataManager::setIntegerForKey(value, key);
+    }
 }
 
 float getFloatSetting(const char* key, float defaultValue)
@@ -40,14 +39,16 @@ float getFloatSetting(const char* key, float defaultValue)
 
 void setFloatSetting(const char* key, float value)
 {
-    if (key)
+    if (key) {
         UserDefaultDataManager::setFloatForKey(value, key);
+    }
 }
 
 std::string readStringSetting(const char* key, const char* defaultValue)
 {
-    if (hasValue(key))
+    if (hasValue(key)) {
         return UserDefaultDataManager::getStringForKey(key);
+    }
     return defaultValue ? defaultValue : "";
 }
 
@@ -58,11 +59,9 @@ void setStringSetting(const char* key, const char* value)
 
 void setStringSetting(const char* key, const std::string& value)
 {
-    if (key)
+    if (key) {
         UserDefaultDataManager::setStringForKey(value, key);
+    }
 }
 
-void synchronizeSettings()
-{
-    UserDefaultDataManager::synchronize();
-}
+void synchronizeSettings() { UserDefaultDataManager::synchronize(); }

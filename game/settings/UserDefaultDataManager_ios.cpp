@@ -14,10 +14,7 @@ namespace {
 
 constexpr const char* kVersionMarker = "NewAchievementEnableVersion";
 
-engine2d::UserDefaults& store()
-{
-    return engine2d::UserDefaults::standardUserDefaults();
-}
+engine2d::UserDefaults& store() { return engine2d::UserDefaults::standardUserDefaults(); }
 
 bool isBlank(unsigned char c)
 {
@@ -32,20 +29,24 @@ UserDefaultDataManager_ios* UserDefaultDataManager_ios::defaultManager()
     static UserDefaultDataManager_ios* instance = nullptr;
     {
         std::lock_guard<std::mutex> lock(creation);
-        if (!instance)
+        if (!instance) {
             instance = new UserDefaultDataManager_ios();
+        }
     }
     // Checked at every use rather than once per process: the store behind it
     // can be replaced (another home), and the check is one lookup.
-    if (!instance->userDefaultDataStyle())
+    if (!instance->userDefaultDataStyle()) {
         instance->updateUserDefaultDatabase();
+    }
     return instance;
 }
 
-size_t UserDefaultDataManager_ios::nsStringToAsciiBuffer(const std::string& text, std::vector<unsigned char>& buffer)
+size_t UserDefaultDataManager_ios::nsStringToAsciiBuffer(
+    const std::string& text, std::vector<unsigned char>& buffer)
 {
-    if (text.empty())
+    if (text.empty()) {
         return 0;
+    }
     std::string framed = "[" + text + "]";
     size_t length = std::max<size_t>((framed.size() + 3) / 4 * 4, 8);
     buffer.assign(length + 4, 0);
@@ -56,17 +57,21 @@ size_t UserDefaultDataManager_ios::nsStringToAsciiBuffer(const std::string& text
 
 std::optional<std::string> UserDefaultDataManager_ios::asciiStringToNSString(const unsigned char* buffer)
 {
-    if (!buffer)
+    if (!buffer) {
         return std::nullopt;
+    }
     std::string text(reinterpret_cast<const char*>(buffer));
     size_t first = 0;
     size_t end = text.size();
-    while (first < end && isBlank(text[first]))
+    while (first < end && isBlank(text[first])) {
         ++first;
-    while (end > first && isBlank(text[end - 1]))
+    }
+    while (end > first && isBlank(text[end - 1])) {
         --end;
-    if (end - first <= 2 || text[first] != '[' || text[end - 1] != ']')
+    }
+    if (end - first <= 2 || text[first] != '[' || text[end - 1] != ']') {
         return std::nullopt;
+    }
     return text.substr(first + 1, end - first - 2);
 }
 
@@ -76,21 +81,25 @@ bool UserDefaultDataManager_ios::userDefaultDataStyle() const
     return store().stringForKey(kVersionMarker, marker) && !marker.empty();
 }
 
-std::optional<std::vector<unsigned char>> UserDefaultDataManager_ios::encryptString(const std::string& text) const
+std::optional<std::vector<unsigned char>> UserDefaultDataManager_ios::encryptString(
+    const std::string& text) const
 {
     std::vector<unsigned char> buffer;
     size_t length = nsStringToAsciiBuffer(text, buffer);
-    if (length == 0)
+    if (length == 0) {
         return std::nullopt;
+    }
     buffer.resize(length);
     engine2d::Xxtea::encipher(buffer.data(), length, engine2d::Xxtea::sharedKey());
     return buffer;
 }
 
-std::optional<std::string> UserDefaultDataManager_ios::decryptDataToString(const std::vector<unsigned char>& bytes) const
+std::optional<std::string> UserDefaultDataManager_ios::decryptDataToString(
+    const std::vector<unsigned char>& bytes) const
 {
-    if (bytes.size() < 8 || bytes.size() % 4 != 0)
+    if (bytes.size() < 8 || bytes.size() % 4 != 0) {
         return std::nullopt;
+    }
     std::vector<unsigned char> buffer(bytes.size() + 4, 0);
     std::memcpy(buffer.data(), bytes.data(), bytes.size());
     engine2d::Xxtea::decipher(buffer.data(), bytes.size(), engine2d::Xxtea::sharedKey());
@@ -100,8 +109,9 @@ std::optional<std::string> UserDefaultDataManager_ios::decryptDataToString(const
 std::optional<std::string> UserDefaultDataManager_ios::readValueForKey(const std::string& key) const
 {
     std::vector<unsigned char> bytes;
-    if (!store().dataForKey(key, bytes))
+    if (!store().dataForKey(key, bytes)) {
         return std::nullopt;
+    }
     return decryptDataToString(bytes);
 }
 
@@ -112,8 +122,9 @@ bool UserDefaultDataManager_ios::saveValueForKey(const std::string& value, const
         return true;
     }
     std::optional<std::vector<unsigned char>> bytes = encryptString(value);
-    if (!bytes)
+    if (!bytes) {
         return false;
+    }
     store().setData(key, *bytes);
     return true;
 }
@@ -121,8 +132,9 @@ bool UserDefaultDataManager_ios::saveValueForKey(const std::string& value, const
 bool UserDefaultDataManager_ios::updateKey(const std::string& key)
 {
     std::string plain;
-    if (!store().stringForKey(key, plain) || plain.empty())
+    if (!store().stringForKey(key, plain) || plain.empty()) {
         return false;
+    }
     return saveValueForKey(plain, key);
 }
 
@@ -130,8 +142,9 @@ bool UserDefaultDataManager_ios::updateUserDefaultDatabase()
 {
     // Every protected key, so that no value an older version kept in the
     // plain form (gems, shells, account data) is lost.
-    for (std::string_view key : UserDefaultDataManager::kProtectedKeys)
+    for (std::string_view key : UserDefaultDataManager::kProtectedKeys) {
         updateKey(std::string(key));
+    }
     std::random_device source;
     int32_t marker = static_cast<int32_t>(source());
     store().setString(kVersionMarker, std::to_string(marker));

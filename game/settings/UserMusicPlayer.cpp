@@ -27,19 +27,23 @@ std::string environment(const char* name)
 std::string musicFolderFromUserDirs(const std::string& home)
 {
     std::string config = environment("XDG_CONFIG_HOME");
-    if (config.empty())
+    if (config.empty()) {
         config = home + "/.config";
+    }
     std::ifstream file(config + "/user-dirs.dirs");
     std::string line;
     const std::string key = "XDG_MUSIC_DIR=";
     while (std::getline(file, line)) {
-        if (line.compare(0, key.size(), key) != 0)
+        if (line.compare(0, key.size(), key) != 0) {
             continue;
+        }
         std::string value = line.substr(key.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
             value = value.substr(1, value.size() - 2);
-        if (value.compare(0, 5, "$HOME") == 0)
+        }
+        if (value.compare(0, 5, "$HOME") == 0) {
             value = home + value.substr(5);
+        }
         return !value.empty() && value[0] == '/' ? value : "";
     }
     return "";
@@ -49,22 +53,26 @@ std::string musicFolderFromUserDirs(const std::string& home)
 
 UserMusicPlayer::~UserMusicPlayer()
 {
-    if (CDAudioManager::sharedManagerState() != engine2d::audio::kAMStateInitialised)
+    if (CDAudioManager::sharedManagerState() != engine2d::audio::kAMStateInitialised) {
         return;
+    }
     CDLongAudioSource* source = channel();
-    if (source->delegate() == this)
+    if (source->delegate() == this) {
         source->setDelegate(nullptr);
+    }
 }
 
 std::string UserMusicPlayer::musicFolder()
 {
     std::string folder = environment("XDG_MUSIC_DIR");
-    if (!folder.empty())
+    if (!folder.empty()) {
         return folder;
+    }
     const std::string home = environment("HOME");
     folder = musicFolderFromUserDirs(home);
-    if (!folder.empty())
+    if (!folder.empty()) {
         return folder;
+    }
     return home.empty() ? "" : home + "/Music";
 }
 
@@ -74,12 +82,15 @@ std::vector<std::string> UserMusicPlayer::listMusicFiles()
     std::vector<std::string> files;
     const std::string folder = musicFolder();
     std::error_code error;
-    if (folder.empty() || !fs::is_directory(folder, error))
+    if (folder.empty() || !fs::is_directory(folder, error)) {
         return files;
-    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+    }
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error),
+         end;
          !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error) && engine2d::audio::isSoundFile(it->path().string()))
+        if (it->is_regular_file(error) && engine2d::audio::isSoundFile(it->path().string())) {
             files.push_back(it->path().string());
+        }
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -102,8 +113,9 @@ CDLongAudioSource* UserMusicPlayer::channel()
 
 bool UserMusicPlayer::playMPMusic()
 {
-    if (m_collection.empty())
+    if (m_collection.empty()) {
         return false;
+    }
     CDAudioManager* manager = CDAudioManager::sharedManager();
     manager->setMode(engine2d::audio::kAMM_FxOnly);
     manager->pauseBackgroundMusic();
@@ -113,10 +125,12 @@ bool UserMusicPlayer::playMPMusic()
 
 void UserMusicPlayer::play()
 {
-    if (m_collection.empty())
+    if (m_collection.empty()) {
         return;
-    if (!m_loaded)
+    }
+    if (!m_loaded) {
         startItem();
+    }
     channel()->setDelegate(this);
     channel()->resume();
     m_state = kPlaying;
@@ -125,8 +139,9 @@ void UserMusicPlayer::play()
 
 void UserMusicPlayer::pause()
 {
-    if (m_state != kPlaying)
+    if (m_state != kPlaying) {
         return;
+    }
     channel()->pause();
     m_state = kPaused;
     AudioSession::sharedInstance().setOtherAudioPlaying(false);
@@ -134,12 +149,14 @@ void UserMusicPlayer::pause()
 
 void UserMusicPlayer::skipToNextItem()
 {
-    if (m_collection.empty())
+    if (m_collection.empty()) {
         return;
+    }
     m_current = (m_current + 1) % static_cast<int>(m_collection.size());
     startItem();
-    if (m_state == kPlaying)
+    if (m_state == kPlaying) {
         channel()->resume();
+    }
 }
 
 void UserMusicPlayer::startItem()
@@ -153,6 +170,7 @@ void UserMusicPlayer::startItem()
 
 void UserMusicPlayer::cdAudioSourceDidFinishPlaying(CDLongAudioSource* /*source*/)
 {
-    if (m_state == kPlaying)
+    if (m_state == kPlaying) {
         skipToNextItem();
+    }
 }

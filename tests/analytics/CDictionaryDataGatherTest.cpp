@@ -74,13 +74,13 @@ TEST(CDictionaryDataGather, AppendArrayDoubleCreatesButNeverOverwrites)
 
 TEST(CDictionaryDataGather, DocumentsThatAreNotObjectsAnswerWithDefaults)
 {
-    for (const char* text : {"", "[1,2,3]", "42", "\"text\"", "{broken", "null"}) {
+    for (const char* text : { "", "[1,2,3]", "42", "\"text\"", "{broken", "null" }) {
         CDictionaryDataGather doc;
         doc.ParseFromString(text);
         EXPECT_EQ(doc.GetInt("a", 5), 5) << text;
         EXPECT_EQ(doc.GetString("a"), nullptr) << text;
         EXPECT_FALSE(doc.GetDictionary("a")) << text;
-        std::vector<std::string> names{"stale"};
+        std::vector<std::string> names { "stale" };
         doc.GetMemberNames(names);
         EXPECT_TRUE(names.empty()) << text;
     }
@@ -110,7 +110,7 @@ TEST(CDictionaryDataGather, WritesAndReadsBack)
     EXPECT_STREQ(back.GetDictionary("inner")->GetString("s"), "\xe9\xad\x9a");
     std::vector<std::string> names;
     back.GetMemberNames(names);
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "inner"}));
+    EXPECT_EQ(names, (std::vector<std::string> { "a", "b", "inner" }));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "analytics/CGameDataManager.h"
 #include "analytics/CHttpRequest.h"
+#include "analytics/CGameDataManager.h"
 #include "tests/support/KnownAnswers.h"
 #include "tests/support/ServerFormats.h"
 #include "tests/support/TempHome.h"
@@ -65,7 +65,7 @@ TEST(CHttpRequest, FailuresLeaveTheResponseEmpty)
     cut.truncateAfter = 100;
     server.reply("/cut", cut);
     Reply moved = text(302, "");
-    moved.headers = {{"Location", "file:///etc/passwd"}};
+    moved.headers = { { "Location", "file:///etc/passwd" } };
     server.reply("/moved", moved);
 
     CHttpRequest request;
@@ -86,7 +86,7 @@ TEST(CHttpRequest, FailuresLeaveTheResponseEmpty)
     EXPECT_FALSE(request.Perform(CHttpRequest::kSynchronous, nullptr)) << "redirects are not followed";
     EXPECT_EQ(request.status, 302);
 
-    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x"}) {
+    for (const char* url : { "file:///etc/passwd", "ftp://127.0.0.1/x" }) {
         request.SetURL(url);
         EXPECT_FALSE(request.Perform(CHttpRequest::kSynchronous, nullptr)) << url;
     }
@@ -100,12 +100,12 @@ TEST(CHttpRequest, AsynchronousCallsBackOnItsThread)
 {
     TestServer server;
     server.reply("/a", text(200, "done"));
-    std::atomic<int> calls{0};
-    std::atomic<bool> succeeded{false};
+    std::atomic<int> calls { 0 };
+    std::atomic<bool> succeeded { false };
     struct Context {
         std::atomic<int>* calls;
         std::atomic<bool>* succeeded;
-    } context{&calls, &succeeded};
+    } context { &calls, &succeeded };
     {
         CHttpRequest request;
         request.SetURL(server.url("/a").c_str());
@@ -134,7 +134,8 @@ TEST(CGameDataManager, DownloadsAndCachesNumFiles)
     CGameDataManager manager;
     ASSERT_TRUE(manager.IsValid());
     std::string document;
-    ASSERT_TRUE(manager.Download(server.url("/odds").c_str(), document, CGameDataManager::kDecipher, nullptr));
+    ASSERT_TRUE(
+        manager.Download(server.url("/odds").c_str(), document, CGameDataManager::kDecipher, nullptr));
     EXPECT_EQ(document, json);
 
     // Written as the game writes its cache files and read back by the server's own decoder.
@@ -198,18 +199,20 @@ TEST(CGameDataManager, CacheFilesAreReplacedWholeAndKeptPrivate)
     std::ofstream(victim) << "someone else's file";
     std::filesystem::create_symlink(victim, path + ".tmp"); // a name another writer might use
     std::ofstream(path) << "old";
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
-                                           | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    std::filesystem::permissions(path,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+            | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     ASSERT_TRUE(manager.WriteFile(path.c_str(), "new contents"));
     ASSERT_TRUE(manager.ReadFile(path.c_str(), out));
     EXPECT_EQ(out, "new contents");
     ASSERT_TRUE(manager.ReadFile(victim.c_str(), out));
     EXPECT_EQ(out, "someone else's file");
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
         files += entry.path().filename().string().rfind("chestLocal", 0) == 0;
+    }
     EXPECT_EQ(files, 2u) << "the file and the link; no temporary left";
 }
 

@@ -1,5 +1,5 @@
-#include "analytics/CGameDataManager.h"
 #include "analytics/CipherRoutines.h"
+#include "analytics/CGameDataManager.h"
 #include "tests/support/KnownAnswers.h"
 #include "tests/support/ServerFormats.h"
 #include "tests/support/TempHome.h"
@@ -20,7 +20,8 @@ namespace server = velorin_test::server;
 std::string encode(const std::string& bytes)
 {
     std::vector<char> out(Base64Encode(nullptr, nullptr, bytes.size()) + 1, '\0');
-    std::size_t n = Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), out.data(), bytes.size());
+    std::size_t n
+        = Base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), out.data(), bytes.size());
     return std::string(out.data(), n);
 }
 
@@ -36,8 +37,10 @@ std::string xxtea(const std::string& bytes, const std::string& key, bool enciphe
     std::vector<std::uint8_t> out(bytes.size() + 8);
     const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const auto* k = reinterpret_cast<const std::uint8_t*>(key.data());
-    if (encipher)
-        return std::string(reinterpret_cast<char*>(out.data()), XXTEAEncrypt(in, out.data(), bytes.size(), k));
+    if (encipher) {
+        return std::string(
+            reinterpret_cast<char*>(out.data()), XXTEAEncrypt(in, out.data(), bytes.size(), k));
+    }
     EXPECT_EQ(XXTEADecrypt(in, out.data(), bytes.size(), k), 1);
     return std::string(reinterpret_cast<char*>(out.data()), bytes.size());
 }
@@ -88,14 +91,15 @@ TEST(Base64, DecodingRules)
         const char* text;
         std::string bytes;
     } cases[] = {
-        {"Zm9v\r\nYmFy", "foobar"},       // line break after a complete group
-        {"Zm9vYg", "foob"},               // missing padding still yields the partial group
-        {"Zm9=Zg==", "fo"},               // padding ends the output
-        {"Z", std::string("d", 1)},       // a lone character gives one byte from it
-        {"*m9v", std::string("\x02\x6f\x6f", 3)}, // outside the alphabet counts as zero
+        { "Zm9v\r\nYmFy", "foobar" }, // line break after a complete group
+        { "Zm9vYg", "foob" }, // missing padding still yields the partial group
+        { "Zm9=Zg==", "fo" }, // padding ends the output
+        { "Z", std::string("d", 1) }, // a lone character gives one byte from it
+        { "*m9v", std::string("\x02\x6f\x6f", 3) }, // outside the alphabet counts as zero
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(decode(c.text), c.bytes) << c.text;
+    }
     EXPECT_EQ(Base64Decode("abcdefgh", nullptr), 6u);
     EXPECT_EQ(Base64Decode(nullptr, nullptr), 0u);
     EXPECT_EQ(Base64Encode(nullptr, nullptr, 4), 8u);
@@ -108,11 +112,11 @@ TEST(Base64, AnOutputOfTheSizeBoundIsNeverOverrun)
         std::string bytes;
         bool terminated;
     } cases[] = {
-        {"YWJj", "abc", false},           // whole groups fill the bound
-        {"YWJjZGVm", "abcdef", false},
-        {"YWJjZA==", "abcd", true},
-        {"YWJjZA", "abcd", true},
-        {"YWJj\r\nZGVm", "abcdef", true},
+        { "YWJj", "abc", false }, // whole groups fill the bound
+        { "YWJjZGVm", "abcdef", false },
+        { "YWJjZA==", "abcd", true },
+        { "YWJjZA", "abcd", true },
+        { "YWJj\r\nZGVm", "abcdef", true },
     };
     for (const auto& c : cases) {
         std::size_t bound = Base64Decode(c.text, nullptr);
@@ -132,14 +136,14 @@ TEST(Base64, AnOutputOfTheSizeBoundIsNeverOverrun)
 
 TEST(Xxtea, PaddingAndLengths)
 {
-    const std::uint8_t text[9] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    const std::uint8_t text[9] = { '1', '2', '3', '4', '5', '6', '7', '8', '9' };
     std::uint8_t out[16];
     EXPECT_EQ(XXTEAEncrypt(text, out, 8, nullptr), 8u);
     EXPECT_EQ(XXTEAEncrypt(text, out, 9, nullptr), 16u);
     EXPECT_EQ(XXTEADecrypt(out, out, 6, nullptr), 0) << "not a multiple of 4";
     EXPECT_EQ(XXTEADecrypt(out, nullptr, 8, nullptr), 0);
     // Four bytes beyond the whole groups stay as they are.
-    std::uint8_t twelve[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, plain[12];
+    std::uint8_t twelve[12] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, plain[12];
     ASSERT_EQ(XXTEADecrypt(twelve, plain, 12, nullptr), 1);
     EXPECT_EQ(std::memcmp(plain + 8, twelve + 8, 4), 0);
     EXPECT_NE(std::memcmp(plain, twelve, 8), 0);
@@ -150,7 +154,8 @@ TEST(SwapAdjacentChars, Table)
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"abcdefgh", "badcefgh"}, {"abcdefghi", "badcfeghi"}, {"abcd", "abcd"}, {"", ""}, {"abcde", "bacde"}};
+    } cases[] = { { "abcdefgh", "badcefgh" }, { "abcdefghi", "badcfeghi" }, { "abcd", "abcd" }, { "", "" },
+        { "abcde", "bacde" } };
     for (const auto& c : cases) {
         std::string text = c.in;
         SwapAdjacentChars(text.data());
@@ -167,15 +172,16 @@ TEST(Crypt, EdgeCases)
     std::string out = "untouched";
     EXPECT_FALSE(manager.Crypt("", out, CGameDataManager::kEncipher, nullptr));
     EXPECT_FALSE(manager.Crypt("abc", out, 7, nullptr));
-    EXPECT_FALSE(manager.Crypt("Zm9v", out, CGameDataManager::kDecipher, nullptr)) << "3 bytes cannot be deciphered";
+    EXPECT_FALSE(manager.Crypt("Zm9v", out, CGameDataManager::kDecipher, nullptr))
+        << "3 bytes cannot be deciphered";
     EXPECT_EQ(out, "untouched");
-    for (const char* text : {"12345678", "123456789", "\xe9\xad\x9a"}) {
+    for (const char* text : { "12345678", "123456789", "\xe9\xad\x9a" }) {
         std::string cipher, back;
         ASSERT_TRUE(manager.Crypt(text, cipher, CGameDataManager::kEncipher, nullptr));
         ASSERT_TRUE(manager.Crypt(cipher.c_str(), back, CGameDataManager::kDecipher, nullptr));
         EXPECT_EQ(back, text);
     }
-    const std::uint8_t key[16] = {1, 2, 3};
+    const std::uint8_t key[16] = { 1, 2, 3 };
     std::string cipher, back;
     ASSERT_TRUE(manager.Crypt("{\"a\":1}", cipher, CGameDataManager::kEncipher, key));
     EXPECT_NE(cipher, known::kNum[2].encoded) << "a given key replaces the built-in one";

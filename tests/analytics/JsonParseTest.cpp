@@ -1,6 +1,6 @@
+#include "analytics/JsonParse.h"
 #include "analytics/CDictionaryDataGather.h"
 #include "analytics/CGameDataManager.h"
-#include "analytics/JsonParse.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +16,16 @@ using JsonParse::Syntax;
 std::string nested(int depth, const char* open = "[", const char* close = "]")
 {
     std::string text;
-    for (int i = 0; i < depth; ++i)
+    for (int i = 0; i < depth; ++i) {
         text += open;
-    for (int i = 0; i < depth; ++i)
+    }
+    for (int i = 0; i < depth; ++i) {
         text += close;
+    }
     return text;
 }
 
-int lines(const std::string& log)
-{
-    return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
-}
+int lines(const std::string& log) { return static_cast<int>(std::count(log.begin(), log.end(), '\n')); }
 
 TEST(JsonParse, AcceptsWhatEachSyntaxAllowsAndLogsEachRefusalOnce)
 {
@@ -35,22 +34,23 @@ TEST(JsonParse, AcceptsWhatEachSyntaxAllowsAndLogsEachRefusalOnce)
         Syntax syntax;
         bool parses;
     } cases[] = {
-        {nested(kMaxDepth), Syntax::Strict, true},
-        {nested(kMaxDepth + 1), Syntax::Strict, false},
-        {nested(1001), Syntax::Lenient, false},
+        { nested(kMaxDepth), Syntax::Strict, true },
+        { nested(kMaxDepth + 1), Syntax::Strict, false },
+        { nested(1001), Syntax::Lenient, false },
         // Appended: GCC 12 warns about replace() on this temporary (-Wrestrict).
-        {nested(kMaxDepth + 1, "{\"a\":", "") + "1" + std::string(kMaxDepth + 1, '}'), Syntax::Lenient, false},
-        {"[\"" + std::string(1001, '[') + "\"]", Syntax::Strict, true}, // brackets inside a string
-        {"[\"\\\"" + std::string(1001, '{') + "\"]", Syntax::Strict, true},
-        {"{\"a\":1,\"a\":2}", Syntax::Strict, true}, // servers repeat keys
-        {"42", Syntax::Strict, false},
-        {"42", Syntax::Lenient, true},
-        {"{} trailing", Syntax::Strict, false},
-        {"{} trailing", Syntax::Lenient, true},
-        {"// note\n{}", Syntax::Strict, false},
-        {"// note\n{}", Syntax::Lenient, true},
-        {"{broken", Syntax::Lenient, false},
-        {"", Syntax::Strict, false},
+        { nested(kMaxDepth + 1, "{\"a\":", "") + "1" + std::string(kMaxDepth + 1, '}'), Syntax::Lenient,
+            false },
+        { "[\"" + std::string(1001, '[') + "\"]", Syntax::Strict, true }, // brackets inside a string
+        { "[\"\\\"" + std::string(1001, '{') + "\"]", Syntax::Strict, true },
+        { "{\"a\":1,\"a\":2}", Syntax::Strict, true }, // servers repeat keys
+        { "42", Syntax::Strict, false },
+        { "42", Syntax::Lenient, true },
+        { "{} trailing", Syntax::Strict, false },
+        { "{} trailing", Syntax::Lenient, true },
+        { "// note\n{}", Syntax::Strict, false },
+        { "// note\n{}", Syntax::Lenient, true },
+        { "{broken", Syntax::Lenient, false },
+        { "", Syntax::Strict, false },
     };
     for (const Case& c : cases) {
         Json::Value out("untouched");
@@ -72,8 +72,8 @@ TEST(JsonParse, DeepCacheFileLeavesAnEmptyDocument)
     velorin_test::TempHome home;
     CGameDataManager manager;
     std::string path = getLibraryPath() + "/Caches/gameconfig.num", enciphered, stored, text;
-    ASSERT_TRUE(manager.Crypt(("{\"a\":" + nested(1001) + "}").c_str(), enciphered, CGameDataManager::kEncipher,
-                              nullptr));
+    ASSERT_TRUE(manager.Crypt(
+        ("{\"a\":" + nested(1001) + "}").c_str(), enciphered, CGameDataManager::kEncipher, nullptr));
     ASSERT_TRUE(manager.WriteFile(path.c_str(), enciphered.c_str()));
     ASSERT_TRUE(manager.ReadFile(path.c_str(), stored));
     ASSERT_TRUE(manager.Crypt(stored.c_str(), text, CGameDataManager::kDecipher, nullptr));

@@ -17,10 +17,7 @@ using velorin_test::AudioTest;
 
 namespace {
 
-CDAudioManager* manager()
-{
-    return CDAudioManager::sharedManager();
-}
+CDAudioManager* manager() { return CDAudioManager::sharedManager(); }
 
 TEST_F(AudioTest, FacadeClampsVolumes)
 {
@@ -28,7 +25,8 @@ TEST_F(AudioTest, FacadeClampsVolumes)
         float given;
         float set;
     };
-    const Case cases[] = {{1.7f, 1.0f}, {-0.2f, 0.0f}, {0.35f, 0.35f}, {0.0f, 0.0f}, {1.0f, 1.0f}};
+    const Case cases[]
+        = { { 1.7f, 1.0f }, { -0.2f, 0.0f }, { 0.35f, 0.35f }, { 0.0f, 0.0f }, { 1.0f, 1.0f } };
     auto* facade = engine2d::SimpleAudioEngine::sharedEngine();
     for (const Case& c : cases) {
         facade->setBackgroundMusicVolume(c.given);
@@ -66,12 +64,12 @@ TEST_F(AudioTest, ModesChooseTheCategoryAndWhetherMusicMayPlay)
         bool music;
     };
     const Case cases[] = {
-        {kAMM_FxOnly, false, AudioSession::kCategoryAmbient, false},
-        {kAMM_FxPlusMusic, true, AudioSession::kCategorySoloAmbient, true},
-        {kAMM_FxPlusMusicIfNoOtherAudio, true, AudioSession::kCategoryAmbient, false},
-        {kAMM_FxPlusMusicIfNoOtherAudio, false, AudioSession::kCategorySoloAmbient, true},
-        {kAMM_MediaPlayback, true, AudioSession::kCategoryPlayback, true},
-        {kAMM_PlayAndRecord, false, AudioSession::kCategoryPlayAndRecord, true},
+        { kAMM_FxOnly, false, AudioSession::kCategoryAmbient, false },
+        { kAMM_FxPlusMusic, true, AudioSession::kCategorySoloAmbient, true },
+        { kAMM_FxPlusMusicIfNoOtherAudio, true, AudioSession::kCategoryAmbient, false },
+        { kAMM_FxPlusMusicIfNoOtherAudio, false, AudioSession::kCategorySoloAmbient, true },
+        { kAMM_MediaPlayback, true, AudioSession::kCategoryPlayback, true },
+        { kAMM_PlayAndRecord, false, AudioSession::kCategoryPlayAndRecord, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -98,7 +96,8 @@ TEST_F(AudioTest, MusicLoadsInModeZeroAndStartsWhenTheModeAllows)
     manager()->resumeBackgroundMusic();
     EXPECT_TRUE(manager()->isBackgroundMusicPlaying());
     // The music streams: its position moves on while frames run.
-    EXPECT_TRUE(velorin_test::runFramesUntil([] { return manager()->backgroundMusic()->currentTime() > 0.05; }, 60));
+    EXPECT_TRUE(
+        velorin_test::runFramesUntil([] { return manager()->backgroundMusic()->currentTime() > 0.05; }, 60));
 
     // Playing the loaded file again starts it from the beginning.
     manager()->playBackgroundMusic(music, true);
@@ -140,7 +139,8 @@ TEST_F(AudioTest, MusicThatEndsTellsTheListenerOnTheMainThread)
     const std::string music = clip("jingle.ogg", velorin_test::oggVorbis(), 0.3);
     CompletionListener listener;
     manager()->setMode(kAMM_FxPlusMusic);
-    manager()->setBackgroundMusicCompletionListener(&listener, callfunc_selector(CompletionListener::finished));
+    manager()->setBackgroundMusicCompletionListener(
+        &listener, callfunc_selector(CompletionListener::finished));
     manager()->playBackgroundMusic(music, false);
     EXPECT_TRUE(velorin_test::runFramesUntil([&] { return listener.calls == 1; }, 60));
     EXPECT_FALSE(manager()->isBackgroundMusicPlaying());
@@ -174,13 +174,16 @@ TEST_F(InterruptionTest, RecoveryRetriesOnTheSchedulerWithoutBlocking)
     float success = -1.0f;
     manager();
     AudioSession::sharedInstance().setActivationHandler([&](bool active) {
-        if (!active)
+        if (!active) {
             return true;
+        }
         ++attempts;
-        if (firstAttempt < 0)
+        if (firstAttempt < 0) {
             firstAttempt = clock;
-        if (clock - firstAttempt < 3.2f)
+        }
+        if (clock - firstAttempt < 3.2f) {
             return false;
+        }
         success = clock;
         return true;
     });
@@ -213,11 +216,13 @@ TEST_F(InterruptionTest, RecoveryGivesUpAfterTenRetries)
 {
     int attempts = 0;
     manager();
-    AudioSession::sharedInstance().setActivationHandler([&](bool active) { return !active || (++attempts, false); });
+    AudioSession::sharedInstance().setActivationHandler(
+        [&](bool active) { return !active || (++attempts, false); });
     AudioSession::sharedInstance().beginInterruption();
     AudioSession::sharedInstance().endInterruption(1);
-    for (int frame = 0; frame < 60 * 10; ++frame)
+    for (int frame = 0; frame < 60 * 10; ++frame) {
         tick(1.0f / 60.0f);
+    }
     EXPECT_EQ(attempts, 11);
     EXPECT_EQ(alcGetCurrentContext(), manager()->soundEngine()->openALContext());
 }

@@ -16,7 +16,8 @@ protected:
     void TearDown() override;
 
     // A sine clip in the bundle under `name`; returns the name.
-    std::string clip(const std::string& name, int format = wavPcm16(), double seconds = 0.2, int channels = 1);
+    std::string clip(
+        const std::string& name, int format = wavPcm16(), double seconds = 0.2, int channels = 1);
 
     TempBundle bundle;
 };

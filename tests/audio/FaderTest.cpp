@@ -23,10 +23,14 @@ TEST(FloatInterpolator, CurvesMeetTheirKnownValues)
         float start, end, t, value;
     };
     const Case cases[] = {
-        {kIT_Linear, 0, 1, 0.25f, 0.25f},      {kIT_SCurve, 0, 1, 0.25f, 0.15625f},
-        {kIT_Exponential, 0, 1, 0.5f, 0.030250f}, {kIT_Exponential, 0, 1, 0.0f, 0.0f},
-        {kIT_Exponential, 1, 0, 0.1f, 0.5f},   {kIT_Linear, 2, 4, 1.5f, 4.0f},
-        {kIT_SCurve, 1, 0, 1.0f, 0.0f},        {7, 1, 3, 0.5f, 0.0f},
+        { kIT_Linear, 0, 1, 0.25f, 0.25f },
+        { kIT_SCurve, 0, 1, 0.25f, 0.15625f },
+        { kIT_Exponential, 0, 1, 0.5f, 0.030250f },
+        { kIT_Exponential, 0, 1, 0.0f, 0.0f },
+        { kIT_Exponential, 1, 0, 0.1f, 0.5f },
+        { kIT_Linear, 2, 4, 1.5f, 4.0f },
+        { kIT_SCurve, 1, 0, 1.0f, 0.0f },
+        { 7, 1, 3, 0.5f, 0.0f },
     };
     for (const Case& c : cases) {
         CDFloatInterpolator interpolator(c.type, c.start, c.end);
@@ -48,8 +52,9 @@ public:
     {
         m_elapsed += dt;
         m_modifier->modify(m_elapsed / m_duration);
-        if (m_elapsed >= m_duration)
+        if (m_elapsed >= m_duration) {
             engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
+        }
     }
 
 private:
@@ -60,8 +65,9 @@ private:
 
 void runFixedFrames(int frames)
 {
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
         engine2d::CCDirector::sharedDirector()->getScheduler()->update(1.0f / 60.0f);
+    }
 }
 
 class FaderTest : public AudioTest {
@@ -75,7 +81,8 @@ protected:
 
 TEST_F(FaderTest, SourceFaderFollowsTheFixedClockAndStopsTheSource)
 {
-    CDSoundSource* source = SimpleAudioEngine::sharedEngine()->soundSourceForFile(clip("fade.wav", velorin_test::wavPcm16(), 3.0));
+    CDSoundSource* source = SimpleAudioEngine::sharedEngine()->soundSourceForFile(
+        clip("fade.wav", velorin_test::wavPcm16(), 3.0));
     ASSERT_NE(source, nullptr);
     source->setLooping(true);
     ASSERT_TRUE(source->play());
@@ -112,8 +119,9 @@ TEST_F(FaderTest, EachFaderMovesItsOwnProperty)
     EXPECT_FALSE(music->init(source, kIT_Linear, 0.0f, 1.0f));
     EXPECT_EQ(music->target(), manager->backgroundMusic());
 
-    for (CDPropertyModifier* modifier : {pan, pitch, master, music})
+    for (CDPropertyModifier* modifier : { pan, pitch, master, music }) {
         modifier->modify(0.5f);
+    }
     EXPECT_NEAR(source->pan(), 0.0f, 1e-6);
     EXPECT_NEAR(source->pitch(), 1.5f, 1e-6);
     EXPECT_NEAR(manager->soundEngine()->masterGain(), 0.5f, 1e-6);
@@ -130,8 +138,9 @@ TEST_F(FaderTest, EachFaderMovesItsOwnProperty)
     manager->resumeBackgroundMusic();
     EXPECT_TRUE(manager->isBackgroundMusicPlaying());
 
-    for (CDPropertyModifier* modifier : {pan, pitch, master, music})
+    for (CDPropertyModifier* modifier : { pan, pitch, master, music }) {
         modifier->release();
+    }
 }
 
 } // namespace

@@ -18,16 +18,14 @@ using velorin_test::AudioTest;
 
 namespace {
 
-SimpleAudioEngine* platformEngine()
-{
-    return SimpleAudioEngine::sharedEngine();
-}
+SimpleAudioEngine* platformEngine() { return SimpleAudioEngine::sharedEngine(); }
 
 int countLines(const std::string& text)
 {
     int lines = 0;
-    for (char c : text)
+    for (char c : text) {
         lines += c == '\n';
+    }
     return lines;
 }
 
@@ -43,8 +41,9 @@ TEST_F(SoundEngineTest, EffectsPlayOnDistinctSourcesAndTheThirtyThirdTakesTheFir
     ASSERT_EQ(engine->sourceTotal(), kMaxSources);
 
     std::vector<uint32_t> ids;
-    for (int i = 0; i < kMaxSources; ++i)
+    for (int i = 0; i < kMaxSources; ++i) {
         ids.push_back(platformEngine()->playEffect(effect, true));
+    }
     std::set<uint32_t> distinct(ids.begin(), ids.end());
     EXPECT_EQ(distinct.size(), static_cast<size_t>(kMaxSources));
     EXPECT_EQ(distinct.count(kNothingPlayed) + distinct.count(kNoFreeSource), 0u);
@@ -58,7 +57,7 @@ TEST_F(SoundEngineTest, NonInterruptibleGroupWithEveryPlayingSourceRefuses)
 {
     const std::string effect = clip("loop.wav");
     CDSoundEngine* engine = platformEngine()->soundEngine();
-    engine->defineSourceGroups({2, 30});
+    engine->defineSourceGroups({ 2, 30 });
     engine->setSourceGroupNonInterruptible(0, true);
     uint32_t first = platformEngine()->playEffect(effect, true);
     uint32_t second = platformEngine()->playEffect(effect, true);
@@ -79,16 +78,18 @@ TEST_F(SoundEngineTest, LockedSourceIsSkippedUntilReleased)
 {
     const std::string effect = clip("lock.wav");
     CDSoundEngine* engine = platformEngine()->soundEngine();
-    engine->defineSourceGroups({2});
+    engine->defineSourceGroups({ 2 });
     CDSoundSource* held = platformEngine()->soundSourceForFile(effect);
     ASSERT_NE(held, nullptr);
     held->retain();
     engine2d::CCPoolManager::sharedPoolManager()->pop();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_NE(platformEngine()->playEffect(effect, false), held->sourceId());
+    }
     ALuint heldId = held->sourceId();
     held->release();
-    std::set<uint32_t> ids = {platformEngine()->playEffect(effect, false), platformEngine()->playEffect(effect, false)};
+    std::set<uint32_t> ids
+        = { platformEngine()->playEffect(effect, false), platformEngine()->playEffect(effect, false) };
     EXPECT_EQ(ids.count(heldId), 1u);
 }
 
@@ -98,12 +99,13 @@ TEST_F(SoundEngineTest, MissingOrCorruptFileIsReportedOnceAndRetriedLater)
         const char* name;
         const char* bytes; // null: no file
     };
-    const Case cases[] = {{"absent.wav", nullptr}, {"corrupt.ogg", "OggS but not really an ogg file"},
-                          {"empty.mp3", ""}};
+    const Case cases[] = { { "absent.wav", nullptr }, { "corrupt.ogg", "OggS but not really an ogg file" },
+        { "empty.mp3", "" } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.bytes)
+        if (c.bytes) {
             bundle.write(c.name, c.bytes);
+        }
         testing::internal::CaptureStderr();
         uint32_t first = platformEngine()->playEffect(c.name, false);
         uint32_t second = platformEngine()->playEffect(c.name, false);
@@ -127,10 +129,13 @@ TEST_F(SoundEngineTest, FilesDecodeByContentWhateverTheirName)
         int channels;
     };
     const Case cases[] = {
-        {"effect.WAV", velorin_test::wavPcm16(), 1},    {"bgm_ach.ogg", velorin_test::oggVorbis(), 2},
-        {"coin.mp3", velorin_test::mp3(), 1},           {"countdown.caf", velorin_test::caf(), 2},
-        {"wav_named.mp3", velorin_test::wavPcm16(), 2}, {"deep.wav", velorin_test::wavPcm24(), 1},
-        {"fire.aif", velorin_test::oggVorbis(), 1},
+        { "effect.WAV", velorin_test::wavPcm16(), 1 },
+        { "bgm_ach.ogg", velorin_test::oggVorbis(), 2 },
+        { "coin.mp3", velorin_test::mp3(), 1 },
+        { "countdown.caf", velorin_test::caf(), 2 },
+        { "wav_named.mp3", velorin_test::wavPcm16(), 2 },
+        { "deep.wav", velorin_test::wavPcm24(), 1 },
+        { "fire.aif", velorin_test::oggVorbis(), 1 },
     };
     CDSoundEngine* engine = platformEngine()->soundEngine();
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {

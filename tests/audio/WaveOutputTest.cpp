@@ -40,16 +40,18 @@ struct WaveContent {
 
 bool readWave(const std::string& path, WaveContent& content)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
+    if (!file) {
         return false;
+    }
     std::vector<float> samples(4096 * static_cast<size_t>(info.channels));
     sf_count_t got;
     while ((got = sf_readf_float(file, samples.data(), 4096)) > 0) {
         content.frames += got;
-        for (sf_count_t i = 0; i < got * info.channels; ++i)
+        for (sf_count_t i = 0; i < got * info.channels; ++i) {
             content.peak = std::max(content.peak, std::fabs(samples[static_cast<size_t>(i)]));
+        }
     }
     content.rate = info.samplerate;
     sf_close(file);
@@ -60,7 +62,7 @@ bool readWave(const std::string& path, WaveContent& content)
 // output writing `output`) and standard error going to `errors`; returns its
 // exit status.
 int playInChild(const std::string& mode, const std::string& folder, const std::string& drivers,
-                const std::string& output, const std::string& errors)
+    const std::string& output, const std::string& errors)
 {
     const std::string conf = folder + "/alsoft-" + mode + ".conf";
     std::ofstream(conf) << "[general]\ndrivers = " << drivers << "\n[wave]\nfile = " << output << "\n";
@@ -68,22 +70,25 @@ int playInChild(const std::string& mode, const std::string& folder, const std::s
     std::vector<std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
         std::string text = *entry;
-        if (text.rfind("ALSOFT_", 0) != 0 && text.rfind("VELORIN_BUNDLE=", 0) != 0 && text.rfind(kChildMode, 0) != 0)
+        if (text.rfind("ALSOFT_", 0) != 0 && text.rfind("VELORIN_BUNDLE=", 0) != 0
+            && text.rfind(kChildMode, 0) != 0) {
             variables.push_back(text);
+        }
     }
     variables.push_back("ALSOFT_DRIVERS=" + drivers);
     variables.push_back("ALSOFT_CONF=" + conf);
     variables.push_back("VELORIN_BUNDLE=" + folder);
     variables.push_back(std::string(kChildMode) + "=" + mode);
     std::vector<char*> envp;
-    for (std::string& v : variables)
+    for (std::string& v : variables) {
         envp.push_back(v.data());
+    }
     envp.push_back(nullptr);
 
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string filter = mode == "nodevice" ? "--gtest_filter=WaveOutputChild.RunWithoutDevice"
                                             : "--gtest_filter=WaveOutputChild.PlayOneEffect";
-    char* argv[] = {self.data(), filter.data(), nullptr};
+    char* argv[] = { self.data(), filter.data(), nullptr };
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // The child's own test report stays out of this test's output, where the
@@ -93,8 +98,9 @@ int playInChild(const std::string& mode, const std::string& folder, const std::s
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    if (spawned != 0) {
         return -1;
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -113,12 +119,13 @@ protected:
 
 TEST_F(WaveOutput, AnEffectIsHeardAndAMutedOneIsSilent)
 {
-    ASSERT_TRUE(velorin_test::writeClip(folder.path() + "/beep.wav", velorin_test::wavPcm16(), 1, 44100, kClipSeconds));
+    ASSERT_TRUE(velorin_test::writeClip(
+        folder.path() + "/beep.wav", velorin_test::wavPcm16(), 1, 44100, kClipSeconds));
     struct Case {
         const char* mode;
         bool audible;
     };
-    for (const Case& c : {Case{"audible", true}, Case{"muted", false}}) {
+    for (const Case& c : { Case { "audible", true }, Case { "muted", false } }) {
         SCOPED_TRACE(c.mode);
         const std::string output = folder.path() + "/" + c.mode + ".wav";
         const std::string errors = folder.path() + "/" + c.mode + ".log";
@@ -128,18 +135,21 @@ TEST_F(WaveOutput, AnEffectIsHeardAndAMutedOneIsSilent)
         ASSERT_GT(content.rate, 0);
         // The device ran at least as long as the clip played.
         EXPECT_GE(content.frames, static_cast<long>(kClipSeconds * content.rate * 0.9));
-        if (c.audible)
+        if (c.audible) {
             EXPECT_GT(content.peak, 0.1f);
-        else
+        } else {
             EXPECT_EQ(content.peak, 0.0f);
+        }
     }
 }
 
 TEST_F(WaveOutput, WithoutASoundDeviceTheGameRunsMutedAndSaysSoOnce)
 {
-    ASSERT_TRUE(velorin_test::writeClip(folder.path() + "/beep.wav", velorin_test::wavPcm16(), 1, 44100, kClipSeconds));
+    ASSERT_TRUE(velorin_test::writeClip(
+        folder.path() + "/beep.wav", velorin_test::wavPcm16(), 1, 44100, kClipSeconds));
     const std::string errors = folder.path() + "/nodevice.log";
-    ASSERT_EQ(playInChild("nodevice", folder.path(), "nosuchdriver", folder.path() + "/unused.wav", errors), 0)
+    ASSERT_EQ(
+        playInChild("nodevice", folder.path(), "nosuchdriver", folder.path() + "/unused.wav", errors), 0)
         << readText(errors);
     const std::string log = readText(errors);
     size_t first = log.find("runs muted");
@@ -152,8 +162,9 @@ TEST_F(WaveOutput, WithoutASoundDeviceTheGameRunsMutedAndSaysSoOnce)
 TEST(WaveOutputChild, RunWithoutDevice)
 {
     const char* mode = std::getenv(kChildMode);
-    if (!mode || std::string(mode) != "nodevice")
+    if (!mode || std::string(mode) != "nodevice") {
         GTEST_SKIP() << "runs as a child of WaveOutput tests";
+    }
     using namespace engine2d::audio;
     for (int run = 0; run < 2; ++run) {
         SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
@@ -174,13 +185,15 @@ TEST(WaveOutputChild, RunWithoutDevice)
 TEST(WaveOutputChild, PlayOneEffect)
 {
     const char* mode = std::getenv(kChildMode);
-    if (!mode || std::string(mode) == "nodevice")
+    if (!mode || std::string(mode) == "nodevice") {
         GTEST_SKIP() << "runs as a child of WaveOutput tests";
+    }
     using namespace engine2d::audio;
     SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
     ASSERT_TRUE(engine->soundEngine()->functioning());
-    if (std::string(mode) == "muted")
+    if (std::string(mode) == "muted") {
         engine->setMute(true);
+    }
     uint32_t source = engine->playEffect("beep.wav", false);
     ASSERT_NE(source, kNothingPlayed);
     ASSERT_NE(source, kNoFreeSource);

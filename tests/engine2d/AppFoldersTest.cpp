@@ -10,7 +10,7 @@ namespace folders = engine2d::AppFolders;
 TEST(AppFolders, WritableFoldersLiveUnderVelorinHomeAndExist)
 {
     velorin_test::TempHome home;
-    for (const std::string& folder : {folders::documents(), folders::library(), folders::caches()}) {
+    for (const std::string& folder : { folders::documents(), folders::library(), folders::caches() }) {
         EXPECT_EQ(folder.rfind(home.path() + "/", 0), 0u) << folder;
         EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
     }

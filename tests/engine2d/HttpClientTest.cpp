@@ -1,5 +1,5 @@
-#include "engine2d/platform/DownloadCache.h"
 #include "engine2d/platform/HttpClient.h"
+#include "engine2d/platform/DownloadCache.h"
 #include "engine2d/platform/MainThreadQueue.h"
 #include "tests/support/Frames.h"
 #include "tests/support/RawServer.h"
@@ -73,7 +73,7 @@ TEST_F(HttpClientTest, DeliversOnTheMainThreadInsideAFrame)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(events.empty()) << "nothing arrives between frames";
     ASSERT_TRUE(velorin_test::runFramesUntil([&] { return events.size() == 2; }));
-    EXPECT_EQ(events, (std::vector<std::string>{"started", "done 200 {}"}));
+    EXPECT_EQ(events, (std::vector<std::string> { "started", "done 200 {}" }));
     EXPECT_EQ(deliveredOn, std::this_thread::get_id());
     velorin_test::runFramesFor(0.1);
     EXPECT_EQ(events.size(), 2u) << "delivered once";
@@ -92,8 +92,9 @@ TEST_F(HttpClientTest, CancelledTransferDeliversNothing)
     slowTransfer->cancel();
     // The reply is already queued for the main thread when the caller goes away.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (engine2d::MainThreadQueue::pending() == 0 && std::chrono::steady_clock::now() < deadline)
+    while (engine2d::MainThreadQueue::pending() == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ASSERT_EQ(engine2d::MainThreadQueue::pending(), 1u);
     fastTransfer->cancel();
     velorin_test::runFramesFor(0.6);
@@ -106,24 +107,27 @@ TEST_F(HttpClientTest, WaitingTransfersStartByPriorityThenInOrderOfArrival)
     server.reply("/busy", body("busy"));
     server.reply("/queued", body("queued"));
     std::vector<std::shared_ptr<engine2d::HttpTransfer>> transfers;
-    for (std::size_t i = 0; i < HttpClient::kMaxConcurrentTransfers; ++i)
+    for (std::size_t i = 0; i < HttpClient::kMaxConcurrentTransfers; ++i) {
         transfers.push_back(HttpClient::start(get(server.url("/busy")), [](const HttpResponse&) {}));
+    }
     ASSERT_TRUE(server.waitForRequests(HttpClient::kMaxConcurrentTransfers));
 
     std::vector<std::string> started;
-    const std::pair<const char*, int> queued[] = {{"low", -4}, {"normal 1", 0}, {"very high", 8},
-                                                  {"normal 2", 0}, {"high", 4}, {"normal 3", 0}};
+    const std::pair<const char*, int> queued[] = { { "low", -4 }, { "normal 1", 0 }, { "very high", 8 },
+        { "normal 2", 0 }, { "high", 4 }, { "normal 3", 0 } };
     for (const auto& [name, priority] : queued) {
         HttpRequest request = get(server.url("/queued"));
         request.priority = priority;
-        transfers.push_back(HttpClient::start(request, [](const HttpResponse&) {},
-                                              [&started, name = std::string(name)] { started.push_back(name); }));
+        transfers.push_back(HttpClient::start(
+            request, [](const HttpResponse&) {},
+            [&started, name = std::string(name)] { started.push_back(name); }));
     }
     velorin_test::runFramesFor(0.2);
     EXPECT_TRUE(started.empty()) << "nothing more starts while every connection is busy";
     server.release("/busy");
     ASSERT_TRUE(velorin_test::runFramesUntil([&] { return started.size() == std::size(queued); }));
-    EXPECT_EQ(started, (std::vector<std::string>{"very high", "high", "normal 1", "normal 2", "normal 3", "low"}));
+    EXPECT_EQ(started,
+        (std::vector<std::string> { "very high", "high", "normal 1", "normal 2", "normal 3", "low" }));
 }
 
 TEST_F(HttpClientTest, StatusIsReportedNotJudged)
@@ -145,7 +149,7 @@ TEST_F(HttpClientTest, FailuresSayWhy)
     server.reply("/cut", cut);
     server.reply("/big", body(std::string(5000, 'x')));
     Reply toFile = body("", 302);
-    toFile.headers = {{"Location", "file:///etc/passwd"}};
+    toFile.headers = { { "Location", "file:///etc/passwd" } };
     server.reply("/to-file", toFile);
 
     struct Case {
@@ -157,13 +161,13 @@ TEST_F(HttpClientTest, FailuresSayWhy)
     HttpRequest capped = get(server.url("/big"));
     capped.maxBytes = 1000;
     Case cases[] = {
-        {timed, HttpError::kTimedOut},
-        {get(server.url("/cut")), HttpError::kConnectionFailure},
-        {capped, HttpError::kTooLarge},
-        {get(server.url("/to-file")), HttpError::kUnsupportedURL},
-        {get("file:///etc/passwd"), HttpError::kUnsupportedURL},
-        {get("ftp://127.0.0.1/x"), HttpError::kUnsupportedURL},
-        {get(""), HttpError::kUnsupportedURL},
+        { timed, HttpError::kTimedOut },
+        { get(server.url("/cut")), HttpError::kConnectionFailure },
+        { capped, HttpError::kTooLarge },
+        { get(server.url("/to-file")), HttpError::kUnsupportedURL },
+        { get("file:///etc/passwd"), HttpError::kUnsupportedURL },
+        { get("ftp://127.0.0.1/x"), HttpError::kUnsupportedURL },
+        { get(""), HttpError::kUnsupportedURL },
     };
     for (const Case& c : cases) {
         HttpResponse response = fetch(c.request);
@@ -180,13 +184,14 @@ TEST_F(HttpClientTest, BrokenRepliesAreNamedForWhatTheyAre)
         int code;
         const char* says;
     } cases[] = {
-        {"garbage that is not HTTP\r\n\r\n", HttpError::kConnectionFailure, "reply is not valid HTTP"},
-        {"<html>a page without a status line</html>", HttpError::kConnectionFailure, "reply is not valid HTTP"},
-        {"HTTP/1.1 -200 OK\r\nContent-Length: 2\r\n\r\n{}", HttpError::kConnectionFailure,
-         "reply is not valid HTTP"},
-        {"", HttpError::kConnectionFailure, "closed the connection without a reply"},
-        {"HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n",
-         HttpError::kUnsupportedURL, "redirect to a scheme other than http or https refused"},
+        { "garbage that is not HTTP\r\n\r\n", HttpError::kConnectionFailure, "reply is not valid HTTP" },
+        { "<html>a page without a status line</html>", HttpError::kConnectionFailure,
+            "reply is not valid HTTP" },
+        { "HTTP/1.1 -200 OK\r\nContent-Length: 2\r\n\r\n{}", HttpError::kConnectionFailure,
+            "reply is not valid HTTP" },
+        { "", HttpError::kConnectionFailure, "closed the connection without a reply" },
+        { "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n",
+            HttpError::kUnsupportedURL, "redirect to a scheme other than http or https refused" },
     };
     for (const Case& c : cases) {
         velorin_test::RawServer raw(c.reply);
@@ -204,7 +209,7 @@ TEST_F(HttpClientTest, BrokenRepliesAreNamedForWhatTheyAre)
 TEST_F(HttpClientTest, FollowsRedirectsWithinHttp)
 {
     Reply moved = body("", 302);
-    moved.headers = {{"Location", "/target"}};
+    moved.headers = { { "Location", "/target" } };
     server.reply("/moved", moved);
     server.reply("/target", body("arrived"));
     HttpResponse response = fetch(get(server.url("/moved")));
@@ -218,7 +223,7 @@ TEST_F(HttpClientTest, SendsMethodBodyAndHeaders)
     HttpRequest post = get(server.url("/form?keep=1"));
     post.method = "POST";
     post.body = "a=1&b=%2B";
-    post.headers = {{"Content-Type", "application/x-www-form-urlencoded"}, {"X-Test", "yes"}};
+    post.headers = { { "Content-Type", "application/x-www-form-urlencoded" }, { "X-Test", "yes" } };
     EXPECT_EQ(fetch(post).body, "ok");
     HttpRequest put = get(server.url("/form"));
     put.method = "PUT";
@@ -264,7 +269,7 @@ TEST_F(HttpClientTest, CacheFilesAreNamedByHashNotByUrl)
 TEST_F(HttpClientTest, FreshCopiesAreServedAndStaleOnesRevalidated)
 {
     Reply fresh = body("fresh copy");
-    fresh.headers = {{"Cache-Control", "max-age=600"}};
+    fresh.headers = { { "Cache-Control", "max-age=600" } };
     server.reply("/fresh", fresh);
     fetch(get(server.url("/fresh"), HttpCacheStorage::Permanent));
     HttpResponse again = fetch(get(server.url("/fresh"), HttpCacheStorage::Permanent));
@@ -273,10 +278,11 @@ TEST_F(HttpClientTest, FreshCopiesAreServedAndStaleOnesRevalidated)
     EXPECT_EQ(server.requestsTo("/fresh").size(), 1u) << "a fresh copy costs no traffic";
 
     server.handle("/tagged", [](const velorin_test::RecordedRequest& request) {
-        if (request.header("If-None-Match") == "\"v1\"")
+        if (request.header("If-None-Match") == "\"v1\"") {
             return body("", 304);
+        }
         Reply reply = body("version one");
-        reply.headers = {{"ETag", "\"v1\""}};
+        reply.headers = { { "ETag", "\"v1\"" } };
         return reply;
     });
     fetch(get(server.url("/tagged"), HttpCacheStorage::Permanent));
@@ -287,7 +293,7 @@ TEST_F(HttpClientTest, FreshCopiesAreServedAndStaleOnesRevalidated)
     EXPECT_EQ(server.requestsTo("/tagged").size(), 2u);
 
     Reply private_ = body("secret");
-    private_.headers = {{"Cache-Control", "no-store"}};
+    private_.headers = { { "Cache-Control", "no-store" } };
     server.reply("/private", private_);
     EXPECT_EQ(fetch(get(server.url("/private"), HttpCacheStorage::Permanent)).cachePath, "");
     server.reply("/error", body("{}", 500));
@@ -300,17 +306,17 @@ TEST_F(HttpClientTest, FreshnessFromTheServerIsBounded)
         const char* control;
         bool fresh;
     } cases[] = {
-        {"max-age=9223372036854775807", true},
-        {"max-age=99999999999999999999999999", true},
-        {"public, max-age=600", true},
-        {"max-age=-600", false},
-        {"max-age=soon", false},
+        { "max-age=9223372036854775807", true },
+        { "max-age=99999999999999999999999999", true },
+        { "public, max-age=600", true },
+        { "max-age=-600", false },
+        { "max-age=soon", false },
     };
     int index = 0;
     for (const Case& c : cases) {
         std::string path = "/age" + std::to_string(index++);
         Reply reply = body(c.control);
-        reply.headers = {{"Cache-Control", c.control}};
+        reply.headers = { { "Cache-Control", c.control } };
         server.reply(path, reply);
         fetch(get(server.url(path), HttpCacheStorage::Permanent));
         HttpResponse again = fetch(get(server.url(path), HttpCacheStorage::Permanent));
@@ -323,16 +329,18 @@ TEST_F(HttpClientTest, CacheStaysWithinItsBounds)
 {
     engine2d::DownloadCache::shared().setLimits(3, 1u << 20);
     server.reply("/api", body("{\"status\":\"ok\"}"));
-    for (int stamp = 0; stamp < 8; ++stamp)
+    for (int stamp = 0; stamp < 8; ++stamp) {
         fetch(get(server.url("/api?time_stamp=" + std::to_string(stamp)), HttpCacheStorage::Permanent));
+    }
     std::size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/Caches/DownloadCache"))
+    for (const auto& entry : std::filesystem::directory_iterator(home.path() + "/Caches/DownloadCache")) {
         entries += entry.path().extension() == ".meta";
+    }
     EXPECT_EQ(entries, 3u);
     EXPECT_NE(HttpClient::cachedPath(server.url("/api?time_stamp=7")), "") << "the newest stays";
     EXPECT_EQ(HttpClient::cachedPath(server.url("/api?time_stamp=0")), "") << "the oldest went";
-    engine2d::DownloadCache::shared().setLimits(engine2d::DownloadCache::kDefaultMaxEntries,
-                                                engine2d::DownloadCache::kDefaultMaxBytes);
+    engine2d::DownloadCache::shared().setLimits(
+        engine2d::DownloadCache::kDefaultMaxEntries, engine2d::DownloadCache::kDefaultMaxBytes);
 }
 
 TEST_F(HttpClientTest, EvictionRemovesFilesNoEntryOwns)
@@ -347,11 +355,12 @@ TEST_F(HttpClientTest, EvictionRemovesFilesNoEntryOwns)
     std::string cached = fetch(get(server.url("/kept"), HttpCacheStorage::Permanent)).cachePath;
     ASSERT_FALSE(cached.empty());
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         left.push_back(entry.path().string());
+    }
     std::sort(left.begin(), left.end());
     std::string base = cached.substr(0, cached.size() - 5);
-    EXPECT_EQ(left, (std::vector<std::string>{base + ".body", base + ".meta"}));
+    EXPECT_EQ(left, (std::vector<std::string> { base + ".body", base + ".meta" }));
 }
 
 TEST(HttpClient, PercentEncodesEverythingButUnreserved)

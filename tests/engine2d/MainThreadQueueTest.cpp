@@ -11,14 +11,15 @@ TEST(MainThreadQueue, RunsPostsFromOtherThreadsInOrderOnDrain)
 {
     std::vector<int> seen;
     std::thread worker([&] {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             MainThreadQueue::post([&seen, i] { seen.push_back(i); });
+        }
     });
     worker.join();
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(MainThreadQueue::pending(), 3u);
     MainThreadQueue::drain();
-    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(seen, (std::vector<int> { 0, 1, 2 }));
 }
 
 TEST(MainThreadQueue, TaskPostedWhileDrainingWaitsForNextDrain)

@@ -35,13 +35,16 @@ protected:
         EXPECT_EQ(BareActor::alive(), 0);
     }
 
-    static long counterOf(const std::string& name)
-    {
-        return std::stol(name.substr(name.rfind('_') + 1));
-    }
+    static long counterOf(const std::string& name) { return std::stol(name.substr(name.rfind('_') + 1)); }
 
-    static unsigned freeCount(const char* className) { return actorPool(className)->getFreeObjects()->count(); }
-    static unsigned usedCount(const char* className) { return actorPool(className)->getUsedObjects()->count(); }
+    static unsigned freeCount(const char* className)
+    {
+        return actorPool(className)->getFreeObjects()->count();
+    }
+    static unsigned usedCount(const char* className)
+    {
+        return actorPool(className)->getUsedObjects()->count();
+    }
 };
 
 TEST_F(ActorPoolTest, NamesCountUpAcrossClasses)
@@ -86,8 +89,9 @@ TEST_F(ActorPoolTest, ReturningTwiceListsTheActorOnceAndItIsNeverHandedOutTwice)
     EXPECT_EQ(usedCount("SharkActor"), 0u);
 
     std::set<QNActor*> handedOut;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(handedOut.insert(takeActorFromPool("SharkActor")).second) << "take " << i;
+    }
     EXPECT_EQ(usedCount("SharkActor"), 4u);
     EXPECT_EQ(BareActor::alive(), 4);
 }
@@ -107,8 +111,9 @@ TEST_F(ActorPoolTest, AnActorThatReturnsItselfWhileBeingBuiltIsHandedOutOnce)
     actorPool("RayActor")->prefill(2);
     EXPECT_EQ(freeCount("RayActor"), 2u);
     std::set<QNActor*> handedOut;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(handedOut.insert(takeActorFromPool("RayActor")).second) << "take " << i;
+    }
     EXPECT_EQ(usedCount("RayActor"), 4u);
     EXPECT_EQ(freeCount("RayActor"), 0u);
 }

@@ -36,8 +36,9 @@ public:
 
     void update(float dt) override
     {
-        if (!isAlive())
+        if (!isAlive()) {
             return;
+        }
         CCPoint at = syncPosition();
         setPosition(CCPoint(at.x + m_step.x, at.y + m_step.y));
         BaseActorBase::update(dt);
@@ -55,8 +56,10 @@ public:
     void update(float dt) override
     {
         ++frames;
-        if (frames % 20 == 1)
-            spawn("SharkActor", "GroupFishActor", CCPoint(480, 40.0f + static_cast<float>((frames * 37) % 240)));
+        if (frames % 20 == 1) {
+            spawn("SharkActor", "GroupFishActor",
+                CCPoint(480, 40.0f + static_cast<float>((frames * 37) % 240)));
+        }
         tickGroup("GroupFishActor", dt);
         tickGroup("GroupHeroBullet", dt);
         CCArray* bullets = getOwner()->objectsInGroup("GroupHeroBullet");
@@ -86,8 +89,9 @@ public:
     void spawn(const char* className, const char* group, const CCPoint& at)
     {
         auto* actor = static_cast<BaseActorBase*>(takeActorFromPool(className));
-        if (!actor)
+        if (!actor) {
             return;
+        }
         actor->setGroup(group);
         actor->setPosition(at);
         actor->activate();
@@ -97,8 +101,9 @@ public:
     void tickGroup(const char* group, float dt)
     {
         CCArray* actors = getOwner()->objectsInGroup(group);
-        for (unsigned i = 0; i < actors->count(); ++i)
+        for (unsigned i = 0; i < actors->count(); ++i) {
             actors->objectAtIndex(i)->update(dt);
+        }
     }
 
     int frames = 0;
@@ -108,7 +113,10 @@ public:
 
 class PlayScene : public QNSceneWithSessionController {
 public:
-    void controlBegan(QNControl* control, const CCPoint& point) override { dispatchTouchEvent(control, point); }
+    void controlBegan(QNControl* control, const CCPoint& point) override
+    {
+        dispatchTouchEvent(control, point);
+    }
 };
 
 class ActorSoakTest : public velorin_test::FrameworkTest {
@@ -116,16 +124,19 @@ protected:
     void checkPools()
     {
         std::set<CCObject*> seen;
-        for (const char* className : {"SharkActor", "BulletActor"}) {
+        for (const char* className : { "SharkActor", "BulletActor" }) {
             QNReusablePool* pool = actorPool(className);
-            for (CCArray* list : {pool->getFreeObjects(), pool->getUsedObjects()}) {
-                for (unsigned i = 0; i < list->count(); ++i)
-                    ASSERT_TRUE(seen.insert(list->objectAtIndex(i)).second) << className << " lists an actor twice";
+            for (CCArray* list : { pool->getFreeObjects(), pool->getUsedObjects() }) {
+                for (unsigned i = 0; i < list->count(); ++i) {
+                    ASSERT_TRUE(seen.insert(list->objectAtIndex(i)).second)
+                        << className << " lists an actor twice";
+                }
             }
         }
         CCArray* objects = scene->getObjects();
-        for (unsigned i = 0; i < objects->count(); ++i)
+        for (unsigned i = 0; i < objects->count(); ++i) {
             ASSERT_TRUE(static_cast<BaseActorBase*>(objects->objectAtIndex(i))->isAlive());
+        }
     }
 
     PlayScene* scene = nullptr;
@@ -133,8 +144,8 @@ protected:
 
 TEST_F(ActorSoakTest, SixHundredFramesOfPooledActorsTouchesAndCollisions)
 {
-    writeSprite("SharkActor", boxSprite({{-10, -10, 20, 20}}));
-    writeSprite("BulletActor", boxSprite({{-3, -3, 6, 6}}));
+    writeSprite("SharkActor", boxSprite({ { -10, -10, 20, 20 } }));
+    writeSprite("BulletActor", boxSprite({ { -3, -3, 6, 6 } }));
     registerActorClass("SharkActor", &MovingActor::fish);
     registerActorClass("BulletActor", &MovingActor::bullet);
 

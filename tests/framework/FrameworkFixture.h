@@ -37,13 +37,14 @@ namespace velorin_test {
 inline assets::SpriteFile boxSprite(const std::vector<assets::SpriteRect>& boxes)
 {
     assets::SpriteFile file;
-    file.images.push_back({0, 0, 10, 10});
+    file.images.push_back({ 0, 0, 10, 10 });
     assets::SpriteFrame frame;
     frame.parts.push_back(assets::SpritePart {});
-    if (!boxes.empty())
-        frame.collision = assets::SpriteCollision {{-5, -5, 10, 10}, boxes, {}};
+    if (!boxes.empty()) {
+        frame.collision = assets::SpriteCollision { { -5, -5, 10, 10 }, boxes, {} };
+    }
     file.frames.push_back(frame);
-    file.animations.push_back({true, {{0, 100}}});
+    file.animations.push_back({ true, { { 0, 100 } } });
     return file;
 }
 
@@ -51,13 +52,13 @@ inline assets::SpriteFile boxSprite(const std::vector<assets::SpriteRect>& boxes
 inline assets::SpriteFile timedSprite(const std::vector<int>& durations, bool loop)
 {
     assets::SpriteFile file;
-    file.images.push_back({0, 0, 8, 8});
-    assets::SpriteAnimation animation {loop, {}};
+    file.images.push_back({ 0, 0, 8, 8 });
+    assets::SpriteAnimation animation { loop, {} };
     for (size_t i = 0; i < durations.size(); ++i) {
         assets::SpriteFrame frame;
         frame.parts.push_back(assets::SpritePart {});
         file.frames.push_back(frame);
-        animation.entries.push_back({static_cast<std::int16_t>(i), durations[i]});
+        animation.entries.push_back({ static_cast<std::int16_t>(i), durations[i] });
     }
     file.animations.push_back(animation);
     return file;

@@ -28,7 +28,11 @@ public:
 
 class ProbeActor : public QNActor {
 public:
-    ProbeActor() { m_node = CCNode::create(); m_node->retain(); }
+    ProbeActor()
+    {
+        m_node = CCNode::create();
+        m_node->retain();
+    }
     ~ProbeActor() override { m_node->release(); }
     CCNode* getNode() override { return m_node; }
     CCNode* node() const { return m_node; }
@@ -88,7 +92,7 @@ TEST_F(FrameworkObjectTest, AnActorUpdatesItsChildrenInOrderThenTurnsItsNode)
     g_order.clear();
     ProbeActor actor;
     CCArray* children = CCArray::create();
-    for (const char* name : {"first", "second", "third"}) {
+    for (const char* name : { "first", "second", "third" }) {
         auto* child = new Child(name);
         children->addObject(child);
         child->release();
@@ -96,7 +100,7 @@ TEST_F(FrameworkObjectTest, AnActorUpdatesItsChildrenInOrderThenTurnsItsNode)
     actor.setChildren(children);
     actor.QNGameObject::setRotation(30);
     actor.update(0.1f);
-    EXPECT_EQ(g_order, (std::vector<std::string> {"first", "second", "third"}));
+    EXPECT_EQ(g_order, (std::vector<std::string> { "first", "second", "third" }));
     EXPECT_EQ(actor.node()->getRotation(), 30);
 }
 

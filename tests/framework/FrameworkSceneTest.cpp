@@ -25,7 +25,11 @@ namespace {
 // An actor whose node is a plain engine node.
 class NodeActor : public QNActor {
 public:
-    NodeActor() { m_node = CCNode::create(); m_node->retain(); }
+    NodeActor()
+    {
+        m_node = CCNode::create();
+        m_node->retain();
+    }
     ~NodeActor() override { m_node->release(); }
     CCNode* getNode() override { return m_node; }
 
@@ -56,8 +60,9 @@ protected:
     SpriteActor* takeIntoPlay(const char* className, const CCPoint& at)
     {
         auto* actor = static_cast<SpriteActor*>(takeActorFromPool(className));
-        if (!actor)
+        if (!actor) {
             return nullptr;
+        }
         actor->setPosition(at);
         actor->activate();
         scene->addObject(actor);
@@ -66,7 +71,7 @@ protected:
 
     void useSpriteActors(const char* className)
     {
-        writeSprite(className, boxSprite({{-5, -5, 10, 10}}));
+        writeSprite(className, boxSprite({ { -5, -5, 10, 10 } }));
         registerActorClass(className, &SpriteActor::make);
         createActorPool(className);
     }
@@ -229,14 +234,14 @@ TEST_F(FrameworkSceneTest, CollisionsNeedBothActorsAlive)
 
 TEST_F(FrameworkSceneTest, AnotherAnimationIndexShowsItsFirstEntryAtOnce)
 {
-    assets::SpriteFile file = velorin_test::timedSprite({100, 100}, true);
-    file.images.push_back({8, 0, 4, 4});
+    assets::SpriteFile file = velorin_test::timedSprite({ 100, 100 }, true);
+    file.images.push_back({ 8, 0, 4, 4 });
     assets::SpriteFrame small;
     assets::SpritePart part;
     part.image = 1;
-    small.parts = {part, part};
+    small.parts = { part, part };
     file.frames.push_back(small);
-    file.animations.push_back({true, {{2, 100}}});
+    file.animations.push_back({ true, { { 2, 100 } } });
     writeSprite("ChestActor", file);
     registerActorClass("ChestActor", &SpriteActor::make);
     createActorPool("ChestActor");

@@ -22,7 +22,8 @@ protected:
     void SetUp() override
     {
         FrameworkTest::SetUp();
-        batch = CCSpriteBatchNode::batchNodeWithTexture(CCTextureCache::sharedTextureCache()->addImage("sheet.png"));
+        batch = CCSpriteBatchNode::batchNodeWithTexture(
+            CCTextureCache::sharedTextureCache()->addImage("sheet.png"));
         ASSERT_NE(batch, nullptr);
         batch->retain();
     }
@@ -39,8 +40,9 @@ protected:
         writeSprite(name, file);
         QNSprite* s = QNSprite::create(name);
         EXPECT_NE(s, nullptr);
-        if (s)
+        if (s) {
             s->setBatchNode(batch);
+        }
         return s;
     }
 
@@ -59,19 +61,21 @@ TEST_F(QNSpriteTest, CollisionTable)
         bool collides;
         int index; // of b's box
     };
-    const Boxes centred10 = {{-5, -5, 10, 10}};
+    const Boxes centred10 = { { -5, -5, 10, 10 } };
     const Case cases[] = {
-        {"half-diagonals 7.071 each, 14.14 apart", centred10, centred10, {0, 0}, {14.14f, 0}, 0, 1, true, 0},
-        {"14.2 apart", centred10, centred10, {0, 0}, {14.2f, 0}, 0, 1, false, -1},
-        {"touching exactly at the edge", {{-3, -4, 6, 8}}, {{-3, -4, 6, 8}}, {0, 0}, {6, 8}, 0, 1, true, 0},
-        {"scale is left out", centred10, centred10, {0, 0}, {14.2f, 0}, 0, 3, false, -1},
-        {"box at (10,0) turned 90 degrees clockwise lies at (0,-10)", {{5, -5, 10, 10}}, {{-1, -1, 2, 2}},
-            {0, 0}, {0, -10}, 90, 1, true, 0},
-        {"the unturned place is empty after the turn", {{5, -5, 10, 10}}, {{-1, -1, 2, 2}}, {0, 0}, {10, 0}, 90,
-            1, false, -1},
-        {"the first touched box of the other is reported", centred10, {{100, 100, 2, 2}, {40, 0, 2, 2}, {4, -1, 2, 2}},
-            {0, 0}, {0, 0}, 0, 1, true, 2},
-        {"no collision data on the other", centred10, {}, {0, 0}, {0, 0}, 0, 1, false, -1},
+        { "half-diagonals 7.071 each, 14.14 apart", centred10, centred10, { 0, 0 }, { 14.14f, 0 }, 0, 1, true,
+            0 },
+        { "14.2 apart", centred10, centred10, { 0, 0 }, { 14.2f, 0 }, 0, 1, false, -1 },
+        { "touching exactly at the edge", { { -3, -4, 6, 8 } }, { { -3, -4, 6, 8 } }, { 0, 0 }, { 6, 8 }, 0,
+            1, true, 0 },
+        { "scale is left out", centred10, centred10, { 0, 0 }, { 14.2f, 0 }, 0, 3, false, -1 },
+        { "box at (10,0) turned 90 degrees clockwise lies at (0,-10)", { { 5, -5, 10, 10 } },
+            { { -1, -1, 2, 2 } }, { 0, 0 }, { 0, -10 }, 90, 1, true, 0 },
+        { "the unturned place is empty after the turn", { { 5, -5, 10, 10 } }, { { -1, -1, 2, 2 } }, { 0, 0 },
+            { 10, 0 }, 90, 1, false, -1 },
+        { "the first touched box of the other is reported", centred10,
+            { { 100, 100, 2, 2 }, { 40, 0, 2, 2 }, { 4, -1, 2, 2 } }, { 0, 0 }, { 0, 0 }, 0, 1, true, 2 },
+        { "no collision data on the other", centred10, {}, { 0, 0 }, { 0, 0 }, 0, 1, false, -1 },
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -91,8 +95,8 @@ TEST_F(QNSpriteTest, CollisionTable)
 
 TEST_F(QNSpriteTest, HiddenOrUnboundSpritesDoNotCollide)
 {
-    QNSprite* a = sprite("a", boxSprite({{-5, -5, 10, 10}}));
-    QNSprite* b = sprite("b", boxSprite({{-5, -5, 10, 10}}));
+    QNSprite* a = sprite("a", boxSprite({ { -5, -5, 10, 10 } }));
+    QNSprite* b = sprite("b", boxSprite({ { -5, -5, 10, 10 } }));
     ASSERT_TRUE(a && b);
     EXPECT_TRUE(a->collidesWith(b));
     b->getRootNode()->setVisible(false);
@@ -105,7 +109,7 @@ TEST_F(QNSpriteTest, HiddenOrUnboundSpritesDoNotCollide)
 
 TEST_F(QNSpriteTest, FramesAdvanceOnTheTickAtOrAfterTheirDuration)
 {
-    QNSprite* s = sprite("walk", timedSprite({100, 100, 100}, true));
+    QNSprite* s = sprite("walk", timedSprite({ 100, 100, 100 }, true));
     ASSERT_NE(s, nullptr);
     s->setPlaying(true);
     std::vector<int> changes;
@@ -120,27 +124,29 @@ TEST_F(QNSpriteTest, FramesAdvanceOnTheTickAtOrAfterTheirDuration)
     // The first tick starts the timer, the second takes its time as the
     // start; each entry then lasts six ticks of 1/60 s, counted from the
     // tick on which the previous one advanced.
-    EXPECT_EQ(changes, (std::vector<int> {8, 14, 20}));
+    EXPECT_EQ(changes, (std::vector<int> { 8, 14, 20 }));
     EXPECT_EQ(s->getFrame(), 0);
     EXPECT_FALSE(s->isFinished());
 }
 
 TEST_F(QNSpriteTest, ALateTickAdvancesExactlyOneFrame)
 {
-    QNSprite* s = sprite("late", timedSprite({100, 100, 100}, true));
+    QNSprite* s = sprite("late", timedSprite({ 100, 100, 100 }, true));
     ASSERT_NE(s, nullptr);
     s->setPlaying(true);
     tick();
     tick();
     ASSERT_EQ(s->getFrame(), 0);
     // 350 ms pass without a tick.
-    for (int i = 0; i < 21; ++i)
+    for (int i = 0; i < 21; ++i) {
         FrameClock::advance();
+    }
     tick();
     EXPECT_EQ(s->getFrame(), 1);
     // The next entry counts from the late tick.
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         tick();
+    }
     EXPECT_EQ(s->getFrame(), 1);
     tick();
     EXPECT_EQ(s->getFrame(), 2);
@@ -154,13 +160,14 @@ public:
 
 TEST_F(QNSpriteTest, AOnceAnimationStopsOnItsLastEntryAndCallsBackOnce)
 {
-    QNSprite* s = sprite("once", timedSprite({50, 50}, false));
+    QNSprite* s = sprite("once", timedSprite({ 50, 50 }, false));
     ASSERT_NE(s, nullptr);
     EndProbe probe;
     s->setAnimationEndCallback(callfunc_selector(EndProbe::ended), &probe);
     s->setPlaying(true);
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 60; ++i) {
         tick();
+    }
     EXPECT_TRUE(s->isFinished());
     EXPECT_EQ(s->getFrame(), 1);
     EXPECT_EQ(probe.calls, 1);
@@ -169,7 +176,7 @@ TEST_F(QNSpriteTest, AOnceAnimationStopsOnItsLastEntryAndCallsBackOnce)
 
 TEST_F(QNSpriteTest, AnimationIndexesOutsideTheTableChangeNothing)
 {
-    QNSprite* s = sprite("one", timedSprite({100}, true));
+    QNSprite* s = sprite("one", timedSprite({ 100 }, true));
     ASSERT_NE(s, nullptr);
     s->setAnimation(1);
     EXPECT_EQ(s->getAnimation(), 0);
@@ -179,7 +186,7 @@ TEST_F(QNSpriteTest, AnimationIndexesOutsideTheTableChangeNothing)
 
 TEST_F(QNSpriteTest, HiddenSpritesRebuildTransparentParts)
 {
-    QNSprite* s = sprite("blink", timedSprite({100, 100}, true));
+    QNSprite* s = sprite("blink", timedSprite({ 100, 100 }, true));
     ASSERT_NE(s, nullptr);
     CCArray* parts = s->getRootNode()->getChildren();
     ASSERT_TRUE(parts && parts->count() == 1);
@@ -194,7 +201,7 @@ TEST_F(QNSpriteTest, HiddenSpritesRebuildTransparentParts)
 TEST_F(QNSpriteTest, BoundsAreTheLargestImageSideAndAHalf)
 {
     assets::SpriteFile file = boxSprite({});
-    file.images.push_back({0, 0, 20, 6});
+    file.images.push_back({ 0, 0, 20, 6 });
     assets::SpritePart wide;
     wide.image = 1;
     file.frames[0].parts.push_back(wide);

@@ -13,8 +13,14 @@ namespace velorin_test {
 
 class ControlRecordingScene : public QNSceneWithSessionController {
 public:
-    void controlMoved(QNControl*, const engine2d::CCPoint& movement) override { log.push_back("moved " + text(movement)); }
-    void controlBegan(QNControl*, const engine2d::CCPoint& point) override { log.push_back("began " + text(point)); }
+    void controlMoved(QNControl*, const engine2d::CCPoint& movement) override
+    {
+        log.push_back("moved " + text(movement));
+    }
+    void controlBegan(QNControl*, const engine2d::CCPoint& point) override
+    {
+        log.push_back("began " + text(point));
+    }
     void controlBeganWithPoints(QNControl*, engine2d::CCArray* points) override
     {
         std::string line = "points";
@@ -25,7 +31,10 @@ public:
         }
         log.push_back(line);
     }
-    void controlEnded(QNControl*, const engine2d::CCPoint& point) override { log.push_back("ended " + text(point)); }
+    void controlEnded(QNControl*, const engine2d::CCPoint& point) override
+    {
+        log.push_back("ended " + text(point));
+    }
 
     static std::string text(const engine2d::CCPoint& point)
     {

@@ -34,8 +34,9 @@ public:
     void update(float) override
     {
         g_log.push_back(m_name + ".update");
-        if (onUpdate)
+        if (onUpdate) {
             onUpdate();
+        }
     }
     void onTouchEvent(QNControl*, CCPoint point) override
     {
@@ -108,7 +109,7 @@ TEST_F(SessionControllerTest, StartAndStopAnnounceOnlyChanges)
     controller->start();
     controller->stop();
     controller->stop();
-    EXPECT_EQ(g_log, (std::vector<std::string> {"willStart", "didStart", "willStop", "didStop"}));
+    EXPECT_EQ(g_log, (std::vector<std::string> { "willStart", "didStart", "willStop", "didStop" }));
     EXPECT_FALSE(controller->isStarted());
     controller->release();
 }
@@ -123,8 +124,9 @@ TEST_F(SessionControllerTest, AControllerStartedDuringATickIsFirstTickedInTheNex
     };
     frame();
     frame();
-    EXPECT_EQ(g_log, (std::vector<std::string> {"willStart", "didStart", "|", "|", "a.update", "willStart", "didStart",
-                         "|", "a.update", "b.update"}));
+    EXPECT_EQ(g_log,
+        (std::vector<std::string> { "willStart", "didStart", "|", "|", "a.update", "willStart", "didStart",
+            "|", "a.update", "b.update" }));
 }
 
 TEST_F(SessionControllerTest, AControllerThatStopsItselfIsTickedToTheEndOfTheFrameThenReleased)
@@ -137,7 +139,8 @@ TEST_F(SessionControllerTest, AControllerThatStopsItselfIsTickedToTheEndOfTheFra
     frame();
     EXPECT_EQ(ProbeController::s_alive, 1);
     frame();
-    EXPECT_EQ(g_log, (std::vector<std::string> {"|", "a.update", "willStop", "didStop", "b.update", "|", "b.update"}));
+    EXPECT_EQ(g_log,
+        (std::vector<std::string> { "|", "a.update", "willStop", "didStop", "b.update", "|", "b.update" }));
     EXPECT_EQ(scene->getRunningControllers()->count(), 1u);
 }
 
@@ -166,7 +169,7 @@ TEST_F(SessionControllerTest, APendingControllerCannotBeRemovedAndHearsNoTouches
     EXPECT_TRUE(pending->isStarted());
     g_log.clear();
     scene->dispatchTouchEvent(nullptr, CCPoint(7, 0));
-    EXPECT_EQ(g_log, (std::vector<std::string> {"a.touch 7", "b.touch 7"}));
+    EXPECT_EQ(g_log, (std::vector<std::string> { "a.touch 7", "b.touch 7" }));
     frame();
     EXPECT_EQ(scene->getRunningControllers()->count(), 3u);
     (void)a;
@@ -177,8 +180,9 @@ TEST_F(SessionControllerTest, TheScenesScheduledUpdateTicksTheControllers)
     run("a");
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
     // The first pass starts the scene's timer; the next ones call it.
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         scheduler->update(1.0f / 60);
+    }
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "a.update"), 1);
     scene->unbindControl();
     scheduler->update(1.0f / 60);

@@ -24,7 +24,7 @@ assets::SpriteFile richSprite()
 {
     assets::SpriteFile file;
     file.headerValue = 0x12345678;
-    file.images = {{1, 2, 30, 40}, {-5, 6, 7, 8}};
+    file.images = { { 1, 2, 30, 40 }, { -5, 6, 7, 8 } };
     assets::SpriteFrame first;
     assets::SpritePart part;
     part.image = 1;
@@ -41,25 +41,24 @@ assets::SpriteFile richSprite()
     part.scaleX = -1.5f;
     part.scaleY = 2.0f;
     part.flipX = true;
-    first.parts = {part, assets::SpritePart {}};
+    first.parts = { part, assets::SpritePart {} };
     assets::SpriteCollision collision;
-    collision.bounds = {-20, -21, 40, 42};
-    collision.rects = {{-10, -10, 20, 20}, {5, 5, 3, 4}, {0, 0, 1, 1}};
-    for (int i = 0; i < 5; ++i)
-        collision.polygons.push_back(std::vector<assets::SpritePoint>(static_cast<size_t>(i), {static_cast<std::int16_t>(i), 7}));
+    collision.bounds = { -20, -21, 40, 42 };
+    collision.rects = { { -10, -10, 20, 20 }, { 5, 5, 3, 4 }, { 0, 0, 1, 1 } };
+    for (int i = 0; i < 5; ++i) {
+        collision.polygons.push_back(
+            std::vector<assets::SpritePoint>(static_cast<size_t>(i), { static_cast<std::int16_t>(i), 7 }));
+    }
     first.collision = collision;
-    first.points = {{3, 4}, {-5, 6}};
+    first.points = { { 3, 4 }, { -5, 6 } };
     assets::SpriteFrame second;
-    second.parts = {assets::SpritePart {}};
-    file.frames = {first, second};
-    file.animations = {{true, {{0, 100}, {1, 250}}}, {false, {{1, 40}}}};
+    second.parts = { assets::SpritePart {} };
+    file.frames = { first, second };
+    file.animations = { { true, { { 0, 100 }, { 1, 250 } } }, { false, { { 1, 40 } } } };
     return file;
 }
 
-std::string text(const std::vector<std::uint8_t>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
+std::string text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 class SpriteFileTest : public ::testing::Test {
 protected:
@@ -177,10 +176,12 @@ TEST_F(SpriteFileTest, HostileCountsAndIndexesAreRefusedWithOneLine)
         void (*spoil)(assets::SpriteFile&);
     };
     const Case cases[] = {
-        {"part names a missing image", [](assets::SpriteFile& f) { f.frames[0].parts[0].image = 2; }},
-        {"part names a negative image", [](assets::SpriteFile& f) { f.frames[0].parts[0].image = -1; }},
-        {"entry names a missing frame", [](assets::SpriteFile& f) { f.animations[1].entries[0].frame = 2; }},
-        {"entry names a negative frame", [](assets::SpriteFile& f) { f.animations[0].entries[0].frame = -3; }},
+        { "part names a missing image", [](assets::SpriteFile& f) { f.frames[0].parts[0].image = 2; } },
+        { "part names a negative image", [](assets::SpriteFile& f) { f.frames[0].parts[0].image = -1; } },
+        { "entry names a missing frame",
+            [](assets::SpriteFile& f) { f.animations[1].entries[0].frame = 2; } },
+        { "entry names a negative frame",
+            [](assets::SpriteFile& f) { f.animations[0].entries[0].frame = -3; } },
     };
     for (const Case& c : cases) {
         assets::SpriteFile file = richSprite();
@@ -199,17 +200,19 @@ TEST_F(SpriteFileTest, HostileCountsAndIndexesAreRefusedWithOneLine)
         std::int32_t value;
     };
     const Patch patches[] = {
-        {"negative image count", 8, -1},
-        {"huge image count", 8, 0x7fffffff},
-        {"negative frame count", 12 + 16, -2},
-        {"huge frame count", 12 + 16, 100000000},
-        {"huge part count", 16 + 16, 0x40000000},
+        { "negative image count", 8, -1 },
+        { "huge image count", 8, 0x7fffffff },
+        { "negative frame count", 12 + 16, -2 },
+        { "huge frame count", 12 + 16, 100000000 },
+        { "huge part count", 16 + 16, 0x40000000 },
     };
     const std::vector<std::uint8_t> whole = assets::encodeSprite(richSprite());
     for (const Patch& p : patches) {
         std::vector<std::uint8_t> bytes = whole;
-        for (int i = 0; i < 4; ++i)
-            bytes[p.offset + static_cast<size_t>(i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(p.value) >> (8 * i));
+        for (int i = 0; i < 4; ++i) {
+            bytes[p.offset + static_cast<size_t>(i)]
+                = static_cast<std::uint8_t>(static_cast<std::uint32_t>(p.value) >> (8 * i));
+        }
         bundle.write("bad.sprite", text(bytes));
         int errors = 0;
         EXPECT_EQ(read("bad", errors), nullptr) << p.name;

@@ -1,5 +1,5 @@
-#include "engine2d/platform/MainThreadQueue.h"
 #include "services/JSONLoader.h"
+#include "engine2d/platform/MainThreadQueue.h"
 #include "services/JSONLoaderCPP.h"
 #include "tests/support/Frames.h"
 #include "tests/support/TempHome.h"
@@ -26,7 +26,10 @@ Reply reply(std::string body, int status = 200, std::string type = "application/
 
 struct Recorder : JSONLoaderDelegate {
     void JSONLoaderDidLoad(JSONLoader*, const Json::Value& result) override { loads.push_back(result); }
-    void JSONLoaderDidFailedLoad(JSONLoader*, const engine2d::HttpError& error) override { errors.push_back(error); }
+    void JSONLoaderDidFailedLoad(JSONLoader*, const engine2d::HttpError& error) override
+    {
+        errors.push_back(error);
+    }
     void jsonLoaderDidStart(JSONLoader*) override { ++starts; }
     std::size_t outcomes() const { return loads.size() + errors.size(); }
 
@@ -65,14 +68,11 @@ TEST_F(JSONLoaderTest, OnlyObjectsAndArraysCount)
         Reply served;
         bool loads;
     } cases[] = {
-        {reply(R"({"status":"ok","info":{"n":1}})"), true},
-        {reply("[]"), true},
-        {reply(R"({"status":"fail"})", 500), true}, // the status is not examined
-        {reply("<html>Internal error</html>", 500, "text/html"), false},
-        {reply("42"), false},
-        {reply(""), false},
-        {reply(R"({"a":1} trailing)"), false},
-        {reply("{\"a\":\"\xff\xfe\"}"), false}, // not UTF-8
+        { reply(R"({"status":"ok","info":{"n":1}})"), true }, { reply("[]"), true },
+        { reply(R"({"status":"fail"})", 500), true }, // the status is not examined
+        { reply("<html>Internal error</html>", 500, "text/html"), false }, { reply("42"), false },
+        { reply(""), false }, { reply(R"({"a":1} trailing)"), false },
+        { reply("{\"a\":\"\xff\xfe\"}"), false }, // not UTF-8
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -175,8 +175,9 @@ TEST_F(JSONLoaderTest, TheHigherPriorityStartsFirst)
     low.start();
     high.startWithPriority(8);
     server.release("/busy");
-    ASSERT_TRUE(velorin_test::runFramesUntil([&] { return lowStarts.outcomes() + highStarts.outcomes() == 2; }));
-    EXPECT_EQ(order, (std::vector<std::string>{"high", "low"}));
+    ASSERT_TRUE(
+        velorin_test::runFramesUntil([&] { return lowStarts.outcomes() + highStarts.outcomes() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string> { "high", "low" }));
 }
 
 TEST_F(JSONLoaderTest, PostKeepsTheQueryInTheUrl)
@@ -238,10 +239,11 @@ TEST_F(JSONLoaderTest, FacadesMadeTogetherKeepTheirOwnLoaders)
         b.initWithURL(server.url("/two").c_str(), &second);
         a.start();
         b.start();
-        ASSERT_TRUE(velorin_test::runFramesUntil([&] { return first.loaded.size() + second.loaded.size() == 2; }));
+        ASSERT_TRUE(
+            velorin_test::runFramesUntil([&] { return first.loaded.size() + second.loaded.size() == 2; }));
     }
-    EXPECT_EQ(first.loaded, std::vector<std::string>{"[1]"});
-    EXPECT_EQ(second.loaded, std::vector<std::string>{"[2]"});
+    EXPECT_EQ(first.loaded, std::vector<std::string> { "[1]" });
+    EXPECT_EQ(second.loaded, std::vector<std::string> { "[2]" });
     EXPECT_EQ(JSONLoaderCPP::loaderCount(), before);
 }
 

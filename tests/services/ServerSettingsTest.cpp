@@ -10,8 +10,8 @@ namespace {
 TEST(ServerSettings, AddressesAreSettingsWithUnreachableDefaults)
 {
     velorin_test::TempHome home;
-    for (Server server : {Server::Game, Server::RewardHost, Server::Statistics, Server::Ad, Server::Account,
-                          Server::CrossPromotion, Server::WeiboApi}) {
+    for (Server server : { Server::Game, Server::RewardHost, Server::Statistics, Server::Ad, Server::Account,
+             Server::CrossPromotion, Server::WeiboApi }) {
         std::string address = serverAddress(server);
         EXPECT_EQ(address.rfind("http://", 0), 0u) << address;
         EXPECT_NE(address.find(".invalid"), std::string::npos) << address;

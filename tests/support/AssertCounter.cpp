@@ -13,8 +13,9 @@ namespace {
     {
         size_t start = report.find(" function:");
         size_t end = report.rfind(" line:");
-        if (start == std::string::npos || end == std::string::npos || end < start)
+        if (start == std::string::npos || end == std::string::npos || end < start) {
             return report;
+        }
         start += std::strlen(" function:");
         return report.substr(start, end - start);
     }
@@ -36,13 +37,15 @@ AssertCounter::~AssertCounter()
 
 void AssertCounter::record(const char* message, const char* title)
 {
-    if (!g_active)
+    if (!g_active) {
         return;
+    }
     g_active->m_count += 1;
     g_active->m_lastMessage = message;
     g_active->m_lastTitle = title;
-    if (std::strcmp(title, "Assert error") == 0)
+    if (std::strcmp(title, "Assert error") == 0) {
         g_active->m_functions.push_back(functionOf(message));
+    }
 }
 
 void AssertCounter::clear()

@@ -8,7 +8,8 @@ namespace velorin_test {
 void setOrthoProjection(int width, int height)
 {
     engine2d::Matrix4 ortho;
-    engine2d::mat4Orthographic(&ortho, 0, static_cast<float>(width), 0, static_cast<float>(height), -1024, 1024);
+    engine2d::mat4Orthographic(
+        &ortho, 0, static_cast<float>(width), 0, static_cast<float>(height), -1024, 1024);
     engine2d::matrixStackMode(GL_PROJECTION);
     engine2d::matrixStackLoadIdentity();
     engine2d::matrixStackMultiply(&ortho);

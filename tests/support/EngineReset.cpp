@@ -14,8 +14,9 @@ void useStandardDevice()
 void unbindDirector()
 {
     engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
-    if (!director->getOpenGLView())
+    if (!director->getOpenGLView()) {
         return;
+    }
     director->end();
     director->mainLoop();
 }

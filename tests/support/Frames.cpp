@@ -11,8 +11,9 @@ bool runFramesUntil(const std::function<bool()>& done, double seconds)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
+        if (std::chrono::steady_clock::now() > deadline) {
             return false;
+        }
         engine2d::MainThreadQueue::drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -10,14 +10,14 @@ namespace velorin_test {
 
 std::ostream& operator<<(std::ostream& out, const Rgba& colour)
 {
-    return out << "rgba(" << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b) << ", " << int(colour.a)
-               << ")";
+    return out << "rgba(" << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b) << ", "
+               << int(colour.a) << ")";
 }
 
 bool near(const Rgba& a, const Rgba& b, int tolerance)
 {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance
-        && std::abs(a.a - b.a) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance
+        && std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
 
 HeadlessGL::HeadlessGL(int width, int height, float contentScale)
@@ -35,15 +35,9 @@ HeadlessGL::HeadlessGL(int width, int height, float contentScale)
 
 HeadlessGL::~HeadlessGL() = default;
 
-int HeadlessGL::pixelWidth() const
-{
-    return m_surface ? m_surface->surfaceWidth() : 0;
-}
+int HeadlessGL::pixelWidth() const { return m_surface ? m_surface->surfaceWidth() : 0; }
 
-int HeadlessGL::pixelHeight() const
-{
-    return m_surface ? m_surface->surfaceHeight() : 0;
-}
+int HeadlessGL::pixelHeight() const { return m_surface ? m_surface->surfaceHeight() : 0; }
 
 std::vector<unsigned char> HeadlessGL::readPixels() const
 {
@@ -52,8 +46,9 @@ std::vector<unsigned char> HeadlessGL::readPixels() const
 
 Rgba HeadlessGL::pixel(int x, int y) const
 {
-    if (!m_surface || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight())
+    if (!m_surface || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) {
         return Rgba();
+    }
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -66,8 +61,9 @@ Rgba HeadlessGL::pixel(int x, int y) const
 bool HeadlessGL::savePng(const std::string& path) const
 {
     std::vector<unsigned char> pixels = readPixels();
-    if (pixels.empty())
+    if (pixels.empty()) {
         return false;
+    }
     return engine2d::ImageCodec::encodePng(path, pixelWidth(), pixelHeight(), pixels.data(), false);
 }
 

@@ -24,8 +24,10 @@ struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
     Rgba() = default;
     Rgba(int r, int g, int b, int a)
-        : r(static_cast<std::uint8_t>(r)), g(static_cast<std::uint8_t>(g)), b(static_cast<std::uint8_t>(b)),
-          a(static_cast<std::uint8_t>(a))
+        : r(static_cast<std::uint8_t>(r))
+        , g(static_cast<std::uint8_t>(g))
+        , b(static_cast<std::uint8_t>(b))
+        , a(static_cast<std::uint8_t>(a))
     {
     }
     bool operator==(const Rgba&) const = default;

@@ -13,14 +13,14 @@ struct TextPair {
 
 // RFC 4648 section 10, plus bytes above 0x7F.
 inline constexpr TextPair kBase64[] = {
-    {"", ""},
-    {"f", "Zg=="},
-    {"fo", "Zm8="},
-    {"foo", "Zm9v"},
-    {"foob", "Zm9vYg=="},
-    {"fooba", "Zm9vYmE="},
-    {"foobar", "Zm9vYmFy"},
-    {"\xff\xfe\xfd", "//79"},
+    { "", "" },
+    { "f", "Zg==" },
+    { "fo", "Zm8=" },
+    { "foo", "Zm9v" },
+    { "foob", "Zm9vYg==" },
+    { "fooba", "Zm9vYmE=" },
+    { "foobar", "Zm9vYmFy" },
+    { "\xff\xfe\xfd", "//79" },
 };
 
 struct XxteaCase {
@@ -32,18 +32,20 @@ struct XxteaCase {
 // The first is the published reference (all-zero key and block); the others
 // were computed with an independent implementation of the published routine.
 inline constexpr XxteaCase kXxtea[] = {
-    {"00000000000000000000000000000000", "0000000000000000", "ab043705808c5d57"},
-    {"000102030405060708090a0b0c0d0e0f", "56656c6f72696e2156656c6f72696e21", "8560ebf6652a866042ecb62957f2ba7b"},
-    {"000102030405060708090a0b0c0d0e0f", "000102030405060708090a0b", "f6a5cd69a39bd21374d38968"},
+    { "00000000000000000000000000000000", "0000000000000000", "ab043705808c5d57" },
+    { "000102030405060708090a0b0c0d0e0f", "56656c6f72696e2156656c6f72696e21",
+        "8560ebf6652a866042ecb62957f2ba7b" },
+    { "000102030405060708090a0b0c0d0e0f", "000102030405060708090a0b", "f6a5cd69a39bd21374d38968" },
 };
 
 // ".num" texts under the default built-in key.
 inline constexpr TextPair kNum[] = {
-    {"{\"version\":\"2\"}", "XbUAr7fpQ8od5DVyupi1iQ=="},
-    {"12345678", "eU7V/WWzXyw="},
-    {"{\"a\":1}", "M7/qOu1tdao="},
-    {"{\"status\":\"ok\",\"info\":{\"url\":\"x\"}}", "PY/Z0NJliyjvCrTaJ+y+jNDeQ5Bk/8bF7TFyorUPPCidErN/U8OLYQ=="},
-    {"{\"name\":\"\xe9\xad\x9a\"}", "bdnYGeVx8RBilM1Idn9mWg=="},
+    { "{\"version\":\"2\"}", "XbUAr7fpQ8od5DVyupi1iQ==" },
+    { "12345678", "eU7V/WWzXyw=" },
+    { "{\"a\":1}", "M7/qOu1tdao=" },
+    { "{\"status\":\"ok\",\"info\":{\"url\":\"x\"}}",
+        "PY/Z0NJliyjvCrTaJ+y+jNDeQ5Bk/8bF7TFyorUPPCidErN/U8OLYQ==" },
+    { "{\"name\":\"\xe9\xad\x9a\"}", "bdnYGeVx8RBilM1Idn9mWg==" },
 };
 
 struct SignCase {
@@ -53,17 +55,17 @@ struct SignCase {
 
 // The game server's request signature.
 inline constexpr SignCase kFRSign[] = {
-    {"", 1},
-    {"a", 12707},
-    {"b", 12838},
-    {"ab", 218115},
-    {"ba", 216150},
-    {"a,b", 3391458},
-    {"12345", 216304628},
-    {"100,1700000000", 86889114},
-    {"udid123,token,1700000000", 117335544},
-    {"code,1700000000,use", 78189372},
-    {"\xe9\xad\x9a,\xf0\x9f\x90\x9f", 154539719},
+    { "", 1 },
+    { "a", 12707 },
+    { "b", 12838 },
+    { "ab", 218115 },
+    { "ba", 216150 },
+    { "a,b", 3391458 },
+    { "12345", 216304628 },
+    { "100,1700000000", 86889114 },
+    { "udid123,token,1700000000", 117335544 },
+    { "code,1700000000,use", 78189372 },
+    { "\xe9\xad\x9a,\xf0\x9f\x90\x9f", 154539719 },
 };
 
 } // namespace velorin_test::known

@@ -26,7 +26,7 @@ private:
     std::string m_reply;
     int m_listener = -1;
     int m_port = 0;
-    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_stopping { false };
     std::thread m_thread;
 };
 

@@ -29,8 +29,9 @@ ReportLog::~ReportLog()
 void ReportLog::record(const char* text)
 {
     ReportLog* log = g_active;
-    if (!log)
+    if (!log) {
         return;
+    }
     std::lock_guard<std::mutex> lock(log->m_mutex);
     log->m_lines.emplace_back(text);
 }
@@ -44,8 +45,9 @@ std::vector<std::string> ReportLog::lines() const
 std::string ReportLog::text() const
 {
     std::string all;
-    for (const std::string& line : lines())
+    for (const std::string& line : lines()) {
         all += line + "\n";
+    }
     return all;
 }
 

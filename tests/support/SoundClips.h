@@ -8,7 +8,7 @@ namespace velorin_test {
 
 // False when libsndfile cannot write the file.
 bool writeClip(const std::string& path, int sndfileFormat, int channels, int rate, double seconds,
-               double amplitude = 0.5);
+    double amplitude = 0.5);
 
 // libsndfile format codes.
 int wavPcm16();

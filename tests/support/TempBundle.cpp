@@ -11,11 +11,13 @@ TempBundle::TempBundle()
 {
     const char* previous = std::getenv("VELORIN_BUNDLE");
     m_hadPrevious = previous != nullptr;
-    if (previous)
+    if (previous) {
         m_previous = previous;
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "velorin-bundle-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    if (!mkdtemp(pattern.data())) {
         throw std::runtime_error("cannot make a temporary folder");
+    }
     m_path = pattern;
     setenv("VELORIN_BUNDLE", m_path.c_str(), 1);
 }
@@ -24,10 +26,11 @@ TempBundle::~TempBundle()
 {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
-    if (m_hadPrevious)
+    if (m_hadPrevious) {
         setenv("VELORIN_BUNDLE", m_previous.c_str(), 1);
-    else
+    } else {
         unsetenv("VELORIN_BUNDLE");
+    }
 }
 
 std::string TempBundle::write(const std::string& relativePath, const std::string& bytes) const

@@ -11,15 +11,16 @@ namespace velorin_test {
 
 namespace {
 
-std::optional<std::string> lookup(const std::string& encoded, const std::string& name)
-{
-    httplib::Params params;
-    httplib::detail::parse_query_text(encoded, params);
-    auto found = params.find(name);
-    if (found == params.end())
-        return std::nullopt;
-    return found->second;
-}
+    std::optional<std::string> lookup(const std::string& encoded, const std::string& name)
+    {
+        httplib::Params params;
+        httplib::detail::parse_query_text(encoded, params);
+        auto found = params.find(name);
+        if (found == params.end()) {
+            return std::nullopt;
+        }
+        return found->second;
+    }
 
 } // namespace
 
@@ -35,9 +36,11 @@ std::optional<std::string> RecordedRequest::formValue(const std::string& name) c
 
 std::optional<std::string> RecordedRequest::header(const std::string& name) const
 {
-    for (const auto& [key, value] : headers)
-        if (strcasecmp(key.c_str(), name.c_str()) == 0)
+    for (const auto& [key, value] : headers) {
+        if (strcasecmp(key.c_str(), name.c_str()) == 0) {
             return value;
+        }
+    }
     return std::nullopt;
 }
 
@@ -49,11 +52,13 @@ TestServer::TestServer()
         recorded.method = request.method;
         recorded.path = request.path;
         std::size_t question = request.target.find('?');
-        if (question != std::string::npos)
+        if (question != std::string::npos) {
             recorded.query = request.target.substr(question + 1);
+        }
         recorded.body = request.body;
-        for (const auto& [key, value] : request.headers)
+        for (const auto& [key, value] : request.headers) {
             recorded.headers.emplace_back(key, value);
+        }
         Reply reply = answer(recorded);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -67,16 +72,17 @@ TestServer::TestServer()
             m_arrived.wait_until(lock, until, [this] { return m_stopping; });
         }
         response.status = reply.status;
-        for (const auto& [key, value] : reply.headers)
+        for (const auto& [key, value] : reply.headers) {
             response.set_header(key, value);
+        }
         if (reply.truncateAfter) {
             std::size_t sent = std::min(*reply.truncateAfter, reply.body.size());
             std::string body = reply.body;
             response.set_content_provider(body.size(), reply.contentType,
-                                          [body, sent](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                              sink.write(body.data(), sent);
-                                              return false;
-                                          });
+                [body, sent](std::size_t, std::size_t, httplib::DataSink& sink) {
+                    sink.write(body.data(), sent);
+                    return false;
+                });
         } else {
             response.set_content(reply.body, reply.contentType.c_str());
         }
@@ -89,11 +95,13 @@ TestServer::TestServer()
     // One request per connection: a kept-alive idle connection would hold up stop().
     m_server->set_keep_alive_max_count(1);
     m_port = m_server->bind_to_any_port("127.0.0.1");
-    if (m_port <= 0)
+    if (m_port <= 0) {
         throw std::runtime_error("test server cannot bind to 127.0.0.1");
+    }
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    while (!m_server->is_running())
+    while (!m_server->is_running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 TestServer::~TestServer()
@@ -147,16 +155,19 @@ Reply TestServer::answer(const RecordedRequest& request)
         auto queued = m_replies.find(request.path);
         if (queued != m_replies.end() && !queued->second.empty()) {
             Reply reply = queued->second.front();
-            if (queued->second.size() > 1)
+            if (queued->second.size() > 1) {
                 queued->second.erase(queued->second.begin());
+            }
             return reply;
         }
         auto found = m_handlers.find(request.path);
-        if (found != m_handlers.end())
+        if (found != m_handlers.end()) {
             handler = found->second;
+        }
     }
-    if (handler)
+    if (handler) {
         return handler(request);
+    }
     Reply missing;
     missing.status = 404;
     missing.body = "not found";
@@ -173,17 +184,19 @@ std::vector<RecordedRequest> TestServer::requests() const
 std::vector<RecordedRequest> TestServer::requestsTo(const std::string& path) const
 {
     std::vector<RecordedRequest> matching;
-    for (const RecordedRequest& request : requests())
-        if (request.path == path)
+    for (const RecordedRequest& request : requests()) {
+        if (request.path == path) {
             matching.push_back(request);
+        }
+    }
     return matching;
 }
 
 bool TestServer::waitForRequests(std::size_t count, double seconds) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_arrived.wait_for(lock, std::chrono::duration<double>(seconds),
-                              [&] { return m_requests.size() >= count; });
+    return m_arrived.wait_for(
+        lock, std::chrono::duration<double>(seconds), [&] { return m_requests.size() >= count; });
 }
 
 } // namespace velorin_test

@@ -26,8 +26,9 @@ public:
         std::vector<int> ids() const
         {
             std::vector<int> result;
-            for (const Touch& touch : touches)
+            for (const Touch& touch : touches) {
                 result.push_back(touch.id);
+            }
             return result;
         }
     };
@@ -42,11 +43,11 @@ public:
 private:
     void record(const char* phase, engine2d::CCSet* touches)
     {
-        Event event {phase, {}};
+        Event event { phase, {} };
         for (engine2d::CCObject* object : *touches) {
             auto* touch = static_cast<engine2d::CCTouch*>(object);
-            event.touches.push_back({touch->getId(), touch->getViewPoint().x, touch->getViewPoint().y,
-                touch->getPreviousViewPoint().x, touch->getPreviousViewPoint().y});
+            event.touches.push_back({ touch->getId(), touch->getViewPoint().x, touch->getViewPoint().y,
+                touch->getPreviousViewPoint().x, touch->getPreviousViewPoint().y });
         }
         std::sort(event.touches.begin(), event.touches.end(),
             [](const Touch& a, const Touch& b) { return a.id < b.id; });

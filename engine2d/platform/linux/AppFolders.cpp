@@ -9,32 +9,33 @@ namespace engine2d::AppFolders {
 
 namespace {
 
-std::string env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
+    std::string env(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value ? value : "";
+    }
 
-std::string xdgFolder(const char* variable, const char* fallbackUnderHome)
-{
-    std::string base = env(variable);
-    if (base.empty())
-        base = env("HOME") + "/" + fallbackUnderHome;
-    return base + "/velorin";
-}
+    std::string xdgFolder(const char* variable, const char* fallbackUnderHome)
+    {
+        std::string base = env(variable);
+        if (base.empty()) {
+            base = env("HOME") + "/" + fallbackUnderHome;
+        }
+        return base + "/velorin";
+    }
 
-std::string writable(const std::string& path)
-{
-    makePath(path);
-    return path;
-}
+    std::string writable(const std::string& path)
+    {
+        makePath(path);
+        return path;
+    }
 
-std::string executableFolder()
-{
-    std::error_code error;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : exe.parent_path().string();
-}
+    std::string executableFolder()
+    {
+        std::error_code error;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+        return error ? std::string(".") : exe.parent_path().string();
+    }
 
 } // namespace
 
@@ -47,14 +48,15 @@ std::string bundle()
 std::string documents()
 {
     std::string home = env("VELORIN_HOME");
-    return writable(home.empty() ? xdgFolder("XDG_DATA_HOME", ".local/share") + "/Documents"
-                                 : home + "/Documents");
+    return writable(
+        home.empty() ? xdgFolder("XDG_DATA_HOME", ".local/share") + "/Documents" : home + "/Documents");
 }
 
 std::string library()
 {
     std::string home = env("VELORIN_HOME");
-    return writable(home.empty() ? xdgFolder("XDG_DATA_HOME", ".local/share") + "/Library" : home + "/Library");
+    return writable(
+        home.empty() ? xdgFolder("XDG_DATA_HOME", ".local/share") + "/Library" : home + "/Library");
 }
 
 std::string caches()

@@ -21,104 +21,110 @@ namespace engine2d::AppWindow {
 
 namespace {
 
-std::unique_ptr<GLSurface> g_surface;
-TouchScript g_script;
-double g_scriptStart = 0.0;
-std::string g_snapshot;
-bool g_captureEveryFrame = false;
-bool g_closed = false;
+    std::unique_ptr<GLSurface> g_surface;
+    TouchScript g_script;
+    double g_scriptStart = 0.0;
+    std::string g_snapshot;
+    bool g_captureEveryFrame = false;
+    bool g_closed = false;
 
-constexpr const char* kDevices = "phone or tablet";
-constexpr const char* kScales = "1 or 2";
-constexpr const char* kSnapshotFiles = "a PNG file in an existing folder";
+    constexpr const char* kDevices = "phone or tablet";
+    constexpr const char* kScales = "1 or 2";
+    constexpr const char* kSnapshotFiles = "a PNG file in an existing folder";
 
-bool readDevice(const char* text, bool& tablet)
-{
-    if (std::strcmp(text, "phone") == 0 || std::strcmp(text, "tablet") == 0) {
-        tablet = std::strcmp(text, "tablet") == 0;
-        return true;
-    }
-    return false;
-}
-
-bool readScale(const char* text, float& scale)
-{
-    if (std::strcmp(text, "1") == 0 || std::strcmp(text, "2") == 0) {
-        scale = text[0] == '1' ? 1.0f : 2.0f;
-        return true;
-    }
-    return false;
-}
-
-void reportBadValue(const char* value, const char* name, const char* accepted, const char* reason = nullptr)
-{
-    report("bad value '%s' for %s (%s)%s%s", value, name, accepted,
-        reason ? ": " : "", reason ? reason : "");
-}
-
-std::string folderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Why a snapshot cannot go to `path`, or null when it can be tried.
-const char* snapshotPathProblem(const std::string& path)
-{
-    struct stat status;
-    if (stat(path.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode))
-            return "it is a folder";
-        return S_ISREG(status.st_mode) ? nullptr : "it is not a regular file";
-    }
-    if (stat(folderOf(path).c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
-        return "its folder does not exist";
-    return nullptr;
-}
-
-// A snapshot replaces its file through a rename, which takes no notice of the
-// file's own permissions: a file made read-only is refused here instead, even
-// for root, whom access() lets write anything.
-bool snapshotWritable(const std::string& path)
-{
-    struct stat status;
-    bool exists = stat(path.c_str(), &status) == 0;
-    const char* problem = nullptr;
-    if (exists && ((status.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0))
-        problem = "it is read-only";
-    else if (access(folderOf(path).c_str(), W_OK) != 0)
-        problem = "its folder is read-only";
-    if (problem)
-        report("cannot write the snapshot to %s: %s", path.c_str(), problem);
-    return !problem;
-}
-
-// Once per display refresh, before the director's tick.
-void pumpEvents()
-{
-    if (!InputPump::pump() || !g_surface->isInWindow()) {
-        g_closed = true;
-        FrameDriver::quit();
-    }
-    double now = 0.0;
-    if (!g_script.finished() && FrameClock::now(now))
-        g_script.playUntil(now - g_scriptStart, *g_surface);
-    if (g_captureEveryFrame)
-        g_surface->captureNextFrame();
-}
-
-bool writeSnapshot()
-{
-    if (!g_surface->hasCapture()) {
-        report(
-            "the run ended before its last frame was drawn, so no snapshot was written to %s",
-            g_snapshot.c_str());
+    bool readDevice(const char* text, bool& tablet)
+    {
+        if (std::strcmp(text, "phone") == 0 || std::strcmp(text, "tablet") == 0) {
+            tablet = std::strcmp(text, "tablet") == 0;
+            return true;
+        }
         return false;
     }
-    return snapshotWritable(g_snapshot)
-        && ImageCodec::encodePng(g_snapshot, g_surface->captureWidth(), g_surface->captureHeight(),
-            g_surface->capture().data(), false);
-}
+
+    bool readScale(const char* text, float& scale)
+    {
+        if (std::strcmp(text, "1") == 0 || std::strcmp(text, "2") == 0) {
+            scale = text[0] == '1' ? 1.0f : 2.0f;
+            return true;
+        }
+        return false;
+    }
+
+    void reportBadValue(
+        const char* value, const char* name, const char* accepted, const char* reason = nullptr)
+    {
+        report("bad value '%s' for %s (%s)%s%s", value, name, accepted, reason ? ": " : "",
+            reason ? reason : "");
+    }
+
+    std::string folderOf(const std::string& path)
+    {
+        size_t slash = path.rfind('/');
+        return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    }
+
+    // Why a snapshot cannot go to `path`, or null when it can be tried.
+    const char* snapshotPathProblem(const std::string& path)
+    {
+        struct stat status;
+        if (stat(path.c_str(), &status) == 0) {
+            if (S_ISDIR(status.st_mode)) {
+                return "it is a folder";
+            }
+            return S_ISREG(status.st_mode) ? nullptr : "it is not a regular file";
+        }
+        if (stat(folderOf(path).c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+            return "its folder does not exist";
+        }
+        return nullptr;
+    }
+
+    // A snapshot replaces its file through a rename, which takes no notice of the
+    // file's own permissions: a file made read-only is refused here instead, even
+    // for root, whom access() lets write anything.
+    bool snapshotWritable(const std::string& path)
+    {
+        struct stat status;
+        bool exists = stat(path.c_str(), &status) == 0;
+        const char* problem = nullptr;
+        if (exists && ((status.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)) {
+            problem = "it is read-only";
+        } else if (access(folderOf(path).c_str(), W_OK) != 0) {
+            problem = "its folder is read-only";
+        }
+        if (problem) {
+            report("cannot write the snapshot to %s: %s", path.c_str(), problem);
+        }
+        return !problem;
+    }
+
+    // Once per display refresh, before the director's tick.
+    void pumpEvents()
+    {
+        if (!InputPump::pump() || !g_surface->isInWindow()) {
+            g_closed = true;
+            FrameDriver::quit();
+        }
+        double now = 0.0;
+        if (!g_script.finished() && FrameClock::now(now)) {
+            g_script.playUntil(now - g_scriptStart, *g_surface);
+        }
+        if (g_captureEveryFrame) {
+            g_surface->captureNextFrame();
+        }
+    }
+
+    bool writeSnapshot()
+    {
+        if (!g_surface->hasCapture()) {
+            report("the run ended before its last frame was drawn, so no snapshot was written to %s",
+                g_snapshot.c_str());
+            return false;
+        }
+        return snapshotWritable(g_snapshot)
+            && ImageCodec::encodePng(g_snapshot, g_surface->captureWidth(), g_surface->captureHeight(),
+                g_surface->capture().data(), false);
+    }
 
 } // namespace
 
@@ -142,8 +148,9 @@ int parseOption(int argc, char** argv, int index, Options& options)
     const char* name = argv[index];
     bool known = std::strcmp(name, "--device") == 0 || std::strcmp(name, "--scale") == 0
         || std::strcmp(name, "--snapshot") == 0 || std::strcmp(name, "--touch-script") == 0;
-    if (!known)
+    if (!known) {
         return 0;
+    }
     if (index + 1 >= argc || !*argv[index + 1]) {
         report("%s needs a value", name);
         return -1;
@@ -168,8 +175,9 @@ int parseOption(int argc, char** argv, int index, Options& options)
     } else {
         // Read now, so that a script that cannot be played stops the run
         // before it starts; the reason is reported in one line.
-        if (!TouchScript().load(value))
+        if (!TouchScript().load(value)) {
             return -1;
+        }
         options.touchScript = value;
     }
     return 2;
@@ -178,33 +186,37 @@ int parseOption(int argc, char** argv, int index, Options& options)
 void printHelp(FILE* out)
 {
     const char* const lines[][2] = {
-        {"--device KIND", "phone (480x320 points) or tablet (1024x768 points);"},
-        {"", "default phone, or VELORIN_DEVICE"},
-        {"--scale 1|2", "content scale: pixels per point (default 2, or VELORIN_SCALE);"},
-        {"", "a window larger than the screen's usable area is shrunk to fit,"},
-        {"", "the game still drawing at the device's pixel size"},
-        {"--snapshot FILE", "write the last frame as a PNG at the device's pixel size"},
-        {"--touch-script FILE", "play touches from FILE, one per line: TIME PHASE ID X Y"},
-        {"", "TIME: seconds from the start, never decreasing; PHASE: began,"},
-        {"", "moved, ended or cancelled; ID: an integer naming the finger;"},
-        {"", "X Y: points from the top left; lines with the same TIME and"},
-        {"", "PHASE make one event; blank lines and lines starting with #"},
-        {"", "are skipped. Example: 0.5 began 1 240 160"},
+        { "--device KIND", "phone (480x320 points) or tablet (1024x768 points);" },
+        { "", "default phone, or VELORIN_DEVICE" },
+        { "--scale 1|2", "content scale: pixels per point (default 2, or VELORIN_SCALE);" },
+        { "", "a window larger than the screen's usable area is shrunk to fit," },
+        { "", "the game still drawing at the device's pixel size" },
+        { "--snapshot FILE", "write the last frame as a PNG at the device's pixel size" },
+        { "--touch-script FILE", "play touches from FILE, one per line: TIME PHASE ID X Y" },
+        { "", "TIME: seconds from the start, never decreasing; PHASE: began," },
+        { "", "moved, ended or cancelled; ID: an integer naming the finger;" },
+        { "", "X Y: points from the top left; lines with the same TIME and" },
+        { "", "PHASE make one event; blank lines and lines starting with #" },
+        { "", "are skipped. Example: 0.5 began 1 240 160" },
     };
-    for (const auto& line : lines)
+    for (const auto& line : lines) {
         std::fprintf(out, "  %-20s %s\n", line[0], line[1]);
+    }
 }
 
 bool open(const Options& options, const char* name)
 {
-    if (!options.snapshot.empty() && !snapshotWritable(options.snapshot))
+    if (!options.snapshot.empty() && !snapshotWritable(options.snapshot)) {
         return false;
+    }
     g_script = TouchScript();
-    if (!options.touchScript.empty() && !g_script.load(options.touchScript))
+    if (!options.touchScript.empty() && !g_script.load(options.touchScript)) {
         return false;
-    setDeviceProfile({options.tablet, options.scale});
-    if (options.headless)
+    }
+    setDeviceProfile({ options.tablet, options.scale });
+    if (options.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
 
     CCEGLView* view = CCEGLView::sharedOpenGLView();
     view->setViewName(name);
@@ -215,15 +227,18 @@ bool open(const Options& options, const char* name)
     config.pixelFormat = GLSurface::kColorFormatRGBA8;
     config.depthFormat = GL_DEPTH_COMPONENT16;
     config.title = view->getViewName();
-    if (!options.headless)
+    if (!options.headless) {
         GLSurface::usableDisplayArea(config.maxWindowWidth, config.maxWindowHeight);
+    }
     g_surface = GLSurface::open(config);
-    if (!g_surface)
+    if (!g_surface) {
         return false;
+    }
     view->setFrameSize(static_cast<float>(config.width), static_cast<float>(config.height));
 
-    if (!FrameClock::now(g_scriptStart))
+    if (!FrameClock::now(g_scriptStart)) {
         g_scriptStart = 0.0;
+    }
     g_snapshot = options.snapshot;
     g_closed = false;
     InputPump::reset();
@@ -233,8 +248,9 @@ bool open(const Options& options, const char* name)
 
 bool run(uint64_t frames)
 {
-    if (!g_surface)
+    if (!g_surface) {
         return false;
+    }
     if (g_snapshot.empty()) {
         FrameDriver::run(frames);
         return true;
@@ -246,8 +262,9 @@ bool run(uint64_t frames)
         FrameDriver::run(0);
         g_captureEveryFrame = false;
     } else {
-        if (frames > 1)
+        if (frames > 1) {
             FrameDriver::run(frames - 1);
+        }
         if (!g_closed) {
             g_surface->captureNextFrame();
             FrameDriver::run(1);

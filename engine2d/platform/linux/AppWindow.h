@@ -24,7 +24,7 @@ struct Options {
     bool headless = false;
     bool tablet = false;
     float scale = 2.0f;
-    std::string snapshot;    // PNG of the last frame, or empty
+    std::string snapshot; // PNG of the last frame, or empty
     std::string touchScript; // touches to play, or empty
 };
 

@@ -7,14 +7,15 @@ namespace engine2d {
 
 namespace {
 
-CCDirectorCaller* g_sharedCaller = nullptr;
+    CCDirectorCaller* g_sharedCaller = nullptr;
 
 } // namespace
 
 CCDirectorCaller* CCDirectorCaller::sharedDirectorCaller()
 {
-    if (!g_sharedCaller)
+    if (!g_sharedCaller) {
         g_sharedCaller = new CCDirectorCaller();
+    }
     return g_sharedCaller;
 }
 
@@ -33,8 +34,9 @@ CCDirectorCaller::~CCDirectorCaller()
 
 void CCDirectorCaller::invalidateDisplayLink()
 {
-    if (m_displayLink)
+    if (m_displayLink) {
         m_displayLink->invalidate();
+    }
     m_displayLink.reset();
 }
 
@@ -52,9 +54,6 @@ void CCDirectorCaller::setAnimationInterval(double seconds)
     startMainLoop();
 }
 
-void CCDirectorCaller::doCaller(DisplayLink*)
-{
-    CCDirector::sharedDirector()->mainLoop();
-}
+void CCDirectorCaller::doCaller(DisplayLink*) { CCDirector::sharedDirector()->mainLoop(); }
 
 } // namespace engine2d

@@ -7,10 +7,11 @@ namespace engine2d::Desktop {
 
 bool hasDisplay()
 {
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    for (const char* variable : { "DISPLAY", "WAYLAND_DISPLAY" }) {
         const char* value = std::getenv(variable);
-        if (value && *value)
+        if (value && *value) {
             return true;
+        }
     }
     return false;
 }

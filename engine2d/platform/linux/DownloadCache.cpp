@@ -24,69 +24,76 @@ namespace engine2d {
 
 namespace {
 
-std::int64_t now()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// Tells this run's session entries from those of earlier runs.
-const std::string& runId()
-{
-    static const std::string id = std::to_string(getpid()) + "-"
-        + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    return id;
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-std::string header(const DownloadCache::Headers& headers, const char* name)
-{
-    for (const auto& [key, value] : headers)
-        if (lower(key) == name)
-            return value;
-    return {};
-}
-
-// Cache-Control's delta-seconds, 0 without digits. A cache takes any value
-// above 2^31 as 2^31, so a server's figure never pushes an expiry past what
-// the clock holds.
-std::int64_t deltaSeconds(std::string_view text)
-{
-    constexpr std::int64_t kLongest = std::int64_t(1) << 31;
-    std::int64_t seconds = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
-        seconds = std::min(kLongest, seconds * 10 + (c - '0'));
+    std::int64_t now()
+    {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::system_clock::now().time_since_epoch())
+            .count();
     }
-    return seconds;
-}
 
-// Freshness from Cache-Control and Expires; -1 when the reply must not be kept.
-std::int64_t expiryOf(const DownloadCache::Headers& headers)
-{
-    std::string control = lower(header(headers, "cache-control"));
-    if (control.find("no-store") != std::string::npos)
-        return -1;
-    if (control.find("no-cache") != std::string::npos)
+    // Tells this run's session entries from those of earlier runs.
+    const std::string& runId()
+    {
+        static const std::string id = std::to_string(getpid()) + "-"
+            + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+        return id;
+    }
+
+    std::string lower(std::string text)
+    {
+        std::transform(
+            text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    }
+
+    std::string header(const DownloadCache::Headers& headers, const char* name)
+    {
+        for (const auto& [key, value] : headers) {
+            if (lower(key) == name) {
+                return value;
+            }
+        }
+        return {};
+    }
+
+    // Cache-Control's delta-seconds, 0 without digits. A cache takes any value
+    // above 2^31 as 2^31, so a server's figure never pushes an expiry past what
+    // the clock holds.
+    std::int64_t deltaSeconds(std::string_view text)
+    {
+        constexpr std::int64_t kLongest = std::int64_t(1) << 31;
+        std::int64_t seconds = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') {
+                break;
+            }
+            seconds = std::min(kLongest, seconds * 10 + (c - '0'));
+        }
+        return seconds;
+    }
+
+    // Freshness from Cache-Control and Expires; -1 when the reply must not be kept.
+    std::int64_t expiryOf(const DownloadCache::Headers& headers)
+    {
+        std::string control = lower(header(headers, "cache-control"));
+        if (control.find("no-store") != std::string::npos) {
+            return -1;
+        }
+        if (control.find("no-cache") != std::string::npos) {
+            return 0;
+        }
+        std::size_t maxAge = control.find("max-age=");
+        if (maxAge != std::string::npos) {
+            std::int64_t seconds = deltaSeconds(std::string_view(control).substr(maxAge + 8));
+            return seconds > 0 ? now() + seconds : 0;
+        }
+        std::string expires = header(headers, "expires");
+        if (!expires.empty()) {
+            time_t when = curl_getdate(expires.c_str(), nullptr);
+            return when > 0 ? static_cast<std::int64_t>(when) : 0;
+        }
         return 0;
-    std::size_t maxAge = control.find("max-age=");
-    if (maxAge != std::string::npos) {
-        std::int64_t seconds = deltaSeconds(std::string_view(control).substr(maxAge + 8));
-        return seconds > 0 ? now() + seconds : 0;
     }
-    std::string expires = header(headers, "expires");
-    if (!expires.empty()) {
-        time_t when = curl_getdate(expires.c_str(), nullptr);
-        return when > 0 ? static_cast<std::int64_t>(when) : 0;
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -120,8 +127,9 @@ std::string DownloadCache::baseName(const std::string& url) const
 std::optional<DownloadCache::Entry> DownloadCache::read(const std::string& base)
 {
     std::ifstream meta(base + ".meta");
-    if (!meta)
+    if (!meta) {
         return std::nullopt;
+    }
     Entry entry;
     entry.bodyPath = base + ".body";
     std::string line, run;
@@ -130,21 +138,23 @@ std::optional<DownloadCache::Entry> DownloadCache::read(const std::string& base)
         std::size_t space = line.find(' ');
         std::string key = line.substr(0, space);
         std::string value = space == std::string::npos ? "" : line.substr(space + 1);
-        if (key == "status")
+        if (key == "status") {
             std::from_chars(value.data(), value.data() + value.size(), entry.status);
-        else if (key == "expires")
+        } else if (key == "expires") {
             std::from_chars(value.data(), value.data() + value.size(), entry.expires);
-        else if (key == "etag")
+        } else if (key == "etag") {
             entry.etag = value;
-        else if (key == "last-modified")
+        } else if (key == "last-modified") {
             entry.lastModified = value;
-        else if (key == "size")
+        } else if (key == "size") {
             size = std::strtoull(value.c_str(), nullptr, 10);
-        else if (key == "run")
+        } else if (key == "run") {
             run = value;
+        }
     }
     std::error_code error;
-    bool bodyMatches = fs::is_regular_file(entry.bodyPath, error) && fs::file_size(entry.bodyPath, error) == size;
+    bool bodyMatches
+        = fs::is_regular_file(entry.bodyPath, error) && fs::file_size(entry.bodyPath, error) == size;
     if (!bodyMatches || (run != "permanent" && run != runId())) {
         fs::remove(base + ".meta", error);
         fs::remove(entry.bodyPath, error);
@@ -159,27 +169,27 @@ std::optional<DownloadCache::Entry> DownloadCache::lookup(const std::string& url
     return read(baseName(url));
 }
 
-bool DownloadCache::isFresh(const Entry& entry) const
-{
-    return entry.expires > now();
-}
+bool DownloadCache::isFresh(const Entry& entry) const { return entry.expires > now(); }
 
-std::string DownloadCache::store(const std::string& url, int status, const std::string& body,
-                                 const Headers& headers, bool permanent)
+std::string DownloadCache::store(
+    const std::string& url, int status, const std::string& body, const Headers& headers, bool permanent)
 {
     std::int64_t expires = expiryOf(headers);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (expires < 0 || body.size() > m_maxBytes)
+    if (expires < 0 || body.size() > m_maxBytes) {
         return {};
+    }
     std::string base = baseName(url);
     std::ostringstream meta;
     meta << "status " << status << "\nexpires " << expires << "\nsize " << body.size() << "\nrun "
          << (permanent ? "permanent" : runId()) << "\n";
     // Validators are single header lines, so they cannot break the record's lines.
-    if (std::string etag = header(headers, "etag"); !etag.empty())
+    if (std::string etag = header(headers, "etag"); !etag.empty()) {
         meta << "etag " << etag << "\n";
-    if (std::string modified = header(headers, "last-modified"); !modified.empty())
+    }
+    if (std::string modified = header(headers, "last-modified"); !modified.empty()) {
         meta << "last-modified " << modified << "\n";
+    }
     std::error_code error;
     fs::remove(base + ".meta", error);
     std::string record = meta.str();
@@ -223,21 +233,27 @@ void DownloadCache::evict(const std::string& folder)
     std::error_code error;
     for (const auto& file : fs::directory_iterator(folder, error)) {
         std::string base = (file.path().parent_path() / file.path().stem()).string();
-        if (file.path().extension() == ".body")
+        if (file.path().extension() == ".body") {
             bodies.insert(base);
-        else if (file.path().extension() == ".meta")
+        } else if (file.path().extension() == ".meta") {
             records.insert(base);
-        else
+        } else {
             strays.push_back(file.path());
+        }
     }
-    for (const std::string& base : bodies)
-        if (!records.count(base))
+    for (const std::string& base : bodies) {
+        if (!records.count(base)) {
             strays.push_back(base + ".body");
-    for (const std::string& base : records)
-        if (!bodies.count(base))
+        }
+    }
+    for (const std::string& base : records) {
+        if (!bodies.count(base)) {
             strays.push_back(base + ".meta");
-    for (const fs::path& stray : strays)
+        }
+    }
+    for (const fs::path& stray : strays) {
         fs::remove(stray, error);
+    }
 
     struct Item {
         fs::file_time_type used;
@@ -247,19 +263,22 @@ void DownloadCache::evict(const std::string& folder)
     std::vector<Item> items;
     std::uint64_t total = 0;
     for (const std::string& base : records) {
-        if (!bodies.count(base))
+        if (!bodies.count(base)) {
             continue;
+        }
         std::uint64_t bytes = fs::file_size(base + ".body", error);
-        if (error)
+        if (error) {
             bytes = 0;
-        items.push_back({fs::last_write_time(base + ".meta", error), base, bytes});
+        }
+        items.push_back({ fs::last_write_time(base + ".meta", error), base, bytes });
         total += bytes;
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.used < b.used; });
     std::size_t count = items.size();
     for (const Item& item : items) {
-        if (count <= m_maxEntries && total <= m_maxBytes)
+        if (count <= m_maxEntries && total <= m_maxBytes) {
             break;
+        }
         fs::remove(item.base + ".meta", error);
         fs::remove(item.base + ".body", error);
         --count;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <string_view>
 #include <new>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,48 +16,54 @@ namespace engine2d::FileIO {
 
 namespace {
 
-// mkstemp fills the six X with letters and digits.
-constexpr std::string_view kTemporaryMark = ".tmp-";
-constexpr size_t kTemporaryRandom = 6;
+    // mkstemp fills the six X with letters and digits.
+    constexpr std::string_view kTemporaryMark = ".tmp-";
+    constexpr size_t kTemporaryRandom = 6;
 
-bool isTemporaryName(std::string_view name)
-{
-    size_t length = kTemporaryMark.size() + kTemporaryRandom;
-    if (name.size() <= length || name.substr(name.size() - length, kTemporaryMark.size()) != kTemporaryMark)
-        return false;
-    for (char c : name.substr(name.size() - kTemporaryRandom)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
+    bool isTemporaryName(std::string_view name)
+    {
+        size_t length = kTemporaryMark.size() + kTemporaryRandom;
+        if (name.size() <= length
+            || name.substr(name.size() - length, kTemporaryMark.size()) != kTemporaryMark) {
             return false;
+        }
+        for (char c : name.substr(name.size() - kTemporaryRandom)) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) {
+                return false;
+            }
+        }
+        return true;
     }
-    return true;
-}
 
-void syncFolderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (descriptor < 0)
-        return;
-    fsync(descriptor);
-    close(descriptor);
-}
+    void syncFolderOf(const std::string& path)
+    {
+        size_t slash = path.rfind('/');
+        std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (descriptor < 0) {
+            return;
+        }
+        fsync(descriptor);
+        close(descriptor);
+    }
 
 } // namespace
 
 bool readWholeFile(const std::string& path, const char* mode, std::vector<unsigned char>& bytes)
 {
-    if (!mode)
+    if (!mode) {
         return false;
+    }
     FILE* file = std::fopen(path.c_str(), mode);
-    if (!file)
+    if (!file) {
         return false;
+    }
     // The size is checked before anything is allocated or read, so a huge or
     // sparse file costs nothing.
     struct stat status;
     bool ok = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)
-        && InputLimits::withinLimit(static_cast<uint64_t>(status.st_size), InputLimits::kMaxFileBytes, "bytes",
-                                    path);
+        && InputLimits::withinLimit(
+            static_cast<uint64_t>(status.st_size), InputLimits::kMaxFileBytes, "bytes", path);
     if (ok) {
         try {
             bytes.resize(static_cast<size_t>(status.st_size));
@@ -74,8 +80,9 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t leng
 {
     std::string temporary = path + std::string(kTemporaryMark) + std::string(kTemporaryRandom, 'X');
     int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0)
+    if (descriptor < 0) {
         return false;
+    }
     FILE* file = fdopen(descriptor, "wb");
     if (!file) {
         close(descriptor);
@@ -107,8 +114,9 @@ int removeStaleTemporaries(const std::string& folder)
     for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
         std::error_code ignored;
         if (entries->is_regular_file(ignored) && !entries->is_symlink(ignored)
-            && isTemporaryName(entries->path().filename().native()) && fs::remove(entries->path(), ignored))
+            && isTemporaryName(entries->path().filename().native()) && fs::remove(entries->path(), ignored)) {
             ++removed;
+        }
     }
     return removed;
 }

@@ -21,72 +21,67 @@ namespace engine2d {
 
 namespace {
 
-GLSurface* g_shared = nullptr;
+    GLSurface* g_shared = nullptr;
 
-SDL_Window* sdlWindow(void* handle)
-{
-    return static_cast<SDL_Window*>(handle);
-}
+    SDL_Window* sdlWindow(void* handle) { return static_cast<SDL_Window*>(handle); }
 
-// SDL's video subsystem and the GL library stay loaded for the whole process:
-// surfaces come and go (every rendering test opens one), and unloading Mesa's
-// driver in between would cost a reload each time and strand the driver's own
-// allocations, which the leak checker then reports without a trace.
-bool startVideo()
-{
-    static bool started = false;
-    if (started)
+    // SDL's video subsystem and the GL library stay loaded for the whole process:
+    // surfaces come and go (every rendering test opens one), and unloading Mesa's
+    // driver in between would cost a reload each time and strand the driver's own
+    // allocations, which the leak checker then reports without a trace.
+    bool startVideo()
+    {
+        static bool started = false;
+        if (started) {
+            return true;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            report("cannot start the video system: %s", SDL_GetError());
+            return false;
+        }
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            report("cannot load OpenGL ES: %s", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        started = true;
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        report("cannot start the video system: %s", SDL_GetError());
-        return false;
     }
-    if (SDL_GL_LoadLibrary(nullptr) != 0) {
-        report("cannot load OpenGL ES: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    started = true;
-    return true;
-}
 
-int toPixels(int points, float scale)
-{
-    return static_cast<int>(std::lround(points * scale));
-}
+    int toPixels(int points, float scale) { return static_cast<int>(std::lround(points * scale)); }
 
 } // namespace
 
 std::unique_ptr<GLSurface> GLSurface::open(const Config& config)
 {
     std::unique_ptr<GLSurface> surface(new GLSurface());
-    if (!surface->create(config))
+    if (!surface->create(config)) {
         return nullptr;
+    }
     g_shared = surface.get();
     return surface;
 }
 
-GLSurface* GLSurface::shared()
-{
-    return g_shared;
-}
+GLSurface* GLSurface::shared() { return g_shared; }
 
 GLenum GLSurface::convertPixelFormat(const char* name)
 {
-    if (name && std::strcmp(name, kColorFormatRGB565) == 0)
+    if (name && std::strcmp(name, kColorFormatRGB565) == 0) {
         return GL_RGB565;
+    }
     return GL_RGBA8_OES;
 }
 
 bool GLSurface::create(const Config& config)
 {
     if (config.width <= 0 || config.height <= 0 || !(config.contentScale > 0.0f)) {
-        report("cannot open a surface of %dx%d points at scale %g", config.width,
-            config.height, config.contentScale);
+        report("cannot open a surface of %dx%d points at scale %g", config.width, config.height,
+            config.contentScale);
         return false;
     }
-    if (!startVideo())
+    if (!startVideo()) {
         return false;
+    }
 
     m_title = config.title;
     m_pixelFormat = config.pixelFormat ? config.pixelFormat : kColorFormatRGB565;
@@ -102,8 +97,9 @@ bool GLSurface::create(const Config& config)
 
     int pixelWidth = toPixels(m_width, m_contentScale);
     int pixelHeight = toPixels(m_height, m_contentScale);
-    if (!sizeWindowFor(pixelWidth, pixelHeight))
+    if (!sizeWindowFor(pixelWidth, pixelHeight)) {
         return false;
+    }
     m_context = SDL_GL_CreateContext(sdlWindow(m_window));
     if (!m_context) {
         report("cannot create an OpenGL ES 2.0 context: %s", SDL_GetError());
@@ -112,10 +108,12 @@ bool GLSurface::create(const Config& config)
     // The platform's frame driver paces the frames itself; a blocking swap
     // would halve the rate on a display that has vertical sync.
     SDL_GL_SetSwapInterval(0);
-    if (m_multiSampling)
+    if (m_multiSampling) {
         glGetIntegerv(GL_SAMPLES, &m_samples);
-    if (!attachDrawable(pixelWidth, pixelHeight))
+    }
+    if (!attachDrawable(pixelWidth, pixelHeight)) {
         return false;
+    }
     resizeFromDrawable();
     return true;
 }
@@ -123,8 +121,9 @@ bool GLSurface::create(const Config& config)
 bool GLSurface::usableDisplayArea(int& width, int& height)
 {
     SDL_Rect bounds;
-    if (!startVideo() || SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+    if (!startVideo() || SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
         return false;
+    }
     width = bounds.w;
     height = bounds.h;
     return true;
@@ -132,8 +131,9 @@ bool GLSurface::usableDisplayArea(int& width, int& height)
 
 void GLSurface::fitInside(int& width, int& height, int maxWidth, int maxHeight)
 {
-    if (maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight))
+    if (maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight)) {
         return;
+    }
     double scale = std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
     width = std::max(1, static_cast<int>(width * scale));
     height = std::max(1, static_cast<int>(height * scale));
@@ -147,8 +147,9 @@ bool GLSurface::sizeWindowFor(int pixelWidth, int pixelHeight)
     // An offscreen surface keeps the size it was made with, so it is made
     // again at the new size; the context moves over to it.
     if (!m_window || m_offscreen) {
-        if (!openWindow(width, height))
+        if (!openWindow(width, height)) {
             return false;
+        }
     } else {
         SDL_SetWindowSize(sdlWindow(m_window), width, height);
     }
@@ -174,12 +175,14 @@ bool GLSurface::attachDrawable(int pixelWidth, int pixelHeight)
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GL_GetDrawableSize(sdlWindow(m_window), &windowWidth, &windowHeight);
-    if (windowWidth == pixelWidth && windowHeight == pixelHeight)
+    if (windowWidth == pixelWidth && windowHeight == pixelHeight) {
         return true;
+    }
     bool rgb565 = convertPixelFormat(m_pixelFormat.c_str()) == GL_RGB565;
     m_scaled = ScaledDrawable::create(pixelWidth, pixelHeight, rgb565, m_depthFormat);
-    if (m_scaled)
+    if (m_scaled) {
         return true;
+    }
     // A window too large for the desktop still beats a drawable of the
     // wrong size.
     m_maxWindowWidth = 0;
@@ -187,10 +190,7 @@ bool GLSurface::attachDrawable(int pixelWidth, int pixelHeight)
     return sizeWindowFor(pixelWidth, pixelHeight);
 }
 
-GLuint GLSurface::drawableFramebuffer() const
-{
-    return m_scaled ? m_scaled->framebuffer() : 0;
-}
+GLuint GLSurface::drawableFramebuffer() const { return m_scaled ? m_scaled->framebuffer() : 0; }
 
 // Colour and depth formats are properties of the window's framebuffer, so
 // they are asked for before each window is made. With multisampling the
@@ -207,7 +207,10 @@ bool GLSurface::openWindow(int pixelWidth, int pixelHeight)
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, rgb565 ? 6 : 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, rgb565 ? 5 : 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, rgb565 ? 0 : 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, m_depthFormat == 0 ? 0 : m_depthFormat == GL_DEPTH_COMPONENT16 ? 16 : 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE,
+        m_depthFormat == 0                          ? 0
+            : m_depthFormat == GL_DEPTH_COMPONENT16 ? 16
+                                                    : 24);
 
     Uint32 flags = SDL_WINDOW_OPENGL | (m_inWindow ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     int samples = m_multiSampling ? static_cast<int>(m_requestedSamples) : 0;
@@ -215,15 +218,15 @@ bool GLSurface::openWindow(int pixelWidth, int pixelHeight)
     for (;;) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
-        window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth,
-            pixelHeight, flags);
-        if (window || samples <= 1)
+        window = SDL_CreateWindow(
+            m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth, pixelHeight, flags);
+        if (window || samples <= 1) {
             break;
+        }
         samples /= 2;
     }
     if (!window) {
-        report("cannot open a %dx%d OpenGL ES window: %s", pixelWidth, pixelHeight,
-            SDL_GetError());
+        report("cannot open a %dx%d OpenGL ES window: %s", pixelWidth, pixelHeight, SDL_GetError());
         return false;
     }
     if (m_context && SDL_GL_MakeCurrent(window, m_context) != 0) {
@@ -231,43 +234,51 @@ bool GLSurface::openWindow(int pixelWidth, int pixelHeight)
         SDL_DestroyWindow(window);
         return false;
     }
-    if (m_window)
+    if (m_window) {
         SDL_DestroyWindow(sdlWindow(m_window));
+    }
     m_window = window;
     return true;
 }
 
 GLSurface::~GLSurface()
 {
-    if (g_shared == this)
+    if (g_shared == this) {
         g_shared = nullptr;
+    }
     if (m_scaled) {
         // Its framebuffer belongs to this surface's context.
         SDL_GLContext current = SDL_GL_GetCurrentContext();
         SDL_Window* currentWindow = SDL_GL_GetCurrentWindow();
-        if (current != m_context)
+        if (current != m_context) {
             SDL_GL_MakeCurrent(sdlWindow(m_window), m_context);
+        }
         m_scaled.reset();
-        if (current != m_context)
+        if (current != m_context) {
             SDL_GL_MakeCurrent(currentWindow, current);
+        }
     }
     if (m_context) {
-        if (SDL_GL_GetCurrentContext() == m_context)
+        if (SDL_GL_GetCurrentContext() == m_context) {
             SDL_GL_MakeCurrent(nullptr, nullptr);
+        }
         SDL_GL_DeleteContext(m_context);
     }
-    if (m_window)
+    if (m_window) {
         SDL_DestroyWindow(sdlWindow(m_window));
+    }
 }
 
 void GLSurface::setContentScaleFactor(float factor)
 {
-    if (!(factor > 0.0f) || factor == m_contentScale)
+    if (!(factor > 0.0f) || factor == m_contentScale) {
         return;
+    }
     int pixelWidth = toPixels(m_width, factor);
     int pixelHeight = toPixels(m_height, factor);
-    if (!sizeWindowFor(pixelWidth, pixelHeight) || !attachDrawable(pixelWidth, pixelHeight))
+    if (!sizeWindowFor(pixelWidth, pixelHeight) || !attachDrawable(pixelWidth, pixelHeight)) {
         return;
+    }
     m_contentScale = factor;
 }
 
@@ -298,7 +309,8 @@ CCRect GLSurface::convertRectFromViewToSurface(const CCRect& rect) const
 {
     float scaleX = static_cast<float>(m_backingWidth) / m_width;
     float scaleY = static_cast<float>(m_backingHeight) / m_height;
-    return CCRect(rect.origin.x * scaleX, rect.origin.y * scaleY, rect.size.width * scaleX, rect.size.height * scaleY);
+    return CCRect(
+        rect.origin.x * scaleX, rect.origin.y * scaleY, rect.size.width * scaleX, rect.size.height * scaleY);
 }
 
 void GLSurface::swapBuffers()
@@ -323,8 +335,9 @@ std::vector<unsigned char> GLSurface::readPixels() const
     int width = m_backingWidth;
     int height = m_backingHeight;
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    if (pixels.empty())
+    if (pixels.empty()) {
         return pixels;
+    }
 
     // Whatever the engine last bound (a render texture, say), the picture
     // wanted is the one on screen.
@@ -345,8 +358,9 @@ std::vector<unsigned char> GLSurface::readPixels() const
         std::memcpy(top, bottom, stride);
         std::memcpy(bottom, row.data(), stride);
     }
-    for (size_t i = 3; i < pixels.size(); i += 4)
+    for (size_t i = 3; i < pixels.size(); i += 4) {
         pixels[i] = 255;
+    }
     return pixels;
 }
 
@@ -407,8 +421,9 @@ void GLSurface::setMarkedText(const char* text)
 
 void GLSurface::unmarkText()
 {
-    if (!m_hasMarkedText)
+    if (!m_hasMarkedText) {
         return;
+    }
     std::string text = std::move(m_markedText);
     m_markedText.clear();
     m_hasMarkedText = false;
@@ -426,9 +441,6 @@ void GLSurface::windowSize(int& width, int& height) const
     SDL_GetWindowSize(sdlWindow(m_window), &width, &height);
 }
 
-unsigned GLSurface::windowId() const
-{
-    return SDL_GetWindowID(sdlWindow(m_window));
-}
+unsigned GLSurface::windowId() const { return SDL_GetWindowID(sdlWindow(m_window)); }
 
 } // namespace engine2d

@@ -14,40 +14,43 @@ namespace engine2d::InstallId {
 
 namespace {
 
-const char* const kFileName = "InstallId";
+    const char* const kFileName = "InstallId";
 
-bool isUuid(const std::string& text)
-{
-    if (text.size() != 36)
-        return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        char c = text[i];
-        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+    bool isUuid(const std::string& text)
+    {
+        if (text.size() != 36) {
             return false;
+        }
+        for (size_t i = 0; i < text.size(); ++i) {
+            bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+            char c = text[i];
+            if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+                return false;
+            }
+        }
+        return true;
     }
-    return true;
-}
 
-std::string randomUuid()
-{
-    unsigned char bytes[16] = {};
-    size_t got = 0;
-    while (got < sizeof bytes) {
-        ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
+    std::string randomUuid()
+    {
+        unsigned char bytes[16] = {};
+        size_t got = 0;
+        while (got < sizeof bytes) {
+            ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
+        bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
+        char text[37];
+        std::snprintf(text, sizeof text,
+            "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", bytes[0], bytes[1],
+            bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
+            bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+        return text;
     }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);
-    char text[37];
-    std::snprintf(text, sizeof text,
-                  "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
-                  bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7],
-                  bytes[8], bytes[9], bytes[10], bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-    return text;
-}
 
 } // namespace
 
@@ -57,16 +60,19 @@ std::string get()
     std::vector<unsigned char> bytes;
     if (FileIO::readWholeFile(path, "rb", bytes)) {
         std::string text(bytes.begin(), bytes.end());
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
             text.pop_back();
-        if (isUuid(text))
+        }
+        if (isUuid(text)) {
             return text;
+        }
         report("install identifier in %s is not valid; making a new one", path.c_str());
     }
     std::string id = randomUuid();
     std::string line = id + "\n";
-    if (!FileIO::writeFileAtomically(path, line.data(), line.size()))
+    if (!FileIO::writeFileAtomically(path, line.data(), line.size())) {
         report("cannot store the install identifier in %s", path.c_str());
+    }
     return id;
 }
 

@@ -6,8 +6,8 @@
 namespace engine2d {
 
 namespace {
-std::mutex g_mutex;
-std::vector<std::function<void()>> g_tasks;
+    std::mutex g_mutex;
+    std::vector<std::function<void()>> g_tasks;
 } // namespace
 
 void MainThreadQueue::post(std::function<void()> task)
@@ -23,8 +23,9 @@ void MainThreadQueue::drain()
         std::lock_guard<std::mutex> lock(g_mutex);
         batch.swap(g_tasks);
     }
-    for (auto& task : batch)
+    for (auto& task : batch) {
         task();
+    }
 }
 
 size_t MainThreadQueue::pending()

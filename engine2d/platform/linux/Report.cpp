@@ -10,13 +10,10 @@ namespace engine2d {
 
 namespace {
 
-void writeToStderr(const char* text)
-{
-    std::fprintf(stderr, "velorin: %s\n", text);
-}
+    void writeToStderr(const char* text) { std::fprintf(stderr, "velorin: %s\n", text); }
 
-std::mutex g_mutex;
-ReportSink g_sink = writeToStderr;
+    std::mutex g_mutex;
+    ReportSink g_sink = writeToStderr;
 
 } // namespace
 
@@ -35,11 +32,13 @@ void reportv(const char* format, va_list arguments)
     const int length = std::vsnprintf(nullptr, 0, format, measuring);
     va_end(measuring);
     std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    if (length > 0)
+    if (length > 0) {
         std::vsnprintf(text.data(), text.size() + 1, format, arguments);
+    }
     // A path or a server's text may carry line breaks; they must not split
     // the event or forge another line.
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
 
     std::lock_guard<std::mutex> lock(g_mutex);
     g_sink(text.c_str());

@@ -18,18 +18,22 @@ namespace engine2d::UrlOpener {
 
 bool isAllowed(const char* url)
 {
-    if (!url)
+    if (!url) {
         return false;
-    bool schemeAllowed = false;
-    for (const char* scheme : {"http:", "https:", "mailto:"}) {
-        if (strncasecmp(url, scheme, std::strlen(scheme)) == 0)
-            schemeAllowed = true;
     }
-    if (!schemeAllowed)
+    bool schemeAllowed = false;
+    for (const char* scheme : { "http:", "https:", "mailto:" }) {
+        if (strncasecmp(url, scheme, std::strlen(scheme)) == 0) {
+            schemeAllowed = true;
+        }
+    }
+    if (!schemeAllowed) {
         return false;
+    }
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(url); *c; ++c) {
-        if (*c <= ' ' || *c == 0x7f)
+        if (*c <= ' ' || *c == 0x7f) {
             return false;
+        }
     }
     return true;
 }
@@ -46,7 +50,7 @@ bool open(const char* url)
     }
     char program[] = "xdg-open";
     std::string argument = url;
-    char* argv[] = {program, argument.data(), nullptr};
+    char* argv[] = { program, argument.data(), nullptr };
     pid_t pid = 0;
     int error = posix_spawnp(&pid, program, nullptr, nullptr, argv, environ);
     if (error != 0) {

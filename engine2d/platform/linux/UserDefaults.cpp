@@ -16,24 +16,25 @@ namespace engine2d {
 
 namespace {
 
-constexpr const char* kFileName = "com.tessimo.velorin.plist";
+    constexpr const char* kFileName = "com.tessimo.velorin.plist";
 
-std::unique_ptr<UserDefaults>& sharedStore()
-{
-    static std::unique_ptr<UserDefaults> store;
-    return store;
-}
+    std::unique_ptr<UserDefaults>& sharedStore()
+    {
+        static std::unique_ptr<UserDefaults> store;
+        return store;
+    }
 
-std::string shortestText(double value)
-{
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
+    std::string shortestText(double value)
+    {
+        char text[32];
+        auto result = std::to_chars(text, text + sizeof text, value);
+        return std::string(text, result.ptr);
+    }
 
 } // namespace
 
-UserDefaults::UserDefaults(std::string path) : m_path(std::move(path))
+UserDefaults::UserDefaults(std::string path)
+    : m_path(std::move(path))
 {
     load();
 }
@@ -52,8 +53,9 @@ UserDefaults& UserDefaults::standardUserDefaults()
 void UserDefaults::resetStandardUserDefaults()
 {
     std::unique_ptr<UserDefaults>& store = sharedStore();
-    if (store)
+    if (store) {
         store->synchronize();
+    }
     store.reset();
 }
 
@@ -61,18 +63,20 @@ void UserDefaults::load()
 {
     std::vector<unsigned char> bytes;
     if (FileIO::readWholeFile(m_path, "rb", bytes)
-        && PropertyList::parseLeaves(bytes.data(), bytes.size(), m_entries))
+        && PropertyList::parseLeaves(bytes.data(), bytes.size(), m_entries)) {
         return;
+    }
     std::error_code error;
-    if (!std::filesystem::exists(m_path, error))
+    if (!std::filesystem::exists(m_path, error)) {
         return;
+    }
     // Keep what could not be read (damaged, or past the reader's limits)
     // rather than overwrite it at the next write.
     std::string aside = m_path + ".unreadable";
     std::rename(m_path.c_str(), aside.c_str());
     report("preferences file %s cannot be read as a property-list dictionary; moved to %s, "
-                 "starting empty",
-                 m_path.c_str(), aside.c_str());
+           "starting empty",
+        m_path.c_str(), aside.c_str());
 }
 
 const PropertyList::Leaf* UserDefaults::find(const std::string& key) const
@@ -81,32 +85,35 @@ const PropertyList::Leaf* UserDefaults::find(const std::string& key) const
     return entry == m_entries.end() ? nullptr : &entry->second;
 }
 
-bool UserDefaults::hasKey(const std::string& key) const
-{
-    return find(key) != nullptr;
-}
+bool UserDefaults::hasKey(const std::string& key) const { return find(key) != nullptr; }
 
 double UserDefaults::numberOf(const PropertyList::Leaf& leaf)
 {
-    if (const bool* value = std::get_if<bool>(&leaf))
+    if (const bool* value = std::get_if<bool>(&leaf)) {
         return *value ? 1 : 0;
-    if (const int64_t* value = std::get_if<int64_t>(&leaf))
+    }
+    if (const int64_t* value = std::get_if<int64_t>(&leaf)) {
         return static_cast<double>(*value);
-    if (const double* value = std::get_if<double>(&leaf))
+    }
+    if (const double* value = std::get_if<double>(&leaf)) {
         return *value;
-    if (const std::string* value = std::get_if<std::string>(&leaf))
+    }
+    if (const std::string* value = std::get_if<std::string>(&leaf)) {
         return std::strtod(value->c_str(), nullptr);
+    }
     return 0;
 }
 
 bool UserDefaults::boolForKey(const std::string& key) const
 {
     const PropertyList::Leaf* leaf = find(key);
-    if (!leaf)
+    if (!leaf) {
         return false;
+    }
     if (const std::string* text = std::get_if<std::string>(leaf)) {
-        if (*text == "YES" || *text == "yes" || *text == "true")
+        if (*text == "YES" || *text == "yes" || *text == "true") {
             return true;
+        }
     }
     return numberOf(*leaf) != 0;
 }
@@ -114,18 +121,23 @@ bool UserDefaults::boolForKey(const std::string& key) const
 int64_t UserDefaults::integerForKey(const std::string& key) const
 {
     const PropertyList::Leaf* leaf = find(key);
-    if (!leaf)
+    if (!leaf) {
         return 0;
-    if (const int64_t* value = std::get_if<int64_t>(leaf))
+    }
+    if (const int64_t* value = std::get_if<int64_t>(leaf)) {
         return *value;
+    }
     double number = numberOf(*leaf);
     // Out-of-range and non-numbers saturate instead of overflowing.
-    if (std::isnan(number))
+    if (std::isnan(number)) {
         return 0;
-    if (number >= 9.2e18)
+    }
+    if (number >= 9.2e18) {
         return INT64_MAX;
-    if (number <= -9.2e18)
+    }
+    if (number <= -9.2e18) {
         return INT64_MIN;
+    }
     return static_cast<int64_t>(number);
 }
 
@@ -138,16 +150,18 @@ float UserDefaults::floatForKey(const std::string& key) const
 bool UserDefaults::stringForKey(const std::string& key, std::string& text) const
 {
     const PropertyList::Leaf* leaf = find(key);
-    if (!leaf || std::holds_alternative<std::vector<unsigned char>>(*leaf))
+    if (!leaf || std::holds_alternative<std::vector<unsigned char>>(*leaf)) {
         return false;
-    if (const std::string* value = std::get_if<std::string>(leaf))
+    }
+    if (const std::string* value = std::get_if<std::string>(leaf)) {
         text = *value;
-    else if (const bool* value = std::get_if<bool>(leaf))
+    } else if (const bool* value = std::get_if<bool>(leaf)) {
         text.assign(1, *value ? '1' : '0');
-    else if (const int64_t* value = std::get_if<int64_t>(leaf))
+    } else if (const int64_t* value = std::get_if<int64_t>(leaf)) {
         text = std::to_string(*value);
-    else
+    } else {
         text = shortestText(std::get<double>(*leaf));
+    }
     return true;
 }
 
@@ -155,8 +169,9 @@ bool UserDefaults::dataForKey(const std::string& key, std::vector<unsigned char>
 {
     const PropertyList::Leaf* leaf = find(key);
     const auto* value = leaf ? std::get_if<std::vector<unsigned char>>(leaf) : nullptr;
-    if (!value)
+    if (!value) {
         return false;
+    }
     bytes = *value;
     return true;
 }
@@ -167,25 +182,13 @@ void UserDefaults::set(const std::string& key, PropertyList::Leaf leaf)
     m_dirty = true;
 }
 
-void UserDefaults::setBool(const std::string& key, bool value)
-{
-    set(key, value);
-}
+void UserDefaults::setBool(const std::string& key, bool value) { set(key, value); }
 
-void UserDefaults::setInteger(const std::string& key, int64_t value)
-{
-    set(key, value);
-}
+void UserDefaults::setInteger(const std::string& key, int64_t value) { set(key, value); }
 
-void UserDefaults::setFloat(const std::string& key, float value)
-{
-    set(key, static_cast<double>(value));
-}
+void UserDefaults::setFloat(const std::string& key, float value) { set(key, static_cast<double>(value)); }
 
-void UserDefaults::setString(const std::string& key, const std::string& value)
-{
-    set(key, value);
-}
+void UserDefaults::setString(const std::string& key, const std::string& value) { set(key, value); }
 
 void UserDefaults::setData(const std::string& key, const std::vector<unsigned char>& bytes)
 {
@@ -194,14 +197,16 @@ void UserDefaults::setData(const std::string& key, const std::vector<unsigned ch
 
 void UserDefaults::removeObjectForKey(const std::string& key)
 {
-    if (m_entries.erase(key))
+    if (m_entries.erase(key)) {
         m_dirty = true;
+    }
 }
 
 bool UserDefaults::synchronize()
 {
-    if (!m_dirty)
+    if (!m_dirty) {
         return true;
+    }
     std::string xml = PropertyList::xmlFromLeaves(m_entries);
     if (!FileIO::writeFileAtomically(m_path, xml.data(), xml.size())) {
         report("could not write the preferences file %s", m_path.c_str());

@@ -16,249 +16,259 @@ namespace engine2d {
 
 namespace {
 
-CCUserDefault* g_sharedStore = nullptr;
-xmlDocPtr g_document = nullptr;
-std::string g_filePath;
+    CCUserDefault* g_sharedStore = nullptr;
+    xmlDocPtr g_document = nullptr;
+    std::string g_filePath;
 
-constexpr const char* kRootName = "userDefaultRoot";
-constexpr const char* kEntryName = "userDefaultEntry";
-constexpr const char* kKeyAttribute = "key";
-constexpr const char* kEncodingAttribute = "encoding";
-constexpr const char* kPercent = "percent";
+    constexpr const char* kRootName = "userDefaultRoot";
+    constexpr const char* kEntryName = "userDefaultEntry";
+    constexpr const char* kKeyAttribute = "key";
+    constexpr const char* kEncodingAttribute = "encoding";
+    constexpr const char* kPercent = "percent";
 
-const xmlChar* text(const char* value)
-{
-    return reinterpret_cast<const xmlChar*>(value);
-}
+    const xmlChar* text(const char* value) { return reinterpret_cast<const xmlChar*>(value); }
 
-// The attribute's value, or none.
-bool attribute(xmlNodePtr element, const char* name, std::string& value)
-{
-    xmlChar* content = xmlGetProp(element, text(name));
-    if (!content)
-        return false;
-    value = reinterpret_cast<const char*>(content);
-    xmlFree(content);
-    return true;
-}
-
-bool isAsciiLetter(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// A key that can name its element as it stands, for any XML reader: ASCII,
-// and no ':' (which would make it a namespace prefix).
-bool isPlainName(const std::string& key)
-{
-    if (key.empty() || !(isAsciiLetter(key[0]) || key[0] == '_'))
-        return false;
-    for (unsigned char c : key) {
-        if (!(isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.'))
+    // The attribute's value, or none.
+    bool attribute(xmlNodePtr element, const char* name, std::string& value)
+    {
+        xmlChar* content = xmlGetProp(element, text(name));
+        if (!content) {
             return false;
+        }
+        value = reinterpret_cast<const char*>(content);
+        xmlFree(content);
+        return true;
     }
-    return true;
-}
 
-// Whether XML text can carry the bytes as they are: well-formed UTF-8 made of
-// characters that XML 1.0 allows.
-bool xmlCanCarry(const std::string& bytes)
-{
-    static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    size_t i = 0;
-    while (i < bytes.size()) {
-        unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        size_t length = lead < 0x80 ? 1
-            : (lead & 0xE0) == 0xC0 ? 2
-            : (lead & 0xF0) == 0xE0 ? 3
-            : (lead & 0xF8) == 0xF0 ? 4
-                                    : 0;
-        if (length == 0 || i + length > bytes.size())
+    bool isAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+    // A key that can name its element as it stands, for any XML reader: ASCII,
+    // and no ':' (which would make it a namespace prefix).
+    bool isPlainName(const std::string& key)
+    {
+        if (key.empty() || !(isAsciiLetter(key[0]) || key[0] == '_')) {
             return false;
-        uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) {
-            unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
+        }
+        for (unsigned char c : key) {
+            if (!(isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.')) {
                 return false;
-            c = (c << 6) | (next & 0x3F);
+            }
         }
-        bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
-            || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-        if (c < kSmallest[length] || !allowed)
-            return false;
-        i += length;
+        return true;
     }
-    return true;
-}
 
-// Every byte that is not printable ASCII, and '%', becomes %XX.
-std::string percentEncode(const std::string& bytes)
-{
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F && c != '%') {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += kDigits[c >> 4];
-            encoded += kDigits[c & 0xF];
+    // Whether XML text can carry the bytes as they are: well-formed UTF-8 made of
+    // characters that XML 1.0 allows.
+    bool xmlCanCarry(const std::string& bytes)
+    {
+        static const uint32_t kSmallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+        size_t i = 0;
+        while (i < bytes.size()) {
+            unsigned char lead = static_cast<unsigned char>(bytes[i]);
+            size_t length = lead < 0x80 ? 1
+                : (lead & 0xE0) == 0xC0 ? 2
+                : (lead & 0xF0) == 0xE0 ? 3
+                : (lead & 0xF8) == 0xF0 ? 4
+                                        : 0;
+            if (length == 0 || i + length > bytes.size()) {
+                return false;
+            }
+            uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+            for (size_t k = 1; k < length; ++k) {
+                unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+                if ((next & 0xC0) != 0x80) {
+                    return false;
+                }
+                c = (c << 6) | (next & 0x3F);
+            }
+            bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+                || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+            if (c < kSmallest[length] || !allowed) {
+                return false;
+            }
+            i += length;
         }
+        return true;
     }
-    return encoded;
-}
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// A '%' that does not start an escape stands for itself.
-std::string percentDecode(const std::string& encoded)
-{
-    std::string bytes;
-    for (size_t i = 0; i < encoded.size(); ++i) {
-        int high = encoded[i] == '%' && i + 2 < encoded.size() ? hexValue(encoded[i + 1]) : -1;
-        int low = high >= 0 ? hexValue(encoded[i + 2]) : -1;
-        if (low >= 0) {
-            bytes += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            bytes += encoded[i];
+    // Every byte that is not printable ASCII, and '%', becomes %XX.
+    std::string percentEncode(const std::string& bytes)
+    {
+        static const char kDigits[] = "0123456789ABCDEF";
+        std::string encoded;
+        for (unsigned char c : bytes) {
+            if (c >= 0x20 && c < 0x7F && c != '%') {
+                encoded += static_cast<char>(c);
+            } else {
+                encoded += '%';
+                encoded += kDigits[c >> 4];
+                encoded += kDigits[c & 0xF];
+            }
         }
+        return encoded;
     }
-    return bytes;
-}
 
-bool isPercentEncoded(xmlNodePtr element)
-{
-    std::string encoding;
-    return attribute(element, kEncodingAttribute, encoding) && encoding == kPercent;
-}
-
-// The key an element of the root stands for.
-std::string keyOf(xmlNodePtr element)
-{
-    std::string key;
-    if (xmlStrcmp(element->name, text(kEntryName)) == 0 && attribute(element, kKeyAttribute, key))
-        return isPercentEncoded(element) ? percentDecode(key) : key;
-    return reinterpret_cast<const char*>(element->name);
-}
-
-// The element holding the key and the value, in the plainest form that keeps
-// both whole.
-xmlNodePtr newElement(const std::string& key, const std::string& value)
-{
-    bool plain = isPlainName(key);
-    bool percent = !xmlCanCarry(value) || (!plain && !xmlCanCarry(key));
-    xmlNodePtr element = xmlNewNode(nullptr, text(plain ? key.c_str() : kEntryName));
-    if (!plain)
-        xmlNewProp(element, text(kKeyAttribute), text((percent ? percentEncode(key) : key).c_str()));
-    if (percent)
-        xmlNewProp(element, text(kEncodingAttribute), text(kPercent));
-    // The text is escaped when the document is written.
-    xmlAddChild(element, xmlNewText(text((percent ? percentEncode(value) : value).c_str())));
-    return element;
-}
-
-bool writeDocument(xmlDocPtr document)
-{
-    xmlChar* bytes = nullptr;
-    int length = 0;
-    xmlDocDumpMemory(document, &bytes, &length);
-    bool written = bytes && FileIO::writeFileAtomically(g_filePath, bytes, static_cast<size_t>(length));
-    xmlFree(bytes);
-    if (!written)
-        report("cannot write %s", g_filePath.c_str());
-    return written;
-}
-
-// The declaration and an empty root.
-xmlDocPtr newDocument()
-{
-    xmlDocPtr document = xmlNewDoc(text("1.0"));
-    xmlDocSetRootElement(document, xmlNewNode(nullptr, text(kRootName)));
-    return document;
-}
-
-void createFileWhenMissing()
-{
-    FILE* file = std::fopen(g_filePath.c_str(), "r");
-    if (file) {
-        std::fclose(file);
-        return;
+    int hexValue(char c)
+    {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        if (c >= 'A' && c <= 'F') {
+            return c - 'A' + 10;
+        }
+        if (c >= 'a' && c <= 'f') {
+            return c - 'a' + 10;
+        }
+        return -1;
     }
-    xmlDocPtr document = newDocument();
-    writeDocument(document);
-    xmlFreeDoc(document);
-}
 
-// The parsed bytes of the file, whatever could be recovered from them; false
-// when the file cannot be read or is not well-formed.
-bool parseFile(xmlDocPtr& document)
-{
-    document = nullptr;
-    std::vector<unsigned char> bytes;
-    xmlParserCtxtPtr parser = FileIO::readWholeFile(g_filePath, "rb", bytes) ? xmlNewParserCtxt() : nullptr;
-    if (!parser)
-        return false;
-    document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(bytes.data()),
-        static_cast<int>(bytes.size()), g_filePath.c_str(), "utf-8",
-        XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
-    bool wellFormed = parser->wellFormed;
-    xmlFreeParserCtxt(parser);
-    return wellFormed;
-}
+    // A '%' that does not start an escape stands for itself.
+    std::string percentDecode(const std::string& encoded)
+    {
+        std::string bytes;
+        for (size_t i = 0; i < encoded.size(); ++i) {
+            int high = encoded[i] == '%' && i + 2 < encoded.size() ? hexValue(encoded[i + 1]) : -1;
+            int low = high >= 0 ? hexValue(encoded[i + 2]) : -1;
+            if (low >= 0) {
+                bytes += static_cast<char>(high * 16 + low);
+                i += 2;
+            } else {
+                bytes += encoded[i];
+            }
+        }
+        return bytes;
+    }
 
-// The document of the file. A damaged or unreadable file is moved aside,
-// reported, and replaced at once by what could be read from it (an empty
-// root when nothing could), so that the values stored from now on have a
-// document to go to. A missing file (it could not be created) gives an empty
-// root, which a later flush writes.
-xmlDocPtr readDocument()
-{
-    struct stat status;
-    if (stat(g_filePath.c_str(), &status) != 0)
-        return newDocument();
-    xmlDocPtr document = nullptr;
-    bool wellFormed = parseFile(document);
-    bool hasRoot = document && xmlDocGetRootElement(document);
-    if (wellFormed && hasRoot)
+    bool isPercentEncoded(xmlNodePtr element)
+    {
+        std::string encoding;
+        return attribute(element, kEncodingAttribute, encoding) && encoding == kPercent;
+    }
+
+    // The key an element of the root stands for.
+    std::string keyOf(xmlNodePtr element)
+    {
+        std::string key;
+        if (xmlStrcmp(element->name, text(kEntryName)) == 0 && attribute(element, kKeyAttribute, key)) {
+            return isPercentEncoded(element) ? percentDecode(key) : key;
+        }
+        return reinterpret_cast<const char*>(element->name);
+    }
+
+    // The element holding the key and the value, in the plainest form that keeps
+    // both whole.
+    xmlNodePtr newElement(const std::string& key, const std::string& value)
+    {
+        bool plain = isPlainName(key);
+        bool percent = !xmlCanCarry(value) || (!plain && !xmlCanCarry(key));
+        xmlNodePtr element = xmlNewNode(nullptr, text(plain ? key.c_str() : kEntryName));
+        if (!plain) {
+            xmlNewProp(element, text(kKeyAttribute), text((percent ? percentEncode(key) : key).c_str()));
+        }
+        if (percent) {
+            xmlNewProp(element, text(kEncodingAttribute), text(kPercent));
+        }
+        // The text is escaped when the document is written.
+        xmlAddChild(element, xmlNewText(text((percent ? percentEncode(value) : value).c_str())));
+        return element;
+    }
+
+    bool writeDocument(xmlDocPtr document)
+    {
+        xmlChar* bytes = nullptr;
+        int length = 0;
+        xmlDocDumpMemory(document, &bytes, &length);
+        bool written = bytes && FileIO::writeFileAtomically(g_filePath, bytes, static_cast<size_t>(length));
+        xmlFree(bytes);
+        if (!written) {
+            report("cannot write %s", g_filePath.c_str());
+        }
+        return written;
+    }
+
+    // The declaration and an empty root.
+    xmlDocPtr newDocument()
+    {
+        xmlDocPtr document = xmlNewDoc(text("1.0"));
+        xmlDocSetRootElement(document, xmlNewNode(nullptr, text(kRootName)));
         return document;
-    if (!hasRoot) {
-        xmlFreeDoc(document);
-        document = newDocument();
     }
-    std::string aside = g_filePath + ".unreadable";
-    bool moved = std::rename(g_filePath.c_str(), aside.c_str()) == 0;
-    report("%s is damaged or unreadable; %s%s, %s", g_filePath.c_str(),
-        moved ? "moved to " : "could not move it aside", moved ? aside.c_str() : "",
-        hasRoot ? "keeping what could be read" : "starting empty");
-    if (moved)
+
+    void createFileWhenMissing()
+    {
+        FILE* file = std::fopen(g_filePath.c_str(), "r");
+        if (file) {
+            std::fclose(file);
+            return;
+        }
+        xmlDocPtr document = newDocument();
         writeDocument(document);
-    return document;
-}
-
-xmlNodePtr rootElement()
-{
-    return g_document ? xmlDocGetRootElement(g_document) : nullptr;
-}
-
-// The root's first child element standing for the key, in document order.
-xmlNodePtr elementForKey(xmlNodePtr root, const std::string& key)
-{
-    for (xmlNodePtr child = root->children; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE && keyOf(child) == key)
-            return child;
+        xmlFreeDoc(document);
     }
-    return nullptr;
-}
+
+    // The parsed bytes of the file, whatever could be recovered from them; false
+    // when the file cannot be read or is not well-formed.
+    bool parseFile(xmlDocPtr& document)
+    {
+        document = nullptr;
+        std::vector<unsigned char> bytes;
+        xmlParserCtxtPtr parser
+            = FileIO::readWholeFile(g_filePath, "rb", bytes) ? xmlNewParserCtxt() : nullptr;
+        if (!parser) {
+            return false;
+        }
+        document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(bytes.data()),
+            static_cast<int>(bytes.size()), g_filePath.c_str(), "utf-8",
+            XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
+        bool wellFormed = parser->wellFormed;
+        xmlFreeParserCtxt(parser);
+        return wellFormed;
+    }
+
+    // The document of the file. A damaged or unreadable file is moved aside,
+    // reported, and replaced at once by what could be read from it (an empty
+    // root when nothing could), so that the values stored from now on have a
+    // document to go to. A missing file (it could not be created) gives an empty
+    // root, which a later flush writes.
+    xmlDocPtr readDocument()
+    {
+        struct stat status;
+        if (stat(g_filePath.c_str(), &status) != 0) {
+            return newDocument();
+        }
+        xmlDocPtr document = nullptr;
+        bool wellFormed = parseFile(document);
+        bool hasRoot = document && xmlDocGetRootElement(document);
+        if (wellFormed && hasRoot) {
+            return document;
+        }
+        if (!hasRoot) {
+            xmlFreeDoc(document);
+            document = newDocument();
+        }
+        std::string aside = g_filePath + ".unreadable";
+        bool moved = std::rename(g_filePath.c_str(), aside.c_str()) == 0;
+        report("%s is damaged or unreadable; %s%s, %s", g_filePath.c_str(),
+            moved ? "moved to " : "could not move it aside", moved ? aside.c_str() : "",
+            hasRoot ? "keeping what could be read" : "starting empty");
+        if (moved) {
+            writeDocument(document);
+        }
+        return document;
+    }
+
+    xmlNodePtr rootElement() { return g_document ? xmlDocGetRootElement(g_document) : nullptr; }
+
+    // The root's first child element standing for the key, in document order.
+    xmlNodePtr elementForKey(xmlNodePtr root, const std::string& key)
+    {
+        for (xmlNodePtr child = root->children; child; child = child->next) {
+            if (child->type == XML_ELEMENT_NODE && keyOf(child) == key) {
+                return child;
+            }
+        }
+        return nullptr;
+    }
 
 } // namespace
 
@@ -266,8 +276,9 @@ CCUserDefault* CCUserDefault::sharedUserDefault()
 {
     // The path is fixed for the life of a store, and found again for the
     // next one, so that a change of home between stores is followed.
-    if (!g_sharedStore)
+    if (!g_sharedStore) {
         g_filePath = CCFileUtils::getWriteablePath() + "UserDefault.xml";
+    }
     createFileWhenMissing();
     if (!g_sharedStore) {
         g_sharedStore = new CCUserDefault();
@@ -276,31 +287,27 @@ CCUserDefault* CCUserDefault::sharedUserDefault()
     return g_sharedStore;
 }
 
-void CCUserDefault::purgeSharedUserDefault()
-{
-    delete g_sharedStore;
-}
+void CCUserDefault::purgeSharedUserDefault() { delete g_sharedStore; }
 
-bool CCUserDefault::flushSharedUserDefault()
-{
-    return !g_sharedStore || g_sharedStore->flush();
-}
+bool CCUserDefault::flushSharedUserDefault() { return !g_sharedStore || g_sharedStore->flush(); }
 
 CCUserDefault::~CCUserDefault()
 {
     flush();
     xmlFreeDoc(g_document);
     g_document = nullptr;
-    if (g_sharedStore == this)
+    if (g_sharedStore == this) {
         g_sharedStore = nullptr;
+    }
 }
 
 std::string CCUserDefault::getStringForKey(const char* key, const std::string& defaultValue)
 {
     xmlNodePtr root = rootElement();
     xmlNodePtr element = key && root ? elementForKey(root, key) : nullptr;
-    if (!element)
+    if (!element) {
         return defaultValue;
+    }
     xmlChar* content = xmlNodeGetContent(element);
     std::string value = content ? reinterpret_cast<const char*>(content) : "";
     xmlFree(content);
@@ -310,8 +317,9 @@ std::string CCUserDefault::getStringForKey(const char* key, const std::string& d
 void CCUserDefault::setStringForKey(const char* key, const std::string& value)
 {
     xmlNodePtr root = rootElement();
-    if (!key || !root)
+    if (!key || !root) {
         return;
+    }
     xmlNodePtr element = newElement(key, value);
     if (xmlNodePtr old = elementForKey(root, key)) {
         // In the old one's place: keys stay in the order first stored.
@@ -322,9 +330,6 @@ void CCUserDefault::setStringForKey(const char* key, const std::string& value)
     }
 }
 
-bool CCUserDefault::flush()
-{
-    return !g_document || writeDocument(g_document);
-}
+bool CCUserDefault::flush() { return !g_document || writeDocument(g_document); }
 
 } // namespace engine2d

@@ -16,8 +16,8 @@ constexpr unsigned int kInflateLimit = 64u << 20;
 // freed with delete[]), starting from a buffer of the hint's size and
 // doubling it. Returns the length; 0 with *out null on any failure,
 // including a stream that ends early.
-int ccInflateMemoryWithHint(const unsigned char* in, unsigned int inLength, unsigned char** out,
-    unsigned int outLengthHint);
+int ccInflateMemoryWithHint(
+    const unsigned char* in, unsigned int inLength, unsigned char** out, unsigned int outLengthHint);
 // The same with a hint of 256 KiB.
 int ccInflateMemory(const unsigned char* in, unsigned int inLength, unsigned char** out);
 

@@ -87,16 +87,18 @@ protected:
 
     CCNode* node()
     {
-        if (!m_node)
+        if (!m_node) {
             m_node = CCNode::create();
+        }
         return m_node;
     }
     void run(CCAction* action) { manager->addAction(action, node(), false); }
     // The first step only starts the clock.
     void steps(std::initializer_list<float> dts)
     {
-        for (float dt : dts)
+        for (float dt : dts) {
             manager->update(dt);
+        }
     }
 
     CCActionManager* manager = new CCActionManager();
@@ -108,7 +110,8 @@ TEST_F(ActionIntervalTest, SequencesFoldFromTheLeftAndSumTheirDurations)
     CCFiniteTimeAction* a = CCDelayTime::create(1);
     EXPECT_EQ(CCSequence::create(a, nullptr), a);
     EXPECT_EQ(CCSequence::create(nullptr, nullptr), nullptr);
-    CCFiniteTimeAction* three = CCSequence::create(a, CCDelayTime::create(2), CCDelayTime::create(3), nullptr);
+    CCFiniteTimeAction* three
+        = CCSequence::create(a, CCDelayTime::create(2), CCDelayTime::create(3), nullptr);
     ASSERT_NE(three, nullptr);
     EXPECT_FLOAT_EQ(three->getDuration(), 6);
     EXPECT_EQ(CCSequence::createWithTwoActions(a, nullptr), nullptr);
@@ -118,8 +121,8 @@ TEST_F(ActionIntervalTest, SequencesFoldFromTheLeftAndSumTheirDurations)
 TEST_F(ActionIntervalTest, ADelayThenACallCallsOnceInTheStepThatCrossesTheDelay)
 {
     auto* listener = new Listener();
-    run(CCSequence::create(CCDelayTime::create(1), CCCallFunc::create(listener, callfunc_selector(Listener::call)),
-        nullptr));
+    run(CCSequence::create(
+        CCDelayTime::create(1), CCCallFunc::create(listener, callfunc_selector(Listener::call)), nullptr));
     steps({ 0, 0.5f, 0.4f });
     EXPECT_EQ(listener->calls, 0);
     steps({ 0.2f });
@@ -186,15 +189,17 @@ TEST_F(ActionIntervalTest, RepeatRestartsItsActionBetweenRepetitions)
     // After it is done the node is at the end of the third move.
     CCNode* mover = CCNode::create();
     manager->addAction(CCRepeat::create(CCMoveBy::create(1, CCPoint(10, 0)), 3), mover, false);
-    for (int frame = 0; frame <= 30; ++frame)
+    for (int frame = 0; frame <= 30; ++frame) {
         manager->update(0.1f);
+    }
     EXPECT_NEAR(mover->getPositionX(), 30, 1e-3);
 
     // Ten repetitions whose shares do not add up to exactly 1 still end.
     CCNode* tenfold = CCNode::create();
     manager->addAction(CCRepeat::create(CCMoveBy::create(0.1f, CCPoint(1, 0)), 10), tenfold, false);
-    for (int frame = 0; frame <= 12; ++frame)
+    for (int frame = 0; frame <= 12; ++frame) {
         manager->update(0.1f);
+    }
     EXPECT_EQ(manager->numberOfRunningActionsInTarget(tenfold), 0u);
     EXPECT_NEAR(tenfold->getPositionX(), 10, 1e-3);
 }
@@ -210,7 +215,8 @@ TEST_F(ActionIntervalTest, RepeatOfAnInstantActionRunsItOneTimeFewer)
         auto* listener = new Listener();
         CCNode* target = CCNode::create();
         manager->addAction(
-            CCRepeat::create(CCCallFunc::create(listener, callfunc_selector(Listener::call)), c.times), target, false);
+            CCRepeat::create(CCCallFunc::create(listener, callfunc_selector(Listener::call)), c.times),
+            target, false);
         manager->update(0);
         EXPECT_EQ(listener->calls, 0); // the first step only resets the clock
         manager->update(0.1f);
@@ -317,9 +323,12 @@ TEST_F(ActionIntervalTest, EaseCurvesAtFixedPoints)
         { "out", rated(CCEaseOut::create, 2, inners[1]), inners[1], 0.25f, 0.5f },
         { "in-out low", rated(CCEaseInOut::create, 2, inners[2]), inners[2], 0.25f, 0.125f },
         { "in-out high", rated(CCEaseInOut::create, 2, inners[3]), inners[3], 0.75f, 0.875f },
-        { "exponential out", CCEaseExponentialOut::create(inners[4] = Probe::create(1)), inners[4], 0.5f, 0.96875f },
-        { "exponential in", CCEaseExponentialIn::create(inners[5] = Probe::create(1)), inners[5], 0.5f, 0.03025f },
-        { "exponential in end", CCEaseExponentialIn::create(inners[6] = Probe::create(1)), inners[6], 1.0f, 0.999f },
+        { "exponential out", CCEaseExponentialOut::create(inners[4] = Probe::create(1)), inners[4], 0.5f,
+            0.96875f },
+        { "exponential in", CCEaseExponentialIn::create(inners[5] = Probe::create(1)), inners[5], 0.5f,
+            0.03025f },
+        { "exponential in end", CCEaseExponentialIn::create(inners[6] = Probe::create(1)), inners[6], 1.0f,
+            0.999f },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,7 +338,8 @@ TEST_F(ActionIntervalTest, EaseCurvesAtFixedPoints)
     }
 
     // The reverse of an ease-in by 3 is an ease-in by 1/3 of the reversed move.
-    auto* reverse = dynamic_cast<CCEaseIn*>(CCEaseIn::create(CCMoveBy::create(1, CCPoint(10, 0)), 3)->reverse());
+    auto* reverse
+        = dynamic_cast<CCEaseIn*>(CCEaseIn::create(CCMoveBy::create(1, CCPoint(10, 0)), 3)->reverse());
     ASSERT_NE(reverse, nullptr);
     EXPECT_FLOAT_EQ(reverse->getRate(), 1.0f / 3);
     EXPECT_NE(dynamic_cast<CCMoveBy*>(reverse->getInnerAction()), nullptr);

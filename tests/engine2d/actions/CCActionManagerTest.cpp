@@ -33,8 +33,9 @@ public:
     {
         updates.push_back(t);
         m_log->push_back(m_name + ":update");
-        if (onUpdate)
+        if (onUpdate) {
             onUpdate();
+        }
     }
     void stop() override
     {
@@ -69,8 +70,9 @@ TEST_F(ActionManagerTest, ADurationOfOneSecondReachesOneInTheFrameThatCompletesI
     CCNode* node = CCNode::create();
     RecordingAction* action = RecordingAction::create(1.0f, &log, "a");
     manager->addAction(action, node, false);
-    for (int frame = 0; frame < 66; ++frame)
+    for (int frame = 0; frame < 66; ++frame) {
         manager->update(kFrame);
+    }
 
     ASSERT_EQ(action->updates.size(), 65u);
     EXPECT_EQ(action->updates[0], 0.0f); // the first step after the start ignores its time
@@ -140,8 +142,9 @@ TEST_F(ActionManagerTest, ActionsAddedDuringTheTargetsTurn)
     RecordingAction* first = RecordingAction::create(1.0f, &log, "first");
     RecordingAction* added = RecordingAction::create(1.0f, &log, "added");
     first->onUpdate = [&] {
-        if (!added->getTarget())
+        if (!added->getTarget()) {
             manager->addAction(added, node, false);
+        }
     };
     manager->addAction(first, node, false);
     manager->update(0.1f);

@@ -34,8 +34,8 @@ public:
         calls += "launch ";
         return m_launchResult;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    void applicationDidEnterBackground() override { }
+    void applicationWillEnterForeground() override { }
 
     std::string calls;
 
@@ -53,9 +53,9 @@ TEST(Application, RunStartsTheMainLoopOnlyWhenBothLaunchPhasesSucceed)
         bool mainLoop;
     };
     const Case cases[] = {
-        {false, true, "init ", false},
-        {true, false, "init launch ", false},
-        {true, true, "init launch ", true},
+        { false, true, "init ", false },
+        { true, false, "init launch ", false },
+        { true, true, "init launch ", true },
     };
     for (const Case& c : cases) {
         TestApplication application(c.init, c.launch);
@@ -72,13 +72,17 @@ TEST(Application, RunRegistersTheEngineLayoutClassesBeforeTheLaunchPhases)
 {
     class LayoutApplication : public TestApplication {
     public:
-        LayoutApplication() : TestApplication(true, false) { }
+        LayoutApplication()
+            : TestApplication(true, false)
+        {
+        }
         bool initInstance() override
         {
             CCObject* made = CClassFactory::getInstance()->createObject("CObject");
             madeDuringLaunch = dynamic_cast<CObject*>(made) != nullptr;
-            if (made)
+            if (made) {
                 made->release();
+            }
             return TestApplication::initInstance();
         }
         bool madeDuringLaunch = false;
@@ -96,19 +100,19 @@ TEST(Application, OneApplicationIsRegisteredAtATime)
 {
     AssertCounter asserts;
     EXPECT_EQ(CCApplication::sharedApplication(), nullptr);
-    EXPECT_EQ(asserts.functions(), std::vector<std::string>{"sharedApplication"});
+    EXPECT_EQ(asserts.functions(), std::vector<std::string> { "sharedApplication" });
     asserts.clear();
 
     auto* first = new TestApplication(true, true);
     EXPECT_EQ(CCApplication::sharedApplication(), first);
     {
         TestApplication second(true, true);
-        EXPECT_EQ(asserts.functions(), std::vector<std::string>{"CCApplication"});
+        EXPECT_EQ(asserts.functions(), std::vector<std::string> { "CCApplication" });
         EXPECT_EQ(CCApplication::sharedApplication(), &second);
     }
     EXPECT_EQ(asserts.functions().size(), 1u);
     delete first;
-    EXPECT_EQ(asserts.functions(), (std::vector<std::string>{"CCApplication", "~CCApplication"}));
+    EXPECT_EQ(asserts.functions(), (std::vector<std::string> { "CCApplication", "~CCApplication" }));
 }
 
 TEST(Application, OnlyTheFirstPreferredLanguageCountsAndOnlyAnExactMatch)
@@ -116,9 +120,22 @@ TEST(Application, OnlyTheFirstPreferredLanguageCountsAndOnlyAnExactMatch)
     const char* saved = std::getenv("VELORIN_LANGUAGE");
     const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
     const std::pair<const char*, int> cases[] = {
-        {"en", 0}, {"zh-Hans", 1}, {"zh-Hant", 2}, {"ja", 3}, {"fr", 4}, {"it", 5}, {"de", 6}, {"es", 7},
-        {"ru", 8}, {"en-US:fr", 0}, {"fr-CA", 0}, {"zh-HK", 0}, {"pt", 0}, {"en-GB:ja", 0}, {"ja:zh-Hans", 3},
-        {"ZH-HANS", 0},
+        { "en", 0 },
+        { "zh-Hans", 1 },
+        { "zh-Hant", 2 },
+        { "ja", 3 },
+        { "fr", 4 },
+        { "it", 5 },
+        { "de", 6 },
+        { "es", 7 },
+        { "ru", 8 },
+        { "en-US:fr", 0 },
+        { "fr-CA", 0 },
+        { "zh-HK", 0 },
+        { "pt", 0 },
+        { "en-GB:ja", 0 },
+        { "ja:zh-Hans", 3 },
+        { "ZH-HANS", 0 },
     };
     for (const auto& [languages, number] : cases) {
         setenv("VELORIN_LANGUAGE", languages, 1);
@@ -126,10 +143,11 @@ TEST(Application, OnlyTheFirstPreferredLanguageCountsAndOnlyAnExactMatch)
     }
     setenv("VELORIN_LANGUAGE", "zh-Hant:en", 1);
     EXPECT_EQ(CCApplication::getCurrentLanguageCode(), "zh-Hant");
-    if (previous)
+    if (previous) {
         setenv("VELORIN_LANGUAGE", previous->c_str(), 1);
-    else
+    } else {
         unsetenv("VELORIN_LANGUAGE");
+    }
 }
 
 } // namespace

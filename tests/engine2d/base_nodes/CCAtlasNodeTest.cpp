@@ -59,30 +59,31 @@ TEST_F(AtlasNodeTest, OpacityScalesTheColourWhenItModifiesRGB)
     CCAtlasNode* node = CCAtlasNode::create("tiles.png", 32, 32, 1);
     ASSERT_NE(node, nullptr);
     ASSERT_TRUE(node->getIsOpacityModifyRGB());
-    EXPECT_EQ(node->getBlendFunc(), (ccBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}));
+    EXPECT_EQ(node->getBlendFunc(), (ccBlendFunc { GL_ONE, GL_ONE_MINUS_SRC_ALPHA }));
 
     node->setOpacity(128);
-    EXPECT_EQ(node->getColor(), (ccColor3B{255, 255, 255}));
+    EXPECT_EQ(node->getColor(), (ccColor3B { 255, 255, 255 }));
     ccColor4F sent = node->getUniformColor();
-    for (float channel : {sent.r, sent.g, sent.b, sent.a})
+    for (float channel : { sent.r, sent.g, sent.b, sent.a }) {
         EXPECT_NEAR(channel, 0.502f, 0.001f);
+    }
 
     node->setIsOpacityModifyRGB(false);
-    node->setColor({10, 20, 30});
-    EXPECT_EQ(node->getColor(), (ccColor3B{10, 20, 30}));
+    node->setColor({ 10, 20, 30 });
+    EXPECT_EQ(node->getColor(), (ccColor3B { 10, 20, 30 }));
 }
 
 TEST_F(AtlasNodeTest, DrawsItsQuadsTintedByTheColour)
 {
     CCAtlasNode* node = CCAtlasNode::create("tiles.png", 32, 32, 1);
     ASSERT_NE(node, nullptr);
-    ccQuad quad{};
-    quad.tl = {{-1, 1, 0}, {255, 255, 255, 255}, {0, 0}};
-    quad.bl = {{-1, -1, 0}, {255, 255, 255, 255}, {0, 1}};
-    quad.tr = {{0, 1, 0}, {255, 255, 255, 255}, {1, 0}};
-    quad.br = {{0, -1, 0}, {255, 255, 255, 255}, {1, 1}};
+    ccQuad quad {};
+    quad.tl = { { -1, 1, 0 }, { 255, 255, 255, 255 }, { 0, 0 } };
+    quad.bl = { { -1, -1, 0 }, { 255, 255, 255, 255 }, { 0, 1 } };
+    quad.tr = { { 0, 1, 0 }, { 255, 255, 255, 255 }, { 1, 0 } };
+    quad.br = { { 0, -1, 0 }, { 255, 255, 255, 255 }, { 1, 1 } };
     node->getTextureAtlas()->updateQuad(&quad, 0);
-    node->setColor({255, 0, 0});
+    node->setColor({ 255, 0, 0 });
 
     glViewport(0, 0, 64, 64);
     glClearColor(0, 0, 0, 1);

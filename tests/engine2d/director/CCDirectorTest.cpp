@@ -19,12 +19,14 @@ TEST_F(FrameLoopTest, TimeStepIsTheClockTimeBetweenTicks)
 {
     EXPECT_EQ(refresh(3), 3);
     ASSERT_EQ(probe->steps.size(), 3u);
-    for (float dt : probe->steps)
+    for (float dt : probe->steps) {
         EXPECT_FLOAT_EQ(dt, kStep);
+    }
 
     // A two-second stall without a pause comes through as one large step.
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < 120; ++i) {
         FrameClock::advance();
+    }
     refresh();
     EXPECT_NEAR(probe->steps.back(), 2.0f + kStep, 1e-4);
 }
@@ -47,7 +49,7 @@ TEST_F(FrameLoopTest, PausedDirectorTicksFourTimesASecondWithoutAdvancingTime)
     EXPECT_EQ(CCDirectorCaller::sharedDirectorCaller()->interval(), 1);
     refresh(2);
     // The first step after the pause is 0, whatever the pause lasted.
-    EXPECT_EQ(probe->steps, (std::vector<float>{kStep, 0.0f, kStep}));
+    EXPECT_EQ(probe->steps, (std::vector<float> { kStep, 0.0f, kStep }));
 }
 
 TEST_F(FrameLoopTest, PauseAndResumeTwiceKeepTheIntervalBeforeThePause)
@@ -108,14 +110,16 @@ TEST_F(FrameLoopTest, WorkPostedFromOtherThreadsRunsBeforeTheSchedulerPass)
 
 TEST_F(FrameLoopTest, EndPurgesOnTheNextTickAndLaterTicksAreIgnored)
 {
-    CCNotificationCenter::sharedNotificationCenter()->addObserver(probe, nullptr, "event_come_to_foreground", nullptr);
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        probe, nullptr, "event_come_to_foreground", nullptr);
     refresh();
     const unsigned int frames = director->getTotalFrames();
     director->end();
     refresh(3);
     EXPECT_EQ(director->getTotalFrames(), frames);
     EXPECT_EQ(probe->steps.size(), 1u);
-    EXPECT_FALSE(CCNotificationCenter::sharedNotificationCenter()->observerExisted(probe, "event_come_to_foreground"));
+    EXPECT_FALSE(
+        CCNotificationCenter::sharedNotificationCenter()->observerExisted(probe, "event_come_to_foreground"));
 
     // The director can be started again.
     director->startAnimation();

@@ -72,7 +72,7 @@ protected:
         return CCPoint(clipX / clipW, clipY / clipW);
     }
 
-    HeadlessGL gl{480, 320};
+    HeadlessGL gl { 480, 320 };
     PaintingScene* scene = new PaintingScene();
 };
 
@@ -84,10 +84,10 @@ TEST_F(DirectorDrawTest, WindowSizeComesFromTheViewAndFillsTheViewport)
     EXPECT_FLOAT_EQ(director->getWinSizeInPixels().width, 480);
 
     const std::pair<CCPoint, CCPoint> corners[] = {
-        {CCPoint(0, 0), CCPoint(-1, -1)},
-        {CCPoint(480, 320), CCPoint(1, 1)},
-        {CCPoint(240, 160), CCPoint(0, 0)},
-        {CCPoint(480, 0), CCPoint(1, -1)},
+        { CCPoint(0, 0), CCPoint(-1, -1) },
+        { CCPoint(480, 320), CCPoint(1, 1) },
+        { CCPoint(240, 160), CCPoint(0, 0) },
+        { CCPoint(480, 0), CCPoint(1, -1) },
     };
     for (const auto& [point, expected] : corners) {
         const CCPoint device = project(point.x, point.y);
@@ -130,7 +130,7 @@ TEST_F(DirectorDrawTest, HighResolutionNeedsAScreenScaleAboveOne)
     EXPECT_FALSE(director->enableRetinaDisplay(false));
 
     const DeviceProfile previous = deviceProfile();
-    setDeviceProfile(DeviceProfile{false, 2.0f});
+    setDeviceProfile(DeviceProfile { false, 2.0f });
     EXPECT_TRUE(director->enableRetinaDisplay(true));
     EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 2.0f);
     EXPECT_TRUE(director->isRetinaDisplay());

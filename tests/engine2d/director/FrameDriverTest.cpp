@@ -13,7 +13,8 @@ using velorin_test::FrameLoopTest;
 
 TEST(DirectorCaller, IntervalIsSecondsTimesSixtyTruncated)
 {
-    const std::pair<double, int> cases[] = {{1.0 / 60, 1}, {0.25, 15}, {1.0 / 30, 2}, {0.05, 3}, {1.0 / 40, 1}};
+    const std::pair<double, int> cases[]
+        = { { 1.0 / 60, 1 }, { 0.25, 15 }, { 1.0 / 30, 2 }, { 0.05, 3 }, { 1.0 / 40, 1 } };
     for (const auto& [seconds, interval] : cases) {
         CCDirectorCaller::sharedDirectorCaller()->setAnimationInterval(seconds);
         EXPECT_EQ(CCDirectorCaller::sharedDirectorCaller()->interval(), interval) << seconds;
@@ -43,8 +44,9 @@ TEST(FixedStepClock, AdvancesExactlyOneSixtiethPerRefresh)
     double start = -1;
     ASSERT_TRUE(FrameClock::now(start));
     EXPECT_EQ(start, 0.0);
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < 600; ++i) {
         FrameDriver::refresh();
+    }
     double now = 0;
     FrameClock::now(now);
     EXPECT_EQ(now, 10.0);
@@ -67,8 +69,9 @@ TEST_F(FrameLoopTest, QuitFromTheEventPumpEndsTheRun)
 {
     g_pumps = 0;
     FrameDriver::setEventPump([] {
-        if (++g_pumps == 3)
+        if (++g_pumps == 3) {
             FrameDriver::quit();
+        }
     });
     // The refresh that asked to quit still fires its link.
     EXPECT_EQ(FrameDriver::run(0), 3u);
@@ -88,8 +91,9 @@ TEST(RealTimeClock, PacesRefreshesAtSixtyAHertz)
     FrameClock::setMode(FrameClock::RealTime);
     double start = 0;
     ASSERT_TRUE(FrameClock::now(start));
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         FrameDriver::refresh();
+    }
     double end = 0;
     FrameClock::now(end);
     // The first refresh is at once, each later one a sixtieth after the last.

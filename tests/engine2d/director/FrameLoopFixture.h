@@ -24,8 +24,9 @@ public:
     void update(float dt) override
     {
         steps.push_back(dt);
-        if (onUpdate)
+        if (onUpdate) {
             onUpdate();
+        }
     }
 
     std::vector<float> steps;
@@ -62,8 +63,9 @@ protected:
     int refresh(int n = 1)
     {
         int calls = 0;
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             calls += engine2d::FrameDriver::refresh();
+        }
         return calls;
     }
 

@@ -77,10 +77,10 @@ TEST_F(SceneSwitchTest, RunWithSceneEntersTheSceneAtTheNextFrame)
     EXPECT_EQ(director->getRunningScene(), nullptr);
     refresh();
     EXPECT_EQ(director->getRunningScene(), first);
-    EXPECT_EQ(g_events, (Events{"first.onEnter", "first.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(g_events, (Events { "first.onEnter", "first.onEnterTransitionDidFinish" }));
 
     director->runWithScene(second);
-    EXPECT_EQ(asserts.functions(), std::vector<std::string>{"runWithScene"});
+    EXPECT_EQ(asserts.functions(), std::vector<std::string> { "runWithScene" });
     refresh();
     EXPECT_EQ(director->getRunningScene(), first);
 }
@@ -97,7 +97,7 @@ TEST_F(SceneSwitchTest, ReplaceDuringTheSchedulerPassSwitchesInTheSameFrame)
     refresh();
     EXPECT_EQ(director->getRunningScene(), second);
     EXPECT_EQ(g_events,
-        (Events{"first.onExit", "first.cleanup", "second.onEnter", "second.onEnterTransitionDidFinish"}));
+        (Events { "first.onExit", "first.cleanup", "second.onEnter", "second.onEnterTransitionDidFinish" }));
     // The replaced scene left the stack: only the test holds it now.
     EXPECT_EQ(first->retainCount(), 1u);
 }
@@ -109,14 +109,14 @@ TEST_F(SceneSwitchTest, PushedOverSceneExitsWithoutCleanupAndStaysOnTheStack)
     g_events.clear();
     director->pushScene(second);
     refresh();
-    EXPECT_EQ(g_events, (Events{"first.onExit", "second.onEnter", "second.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(g_events, (Events { "first.onExit", "second.onEnter", "second.onEnterTransitionDidFinish" }));
     EXPECT_EQ(first->retainCount(), 2u);
     EXPECT_EQ(second->retainCount(), 3u); // test, stack, running scene
 
     g_events.clear();
     director->end();
     refresh();
-    EXPECT_EQ(g_events, (Events{"second.onExit", "second.cleanup"}));
+    EXPECT_EQ(g_events, (Events { "second.onExit", "second.cleanup" }));
     EXPECT_EQ(director->getRunningScene(), nullptr);
 }
 
@@ -125,7 +125,8 @@ TEST_F(SceneSwitchTest, NullScenesAreReportedAndIgnored)
     director->runWithScene(nullptr);
     director->pushScene(nullptr);
     director->replaceScene(nullptr);
-    EXPECT_EQ(asserts.functions(), (std::vector<std::string>{"runWithScene", "pushScene", "replaceScene"}));
+    EXPECT_EQ(
+        asserts.functions(), (std::vector<std::string> { "runWithScene", "pushScene", "replaceScene" }));
     refresh();
     EXPECT_EQ(director->getRunningScene(), nullptr);
 }
@@ -135,7 +136,7 @@ TEST_F(SceneSwitchTest, ReplaceOnAnEmptyStackRunsTheScene)
     director->replaceScene(first);
     refresh();
     EXPECT_EQ(director->getRunningScene(), first);
-    EXPECT_EQ(g_events, (Events{"first.onEnter", "first.onEnterTransitionDidFinish"}));
+    EXPECT_EQ(g_events, (Events { "first.onEnter", "first.onEnterTransitionDidFinish" }));
 }
 
 } // namespace

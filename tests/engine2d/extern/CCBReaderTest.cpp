@@ -18,8 +18,8 @@
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/CCFileUtils.h"
-#include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/platform/ImageCodec.h"
+#include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/VisibleRect.h"
@@ -38,7 +38,10 @@ namespace {
 
 std::vector<std::string> g_events;
 
-std::string tagged(const char* what, CCNode* node) { return std::string(what) + " " + std::to_string(node->getTag()); }
+std::string tagged(const char* what, CCNode* node)
+{
+    return std::string(what) + " " + std::to_string(node->getTag());
+}
 
 // A layout layer as the screens declare them: two members, the load hook and
 // the click handler write down what happens to them.
@@ -53,7 +56,8 @@ public:
             g_events.push_back(tagged("restartItem", node));
             static_cast<TestScreenLayer*>(owner)->restartItem = node;
         };
-        m_memberSetters["settitle"] = [](CObject*, CCNode* node) { g_events.push_back(tagged("title", node)); };
+        m_memberSetters["settitle"]
+            = [](CObject*, CCNode* node) { g_events.push_back(tagged("title", node)); };
     }
     void onNodeLoaded() override { g_events.push_back(tagged("loaded", this)); }
     void onMenuItemClicked(CCObject* sender) override
@@ -69,7 +73,8 @@ class Owner : public CObject {
 public:
     Owner()
     {
-        m_memberSetters["setcloseItem"] = [](CObject*, CCNode* node) { g_events.push_back(tagged("closeItem", node)); };
+        m_memberSetters["setcloseItem"]
+            = [](CObject*, CCNode* node) { g_events.push_back(tagged("closeItem", node)); };
     }
     void onMenuItemClicked(CCObject* sender) override
     {
@@ -158,9 +163,9 @@ TEST_F(CCBReaderTest, CustomClassGetsItsMembersBeforeItsLoadHookAndButtonsClickT
     ASSERT_NE(node, nullptr);
     TestScreenLayer* screen = dynamic_cast<TestScreenLayer*>(node);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(g_events, (std::vector<std::string> {
-                            "register -1", // before any property was set
-                            "restartItem 10", "closeItem 11", "title 2", "loaded 1" }));
+    EXPECT_EQ(g_events,
+        (std::vector<std::string> { "register -1", // before any property was set
+            "restartItem 10", "closeItem 11", "title 2", "loaded 1" }));
     ASSERT_EQ(screen->getChildren()->count(), 1u); // the unknown class is left out
     CCMenu* buttons = dynamic_cast<CCMenu*>(child(screen, 0));
     ASSERT_NE(buttons, nullptr);
@@ -169,10 +174,12 @@ TEST_F(CCBReaderTest, CustomClassGetsItsMembersBeforeItsLoadHookAndButtonsClickT
     EXPECT_EQ(buttons->getChildByTag(13)->getZOrder(), -3);
 
     g_events.clear();
-    for (int tag = 10; tag <= 14; ++tag)
+    for (int tag = 10; tag <= 14; ++tag) {
         static_cast<CCMenuItem*>(buttons->getChildByTag(tag))->activate();
-    EXPECT_EQ(g_events, (std::vector<std::string> {
-                            "screen click 10", "owner click 11", "screen click 13", "owner click 14" }));
+    }
+    EXPECT_EQ(g_events,
+        (std::vector<std::string> {
+            "screen click 10", "owner click 11", "screen click 13", "owner click 14" }));
 
     // The picture's size is the item's; the fallback fills the missing third.
     auto* first = static_cast<CCMenuItemSprite*>(buttons->getChildByTag(10));
@@ -275,20 +282,20 @@ TEST_F(CCBReaderTest, BrokenLayoutsGiveNoNodeAndOneLine)
         Layout layout;
     };
     std::vector<Case> cases;
-    cases.push_back({ "position as a text", confused([](auto&, auto& s, auto&) { s.set("position", "1,2"); }) });
+    cases.push_back(
+        { "position as a text", confused([](auto&, auto& s, auto&) { s.set("position", "1,2"); }) });
     cases.push_back({ "point of three", confused([](auto&, auto& s, auto&) {
                          s.set("anchorPoint", PlistArray { 1, 2, 3 });
                      }) });
     cases.push_back({ "colour of dictionaries", confused([](auto&, auto& s, auto&) {
                          s.set("color", PlistArray { PlistDictionary {}, 2, 3 });
                      }) });
-    cases.push_back({ "flag as an array", confused([](auto& r, auto&, auto&) { r.set("visible", PlistArray {}); }) });
-    cases.push_back({ "selector as an integer array", confused([](auto&, auto&, auto& m) {
-                         m.children[0].set("selector", PlistArray { 1 });
-                     }) });
-    cases.push_back({ "member name as a dictionary", confused([](auto&, auto&, auto& m) {
-                         m.set("memberVarAssignmentName", PlistDictionary {});
-                     }) });
+    cases.push_back(
+        { "flag as an array", confused([](auto& r, auto&, auto&) { r.set("visible", PlistArray {}); }) });
+    cases.push_back({ "selector as an integer array",
+        confused([](auto&, auto&, auto& m) { m.children[0].set("selector", PlistArray { 1 }); }) });
+    cases.push_back({ "member name as a dictionary",
+        confused([](auto&, auto&, auto& m) { m.set("memberVarAssignmentName", PlistDictionary {}); }) });
     Layout newer(LayoutNode("CCNode"));
     newer.fileVersion = 3;
     cases.push_back({ "version 3", newer });

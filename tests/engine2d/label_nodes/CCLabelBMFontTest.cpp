@@ -20,7 +20,10 @@ protected:
         return made;
     }
 
-    static CCSprite* glyph(CCLabelBMFont* label, int tag) { return static_cast<CCSprite*>(label->getChildByTag(tag)); }
+    static CCSprite* glyph(CCLabelBMFont* label, int tag)
+    {
+        return static_cast<CCSprite*>(label->getChildByTag(tag));
+    }
 
     // The centres' x of the visible glyphs, in tag order.
     static std::vector<float> xs(CCLabelBMFont* label)
@@ -28,8 +31,9 @@ protected:
         std::vector<float> result;
         for (unsigned i = 0; i < label->getChildren()->count(); ++i) {
             auto* sprite = static_cast<CCSprite*>(label->getChildren()->objectAtIndex(i));
-            if (sprite->isVisible())
+            if (sprite->isVisible()) {
                 result.push_back(sprite->getPositionX());
+            }
         }
         return result;
     }
@@ -186,9 +190,18 @@ TEST(Utf8ToUtf16, DecodingTable)
         { "ASCII", "AB", u"AB" },
         { "two bytes", "\xC3\xA9", u"\u00E9" },
         { "three bytes", "\xE4\xB8\xAD", u"\u4E2D" },
-        { "four bytes keep the low 16 bits", "\xF0\x9F\x98\x80" "A", std::u16string { 0xF600, 'A' } },
-        { "a broken continuation byte", "\xC3\x28" "A", std::u16string { 0xFFFF, 'A' } },
-        { "a stray continuation byte", "\x80" "A", std::u16string { 0xFFFF, 'A' } },
+        { "four bytes keep the low 16 bits",
+            "\xF0\x9F\x98\x80"
+            "A",
+            std::u16string { 0xF600, 'A' } },
+        { "a broken continuation byte",
+            "\xC3\x28"
+            "A",
+            std::u16string { 0xFFFF, 'A' } },
+        { "a stray continuation byte",
+            "\x80"
+            "A",
+            std::u16string { 0xFFFF, 'A' } },
         { "cut short by the end", "A\xE2\x82", std::u16string { 'A', 0xFFFF } },
         { "0xFE", "\xFE", std::u16string { 0xFFFF } },
     };

@@ -75,8 +75,9 @@ protected:
         CCArray* handlers = CCDirector::sharedDirector()->getKeypadDispatcher()->getDelegates();
         unsigned found = 0;
         for (unsigned i = 0; i < handlers->count(); ++i) {
-            if (static_cast<CCKeypadHandler*>(handlers->objectAtIndex(i))->getDelegate() == delegate)
+            if (static_cast<CCKeypadHandler*>(handlers->objectAtIndex(i))->getDelegate() == delegate) {
                 ++found;
+            }
         }
         return found;
     }

@@ -42,7 +42,8 @@ public:
     }
     void pressed(CCObject* sender)
     {
-        m_log->push_back("press " + std::string(static_cast<const char*>(static_cast<CCNode*>(sender)->getUserData())));
+        m_log->push_back(
+            "press " + std::string(static_cast<const char*>(static_cast<CCNode*>(sender)->getUserData())));
     }
 
 private:
@@ -110,8 +111,9 @@ protected:
     void TearDown() override
     {
         // Lifts any finger a test left down.
-        for (int id = 0; id < 5; ++id)
+        for (int id = 0; id < 5; ++id) {
             end(id, 0, 0);
+        }
         texture->release();
         listener->release();
         director->end();
@@ -140,8 +142,9 @@ protected:
     {
         menu->setPosition(CCPoint(0, 0));
         (parent ? parent : scene)->addChild(menu);
-        if (parent)
+        if (parent) {
             scene->addChild(parent);
+        }
         director->runWithScene(scene);
         director->drawScene();
         log.clear();
@@ -150,8 +153,8 @@ protected:
 
     // Touches in window coordinates (origin bottom-left) through the GL
     // view, which takes them with the origin at the top.
-    static void touch(void (CCEGLViewProtocol::*phase)(int, const int[], const float[], const float[]), int id,
-        float x, float y)
+    static void touch(void (CCEGLViewProtocol::*phase)(int, const int[], const float[], const float[]),
+        int id, float x, float y)
     {
         const float viewY = kHeight - y;
         (CCEGLView::sharedOpenGLView()->*phase)(1, &id, &x, &viewY);
@@ -311,8 +314,9 @@ TEST_F(MenuTest, ItemsKeepTheirPlacesAndTheMenuSitsAtTheWindowCentre)
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->getPosition().equals(CCPoint(kWidth / 2, kHeight / 2)));
     EXPECT_TRUE(menu->getContentSize().equals(CCSize(kWidth, kHeight)));
-    for (int z = 0; z < 3; ++z)
+    for (int z = 0; z < 3; ++z) {
         EXPECT_EQ(items[z]->getZOrder(), z);
+    }
     EXPECT_EQ(items[1]->getTag(), 7);
     EXPECT_TRUE(items[0]->convertToWorldSpace(CCPoint(20, 20)).equals(CCPoint(kWidth / 2, kHeight / 2)));
 
@@ -329,7 +333,10 @@ TEST_F(MenuTest, ATogglePressShowsTheNextSubItemBeforeTheListenerHearsIt)
 {
     struct IndexListener : CCObject {
         std::vector<unsigned> seen;
-        void pressed(CCObject* sender) { seen.push_back(static_cast<CCMenuItemToggle*>(sender)->getSelectedIndex()); }
+        void pressed(CCObject* sender)
+        {
+            seen.push_back(static_cast<CCMenuItemToggle*>(sender)->getSelectedIndex());
+        }
     };
     auto* hears = new IndexListener();
     CCMenuItemSprite* on = CCMenuItemSprite::create(picture(), nullptr, nullptr);

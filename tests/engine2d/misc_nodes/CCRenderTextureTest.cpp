@@ -128,8 +128,9 @@ protected:
         square->release();
 
         std::vector<Rgba> pixels;
-        for (int row = 0; row < 16; ++row)
+        for (int row = 0; row < 16; ++row) {
             pixels.insert(pixels.end(), 16, row < 8 ? Rgba(0, 255, 0, 255) : Rgba(255, 255, 0, 255));
+        }
         CCTexture2D* texture = velorin_test::makeTexture(16, 16, pixels);
         CCSprite* sprite = CCSprite::spriteWithTexture(texture);
         texture->release();
@@ -167,8 +168,10 @@ TEST_F(RenderTextureTest, SnapshotOfASceneEqualsTheScreenAndSurvivesImageFiles)
     int differing = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            if (!velorin_test::near(rgbAt(image->getData(), kWidth, x, y), rgbAt(screen.data(), kWidth, x, y), 1))
+            if (!velorin_test::near(
+                    rgbAt(image->getData(), kWidth, x, y), rgbAt(screen.data(), kWidth, x, y), 1)) {
                 ++differing;
+            }
         }
     }
     EXPECT_EQ(differing, 0);
@@ -185,7 +188,8 @@ TEST_F(RenderTextureTest, SnapshotOfASceneEqualsTheScreenAndSurvivesImageFiles)
         const std::string path = home.path() + "/" + c.name;
         ASSERT_TRUE(snapshot->saveToFile(path.c_str())) << c.name;
         std::ifstream file(path, std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<char> bytes(
+            (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         CCImage loaded;
         ASSERT_TRUE(loaded.initWithImageData(bytes.data(), static_cast<int>(bytes.size()))) << c.name;
         ASSERT_EQ(loaded.getWidth(), kWidth);

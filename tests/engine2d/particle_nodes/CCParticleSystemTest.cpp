@@ -50,8 +50,9 @@ protected:
     std::vector<unsigned char> pngFile(int width, int height, std::vector<unsigned char> rgba)
     {
         std::vector<unsigned char> pixels;
-        for (int i = 0; i < width * height; ++i)
+        for (int i = 0; i < width * height; ++i) {
             pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+        }
         const std::string path = home.path() + "/made.png";
         EXPECT_TRUE(ImageCodec::encodePng(path, width, height, pixels.data()));
         std::ifstream in(path, std::ios::binary);
@@ -89,8 +90,9 @@ TEST_F(ParticleSystemTest, EmissionFollowsTheRateAndStopsAtTheTotal)
     EXPECT_NE(system->getTexture(), nullptr);
     system->update(0.1f);
     EXPECT_EQ(system->getParticleCount(), 2u);
-    for (int frame = 0; frame < 18; ++frame)
+    for (int frame = 0; frame < 18; ++frame) {
         system->update(0.1f);
+    }
     EXPECT_NEAR(system->getParticleCount(), 47, 1); // 1.9 s at 25 a second
     for (int frame = 0; frame < 10; ++frame) {
         system->update(0.1f);
@@ -212,7 +214,8 @@ TEST_F(ParticleSystemTest, EmbeddedTexturesAreDecodedAndKeptPerDescription)
 TEST_F(ParticleSystemTest, EmbeddedTexturesThatDoNotDecodeAreRejected)
 {
     // More than the engine unpacks: 65 MiB of zeros in a small stream.
-    const std::vector<unsigned char> bomb = assets::gzipBytes(std::vector<unsigned char>(kInflateLimit + (1u << 20)));
+    const std::vector<unsigned char> bomb
+        = assets::gzipBytes(std::vector<unsigned char>(kInflateLimit + (1u << 20)));
     struct Case {
         const char* name;
         std::string data;
@@ -292,8 +295,9 @@ TEST_F(ParticleSystemTest, TotalsGrowWithFreshParticlesAndShrinkWithoutReallocat
 {
     CCParticleSystemQuad* system = load("fx.plist", description());
     ASSERT_NE(system, nullptr);
-    for (int frame = 0; frame < 10; ++frame)
+    for (int frame = 0; frame < 10; ++frame) {
         system->update(0.1f);
+    }
     const unsigned live = system->getParticleCount();
     ASSERT_GT(live, 20u);
 
@@ -320,12 +324,14 @@ TEST_F(ParticleSystemTest, AutoRemovalWaitsForTheLastParticle)
     system->setAutoRemoveOnFinish(true);
     CCNode* parent = CCNode::create();
     parent->addChild(system);
-    for (int frame = 0; frame < 12; ++frame)
+    for (int frame = 0; frame < 12; ++frame) {
         system->update(0.1f);
+    }
     EXPECT_FALSE(system->isActive());
     EXPECT_EQ(system->getParent(), parent);
-    for (int frame = 0; frame < 12 && system->getParent(); ++frame)
+    for (int frame = 0; frame < 12 && system->getParent(); ++frame) {
         system->update(0.1f);
+    }
     EXPECT_EQ(parent->getChildren()->count(), 0u);
 }
 

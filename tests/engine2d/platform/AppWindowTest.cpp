@@ -2,12 +2,12 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
+#include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/DeviceProfile.h"
-#include "engine2d/platform/AppFolders.h"
-#include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/platform/ImageCodec.h"
 #include "engine2d/platform/UserDefaults.h"
+#include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/support/user_default/CCUserDefault.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TouchRecorder.h"
@@ -38,9 +38,10 @@ struct Parsed {
 Parsed parse(std::vector<std::string> args)
 {
     std::vector<char*> argv;
-    for (std::string& arg : args)
+    for (std::string& arg : args) {
         argv.push_back(arg.data());
-    Parsed parsed {0, {}, {}};
+    }
+    Parsed parsed { 0, {}, {} };
     testing::internal::CaptureStderr();
     parsed.used = AppWindow::parseOption(static_cast<int>(argv.size()), argv.data(), 0, parsed.options);
     parsed.error = testing::internal::GetCapturedStderr();
@@ -50,21 +51,25 @@ Parsed parse(std::vector<std::string> args)
 // Sets an environment variable for one scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
+    ScopedEnv(const char* name, const char* value)
+        : m_name(name)
     {
-        if (const char* old = std::getenv(name))
+        if (const char* old = std::getenv(name)) {
             m_old = old, m_had = true;
-        if (value)
+        }
+        if (value) {
             setenv(name, value, 1);
-        else
+        } else {
             unsetenv(name);
+        }
     }
     ~ScopedEnv()
     {
-        if (m_had)
+        if (m_had) {
             setenv(m_name, m_old.c_str(), 1);
-        else
+        } else {
             unsetenv(m_name);
+        }
     }
 
 private:
@@ -81,19 +86,19 @@ TEST(AppWindowOptions, DeviceScaleAndFiles)
     std::string script = home.path() + "/taps.txt";
     std::ofstream(script) << "0.5 began 1 240 160\n";
 
-    Parsed tablet = parse({"--device", "tablet"});
+    Parsed tablet = parse({ "--device", "tablet" });
     EXPECT_EQ(tablet.used, 2);
     EXPECT_TRUE(tablet.options.tablet);
-    Parsed phone = parse({"--device", "phone"});
+    Parsed phone = parse({ "--device", "phone" });
     EXPECT_EQ(phone.used, 2);
     EXPECT_FALSE(phone.options.tablet);
-    Parsed scale = parse({"--scale", "1"});
+    Parsed scale = parse({ "--scale", "1" });
     EXPECT_EQ(scale.used, 2);
     EXPECT_EQ(scale.options.scale, 1.0f);
-    EXPECT_EQ(parse({"--snapshot", "out.png"}).options.snapshot, "out.png");
-    EXPECT_EQ(parse({"--touch-script", script}).options.touchScript, script);
+    EXPECT_EQ(parse({ "--snapshot", "out.png" }).options.snapshot, "out.png");
+    EXPECT_EQ(parse({ "--touch-script", script }).options.touchScript, script);
 
-    Parsed other = parse({"--frames", "3"});
+    Parsed other = parse({ "--frames", "3" });
     EXPECT_EQ(other.used, 0);
     EXPECT_TRUE(other.error.empty());
 }
@@ -109,22 +114,24 @@ TEST(AppWindowOptions, BadValuesAreRefusedInOneLine)
         std::vector<std::string> named;
     };
     const Case cases[] = {
-        {{"--device", "watch"}, {"'watch'", "--device", "phone or tablet"}},
-        {{"--scale", "3"}, {"'3'", "--scale", "1 or 2"}},
-        {{"--scale", "2.0"}, {"'2.0'", "1 or 2"}},
-        {{"--device"}, {"--device", "needs a value"}},
-        {{"--snapshot", ""}, {"--snapshot", "needs a value"}},
-        {{"--snapshot", home.path()}, {home.path(), "a PNG file", "it is a folder"}},
-        {{"--snapshot", "/nonexistent/last.png"}, {"/nonexistent/last.png", "its folder does not exist"}},
-        {{"--touch-script", home.path() + "/missing"}, {home.path() + "/missing", "No such file"}},
-        {{"--touch-script", home.path()}, {home.path(), "it is a folder"}},
-        {{"--touch-script", malformed}, {malformed, "line 2", "began, moved, ended or cancelled"}},
+        { { "--device", "watch" }, { "'watch'", "--device", "phone or tablet" } },
+        { { "--scale", "3" }, { "'3'", "--scale", "1 or 2" } },
+        { { "--scale", "2.0" }, { "'2.0'", "1 or 2" } },
+        { { "--device" }, { "--device", "needs a value" } },
+        { { "--snapshot", "" }, { "--snapshot", "needs a value" } },
+        { { "--snapshot", home.path() }, { home.path(), "a PNG file", "it is a folder" } },
+        { { "--snapshot", "/nonexistent/last.png" },
+            { "/nonexistent/last.png", "its folder does not exist" } },
+        { { "--touch-script", home.path() + "/missing" }, { home.path() + "/missing", "No such file" } },
+        { { "--touch-script", home.path() }, { home.path(), "it is a folder" } },
+        { { "--touch-script", malformed }, { malformed, "line 2", "began, moved, ended or cancelled" } },
     };
     for (const Case& c : cases) {
         Parsed parsed = parse(c.args);
         EXPECT_EQ(parsed.used, -1) << c.args[0];
-        for (const std::string& text : c.named)
+        for (const std::string& text : c.named) {
             EXPECT_NE(parsed.error.find(text), std::string::npos) << parsed.error;
+        }
         EXPECT_EQ(parsed.error.find('\n'), parsed.error.size() - 1) << parsed.error;
     }
 }
@@ -149,7 +156,7 @@ TEST(AppWindowOptions, SettingsAreReadLikeTheCommandLine)
         EXPECT_EQ(options.scale, 1.0f);
     }
     // A bad setting is refused as the same value on the command line is.
-    for (const char* name : {"VELORIN_DEVICE", "VELORIN_SCALE"}) {
+    for (const char* name : { "VELORIN_DEVICE", "VELORIN_SCALE" }) {
         ScopedEnv bad(name, "fridge");
         testing::internal::CaptureStderr();
         AppWindow::Options options;
@@ -171,8 +178,9 @@ protected:
     {
         FrameClock::setMode(FrameClock::FixedStep);
         options.headless = true;
-        if (!AppWindow::open(options, "Velorin"))
+        if (!AppWindow::open(options, "Velorin")) {
             return false;
+        }
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
         director->setAnimationInterval(1.0 / 60);
         director->startAnimation();
@@ -267,8 +275,9 @@ TEST_F(AppWindowRun, ASignalEndsTheRunInOrder)
     ASSERT_GE(child, 0);
     if (child == 0) {
         FrameDriver::quitOnSignals();
-        if (!start({}))
+        if (!start({})) {
             _exit(3);
+        }
         CCUserDefault::sharedUserDefault()->setStringForKey("kCurrentFishDataVersion", "8");
         UserDefaults::standardUserDefaults().setString("defaultsKey", "eight");
         unsigned int before = director->getTotalFrames();

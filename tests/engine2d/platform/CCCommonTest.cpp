@@ -12,8 +12,9 @@ namespace {
 // Fails its check on a null pointer and must carry on safely.
 int lengthOrMinusOne(const char* text, int& reached)
 {
-    if (!CCAssert(text != nullptr, "text must not be null"))
+    if (!CCAssert(text != nullptr, "text must not be null")) {
         return -1;
+    }
     reached += 1;
     return static_cast<int>(std::string(text).size());
 }

@@ -19,10 +19,10 @@ namespace {
 // The neutral half on its own, so that each test starts from a fresh view.
 class PlainView : public CCEGLViewProtocol {
 public:
-    void end() override {}
+    void end() override { }
     bool isOpenGLReady() override { return true; }
-    void swapBuffers() override {}
-    void setIMEKeyboardState(bool) override {}
+    void swapBuffers() override { }
+    void setIMEKeyboardState(bool) override { }
 };
 
 // Keeps the first touch that begins, to see when the view lets go of it.
@@ -30,8 +30,9 @@ class KeepingRecorder : public TouchRecorder {
 public:
     ~KeepingRecorder() override
     {
-        if (kept)
+        if (kept) {
             kept->release();
+        }
     }
     void touchesBegan(CCSet* touches, void* event) override
     {
@@ -59,8 +60,9 @@ protected:
     // The registry of touches is the process's: leave no touch down.
     ~GLViewTouches() override
     {
-        for (int identity : used)
-            send(&CCEGLViewProtocol::handleTouchesCancel, {{identity, 0, 0}});
+        for (int identity : used) {
+            send(&CCEGLViewProtocol::handleTouchesCancel, { { identity, 0, 0 } });
+        }
     }
 
     void send(Entry entry, std::vector<Raw> raws)
@@ -90,80 +92,81 @@ protected:
 
 TEST_F(GLViewTouches, FingersTakeTheLowestFreeSlots)
 {
-    begin({{100, 10, 20}, {200, 30, 40}});
+    begin({ { 100, 10, 20 }, { 200, 30, 40 } });
     ASSERT_EQ(recorder.events.size(), 1u);
     EXPECT_EQ(last().phase, "began");
-    EXPECT_EQ(last().ids(), (std::vector<int> {0, 1}));
+    EXPECT_EQ(last().ids(), (std::vector<int> { 0, 1 }));
     EXPECT_EQ(last().touches[1].x, 30);
     EXPECT_EQ(last().touches[1].y, 40);
 
     // Slot 0 comes free and goes to the next finger; slot 1 stays put.
-    end({{100, 11, 21}});
+    end({ { 100, 11, 21 } });
     EXPECT_EQ(last().phase, "ended");
-    EXPECT_EQ(last().ids(), (std::vector<int> {0}));
-    begin({{300, 50, 60}});
-    EXPECT_EQ(last().ids(), (std::vector<int> {0}));
-    move({{200, 31, 41}, {300, 51, 61}});
+    EXPECT_EQ(last().ids(), (std::vector<int> { 0 }));
+    begin({ { 300, 50, 60 } });
+    EXPECT_EQ(last().ids(), (std::vector<int> { 0 }));
+    move({ { 200, 31, 41 }, { 300, 51, 61 } });
     EXPECT_EQ(last().phase, "moved");
-    EXPECT_EQ(last().ids(), (std::vector<int> {0, 1}));
+    EXPECT_EQ(last().ids(), (std::vector<int> { 0, 1 }));
 }
 
 TEST_F(GLViewTouches, SixthTouchIsDropped)
 {
-    for (int finger = 1; finger <= 5; ++finger)
-        begin({{finger, float(finger), 0}});
+    for (int finger = 1; finger <= 5; ++finger) {
+        begin({ { finger, float(finger), 0 } });
+    }
     ASSERT_EQ(recorder.events.size(), 5u);
 
-    begin({{6, 60, 0}});
+    begin({ { 6, 60, 0 } });
     EXPECT_EQ(recorder.events.size(), 5u);
 
     // The five go on as before; the sixth never was down.
-    move({{1, 1, 1}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}, {5, 5, 1}});
-    EXPECT_EQ(last().ids(), (std::vector<int> {0, 1, 2, 3, 4}));
-    end({{6, 60, 0}});
+    move({ { 1, 1, 1 }, { 2, 2, 1 }, { 3, 3, 1 }, { 4, 4, 1 }, { 5, 5, 1 } });
+    EXPECT_EQ(last().ids(), (std::vector<int> { 0, 1, 2, 3, 4 }));
+    end({ { 6, 60, 0 } });
     EXPECT_EQ(last().phase, "ended");
     EXPECT_TRUE(last().touches.empty());
-    end({{1, 1, 1}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}, {5, 5, 1}});
-    EXPECT_EQ(last().ids(), (std::vector<int> {0, 1, 2, 3, 4}));
+    end({ { 1, 1, 1 }, { 2, 2, 1 }, { 3, 3, 1 }, { 4, 4, 1 }, { 5, 5, 1 } });
+    EXPECT_EQ(last().ids(), (std::vector<int> { 0, 1, 2, 3, 4 }));
 
-    begin({{6, 60, 0}});
+    begin({ { 6, 60, 0 } });
     EXPECT_EQ(last().phase, "began");
-    EXPECT_EQ(last().ids(), (std::vector<int> {0}));
+    EXPECT_EQ(last().ids(), (std::vector<int> { 0 }));
 }
 
 TEST_F(GLViewTouches, EventRunningOutOfSlotsKeepsWhatItRegistered)
 {
-    begin({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
+    begin({ { 1, 0, 0 }, { 2, 0, 0 }, { 3, 0, 0 }, { 4, 0, 0 } });
     size_t events = recorder.events.size();
-    begin({{5, 0, 0}, {6, 0, 0}});
+    begin({ { 5, 0, 0 }, { 6, 0, 0 } });
     EXPECT_EQ(recorder.events.size(), events);
-    move({{5, 7, 8}});
-    EXPECT_EQ(last().ids(), (std::vector<int> {4}));
+    move({ { 5, 7, 8 } });
+    EXPECT_EQ(last().ids(), (std::vector<int> { 4 }));
 }
 
 TEST_F(GLViewTouches, IdentityAlreadyDownIsSkipped)
 {
-    begin({{1, 0, 0}});
-    begin({{1, 5, 5}, {2, 9, 9}});
-    EXPECT_EQ(last().ids(), (std::vector<int> {1}));
+    begin({ { 1, 0, 0 } });
+    begin({ { 1, 5, 5 }, { 2, 9, 9 } });
+    EXPECT_EQ(last().ids(), (std::vector<int> { 1 }));
     EXPECT_EQ(last().touches[0].x, 9);
 }
 
 TEST_F(GLViewTouches, UnknownIdentities)
 {
-    begin({{1, 0, 0}, {2, 0, 0}});
+    begin({ { 1, 0, 0 }, { 2, 0, 0 } });
     size_t events = recorder.events.size();
 
     // A move naming a touch that is not down is dropped whole.
-    move({{1, 5, 5}, {99, 5, 5}});
+    move({ { 1, 5, 5 }, { 99, 5, 5 } });
     EXPECT_EQ(recorder.events.size(), events);
 
     // An end reports the touches before the first unknown one; the rest stay down.
-    end({{1, 6, 6}, {99, 0, 0}, {2, 0, 0}});
+    end({ { 1, 6, 6 }, { 99, 0, 0 }, { 2, 0, 0 } });
     EXPECT_EQ(last().phase, "ended");
-    EXPECT_EQ(last().ids(), (std::vector<int> {0}));
-    move({{2, 3, 3}});
-    EXPECT_EQ(last().ids(), (std::vector<int> {1}));
+    EXPECT_EQ(last().ids(), (std::vector<int> { 0 }));
+    move({ { 2, 3, 3 } });
+    EXPECT_EQ(last().ids(), (std::vector<int> { 1 }));
 
     // Empty ends and cancels are delivered; empty begins and moves are not.
     events = recorder.events.size();
@@ -171,7 +174,7 @@ TEST_F(GLViewTouches, UnknownIdentities)
     move({});
     EXPECT_EQ(recorder.events.size(), events);
     end({});
-    send(&CCEGLViewProtocol::handleTouchesCancel, {{42, 0, 0}});
+    send(&CCEGLViewProtocol::handleTouchesCancel, { { 42, 0, 0 } });
     ASSERT_EQ(recorder.events.size(), events + 2);
     EXPECT_EQ(recorder.events[events].phase, "ended");
     EXPECT_EQ(last().phase, "cancelled");
@@ -185,25 +188,25 @@ TEST_F(GLViewTouches, AFingerMovedTwiceInOneEventEndsWithNothingLeft)
     // lines of one time and phase make one event.
     KeepingRecorder keeper;
     view.setTouchDelegate(&keeper);
-    begin({{2, 1, 1}});
+    begin({ { 2, 1, 1 } });
     ASSERT_NE(keeper.kept, nullptr);
-    move({{2, 1, 1}, {2, 1, 1}});
+    move({ { 2, 1, 1 }, { 2, 1, 1 } });
     ASSERT_EQ(keeper.events.size(), 2u);
-    EXPECT_EQ(keeper.events[1].ids(), (std::vector<int> {0}));
-    send(&CCEGLViewProtocol::handleTouchesCancel, {{2, 1, 1}});
-    EXPECT_EQ(keeper.events.back().ids(), (std::vector<int> {0}));
+    EXPECT_EQ(keeper.events[1].ids(), (std::vector<int> { 0 }));
+    send(&CCEGLViewProtocol::handleTouchesCancel, { { 2, 1, 1 } });
+    EXPECT_EQ(keeper.events.back().ids(), (std::vector<int> { 0 }));
     EXPECT_EQ(keeper.kept->retainCount(), 1u) << "the test's own reference is the only one left";
     view.setTouchDelegate(&recorder);
 }
 
 TEST_F(GLViewTouches, TouchesRememberTheirPreviousPoint)
 {
-    begin({{1, 10, 20}});
-    move({{1, 15, 25}});
+    begin({ { 1, 10, 20 } });
+    move({ { 1, 15, 25 } });
     EXPECT_EQ(last().touches[0].x, 15);
     EXPECT_EQ(last().touches[0].previousX, 10);
     EXPECT_EQ(last().touches[0].previousY, 20);
-    end({{1, 16, 26}});
+    end({ { 1, 16, 26 } });
     EXPECT_EQ(last().touches[0].x, 16);
     EXPECT_EQ(last().touches[0].previousX, 15);
 }
@@ -212,7 +215,7 @@ TEST_F(GLViewTouches, DesignResolutionMapsTouchesIntoIt)
 {
     view.setFrameSize(1024, 768);
     view.setDesignResolutionSize(480, 320);
-    begin({{1, 176, 240}});
+    begin({ { 1, 176, 240 } });
     EXPECT_FLOAT_EQ(last().touches[0].x, 100);
     EXPECT_FLOAT_EQ(last().touches[0].y, 100);
 }
@@ -224,9 +227,9 @@ TEST(GLViewDesign, ResolutionCoversTheFrame)
         float scale;
         CCRect viewport;
     } cases[] = {
-        {1024, 768, 480, 320, 2.4f, CCRect(-64, 0, 1152, 768)},
-        {480, 320, 480, 320, 1.0f, CCRect(0, 0, 480, 320)},
-        {960, 640, 1024, 768, 0.9375f, CCRect(0, -40, 960, 720)},
+        { 1024, 768, 480, 320, 2.4f, CCRect(-64, 0, 1152, 768) },
+        { 480, 320, 480, 320, 1.0f, CCRect(0, 0, 480, 320) },
+        { 960, 640, 1024, 768, 0.9375f, CCRect(0, -40, 960, 720) },
     };
     for (const Case& c : cases) {
         PlainView view;
@@ -283,7 +286,7 @@ std::vector<int> glBox(GLenum which)
 {
     GLint box[4] = {};
     glGetIntegerv(which, box);
-    return {box[0], box[1], box[2], box[3]};
+    return { box[0], box[1], box[2], box[3] };
 }
 
 } // namespace
@@ -298,17 +301,17 @@ TEST(GLViewViewport, PointsBecomeFramebufferPixels)
     PlainView view;
     view.setFrameSize(64, 64);
     view.setViewPortInPoints(1, 2, 30.9f, 40);
-    EXPECT_EQ(glBox(GL_VIEWPORT), (std::vector<int> {1, 2, 30, 40}));
+    EXPECT_EQ(glBox(GL_VIEWPORT), (std::vector<int> { 1, 2, 30, 40 }));
     view.setScissorInPoints(3, 4, 5, 6);
-    EXPECT_EQ(glBox(GL_SCISSOR_BOX), (std::vector<int> {3, 4, 5, 6}));
+    EXPECT_EQ(glBox(GL_SCISSOR_BOX), (std::vector<int> { 3, 4, 5, 6 }));
 
     // A design resolution scales by its factor and shifts by the viewport.
     view.setDesignResolutionSize(32, 16);
     ASSERT_TRUE(view.getViewPortRect().equals(CCRect(-32, 0, 128, 64)));
     view.setViewPortInPoints(1, 2, 3.7f, 4);
-    EXPECT_EQ(glBox(GL_VIEWPORT), (std::vector<int> {-28, 8, 14, 16}));
+    EXPECT_EQ(glBox(GL_VIEWPORT), (std::vector<int> { -28, 8, 14, 16 }));
     view.setScissorInPoints(1, 2, 3.7f, 4);
-    EXPECT_EQ(glBox(GL_SCISSOR_BOX), (std::vector<int> {-28, 8, 14, 16}));
+    EXPECT_EQ(glBox(GL_SCISSOR_BOX), (std::vector<int> { -28, 8, 14, 16 }));
 }
 
 TEST(GLViewViewport, DesignResolutionWantsContentScaleOne)
@@ -321,14 +324,14 @@ TEST(GLViewViewport, DesignResolutionWantsContentScaleOne)
     PlainView view;
     view.setFrameSize(64, 64);
     view.setViewPortInPoints(1, 2, 3, 4);
-    EXPECT_EQ(glBox(GL_VIEWPORT), (std::vector<int> {2, 4, 6, 8}));
+    EXPECT_EQ(glBox(GL_VIEWPORT), (std::vector<int> { 2, 4, 6, 8 }));
 
     view.setDesignResolutionSize(32, 32);
     velorin_test::AssertCounter asserts;
     view.setViewPortInPoints(2, 2, 4, 4);
-    EXPECT_EQ(glBox(GL_VIEWPORT), (std::vector<int> {2, 2, 4, 4}));
+    EXPECT_EQ(glBox(GL_VIEWPORT), (std::vector<int> { 2, 2, 4, 4 }));
     view.getSize();
-    EXPECT_EQ(asserts.functions(), (std::vector<std::string> {"setViewPortInPoints", "getSize"}));
+    EXPECT_EQ(asserts.functions(), (std::vector<std::string> { "setViewPortInPoints", "getSize" }));
 
     director->setContentScaleFactor(1.0f);
 }

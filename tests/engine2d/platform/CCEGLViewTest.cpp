@@ -51,10 +51,10 @@ TEST(CCEGLView, DeviceQuestionsFollowTheProfile)
 {
     DeviceProfile saved = deviceProfile();
     CCEGLView* view = CCEGLView::sharedOpenGLView();
-    setDeviceProfile({true, 1.0f});
+    setDeviceProfile({ true, 1.0f });
     EXPECT_TRUE(view->isIpad());
     EXPECT_EQ(view->getMainScreenScale(), 1.0f);
-    setDeviceProfile({false, 2.0f});
+    setDeviceProfile({ false, 2.0f });
     EXPECT_FALSE(view->isIpad());
     EXPECT_EQ(view->getMainScreenScale(), 2.0f);
     setDeviceProfile(saved);

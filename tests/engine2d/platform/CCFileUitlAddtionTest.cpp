@@ -61,10 +61,7 @@ protected:
 
     std::string cacheFolder() const { return home.path() + "/Caches/CCTempPlistCache"; }
 
-    static std::string resolve(const char* name)
-    {
-        return CCFileUitlAddtion::fullPathFromRelativePath(name);
-    }
+    static std::string resolve(const char* name) { return CCFileUitlAddtion::fullPathFromRelativePath(name); }
 
     static std::string contents(const std::string& path)
     {
@@ -129,7 +126,7 @@ TEST_F(HighResolution, CopyIsWrittenOnceAndRebuiltWhenTheSheetIsNewer)
 
 TEST_F(HighResolution, StandardTabletUsesTheIpadhdSheet)
 {
-    setDeviceProfile({true, 1.0f});
+    setDeviceProfile({ true, 1.0f });
     bundle.write("fish-hd.plist", sheet("-hd"));
     bundle.write("fish-ipadhd.plist", sheet("-ipadhd"));
     EXPECT_EQ(resolve("fish.plist"), cacheFolder() + "/fish.plist");
@@ -142,7 +139,7 @@ TEST_F(HighResolution, StandardTabletUsesTheIpadhdSheet)
 
 TEST_F(HighResolution, RetinaUsesTheBundleArtAsItIs)
 {
-    setDeviceProfile({false, 2.0f});
+    setDeviceProfile({ false, 2.0f });
     std::string hd = bundle.write("fish-hd.plist", sheet("-hd"));
     std::string png = bundle.write("img/ship-hd.png", "png");
     EXPECT_EQ(resolve("fish.plist"), hd);
@@ -151,7 +148,7 @@ TEST_F(HighResolution, RetinaUsesTheBundleArtAsItIs)
     EXPECT_EQ(resolve("img/absent.png"), "img/absent.png");
     EXPECT_FALSE(fs::exists(cacheFolder() + "/fish.plist"));
 
-    setDeviceProfile({true, 2.0f});
+    setDeviceProfile({ true, 2.0f });
     std::string ipad = bundle.write("fish-ipadhd.plist", sheet("-ipadhd"));
     EXPECT_EQ(resolve("fish.plist"), ipad);
 }
@@ -178,7 +175,7 @@ TEST_F(HighResolution, NamesNeverWriteOutsideTheCache)
 {
     bundle.write("fish-hd.plist", sheet("-hd"));
     bundle.write("sheets/fish-hd.plist", sheet("-hd"));
-    for (const char* name : {"../fish.plist", "sheets/../../fish.plist", "../../../../../tmp/fish.plist"}) {
+    for (const char* name : { "../fish.plist", "sheets/../../fish.plist", "../../../../../tmp/fish.plist" }) {
         EXPECT_EQ(resolve(name), name);
         EXPECT_EQ(CCFileUitlAddtion::pathForDataName(name), "");
     }
@@ -221,10 +218,10 @@ TEST_F(HighResolution, GeometryTextsAreHalved)
         const char* rect;
         const char* size;
     } cases[] = {
-        {"{{2,4},{100,50}}", "{{1, 2}, {50, 25}}", nullptr},
-        {"{{-3, 1},{7,9}}", "{{-1.5, 0.5}, {3.5, 4.5}}", nullptr},
-        {"{3,-5}", nullptr, "{1.5, -2.5}"},
-        {"{100.5,1}", nullptr, "{50.25, 0.5}"},
+        { "{{2,4},{100,50}}", "{{1, 2}, {50, 25}}", nullptr },
+        { "{{-3, 1},{7,9}}", "{{-1.5, 0.5}, {3.5, 4.5}}", nullptr },
+        { "{3,-5}", nullptr, "{1.5, -2.5}" },
+        { "{100.5,1}", nullptr, "{50.25, 0.5}" },
     };
     for (const Case& c : cases) {
         if (c.rect) {

@@ -58,10 +58,10 @@ TEST_F(FileUtils, PlistBytesAreRememberedAndOtherFilesAreNot)
         const char* name;
         bool remembered;
     } cases[] = {
-        {"sheet.plist", true},
-        {"SHEET.PLIST", false},
-        {"sheet.plist.bak", false},
-        {"notes.txt", false},
+        { "sheet.plist", true },
+        { "SHEET.PLIST", false },
+        { "sheet.plist.bak", false },
+        { "notes.txt", false },
     };
     for (const Case& c : cases) {
         std::string path = write(c.name, "first");
@@ -107,13 +107,13 @@ TEST_F(FileUtils, ResolutionSuffixFollowsTheDevice)
         const char* path;
         const char* result;
     } cases[] = {
-        {{false, 2.0f}, "img/ship-hd.png", "img/ship.png"},
-        {{false, 1.0f}, "img/ship-hd.png", "img/ship-hd.png"},
-        {{false, 2.0f}, "art-hd/ship.png", "art-hd/ship.png"},
-        {{false, 2.0f}, "a-hd-hd.png", "a.png"},
-        {{true, 2.0f}, "ship-ipadhd.png", "ship.png"},
-        {{true, 1.0f}, "ship-ipad.png", "ship.png"},
-        {{true, 2.0f}, "ship-hd.png", "ship-hd.png"},
+        { { false, 2.0f }, "img/ship-hd.png", "img/ship.png" },
+        { { false, 1.0f }, "img/ship-hd.png", "img/ship-hd.png" },
+        { { false, 2.0f }, "art-hd/ship.png", "art-hd/ship.png" },
+        { { false, 2.0f }, "a-hd-hd.png", "a.png" },
+        { { true, 2.0f }, "ship-ipadhd.png", "ship.png" },
+        { { true, 1.0f }, "ship-ipad.png", "ship.png" },
+        { { true, 2.0f }, "ship-hd.png", "ship-hd.png" },
     };
     for (const Case& c : cases) {
         setDeviceProfile(c.device);
@@ -131,7 +131,7 @@ TEST_F(FileUtils, BundleFileExistsUnderItsNameOrItsDeviceVariant)
     EXPECT_TRUE(CCFileUtils::isBundleFileExist("plain.png"));
     EXPECT_TRUE(CCFileUtils::isBundleFileExist("phone.png"));
     EXPECT_FALSE(CCFileUtils::isBundleFileExist("tablet.png"));
-    setDeviceProfile({true, 1.0f});
+    setDeviceProfile({ true, 1.0f });
     EXPECT_TRUE(CCFileUtils::isBundleFileExist("tablet.png"));
     EXPECT_FALSE(CCFileUtils::isBundleFileExist("phone.png"));
     EXPECT_FALSE(CCFileUtils::isBundleFileExist(nullptr));
@@ -177,7 +177,7 @@ TEST_F(FileUtils, PropertyListFilesBecomeContainers)
     EXPECT_STREQ(static_cast<CCString*>(list->objectAtIndex(0))->getCString(), "1.5");
     list->release();
 
-    for (const char* name : {"broken.plist", "missing.plist", "list.plist"}) {
+    for (const char* name : { "broken.plist", "missing.plist", "list.plist" }) {
         CCDictionary* empty = CCFileUtils::dictionaryWithContentsOfFile(name);
         ASSERT_NE(empty, nullptr) << name;
         EXPECT_EQ(empty->count(), 0u) << name;

@@ -32,15 +32,16 @@ struct LargeAllocations {
     int count = 0;
 };
 
-std::atomic<bool> g_watching {false};
-std::atomic<size_t> g_threshold {0};
-std::atomic<size_t> g_largest {0};
-std::atomic<int> g_count {0};
+std::atomic<bool> g_watching { false };
+std::atomic<size_t> g_threshold { 0 };
+std::atomic<size_t> g_largest { 0 };
+std::atomic<int> g_count { 0 };
 
 [[maybe_unused]] void noteAllocation(const volatile void*, size_t size)
 {
-    if (!g_watching || size < g_threshold)
+    if (!g_watching || size < g_threshold) {
         return;
+    }
     ++g_count;
     size_t seen = g_largest;
     while (size > seen && !g_largest.compare_exchange_weak(seen, size)) { }
@@ -66,7 +67,7 @@ LargeAllocations largeAllocations(size_t threshold, const std::function<void()>&
     g_watching = true;
     work();
     g_watching = false;
-    return LargeAllocations {g_largest, g_count};
+    return LargeAllocations { g_largest, g_count };
 }
 
 std::vector<unsigned char> readFile(const std::string& path)
@@ -171,15 +172,18 @@ Ink inkOf(CCImage& image)
 {
     Ink ink;
     int width = image.getWidth(), height = image.getHeight();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             if (image.getData()[(y * width + x) * 4 + 3]) {
-                if (ink.top < 0)
+                if (ink.top < 0) {
                     ink.top = y;
+                }
                 ink.bottom = y;
                 ink.left = ink.left < 0 ? x : std::min(ink.left, x);
                 ink.right = std::max(ink.right, x);
             }
+        }
+    }
     return ink;
 }
 
@@ -211,7 +215,8 @@ TEST_F(CCImageTest, TextBoxGrowsToTheTextAndCentresItVertically)
 
     // A box narrower than the text wraps it; a width too small for a word still grows to the word.
     CCImage wrapped;
-    ASSERT_TRUE(wrapped.initWithString("ab ab ab", shortLine.width + 4, 0, CCImage::kAlignLeft, "Helvetica", 20));
+    ASSERT_TRUE(
+        wrapped.initWithString("ab ab ab", shortLine.width + 4, 0, CCImage::kAlignLeft, "Helvetica", 20));
     EXPECT_EQ(wrapped.getWidth(), shortLine.width + 4);
     EXPECT_EQ(wrapped.getHeight(), 3 * line);
     CCImage grown;
@@ -266,8 +271,9 @@ TEST_F(CCImageTest, SavingPngKeepsAlphaUnlessToRgbAndJpegDropsIt)
     ASSERT_TRUE(ImageCodec::decode(keptBytes.data(), keptBytes.size(), kept));
     EXPECT_TRUE(kept.hasAlpha);
     // Straight colours again, within rounding.
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < 4; ++c) {
         EXPECT_NEAR(kept.rgba[c], kStraight[c], 1) << c;
+    }
 
     for (const char* name : { "rgb.png", "photo.jpg" }) {
         ASSERT_TRUE(image.saveToFile(path(name).c_str(), true)) << name;
@@ -285,28 +291,30 @@ TEST_F(CCImageTest, SavingPngKeepsAlphaUnlessToRgbAndJpegDropsIt)
 // decoded) are refused from the header, before anything of that size exists.
 TEST_F(CCImageTest, HugeDeclaredPicturesAreRefusedBeforeTheyAreAllocated)
 {
-    if (!watchAllocations())
+    if (!watchAllocations()) {
         GTEST_SKIP() << "needs the address sanitizer's allocation hooks";
+    }
     std::vector<unsigned char> flat(16 * 16 * 4, 200);
     ASSERT_TRUE(ImageCodec::encodePng(path("small.png"), 16, 16, flat.data()));
     ASSERT_TRUE(ImageCodec::encodeJpeg(path("small.jpg"), 16, 16, flat.data()));
     std::vector<unsigned char> png = readFile(path("small.png"));
     std::vector<unsigned char> jpeg = readFile(path("small.jpg"));
     // PNG: width and height open the IHDR data at byte 16; its CRC follows at 29.
-    const unsigned char side[4] = {0x00, 0x00, 0x40, 0x00};
+    const unsigned char side[4] = { 0x00, 0x00, 0x40, 0x00 };
     std::copy_n(side, 4, &png[16]);
     std::copy_n(side, 4, &png[20]);
     uLong crc = crc32(0, &png[12], 17);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         png[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+    }
     // JPEG: the frame header (FF C0) holds the height, then the width.
-    const unsigned char frame[2] = {0xFF, 0xC0};
+    const unsigned char frame[2] = { 0xFF, 0xC0 };
     auto sof = std::search(jpeg.begin(), jpeg.end(), frame, frame + 2);
     ASSERT_NE(sof, jpeg.end());
     sof[5] = sof[7] = 0x40;
     sof[6] = sof[8] = 0x00;
 
-    for (const std::vector<unsigned char>* bytes : {&png, &jpeg}) {
+    for (const std::vector<unsigned char>* bytes : { &png, &jpeg }) {
         testing::internal::CaptureStderr();
         LargeAllocations large = largeAllocations(1 << 20, [&] {
             CCImage image;
@@ -323,16 +331,16 @@ TEST_F(CCImageTest, HugeDeclaredPicturesAreRefusedBeforeTheyAreAllocated)
 // A decoded picture is held once: its pixels become the image's own.
 TEST_F(CCImageTest, DecodedPixelsAreNotCopiedAgain)
 {
-    if (!watchAllocations())
+    if (!watchAllocations()) {
         GTEST_SKIP() << "needs the address sanitizer's allocation hooks";
+    }
     const int side = 512;
     std::vector<unsigned char> flat(size_t(side) * side * 4, 200);
     ASSERT_TRUE(ImageCodec::encodePng(path("large.png"), side, side, flat.data()));
     std::vector<unsigned char> bytes = readFile(path("large.png"));
     CCImage image;
-    LargeAllocations large = largeAllocations(size_t(side) * side * 4, [&] {
-        EXPECT_TRUE(image.initWithImageData(bytes.data(), static_cast<int>(bytes.size())));
-    });
+    LargeAllocations large = largeAllocations(size_t(side) * side * 4,
+        [&] { EXPECT_TRUE(image.initWithImageData(bytes.data(), static_cast<int>(bytes.size()))); });
     EXPECT_EQ(large.count, 1);
     EXPECT_EQ(image.getWidth(), side);
 }

@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(ImageCodec::decode(fileBytes, data.size(), picture)) << path;
         ASSERT_EQ(picture.width, 2);
         ASSERT_EQ(picture.height, 1);
-        std::vector<unsigned char> expected = {255, 0, 0, 255, 0, 128, 128, 255};
+        std::vector<unsigned char> expected = { 255, 0, 0, 255, 0, 128, 128, 255 };
         EXPECT_EQ(picture.rgba, expected);
     }
 
@@ -95,10 +95,10 @@ TEST_F(ImageCache, CopiesArePngFilesWhateverTheNameSays)
         const char* art;
         bool jpeg;
     } cases[] = {
-        {"photo.jpg", "photo-hd.jpg", true},
-        {"photo.JPEG", "photo-hd.JPEG", true},
-        {"glow.PNG", "glow-hd.PNG", false},
-        {"glow.png", "glow-hd.png", false},
+        { "photo.jpg", "photo-hd.jpg", true },
+        { "photo.JPEG", "photo-hd.JPEG", true },
+        { "glow.PNG", "glow-hd.PNG", false },
+        { "glow.png", "glow-hd.png", false },
     };
     for (const Case& c : cases) {
         std::string art = bundle.path() + "/" + c.art;
@@ -108,7 +108,8 @@ TEST_F(ImageCache, CopiesArePngFilesWhateverTheNameSays)
         ASSERT_EQ(fallback(c.name), copy);
 
         std::ifstream file(copy, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes(
+            (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_TRUE(ImageCodec::isPng(bytes.data(), bytes.size())) << c.name;
         ImageCodec::Picture picture;
         ASSERT_TRUE(ImageCodec::decode(bytes.data(), bytes.size(), picture)) << c.name;
@@ -129,7 +130,7 @@ TEST_F(ImageCache, MissingArtGivesNull)
 {
     EXPECT_EQ(fallback("absent.png"), "<null>");
     EXPECT_EQ(pathForImageWithFallback(nullptr), nullptr);
-    setDeviceProfile({false, 2.0f});
+    setDeviceProfile({ false, 2.0f });
     EXPECT_EQ(fallback("absent.png"), "<null>");
 }
 
@@ -144,7 +145,7 @@ TEST_F(ImageCache, NamesNeverWriteOutsideTheCache)
 {
     auto* image = new CCImage();
     ASSERT_TRUE(image->initWithRawData(kArt.data(), 4, 2, 8));
-    for (const char* name : {"../ship.png", "img/../../ship.png"}) {
+    for (const char* name : { "../ship.png", "img/../../ship.png" }) {
         EXPECT_EQ(cache.imagePathForImageName(name), "");
         EXPECT_FALSE(cache.storeImageToCache(image, name));
     }
@@ -159,23 +160,23 @@ TEST_F(ImageCache, MarkedNamesOnEachDevice)
     writeArt("icon-hd.png");
     std::string ipadhd = writeArt("icon-ipadhd.png");
 
-    setDeviceProfile({true, 2.0f});
+    setDeviceProfile({ true, 2.0f });
     EXPECT_EQ(std::string(imageCreatePath("icon-IPT.png")), ipadhd);
-    setDeviceProfile({false, 2.0f});
+    setDeviceProfile({ false, 2.0f });
     EXPECT_EQ(std::string(imageCreatePath("icon-IPT.png")), bundle.path() + "/icon-hd.png");
     EXPECT_FALSE(fs::exists(cacheFolder() + "/icon.png"));
 
     // A standard tablet halves the phone art, not the tablet art.
-    setDeviceProfile({true, 1.0f});
+    setDeviceProfile({ true, 1.0f });
     EXPECT_EQ(std::string(imageCreatePath("icon-IPT.png")), cacheFolder() + "/icon.png");
     expectHalvedArt(cacheFolder() + "/icon.png");
 }
 
 TEST_F(ImageCache, RetinaCreatePathIsTheSuffixedName)
 {
-    setDeviceProfile({false, 2.0f});
+    setDeviceProfile({ false, 2.0f });
     EXPECT_EQ(cache.pathCreateImageForImageName("img/ship.png"), "ship-hd.png");
-    setDeviceProfile({true, 2.0f});
+    setDeviceProfile({ true, 2.0f });
     EXPECT_EQ(cache.pathCreateImageForImageName("img/ship.png"), "ship-ipadhd.png");
 }
 
@@ -193,8 +194,9 @@ TEST(ImageResize, EachPixelTakesTheMeanOfWhatItCovers)
 {
     // 5 x 3 pixels whose red is 10 x their index; halved to 2 x 1.
     std::vector<unsigned char> pixels;
-    for (int i = 0; i < 15; ++i)
-        pixels.insert(pixels.end(), {static_cast<unsigned char>(i * 10), 0, 0, 255});
+    for (int i = 0; i < 15; ++i) {
+        pixels.insert(pixels.end(), { static_cast<unsigned char>(i * 10), 0, 0, 255 });
+    }
     auto* image = new CCImage();
     ASSERT_TRUE(image->initWithRawData(pixels.data(), 5, 3, 8));
     CCImage* halved = UIImageExt::resizedImageByScale(image, 0.5f, UIImageExt::kQualityLow);

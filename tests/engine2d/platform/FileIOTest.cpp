@@ -18,10 +18,10 @@ TEST(FileIO, FilesPastTheSizeLimitAreRefusedUnread)
     velorin_test::TempHome home;
     std::string path = home.path() + "/sparse.bin";
     ASSERT_TRUE(FileIO::writeFileAtomically(path, "x", 1));
-    for (size_t size : {InputLimits::kMaxFileBytes, InputLimits::kMaxFileBytes + 1, size_t(2) << 30}) {
+    for (size_t size : { InputLimits::kMaxFileBytes, InputLimits::kMaxFileBytes + 1, size_t(2) << 30 }) {
         // Sparse: the size costs no disk.
         ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
-        std::vector<unsigned char> bytes = {1, 2, 3};
+        std::vector<unsigned char> bytes = { 1, 2, 3 };
         testing::internal::CaptureStderr();
         bool read = FileIO::readWholeFile(path, "rb", bytes);
         std::string report = testing::internal::GetCapturedStderr();
@@ -31,7 +31,7 @@ TEST(FileIO, FilesPastTheSizeLimitAreRefusedUnread)
             EXPECT_EQ(report, "");
         } else {
             EXPECT_FALSE(read) << size;
-            EXPECT_EQ(bytes, (std::vector<unsigned char> {1, 2, 3})) << "nothing is read";
+            EXPECT_EQ(bytes, (std::vector<unsigned char> { 1, 2, 3 })) << "nothing is read";
             EXPECT_EQ(report, "velorin: " + path + ": more than 67108864 bytes; refused\n");
         }
     }
@@ -58,20 +58,24 @@ TEST(FileIO, StaleTemporariesGoAndNothingElse)
         "Library/UserDefault.xml.tmp-AbC1234",
         "Library/.tmp-ABCDEF",
     };
-    for (const char* name : stale)
+    for (const char* name : stale) {
         std::ofstream(root / name) << "half";
-    for (const char* name : kept)
+    }
+    for (const char* name : kept) {
         std::ofstream(root / name) << "keep";
+    }
     // A folder or a link with the name of a temporary file is not one.
     fs::create_directory(root / "Library/folder.tmp-ABCDEF");
     std::ofstream(fs::path(outside.path()) / "target") << "elsewhere";
     fs::create_symlink(fs::path(outside.path()) / "target", root / "Library/link.tmp-ABCDEF");
 
     EXPECT_EQ(FileIO::removeStaleTemporaries(home.path()), 2);
-    for (const char* name : stale)
+    for (const char* name : stale) {
         EXPECT_FALSE(fs::exists(root / name)) << name;
-    for (const char* name : kept)
+    }
+    for (const char* name : kept) {
         EXPECT_TRUE(fs::exists(root / name)) << name;
+    }
     EXPECT_TRUE(fs::is_directory(root / "Library/folder.tmp-ABCDEF"));
     EXPECT_TRUE(fs::is_symlink(root / "Library/link.tmp-ABCDEF"));
     EXPECT_TRUE(fs::exists(fs::path(outside.path()) / "target"));

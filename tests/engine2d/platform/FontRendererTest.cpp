@@ -23,7 +23,8 @@ TEST(FontRendererTest, PlatformNamesMapToSystemFaces)
     EXPECT_TRUE(endsWith(FontRenderer::fontFileFor("DejaVu Serif"), "/DejaVuSerif.ttf"));
     EXPECT_TRUE(endsWith(FontRenderer::fontFileFor("DejaVu Serif Bold"), "/DejaVuSerif-Bold.ttf"));
     // Unknown names take the face of "MarkerFelt-Wide", not whatever fontconfig substitutes.
-    EXPECT_EQ(FontRenderer::fontFileFor("No Such Font Anywhere"), FontRenderer::fontFileFor("MarkerFelt-Wide"));
+    EXPECT_EQ(
+        FontRenderer::fontFileFor("No Such Font Anywhere"), FontRenderer::fontFileFor("MarkerFelt-Wide"));
     EXPECT_EQ(FontRenderer::fontFileFor(nullptr), FontRenderer::fontFileFor("MarkerFelt-Wide"));
     EXPECT_EQ(FontRenderer::create("Helvetica", 0), nullptr);
 }
@@ -60,12 +61,14 @@ TEST(FontRendererTest, WrapsAtSpacesAndBreaksLongWordsWithProgress)
 std::pair<int, int> inkColumns(const std::vector<unsigned char>& rgba, int width, int height)
 {
     int first = width, last = -1;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             if (rgba[(y * width + x) * 4 + 3] > 0) {
                 first = std::min(first, x);
                 last = std::max(last, x);
             }
+        }
+    }
     return { first, last };
 }
 
@@ -91,9 +94,11 @@ TEST(FontRendererTest, DrawsWhitePremultipliedTextAligned)
             EXPECT_GE(last, width - 4);
         }
         EXPECT_LE(last - first, textWidth + 2);
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            for (int c = 0; c < 3; ++c)
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            for (int c = 0; c < 3; ++c) {
                 ASSERT_EQ(rgba[i + c], rgba[i + 3]);
+            }
+        }
     }
 }
 
@@ -107,8 +112,9 @@ TEST(FontRendererTest, ChineseAndJapaneseComeFromTheCjkFace)
         std::vector<unsigned char> rgba(size.width * size.height * 4, 0);
         font->draw(text, rgba.data(), size.width, size.height, 0, size.width, TextAlignment::Left);
         int inked = 0;
-        for (size_t i = 3; i < rgba.size(); i += 4)
+        for (size_t i = 3; i < rgba.size(); i += 4) {
             inked += rgba[i] > 128;
+        }
         EXPECT_GT(inked, 40) << text;
     }
     // CJK text wraps between characters.

@@ -58,14 +58,16 @@ TEST(GLSurface, SavedPictureIsTheFrame)
     std::string path = home.path() + "/frame.png";
     ASSERT_TRUE(gl.savePng(path));
     std::ifstream file(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes(
+        (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     engine2d::ImageCodec::Picture picture;
     ASSERT_TRUE(engine2d::ImageCodec::decode(bytes.data(), bytes.size(), picture));
     EXPECT_EQ(picture.width, 80);
     EXPECT_EQ(picture.height, 60);
     EXPECT_EQ(Rgba(picture.rgba[0], picture.rgba[1], picture.rgba[2], picture.rgba[3]), Rgba(255, 0, 0, 255));
     size_t below = 80u * 4u;
-    EXPECT_EQ(Rgba(picture.rgba[below], picture.rgba[below + 1], picture.rgba[below + 2], picture.rgba[below + 3]),
+    EXPECT_EQ(
+        Rgba(picture.rgba[below], picture.rgba[below + 1], picture.rgba[below + 2], picture.rgba[below + 3]),
         Rgba(0, 0, 255, 255));
 }
 
@@ -127,8 +129,9 @@ TEST(GLSurface, CaptureTakesThePresentedFrame)
 TEST(GLSurface, PixelFormatNames)
 {
     EXPECT_EQ(GLSurface::convertPixelFormat("EAGLColorFormat565"), GLenum(GL_RGB565));
-    for (const char* other : {"EAGLColorFormatRGBA8", "", "565"})
+    for (const char* other : { "EAGLColorFormatRGBA8", "", "565" }) {
         EXPECT_EQ(GLSurface::convertPixelFormat(other), GLenum(GL_RGBA8_OES)) << other;
+    }
     EXPECT_EQ(GLSurface::convertPixelFormat(nullptr), GLenum(GL_RGBA8_OES));
 }
 

@@ -56,19 +56,22 @@ TEST_F(ImageCodecTest, PngKeepsColoursAndAlphaOrDropsAlpha)
     bytes = readFile(path("rgb.png"));
     ASSERT_TRUE(ImageCodec::decode(bytes.data(), bytes.size(), opaque));
     EXPECT_FALSE(opaque.hasAlpha);
-    for (size_t i = 0; i < pixels.size(); ++i)
+    for (size_t i = 0; i < pixels.size(); ++i) {
         EXPECT_EQ(opaque.rgba[i], i % 4 == 3 ? 255 : pixels[i]) << "byte " << i;
+    }
 }
 
 TEST_F(ImageCodecTest, JpegRoundTripIsCloseAndOpaque)
 {
     // Flat 8 x 8 blocks survive JPEG at full quality within a few levels.
-    const unsigned char colours[4][4] = { { 250, 10, 10, 0 }, { 10, 250, 10, 90 }, { 10, 10, 250, 200 },
-        { 128, 128, 128, 255 } };
+    const unsigned char colours[4][4]
+        = { { 250, 10, 10, 0 }, { 10, 250, 10, 90 }, { 10, 10, 250, 200 }, { 128, 128, 128, 255 } };
     std::vector<unsigned char> pixels(16 * 16 * 4);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
             std::copy_n(colours[(y / 8) * 2 + x / 8], 4, &pixels[(y * 16 + x) * 4]);
+        }
+    }
     ASSERT_TRUE(ImageCodec::encodeJpeg(path("b.jpg"), 16, 16, pixels.data()));
 
     auto bytes = readFile(path("b.jpg"));
@@ -77,29 +80,33 @@ TEST_F(ImageCodecTest, JpegRoundTripIsCloseAndOpaque)
     ASSERT_EQ(picture.width, 16);
     ASSERT_EQ(picture.height, 16);
     EXPECT_FALSE(picture.hasAlpha);
-    for (int y : { 2, 12 })
+    for (int y : { 2, 12 }) {
         for (int x : { 2, 12 }) {
             const unsigned char* expected = colours[(y / 8) * 2 + x / 8];
             const unsigned char* got = &picture.rgba[(y * 16 + x) * 4];
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3; ++c) {
                 EXPECT_NEAR(got[c], expected[c], 4) << x << "," << y << " channel " << c;
+            }
             EXPECT_EQ(got[3], 255);
         }
+    }
 }
 
 TEST_F(ImageCodecTest, TruncatedAndDamagedFilesFailAndLeaveTheOutputAlone)
 {
     // Noise, so that the pixel data takes most of each file.
     std::vector<unsigned char> noise(64 * 64 * 4);
-    for (size_t i = 0; i < noise.size(); ++i)
+    for (size_t i = 0; i < noise.size(); ++i) {
         noise[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+    }
     ASSERT_TRUE(ImageCodec::encodePng(path("a.png"), 64, 64, noise.data()));
     ASSERT_TRUE(ImageCodec::encodeJpeg(path("b.jpg"), 64, 64, noise.data()));
 
     for (const char* name : { "a.png", "b.jpg" }) {
         auto bytes = readFile(path(name));
         ASSERT_GT(bytes.size(), 60u);
-        for (size_t cut : { size_t(0), size_t(2), size_t(8), size_t(40), bytes.size() / 2, bytes.size() - 40 }) {
+        for (size_t cut :
+            { size_t(0), size_t(2), size_t(8), size_t(40), bytes.size() / 2, bytes.size() - 40 }) {
             ImageCodec::Picture picture;
             picture.width = -7;
             EXPECT_FALSE(ImageCodec::decode(bytes.data(), cut, picture)) << name << " cut at " << cut;
@@ -126,8 +133,9 @@ TEST_F(ImageCodecTest, HugeDeclaredSizeIsRefused)
     std::copy_n(huge, 4, &bytes[16]);
     std::copy_n(huge, 4, &bytes[20]);
     uLong crc = crc32(0, &bytes[12], 17);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         bytes[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+    }
     ImageCodec::Picture picture;
     EXPECT_FALSE(ImageCodec::decode(bytes.data(), bytes.size(), picture));
 }

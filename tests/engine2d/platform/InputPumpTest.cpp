@@ -100,14 +100,17 @@ protected:
 
     // A 480x320-point surface drawn at scale 2: a window of 960x640 pixels.
     velorin_test::TempHome home;
-    velorin_test::HeadlessGL gl {480, 320, 2.0f};
+    velorin_test::HeadlessGL gl { 480, 320, 2.0f };
     LifeCycle life;
     TouchRecorder touches;
 };
 
 class TextReceiver : public CCIMEDelegate {
 public:
-    void insertText(const char* text, std::size_t length) override { heard.push_back(std::string(text, length)); }
+    void insertText(const char* text, std::size_t length) override
+    {
+        heard.push_back(std::string(text, length));
+    }
     void deleteBackward() override { heard.push_back("<delete>"); }
     std::vector<std::string> heard;
 };
@@ -123,10 +126,10 @@ TEST_F(InputPumpTest, TheMouseIsOneTouchInPoints)
     mouseMotion(300, 300); // nothing is down
 
     ASSERT_EQ(touches.events.size(), 3u);
-    const char* phases[] = {"began", "moved", "ended"};
+    const char* phases[] = { "began", "moved", "ended" };
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(touches.events[i].phase, phases[i]);
-        EXPECT_EQ(touches.events[i].ids(), (std::vector<int> {0}));
+        EXPECT_EQ(touches.events[i].ids(), (std::vector<int> { 0 }));
     }
     EXPECT_EQ(touches.events[0].touches[0].x, 100.0f);
     EXPECT_EQ(touches.events[0].touches[0].y, 50.0f);
@@ -160,12 +163,12 @@ TEST_F(InputPumpTest, FingersAreTouchesOfTheirOwn)
     ASSERT_EQ(touches.events.size(), 7u);
     EXPECT_EQ(touches.events[0].touches[0].x, 240.0f);
     EXPECT_EQ(touches.events[0].touches[0].y, 80.0f);
-    EXPECT_EQ(touches.events[2].ids(), (std::vector<int> {2}));
+    EXPECT_EQ(touches.events[2].ids(), (std::vector<int> { 2 }));
     EXPECT_EQ(touches.events[3].phase, "moved");
     EXPECT_EQ(touches.events[3].touches[0].x, 48.0f);
-    EXPECT_EQ(touches.events[4].ids(), (std::vector<int> {0}));
-    EXPECT_EQ(touches.events[5].ids(), (std::vector<int> {1}));
-    EXPECT_EQ(touches.events[6].ids(), (std::vector<int> {2}));
+    EXPECT_EQ(touches.events[4].ids(), (std::vector<int> { 0 }));
+    EXPECT_EQ(touches.events[5].ids(), (std::vector<int> { 1 }));
+    EXPECT_EQ(touches.events[6].ids(), (std::vector<int> { 2 }));
 }
 
 TEST_F(InputPumpTest, WindowEventsBecomeTheLifeCycle)
@@ -176,13 +179,13 @@ TEST_F(InputPumpTest, WindowEventsBecomeTheLifeCycle)
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    EXPECT_EQ(life.heard, (std::vector<std::string> {"resign", "background", "foreground", "active"}));
+    EXPECT_EQ(life.heard, (std::vector<std::string> { "resign", "background", "foreground", "active" }));
 
     // Straight from active to minimised and back by the focus alone.
     life.heard.clear();
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    EXPECT_EQ(life.heard, (std::vector<std::string> {"resign", "background", "foreground", "active"}));
+    EXPECT_EQ(life.heard, (std::vector<std::string> { "resign", "background", "foreground", "active" }));
 
     // Closing terminates once, however many quit requests follow.
     life.heard.clear();
@@ -190,7 +193,7 @@ TEST_F(InputPumpTest, WindowEventsBecomeTheLifeCycle)
     SDL_Event quit {};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(InputPump::handleEvent(quit));
-    EXPECT_EQ(life.heard, (std::vector<std::string> {"terminate"}));
+    EXPECT_EQ(life.heard, (std::vector<std::string> { "terminate" }));
 }
 
 TEST_F(InputPumpTest, PumpReportsAQuitRequest)
@@ -200,7 +203,7 @@ TEST_F(InputPumpTest, PumpReportsAQuitRequest)
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
     EXPECT_FALSE(InputPump::pump());
-    EXPECT_EQ(life.heard, (std::vector<std::string> {"terminate"}));
+    EXPECT_EQ(life.heard, (std::vector<std::string> { "terminate" }));
 }
 
 TEST_F(InputPumpTest, TypingReachesTheTextReceiver)
@@ -232,7 +235,7 @@ TEST_F(InputPumpTest, TypingReachesTheTextReceiver)
     gl.surface().unmarkText();
     gl.surface().unmarkText();
 
-    EXPECT_EQ(receiver.heard, (std::vector<std::string> {"h\xC3\xA9llo", "<delete>", "ab"}));
+    EXPECT_EQ(receiver.heard, (std::vector<std::string> { "h\xC3\xA9llo", "<delete>", "ab" }));
     dispatcher->removeDelegate(&receiver);
 }
 

@@ -15,7 +15,8 @@ using engine2d::Locale::preferredLanguages;
 // Sets the locale variables for one test and puts the old values back.
 class LocaleEnvironment : public ::testing::Test {
 protected:
-    static constexpr const char* kVariables[] = {"VELORIN_LANGUAGE", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    static constexpr const char* kVariables[]
+        = { "VELORIN_LANGUAGE", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG" };
 
     void SetUp() override
     {
@@ -29,10 +30,11 @@ protected:
     void TearDown() override
     {
         for (const auto& [name, value] : m_saved) {
-            if (value)
+            if (value) {
                 setenv(name.c_str(), value->c_str(), 1);
-            else
+            } else {
                 unsetenv(name.c_str());
+            }
         }
     }
 
@@ -43,35 +45,47 @@ private:
 TEST(LocaleIdentifier, MapsPosixNamesToLanguageIdentifiers)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"en_US.UTF-8", "en"}, {"fr_CA.UTF-8", "fr"}, {"ja_JP.eucJP", "ja"}, {"de", "de"},
-        {"ru_RU.UTF-8@euro", "ru"}, {"zh_CN.UTF-8", "zh-Hans"}, {"zh_SG", "zh-Hans"}, {"zh", "zh-Hans"},
-        {"zh_TW.UTF-8", "zh-Hant"}, {"zh_MO", "zh-Hant"}, {"zh_HK.UTF-8", "zh-HK"}, {"C", "en"},
-        {"POSIX", "en"}, {"C.UTF-8", "en"}, {"", ""},
+        { "en_US.UTF-8", "en" },
+        { "fr_CA.UTF-8", "fr" },
+        { "ja_JP.eucJP", "ja" },
+        { "de", "de" },
+        { "ru_RU.UTF-8@euro", "ru" },
+        { "zh_CN.UTF-8", "zh-Hans" },
+        { "zh_SG", "zh-Hans" },
+        { "zh", "zh-Hans" },
+        { "zh_TW.UTF-8", "zh-Hant" },
+        { "zh_MO", "zh-Hant" },
+        { "zh_HK.UTF-8", "zh-HK" },
+        { "C", "en" },
+        { "POSIX", "en" },
+        { "C.UTF-8", "en" },
+        { "", "" },
     };
-    for (const auto& [name, identifier] : cases)
+    for (const auto& [name, identifier] : cases) {
         EXPECT_EQ(identifierFromPosixLocale(name), identifier) << name;
+    }
 }
 
 TEST_F(LocaleEnvironment, SettingOverridesLocaleAndIsTakenVerbatim)
 {
     setenv("LANG", "ja_JP.UTF-8", 1);
     setenv("VELORIN_LANGUAGE", "en-US:fr", 1);
-    EXPECT_EQ(preferredLanguages(), (std::vector<std::string>{"en-US", "fr"}));
+    EXPECT_EQ(preferredLanguages(), (std::vector<std::string> { "en-US", "fr" }));
     setenv("VELORIN_LANGUAGE", "zh-Hant,en", 1);
-    EXPECT_EQ(preferredLanguages(), (std::vector<std::string>{"zh-Hant", "en"}));
+    EXPECT_EQ(preferredLanguages(), (std::vector<std::string> { "zh-Hant", "en" }));
 }
 
 TEST_F(LocaleEnvironment, LocaleVariablesInOrderOfPrecedence)
 {
-    EXPECT_EQ(preferredLanguages(), std::vector<std::string>{"en"});
+    EXPECT_EQ(preferredLanguages(), std::vector<std::string> { "en" });
     setenv("LANG", "de_DE.UTF-8", 1);
-    EXPECT_EQ(preferredLanguages(), std::vector<std::string>{"de"});
+    EXPECT_EQ(preferredLanguages(), std::vector<std::string> { "de" });
     setenv("LC_MESSAGES", "it_IT.UTF-8", 1);
-    EXPECT_EQ(preferredLanguages(), std::vector<std::string>{"it"});
+    EXPECT_EQ(preferredLanguages(), std::vector<std::string> { "it" });
     setenv("LC_ALL", "zh_TW.UTF-8", 1);
-    EXPECT_EQ(preferredLanguages(), std::vector<std::string>{"zh-Hant"});
+    EXPECT_EQ(preferredLanguages(), std::vector<std::string> { "zh-Hant" });
     setenv("LANGUAGE", "es_ES:zh_CN", 1);
-    EXPECT_EQ(preferredLanguages(), (std::vector<std::string>{"es", "zh-Hans"}));
+    EXPECT_EQ(preferredLanguages(), (std::vector<std::string> { "es", "zh-Hans" }));
 }
 
 } // namespace

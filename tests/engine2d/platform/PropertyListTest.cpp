@@ -64,10 +64,12 @@ std::string binaryOf(const std::string& xml)
 std::string nestedArraysXml(int depth)
 {
     std::string xml = "<plist version=\"1.0\"><dict><key>a</key>";
-    for (int i = 0; i < depth; ++i)
+    for (int i = 0; i < depth; ++i) {
         xml += "<array>";
-    for (int i = 0; i < depth; ++i)
+    }
+    for (int i = 0; i < depth; ++i) {
         xml += "</array>";
+    }
     return xml + "</dict></plist>";
 }
 
@@ -82,16 +84,18 @@ std::string binaryArrays(const std::vector<std::vector<unsigned>>& items)
         if (refs.size() < 15) {
             bytes += static_cast<char>(0xA0 | refs.size());
         } else {
-            bytes += {static_cast<char>(0xAF), 0x11, static_cast<char>(refs.size() >> 8),
-                static_cast<char>(refs.size() & 0xff)};
+            bytes += { static_cast<char>(0xAF), 0x11, static_cast<char>(refs.size() >> 8),
+                static_cast<char>(refs.size() & 0xff) };
         }
-        for (unsigned ref : refs)
-            bytes += {static_cast<char>(ref >> 8), static_cast<char>(ref & 0xff)};
+        for (unsigned ref : refs) {
+            bytes += { static_cast<char>(ref >> 8), static_cast<char>(ref & 0xff) };
+        }
     }
     size_t tableAt = bytes.size();
-    for (unsigned offset : offsets)
-        bytes += {static_cast<char>(offset >> 24), static_cast<char>(offset >> 16 & 0xff),
-            static_cast<char>(offset >> 8 & 0xff), static_cast<char>(offset & 0xff)};
+    for (unsigned offset : offsets) {
+        bytes += { static_cast<char>(offset >> 24), static_cast<char>(offset >> 16 & 0xff),
+            static_cast<char>(offset >> 8 & 0xff), static_cast<char>(offset & 0xff) };
+    }
     std::string trailer(32, '\0');
     trailer[6] = 4;
     trailer[7] = 2;
@@ -109,10 +113,12 @@ unsigned appendChain(std::vector<std::vector<unsigned>>& items, unsigned length,
     unsigned first = static_cast<unsigned>(items.size());
     for (unsigned i = 0; i < length; ++i) {
         bool last = i + 1 == length;
-        if (!last)
-            items.push_back({first + i + 1});
-        else
-            items.push_back(end < 0 ? std::vector<unsigned>() : std::vector<unsigned>{static_cast<unsigned>(end)});
+        if (!last) {
+            items.push_back({ first + i + 1 });
+        } else {
+            items.push_back(
+                end < 0 ? std::vector<unsigned>() : std::vector<unsigned> { static_cast<unsigned>(end) });
+        }
     }
     return first;
 }
@@ -125,8 +131,9 @@ std::string xmlWithNodes(size_t nodes)
     for (size_t left = nodes - 1; left > 0;) {
         size_t items = std::min<size_t>(left - 1, 127);
         xml += "<array>";
-        for (size_t i = 0; i < items; ++i)
+        for (size_t i = 0; i < items; ++i) {
             xml += "<true/>";
+        }
         xml += "</array>";
         left -= items + 1;
     }
@@ -138,8 +145,9 @@ size_t nodesOf(CCObject* object)
 {
     size_t nodes = 1;
     if (auto* array = dynamic_cast<CCArray*>(object)) {
-        for (unsigned i = 0; i < array->count(); ++i)
+        for (unsigned i = 0; i < array->count(); ++i) {
             nodes += nodesOf(array->objectAtIndex(i));
+        }
     }
     return nodes;
 }
@@ -183,8 +191,9 @@ TEST(PropertyList, XmlLeavesBecomeTexts)
     std::string xml = kLeaves;
     CCDictionary* leaves = PropertyList::parseDictionary(bytesOf(xml), xml.size());
     expectLeaves(leaves);
-    if (leaves)
+    if (leaves) {
         leaves->release();
+    }
 }
 
 TEST(PropertyList, BinaryLeavesBecomeTexts)
@@ -193,8 +202,9 @@ TEST(PropertyList, BinaryLeavesBecomeTexts)
     ASSERT_EQ(binary.rfind("bplist00", 0), 0u);
     CCDictionary* leaves = PropertyList::parseDictionary(bytesOf(binary), binary.size());
     expectLeaves(leaves);
-    if (leaves)
+    if (leaves) {
         leaves->release();
+    }
 }
 
 TEST(PropertyList, RootOfTheOtherKindGivesNull)
@@ -211,7 +221,7 @@ TEST(PropertyList, TruncatedAndDamagedBytesGiveNull)
 {
     std::string xml = kLeaves;
     std::string binary = binaryOf(kLeaves);
-    for (size_t cut : {size_t(0), size_t(1), size_t(7), size_t(40), xml.size() / 2, xml.size() - 12}) {
+    for (size_t cut : { size_t(0), size_t(1), size_t(7), size_t(40), xml.size() / 2, xml.size() - 12 }) {
         EXPECT_EQ(PropertyList::parseDictionary(bytesOf(xml), cut), nullptr) << "xml cut at " << cut;
         if (cut < binary.size()) {
             EXPECT_EQ(PropertyList::parseDictionary(bytesOf(binary), cut), nullptr) << "binary cut " << cut;
@@ -222,8 +232,9 @@ TEST(PropertyList, TruncatedAndDamagedBytesGiveNull)
     for (size_t i = 8; i < binary.size(); ++i) {
         std::string damaged = binary;
         damaged[i] = static_cast<char>(damaged[i] ^ 0xff);
-        if (CCDictionary* result = PropertyList::parseDictionary(bytesOf(damaged), damaged.size()))
+        if (CCDictionary* result = PropertyList::parseDictionary(bytesOf(damaged), damaged.size())) {
             result->release();
+        }
     }
 }
 
@@ -245,16 +256,17 @@ TEST(PropertyList, SharedItemsCountAtTheirDeepestPlace)
 {
     // The root holds a tall chain first and then a shorter chain that ends in
     // the same tall chain: only the second place makes the list too deep.
-    for (unsigned shortLength : {50u, 120u}) {
+    for (unsigned shortLength : { 50u, 120u }) {
         std::vector<std::vector<unsigned>> items(1);
         unsigned tall = appendChain(items, 150, -1);
         unsigned shorter = appendChain(items, shortLength, static_cast<int>(tall));
-        items[0] = {tall, shorter};
+        items[0] = { tall, shorter };
         std::string bytes = binaryArrays(items);
         CCArray* root = PropertyList::parseArray(bytesOf(bytes), bytes.size());
         EXPECT_EQ(root != nullptr, shortLength == 50u) << shortLength;
-        if (root)
+        if (root) {
             root->release();
+        }
     }
 }
 
@@ -284,18 +296,20 @@ TEST(PropertyList, DictionaryWrittenAsXmlReadsBackTheSame)
     EXPECT_NE(written.find("<string>fish &amp; chips</string>"), std::string::npos) << written;
     CCDictionary* again = PropertyList::parseDictionary(bytesOf(written), written.size());
     expectLeaves(again);
-    if (again)
+    if (again) {
         again->release();
+    }
 }
 
 TEST(PropertyList, SharedObjectsCountAtEveryPlaceThatRefersToThem)
 {
     // Each array holds the next one twice: a few hundred bytes that libplist
     // would expand into 2^levels arrays.
-    for (unsigned levels : {10u, 24u}) {
+    for (unsigned levels : { 10u, 24u }) {
         std::vector<std::vector<unsigned>> items;
-        for (unsigned i = 0; i + 1 < levels; ++i)
-            items.push_back({i + 1, i + 1});
+        for (unsigned i = 0; i + 1 < levels; ++i) {
+            items.push_back({ i + 1, i + 1 });
+        }
         items.push_back({});
         std::string bytes = binaryArrays(items);
         ASSERT_LT(bytes.size(), 300u);
@@ -313,10 +327,10 @@ TEST(PropertyList, SharedObjectsCountAtEveryPlaceThatRefersToThem)
 TEST(PropertyList, NodeCountIsCappedInBothFormats)
 {
     // The binary form shares one boolean among all the places that hold it.
-    for (size_t nodes : {InputLimits::kMaxItems, InputLimits::kMaxItems + 1}) {
+    for (size_t nodes : { InputLimits::kMaxItems, InputLimits::kMaxItems + 1 }) {
         std::string xml = xmlWithNodes(nodes);
         std::string binary = binaryOf(xml);
-        for (const std::string* form : {&xml, &binary}) {
+        for (const std::string* form : { &xml, &binary }) {
             CCArray* root = PropertyList::parseArray(bytesOf(*form), form->size());
             EXPECT_EQ(root != nullptr, nodes == InputLimits::kMaxItems)
                 << nodes << " nodes, " << (form == &xml ? "xml" : "binary");
@@ -333,25 +347,27 @@ TEST(PropertyList, SharedStringBytesAreCappedAsExpanded)
     // One string of a MiB referred to from many places.
     const size_t mebibyte = size_t(1) << 20;
     const size_t places = InputLimits::kMaxFileBytes / mebibyte;
-    for (size_t refs : {size_t(3), places + 1}) {
+    for (size_t refs : { size_t(3), places + 1 }) {
         std::string bytes = "bplist00";
-        bytes += {static_cast<char>(0xAF), 0x11, static_cast<char>(refs >> 8),
-            static_cast<char>(refs & 0xff)};
-        for (size_t i = 0; i < refs; ++i)
-            bytes += {0, 1};
+        bytes += { static_cast<char>(0xAF), 0x11, static_cast<char>(refs >> 8),
+            static_cast<char>(refs & 0xff) };
+        for (size_t i = 0; i < refs; ++i) {
+            bytes += { 0, 1 };
+        }
         size_t stringAt = bytes.size();
-        bytes += {static_cast<char>(0x5F), 0x12, 0x00, 0x10, 0x00, 0x00};
+        bytes += { static_cast<char>(0x5F), 0x12, 0x00, 0x10, 0x00, 0x00 };
         bytes += std::string(mebibyte, 'f');
         size_t tableAt = bytes.size();
-        bytes += {0, 0, 0, 8};
-        bytes += {static_cast<char>(stringAt >> 24), static_cast<char>(stringAt >> 16 & 0xff),
-            static_cast<char>(stringAt >> 8 & 0xff), static_cast<char>(stringAt & 0xff)};
+        bytes += { 0, 0, 0, 8 };
+        bytes += { static_cast<char>(stringAt >> 24), static_cast<char>(stringAt >> 16 & 0xff),
+            static_cast<char>(stringAt >> 8 & 0xff), static_cast<char>(stringAt & 0xff) };
         std::string trailer(32, '\0');
         trailer[6] = 4;
         trailer[7] = 2;
         trailer[15] = 2;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             trailer[28 + i] = static_cast<char>(tableAt >> (24 - 8 * i) & 0xff);
+        }
         bytes += trailer;
 
         CCArray* root = PropertyList::parseArray(bytesOf(bytes), bytes.size());

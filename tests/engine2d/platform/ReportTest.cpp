@@ -28,7 +28,7 @@ TEST(Report, LogsTakeTheLinesAndNestAndRestore)
         {
             velorin_test::ReportLog inner;
             report("second %d", 2);
-            EXPECT_EQ(inner.lines(), std::vector<std::string>{"second 2"});
+            EXPECT_EQ(inner.lines(), std::vector<std::string> { "second 2" });
         }
         report("third");
         EXPECT_EQ(outer.text(), "first\nthird\n");
@@ -42,15 +42,19 @@ TEST(Report, WorkerThreadsReportWholeLines)
 {
     velorin_test::ReportLog log;
     std::vector<std::thread> workers;
-    for (int worker = 0; worker < 4; ++worker)
+    for (int worker = 0; worker < 4; ++worker) {
         workers.emplace_back([worker] {
-            for (int i = 0; i < 100; ++i)
+            for (int i = 0; i < 100; ++i) {
                 report("worker %d event %d", worker, i);
+            }
         });
-    for (std::thread& thread : workers)
+    }
+    for (std::thread& thread : workers) {
         thread.join();
+    }
     std::vector<std::string> lines = log.lines();
     ASSERT_EQ(lines.size(), 400u);
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         EXPECT_EQ(line.rfind("worker ", 0), 0u) << line;
+    }
 }

@@ -30,18 +30,17 @@ TEST(ScaledWindow, FittingKeepsTheShape)
         int width, height, maxWidth, maxHeight, fittedWidth, fittedHeight;
     };
     const Case cases[] = {
-        {2048, 1536, 1280, 800, 1066, 800}, // a tablet at scale 2 on a laptop screen
-        {960, 640, 1280, 800, 960, 640},    // fits already
-        {2048, 1536, 0, 0, 2048, 1536},     // no limit
-        {2048, 1536, 1024, 768, 1024, 768},
-        {4000, 10, 100, 100, 100, 1}, // never below one pixel
+        { 2048, 1536, 1280, 800, 1066, 800 }, // a tablet at scale 2 on a laptop screen
+        { 960, 640, 1280, 800, 960, 640 }, // fits already
+        { 2048, 1536, 0, 0, 2048, 1536 }, // no limit
+        { 2048, 1536, 1024, 768, 1024, 768 }, { 4000, 10, 100, 100, 100, 1 }, // never below one pixel
     };
     for (const Case& c : cases) {
         int width = c.width;
         int height = c.height;
         GLSurface::fitInside(width, height, c.maxWidth, c.maxHeight);
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.maxWidth << "x"
-                                        << c.maxHeight);
+        SCOPED_TRACE(
+            testing::Message() << c.width << "x" << c.height << " in " << c.maxWidth << "x" << c.maxHeight);
         EXPECT_EQ(width, c.fittedWidth);
         EXPECT_EQ(height, c.fittedHeight);
     }
@@ -103,7 +102,7 @@ TEST(ScaledWindow, ALargeDrawableIsShownScaledInASmallerWindow)
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint> {1, 2, 3, 4}));
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint> { 1, 2, 3, 4 }));
     GLint program = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     EXPECT_EQ(program, 0);

@@ -57,8 +57,8 @@ private:
 TEST(TouchScript, ReadsEntriesSkippingCommentsAndBlankLines)
 {
     TouchScript script;
-    ASSERT_TRUE(script.parse("# a tap\n\n0.5 began 7 240 160\r\n  \t\n0.5\tmoved -3 1.5 2e1\n1 cancelled 7 0 0",
-        "t.touches"));
+    ASSERT_TRUE(script.parse(
+        "# a tap\n\n0.5 began 7 240 160\r\n  \t\n0.5\tmoved -3 1.5 2e1\n1 cancelled 7 0 0", "t.touches"));
     ASSERT_EQ(script.entries().size(), 3u);
     const TouchScript::Entry& moved = script.entries()[1];
     EXPECT_EQ(moved.time, 0.5);
@@ -75,16 +75,16 @@ TEST(TouchScript, MalformedLinesAreReportedAndNothingIsKept)
         const char* text;
         const char* message;
     } cases[] = {
-        {"x began 1 2 3", "line 1: expected a time"},
-        {"-1 began 1 2 3", "line 1: expected a time"},
-        {"nan began 1 2 3", "line 1: expected a time"},
-        {"0 tapped 1 2 3", "line 1: expected a phase"},
-        {"0 began one 2 3", "line 1: expected a touch identity"},
-        {"0 began 99999999999 2 3", "line 1: expected a touch identity"},
-        {"0 began 1 2", "line 1: expected y"},
-        {"0 began 1 inf 3", "line 1: expected x"},
-        {"0 began 1 2 3 4", "line 1: unexpected text after y"},
-        {"1 began 1 2 3\n# fine\n0.5 ended 1 2 3", "line 3: the time goes back"},
+        { "x began 1 2 3", "line 1: expected a time" },
+        { "-1 began 1 2 3", "line 1: expected a time" },
+        { "nan began 1 2 3", "line 1: expected a time" },
+        { "0 tapped 1 2 3", "line 1: expected a phase" },
+        { "0 began one 2 3", "line 1: expected a touch identity" },
+        { "0 began 99999999999 2 3", "line 1: expected a touch identity" },
+        { "0 began 1 2", "line 1: expected y" },
+        { "0 began 1 inf 3", "line 1: expected x" },
+        { "0 began 1 2 3 4", "line 1: unexpected text after y" },
+        { "1 began 1 2 3\n# fine\n0.5 ended 1 2 3", "line 3: the time goes back" },
     };
     for (const Case& c : cases) {
         std::string error = parseError(c.text);
@@ -105,9 +105,9 @@ TEST(TouchScript, UnreadableFileLeavesAnEmptyScript)
     std::ofstream(huge).close();
     std::filesystem::resize_file(huge, std::uintmax_t(65) << 20); // sparse: costs no disk
     const Case cases[] = {
-        {"/nonexistent/t.touches", "cannot be read: No such file or directory"},
-        {home.path(), "cannot be read: it is a folder"},
-        {"/dev/null", "cannot be read: it is not a regular file"},
+        { "/nonexistent/t.touches", "cannot be read: No such file or directory" },
+        { home.path(), "cannot be read: it is a folder" },
+        { "/dev/null", "cannot be read: it is not a regular file" },
     };
     for (const Case& c : cases) {
         TouchScript script;
@@ -141,24 +141,24 @@ TEST(TouchScript, LinesOfOneTimeAndPhaseMakeOneEvent)
     CCEGLView::sharedOpenGLView()->setTouchDelegate(&recorder);
 
     TouchScript script;
-    ASSERT_TRUE(script.parse("0 began 1 10 10\n0 began 2 20 20\n0 moved 1 11 11\n0.5 ended 1 11 11\n0.5 ended 2 20 20\n",
+    ASSERT_TRUE(script.parse(
+        "0 began 1 10 10\n0 began 2 20 20\n0 moved 1 11 11\n0.5 ended 1 11 11\n0.5 ended 2 20 20\n",
         "t.touches"));
     script.playUntil(0.0, gl.surface());
     ASSERT_EQ(recorder.events.size(), 2u);
     EXPECT_EQ(recorder.events[0].phase, "began");
-    EXPECT_EQ(recorder.events[0].ids(), (std::vector<int> {0, 1}));
+    EXPECT_EQ(recorder.events[0].ids(), (std::vector<int> { 0, 1 }));
     EXPECT_EQ(recorder.events[1].phase, "moved");
     script.playUntil(0.5, gl.surface());
     ASSERT_EQ(recorder.events.size(), 3u);
-    EXPECT_EQ(recorder.events[2].ids(), (std::vector<int> {0, 1}));
+    EXPECT_EQ(recorder.events[2].ids(), (std::vector<int> { 0, 1 }));
 
     CCEGLView::sharedOpenGLView()->setTouchDelegate(nullptr);
 }
 
 // The whole path a headless run takes: a script file, the surface's touch
 // entry points, the GL view's slots, the touch dispatcher and a receiver.
-class TouchScriptRun : public velorin_test::EngineObjectTest {
-};
+class TouchScriptRun : public velorin_test::EngineObjectTest { };
 
 TEST_F(TouchScriptRun, DrivesATouchHandlerHeadless)
 {
@@ -184,13 +184,14 @@ TEST_F(TouchScriptRun, DrivesATouchHandlerHeadless)
     TouchScript script;
     ASSERT_TRUE(script.load(path));
     script.playUntil(0.15, gl.surface());
-    EXPECT_EQ(receiver->heard, (std::vector<std::string> {"began 0 100,50"}));
+    EXPECT_EQ(receiver->heard, (std::vector<std::string> { "began 0 100,50" }));
     EXPECT_FALSE(script.finished());
 
     script.playUntil(1.0, gl.surface());
     EXPECT_TRUE(script.finished());
-    EXPECT_EQ(receiver->heard, (std::vector<std::string> {"began 0 100,50", "ended 0 100,50", "began 0 10,10",
-                                   "began 1 20,20", "moved 1 30,20", "cancelled 0 10,10", "ended 1 30,20"}));
+    EXPECT_EQ(receiver->heard,
+        (std::vector<std::string> { "began 0 100,50", "ended 0 100,50", "began 0 10,10", "began 1 20,20",
+            "moved 1 30,20", "cancelled 0 10,10", "ended 1 30,20" }));
 
     CCEGLView::sharedOpenGLView()->setTouchDelegate(nullptr);
     dispatcher->removeDelegate(receiver);

@@ -21,12 +21,15 @@ using engine2d::UrlOpener::open;
 
 TEST(UrlOpener, AllowsOnlyWebAndMailUrlsWithoutBlanks)
 {
-    for (const char* url : {"http://example.com/", "https://example.com/a?b=c", "HTTPS://EXAMPLE.COM",
-             "mailto:someone@example.com"})
+    for (const char* url : { "http://example.com/", "https://example.com/a?b=c", "HTTPS://EXAMPLE.COM",
+             "mailto:someone@example.com" }) {
         EXPECT_TRUE(isAllowed(url)) << url;
-    for (const char* url : {"", "file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/",
-             "-http://x", "xdg-open", "http://example.com/a b", "http://example.com/\n--help", "httpx://a"})
+    }
+    for (const char* url :
+        { "", "file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/", "-http://x", "xdg-open",
+            "http://example.com/a b", "http://example.com/\n--help", "httpx://a" }) {
         EXPECT_FALSE(isAllowed(url)) << url;
+    }
     EXPECT_FALSE(isAllowed(nullptr));
 }
 
@@ -36,15 +39,17 @@ public:
     explicit SavedVariable(const char* name)
         : m_name(name)
     {
-        if (const char* value = std::getenv(name))
+        if (const char* value = std::getenv(name)) {
             m_value = value;
+        }
     }
     ~SavedVariable()
     {
-        if (m_value)
+        if (m_value) {
             setenv(m_name.c_str(), m_value->c_str(), 1);
-        else
+        } else {
             unsetenv(m_name.c_str());
+        }
     }
 
 private:
@@ -54,9 +59,9 @@ private:
 
 class UrlOpenerDesktop : public ::testing::Test {
 protected:
-    SavedVariable m_display{"DISPLAY"};
-    SavedVariable m_wayland{"WAYLAND_DISPLAY"};
-    SavedVariable m_path{"PATH"};
+    SavedVariable m_display { "DISPLAY" };
+    SavedVariable m_wayland { "WAYLAND_DISPLAY" };
+    SavedVariable m_path { "PATH" };
 };
 
 TEST_F(UrlOpenerDesktop, HeadlessLogsTheUrlInsteadOfOpeningIt)
@@ -95,11 +100,12 @@ TEST_F(UrlOpenerDesktop, StartsTheOpenerWithTheUrlAsOneUninterpretedArgument)
         std::stringstream text;
         text << in.rdbuf();
         arguments = text.str();
-        if (arguments.empty())
+        if (arguments.empty()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     EXPECT_EQ(arguments, url + "\n");
-    struct stat info{};
+    struct stat info { };
     EXPECT_NE(stat((home.path() + "/pwned").c_str(), &info), 0);
 }
 

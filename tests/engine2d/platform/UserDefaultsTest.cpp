@@ -27,7 +27,7 @@ protected:
     velorin_test::TempHome home;
 };
 
-const std::vector<unsigned char> kBytes = {0, 1, 2, 0xff, 0x20};
+const std::vector<unsigned char> kBytes = { 0, 1, 2, 0xff, 0x20 };
 
 // A binary property-list dictionary of 141 bytes, {"k": array 2}, in which
 // each array holds the next one twice, 24 deep: built out, 2^25 nodes.
@@ -39,11 +39,12 @@ std::string expandingDictionary()
         offsets += static_cast<char>(bytes.size());
         bytes += body;
     };
-    object({'\xD1', 1, 2});
-    object({'\x51', 'k'});
-    for (char i = 2; i < 25; ++i)
-        object({'\xA2', static_cast<char>(i + 1), static_cast<char>(i + 1)});
-    object({'\xA0'});
+    object({ '\xD1', 1, 2 });
+    object({ '\x51', 'k' });
+    for (char i = 2; i < 25; ++i) {
+        object({ '\xA2', static_cast<char>(i + 1), static_cast<char>(i + 1) });
+    }
+    object({ '\xA0' });
     size_t tableAt = bytes.size();
     bytes += offsets;
     std::string trailer(32, '\0');
@@ -109,14 +110,14 @@ TEST_F(UserDefaultsTest, ReadsConvertBetweenKinds)
         const char* asText; // null: no text
     };
     const Case cases[] = {
-        {"bool", true, 1, 1.0f, "1"},
-        {"int", true, 42, 42.0f, "42"},
-        {"float", true, 2, 2.75f, "2.75"},
-        {"numberText", true, -12, -12.9f, "-12.9xyz"},
-        {"yes", true, 0, 0.0f, "YES"},
-        {"word", false, 0, 0.0f, "fish"},
-        {"bytes", false, 0, 0.0f, nullptr},
-        {"absent", false, 0, 0.0f, nullptr},
+        { "bool", true, 1, 1.0f, "1" },
+        { "int", true, 42, 42.0f, "42" },
+        { "float", true, 2, 2.75f, "2.75" },
+        { "numberText", true, -12, -12.9f, "-12.9xyz" },
+        { "yes", true, 0, 0.0f, "YES" },
+        { "word", false, 0, 0.0f, "fish" },
+        { "bytes", false, 0, 0.0f, nullptr },
+        { "absent", false, 0, 0.0f, nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -167,7 +168,7 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty)
 TEST_F(UserDefaultsTest, FilesPastTheReaderLimitsAreMovedAsideUnread)
 {
     std::string path = file("prefs.plist");
-    for (bool sparse : {true, false}) {
+    for (bool sparse : { true, false }) {
         SCOPED_TRACE(sparse ? "a sparse file of 2 GiB" : "shared objects expanding exponentially");
         std::string bytes = sparse ? "x" : expandingDictionary();
         ASSERT_TRUE(engine2d::FileIO::writeFileAtomically(path, bytes.data(), bytes.size()));
@@ -226,8 +227,9 @@ TEST_F(UserDefaultsTest, AProcessKilledDuringSavesLeavesAReadableFile)
                 store.setData("ballast", ballast);
                 store.setInteger("second", i);
                 store.synchronize();
-                if (write(saved[1], "s", 1) < 0)
+                if (write(saved[1], "s", 1) < 0) {
                     _exit(1);
+                }
             }
         }
         close(saved[1]);
@@ -242,7 +244,8 @@ TEST_F(UserDefaultsTest, AProcessKilledDuringSavesLeavesAReadableFile)
         std::vector<unsigned char> bytes;
         ASSERT_TRUE(engine2d::FileIO::readWholeFile(path, "rb", bytes)) << "round " << round;
         engine2d::PropertyList::LeafDictionary leaves;
-        ASSERT_TRUE(engine2d::PropertyList::parseLeaves(bytes.data(), bytes.size(), leaves)) << "round " << round;
+        ASSERT_TRUE(engine2d::PropertyList::parseLeaves(bytes.data(), bytes.size(), leaves))
+            << "round " << round;
         UserDefaults store(path);
         int64_t first = store.integerForKey("first");
         EXPECT_EQ(first, store.integerForKey("second")) << "round " << round;
@@ -253,7 +256,8 @@ TEST_F(UserDefaultsTest, AProcessKilledDuringSavesLeavesAReadableFile)
 
     // What the kills left behind goes at the next start, and only that.
     engine2d::FileIO::removeStaleTemporaries(home.path());
-    for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
         EXPECT_EQ(entry.path().filename(), "prefs.plist");
+    }
     EXPECT_EQ(UserDefaults(path).integerForKey("first"), lastSeen);
 }

@@ -1,5 +1,5 @@
-#include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
+#include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "tests/support/AssertCounter.h"
 
@@ -38,8 +38,9 @@ private:
         char text[64];
         std::snprintf(text, sizeof text, "%s.%s(%g)", m_name.c_str(), what, dt);
         g_log.push_back(text);
-        if (action)
+        if (action) {
             action();
+        }
     }
 
     std::string m_name;
@@ -69,8 +70,9 @@ protected:
     std::vector<std::string> frames(std::initializer_list<float> steps)
     {
         g_log.clear();
-        for (float dt : steps)
+        for (float dt : steps) {
             scheduler->update(dt);
+        }
         return g_log;
     }
 
@@ -89,7 +91,7 @@ TEST_F(SchedulerTest, IntervalZeroStartsOnFirstUpdateThenRunsEveryFrame)
 {
     Probe* p = probe("p");
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), p, 0, false);
-    EXPECT_EQ(frames({0.5f, 0.25f, 0.125f}), (Log{"p.a(0.25)", "p.a(0.125)"}));
+    EXPECT_EQ(frames({ 0.5f, 0.25f, 0.125f }), (Log { "p.a(0.25)", "p.a(0.125)" }));
 }
 
 TEST_F(SchedulerTest, IntervalAccumulatesAcrossFramesAndDropsTheExcess)
@@ -97,10 +99,10 @@ TEST_F(SchedulerTest, IntervalAccumulatesAcrossFramesAndDropsTheExcess)
     Probe* p = probe("p");
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), p, 1.0f, false);
     // The first update only starts the timer; then 0.4 + 0.4 + 0.4 >= 1.
-    EXPECT_EQ(frames({0.4f, 0.4f, 0.4f, 0.4f}), (Log{"p.a(1.2)"}));
+    EXPECT_EQ(frames({ 0.4f, 0.4f, 0.4f, 0.4f }), (Log { "p.a(1.2)" }));
     // Elapsed restarted at 0: the 0.2 beyond the interval is lost.
-    EXPECT_EQ(frames({0.4f, 0.4f}), Log{});
-    EXPECT_EQ(frames({0.4f}), (Log{"p.a(1.2)"}));
+    EXPECT_EQ(frames({ 0.4f, 0.4f }), Log {});
+    EXPECT_EQ(frames({ 0.4f }), (Log { "p.a(1.2)" }));
 }
 
 TEST_F(SchedulerTest, SchedulingAScheduledSelectorAgainOnlyChangesItsInterval)
@@ -109,7 +111,7 @@ TEST_F(SchedulerTest, SchedulingAScheduledSelectorAgainOnlyChangesItsInterval)
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), p, 1.0f, false, 0, 0);
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), p, 0.5f, false);
     // Still limited to one call (repeat 0 kept), now after 0.5 s.
-    EXPECT_EQ(frames({0, 0.5f, 0.5f, 0.5f}), (Log{"p.a(0.5)"}));
+    EXPECT_EQ(frames({ 0, 0.5f, 0.5f, 0.5f }), (Log { "p.a(0.5)" }));
     EXPECT_EQ(p->retainCount(), 1u);
 }
 
@@ -124,9 +126,9 @@ TEST_F(SchedulerTest, RepeatAndDelayLimitTheCallsThenReleaseTheTarget)
     // Interval 0.25 s; each run starts with the update that only starts the
     // timer. After a delay the time beyond it (0.1) counts towards the interval.
     const Case cases[] = {
-        {0, 0.5f, {0, 0.3f, 0.3f, 0.3f, 0.3f}, {"p.a(0.6)"}},
-        {2, 0, {0, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f}, {"p.a(0.3)", "p.a(0.3)", "p.a(0.3)"}},
-        {1, 0.5f, {0, 0.3f, 0.3f, 0.2f, 0.3f, 0.3f}, {"p.a(0.6)", "p.a(0.3)"}},
+        { 0, 0.5f, { 0, 0.3f, 0.3f, 0.3f, 0.3f }, { "p.a(0.6)" } },
+        { 2, 0, { 0, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f }, { "p.a(0.3)", "p.a(0.3)", "p.a(0.3)" } },
+        { 1, 0.5f, { 0, 0.3f, 0.3f, 0.2f, 0.3f, 0.3f }, { "p.a(0.6)", "p.a(0.3)" } },
     };
     for (const Case& c : cases) {
         Probe* p = probe("p");
@@ -143,7 +145,7 @@ TEST_F(SchedulerTest, CallbackUnschedulingItselfLetsTheNextTimerOfItsTargetRun)
     p->onA = [&] { scheduler->unscheduleSelector(schedule_selector(Probe::tickA), p); };
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), p, 0, false);
     scheduler->scheduleSelector(schedule_selector(Probe::tickB), p, 0, false);
-    EXPECT_EQ(frames({0, 0.5f, 0.5f}), (Log{"p.a(0.5)", "p.b(0.5)", "p.b(0.5)"}));
+    EXPECT_EQ(frames({ 0, 0.5f, 0.5f }), (Log { "p.a(0.5)", "p.b(0.5)", "p.b(0.5)" }));
 }
 
 TEST_F(SchedulerTest, CallbackUnschedulingAllOfItsTargetStopsItsOtherTimersAndUpdate)
@@ -155,10 +157,10 @@ TEST_F(SchedulerTest, CallbackUnschedulingAllOfItsTargetStopsItsOtherTimersAndUp
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), p, 0, false);
     scheduler->scheduleSelector(schedule_selector(Probe::tickB), p, 0, false);
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), q, 0, false);
-    frames({0});
-    EXPECT_EQ(frames({0.5f}), (Log{"p.update(0.5)", "p.a(0.5)", "q.a(0.5)"}));
+    frames({ 0 });
+    EXPECT_EQ(frames({ 0.5f }), (Log { "p.update(0.5)", "p.a(0.5)", "q.a(0.5)" }));
     EXPECT_EQ(p->retainCount(), 1u);
-    EXPECT_EQ(frames({0.5f}), (Log{"q.a(0.5)"}));
+    EXPECT_EQ(frames({ 0.5f }), (Log { "q.a(0.5)" }));
 }
 
 TEST_F(SchedulerTest, CallbackUnschedulingOtherTargetsSkipsThemInTheSamePass)
@@ -174,11 +176,11 @@ TEST_F(SchedulerTest, CallbackUnschedulingOtherTargetsSkipsThemInTheSamePass)
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), r, 0, false);
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), p, 0, false);
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), q, 0, false);
-    frames({0});
-    EXPECT_EQ(frames({0.5f}), (Log{"r.a(0.5)", "p.a(0.5)"}));
+    frames({ 0 });
+    EXPECT_EQ(frames({ 0.5f }), (Log { "r.a(0.5)", "p.a(0.5)" }));
     EXPECT_EQ(q->retainCount(), 1u);
     EXPECT_EQ(r->retainCount(), 1u);
-    EXPECT_EQ(frames({0.5f}), (Log{"p.a(0.5)"}));
+    EXPECT_EQ(frames({ 0.5f }), (Log { "p.a(0.5)" }));
 }
 
 TEST_F(SchedulerTest, TimerScheduledDuringThePassStartsOnItsOwnFirstUpdate)
@@ -191,21 +193,22 @@ TEST_F(SchedulerTest, TimerScheduledDuringThePassStartsOnItsOwnFirstUpdate)
         p->onA = nullptr;
     };
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), p, 0, false);
-    frames({0});
+    frames({ 0 });
     // Both new timers are reached in the same pass, where they only start.
-    EXPECT_EQ(frames({0.5f}), (Log{"p.a(0.5)"}));
-    EXPECT_EQ(frames({0.25f}), (Log{"p.a(0.25)", "p.b(0.25)", "q.a(0.25)"}));
+    EXPECT_EQ(frames({ 0.5f }), (Log { "p.a(0.5)" }));
+    EXPECT_EQ(frames({ 0.25f }), (Log { "p.a(0.25)", "p.b(0.25)", "q.a(0.25)" }));
 }
 
 TEST_F(SchedulerTest, UpdatesRunByPriorityThenInOrderOfRegistration)
 {
-    const std::pair<const char*, int> registrations[] = {{"z1", 0}, {"p1", 1}, {"n1", -1}, {"z2", 0}, {"p0", 1},
-        {"n2", -5}};
-    for (const auto& [name, priority] : registrations)
+    const std::pair<const char*, int> registrations[]
+        = { { "z1", 0 }, { "p1", 1 }, { "n1", -1 }, { "z2", 0 }, { "p0", 1 }, { "n2", -5 } };
+    for (const auto& [name, priority] : registrations) {
         scheduler->scheduleUpdateForTarget(probe(name), priority, false);
-    EXPECT_EQ(frames({0.5f}),
-        (Log{"n2.update(0.5)", "n1.update(0.5)", "z1.update(0.5)", "z2.update(0.5)", "p1.update(0.5)",
-            "p0.update(0.5)"}));
+    }
+    EXPECT_EQ(frames({ 0.5f }),
+        (Log { "n2.update(0.5)", "n1.update(0.5)", "z1.update(0.5)", "z2.update(0.5)", "p1.update(0.5)",
+            "p0.update(0.5)" }));
 }
 
 TEST_F(SchedulerTest, UpdateUnscheduledDuringThePassIsRemovedAtItsEndUnlessScheduledAgain)
@@ -222,12 +225,12 @@ TEST_F(SchedulerTest, UpdateUnscheduledDuringThePassIsRemovedAtItsEndUnlessSched
     scheduler->scheduleUpdateForTarget(r, 1, false);
     // r takes q back before the end of the pass, asking for another priority.
     r->onUpdate = [&] { scheduler->scheduleUpdateForTarget(q, 5, false); };
-    EXPECT_EQ(frames({0.5f}), (Log{"p.update(0.5)", "r.update(0.5)"}));
+    EXPECT_EQ(frames({ 0.5f }), (Log { "p.update(0.5)", "r.update(0.5)" }));
     EXPECT_EQ(p->retainCount(), 1u);
     r->onUpdate = nullptr;
     scheduler->scheduleUpdateForTarget(p, 3, false);
     // q kept its place at priority 0, ahead of r.
-    EXPECT_EQ(frames({0.25f}), (Log{"q.update(0.25)", "r.update(0.25)", "p.update(0.25)"}));
+    EXPECT_EQ(frames({ 0.25f }), (Log { "q.update(0.25)", "r.update(0.25)", "p.update(0.25)" }));
 }
 
 TEST_F(SchedulerTest, PausedTargetKeepsItsPauseAcrossNewSchedulings)
@@ -235,17 +238,17 @@ TEST_F(SchedulerTest, PausedTargetKeepsItsPauseAcrossNewSchedulings)
     Probe* p = probe("p");
     scheduler->scheduleUpdateForTarget(p, 0, false);
     scheduler->scheduleSelector(schedule_selector(Probe::tickA), p, 0, false);
-    frames({0});
+    frames({ 0 });
     scheduler->pauseTarget(p);
-    EXPECT_EQ(frames({0.5f}), Log{});
+    EXPECT_EQ(frames({ 0.5f }), Log {});
 
     scheduler->scheduleSelector(schedule_selector(Probe::tickB), p, 0, false);
-    EXPECT_EQ(asserts.functions(), std::vector<std::string>{"scheduleSelector"});
-    EXPECT_EQ(frames({0.5f}), Log{});
+    EXPECT_EQ(asserts.functions(), std::vector<std::string> { "scheduleSelector" });
+    EXPECT_EQ(frames({ 0.5f }), Log {});
 
     scheduler->resumeTarget(p);
-    EXPECT_EQ(frames({0.5f, 0.25f}),
-        (Log{"p.update(0.5)", "p.a(0.5)", "p.update(0.25)", "p.a(0.25)", "p.b(0.25)"}));
+    EXPECT_EQ(frames({ 0.5f, 0.25f }),
+        (Log { "p.update(0.5)", "p.a(0.5)", "p.update(0.25)", "p.a(0.25)", "p.b(0.25)" }));
 }
 
 TEST_F(SchedulerTest, NullArgumentsAreReportedAndIgnored)
@@ -256,11 +259,11 @@ TEST_F(SchedulerTest, NullArgumentsAreReportedAndIgnored)
     scheduler->pauseTarget(nullptr);
     scheduler->resumeTarget(nullptr);
     EXPECT_EQ(asserts.functions(),
-        (std::vector<std::string>{"scheduleSelector", "scheduleSelector", "pauseTarget", "resumeTarget"}));
+        (std::vector<std::string> { "scheduleSelector", "scheduleSelector", "pauseTarget", "resumeTarget" }));
     scheduler->unscheduleSelector(nullptr, p);
     scheduler->unscheduleUpdateForTarget(nullptr);
     scheduler->unscheduleAllSelectorsForTarget(nullptr);
-    EXPECT_EQ(frames({0, 0.5f}), Log{});
+    EXPECT_EQ(frames({ 0, 0.5f }), Log {});
 }
 
 TEST_F(SchedulerTest, DestroyingASchedulerReleasesEveryTarget)

@@ -30,7 +30,8 @@ GLuint linkedProgram()
     const char* vertex = "void main() { gl_Position = vec4(0.0); }";
     const char* fragment = "void main() { gl_FragColor = vec4(1.0); }";
     GLuint program = glCreateProgram();
-    for (auto [type, source] : { std::pair { GL_VERTEX_SHADER, vertex }, std::pair { GL_FRAGMENT_SHADER, fragment } }) {
+    for (auto [type, source] :
+        { std::pair { GL_VERTEX_SHADER, vertex }, std::pair { GL_FRAGMENT_SHADER, fragment } }) {
         GLuint shader = glCreateShader(type);
         glShaderSource(shader, 1, &source, nullptr);
         glCompileShader(shader);

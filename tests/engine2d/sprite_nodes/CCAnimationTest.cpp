@@ -37,8 +37,9 @@ protected:
     CCArray* spriteFrames(int count)
     {
         CCArray* frames = CCArray::create();
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             frames->addObject(CCSpriteFrame::frameWithTexture(texture, CCRect(16.0f * (i % 4), 0, 16, 16)));
+        }
         return frames;
     }
 
@@ -61,7 +62,8 @@ TEST_F(AnimationTest, DurationIsDelayPerUnitTimesTotalUnits)
     CCArray* weighted = CCArray::create();
     for (float units : { 1.0f, 2.0f, 1.0f }) {
         auto* frame = new CCAnimationFrame();
-        frame->initWithSpriteFrame(CCSpriteFrame::frameWithTexture(texture, CCRect(0, 0, 16, 16)), units, nullptr);
+        frame->initWithSpriteFrame(
+            CCSpriteFrame::frameWithTexture(texture, CCRect(0, 0, 16, 16)), units, nullptr);
         weighted->addObject(frame);
         frame->release();
     }
@@ -70,8 +72,9 @@ TEST_F(AnimationTest, DurationIsDelayPerUnitTimesTotalUnits)
     EXPECT_FLOAT_EQ(uneven->getDuration(), 0.2f);
 
     CCAnimation* grown = CCAnimation::animation();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         grown->addSpriteFrame(CCSpriteFrame::frameWithTexture(texture, CCRect(0, 0, 16, 16)));
+    }
     EXPECT_FLOAT_EQ(grown->getTotalDelayUnits(), 3);
     EXPECT_FLOAT_EQ(grown->getDuration(), 0);
 }
@@ -119,7 +122,8 @@ TEST_F(AnimationTest, AnimateShowsOneFramePerUpdateAndStartsEachLoopAgain)
 TEST_F(AnimationTest, SpritesTakeFramesOfCachedAnimations)
 {
     CCArray* frames = spriteFrames(3);
-    CCAnimationCache::sharedAnimationCache()->addAnimation(CCAnimation::animationWithSpriteFrames(frames, 0.1f), "swim");
+    CCAnimationCache::sharedAnimationCache()->addAnimation(
+        CCAnimation::animationWithSpriteFrames(frames, 0.1f), "swim");
     CCSprite* sprite = CCSprite::spriteWithTexture(texture, CCRect(0, 0, 16, 16));
     sprite->setDisplayFrameWithAnimationName("swim", 2);
     EXPECT_TRUE(sprite->isFrameDisplayed(static_cast<CCSpriteFrame*>(frames->objectAtIndex(2))));

@@ -80,7 +80,8 @@ protected:
         for (unsigned i = 0; i < count; ++i) {
             auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
             if (i > 0) {
-                EXPECT_LE(static_cast<CCNode*>(children->objectAtIndex(i - 1))->getZOrder(), child->getZOrder());
+                EXPECT_LE(
+                    static_cast<CCNode*>(children->objectAtIndex(i - 1))->getZOrder(), child->getZOrder());
             }
             if (!placed && child->getZOrder() >= 0) {
                 out.push_back(self);
@@ -178,7 +179,8 @@ TEST_F(BatchNodeTest, ChildSpritesSurroundTheirParentByZ)
 
 TEST_F(BatchNodeTest, AtlasGrowsByAThirdWhenFull)
 {
-    const std::pair<unsigned, unsigned> steps[] = { { 29, 29 }, { 30, 40 }, { 41, 54 }, { 55, 73 }, { 74, 98 } };
+    const std::pair<unsigned, unsigned> steps[]
+        = { { 29, 29 }, { 30, 40 }, { 41, 54 }, { 55, 73 }, { 74, 98 } };
     unsigned added = 0;
     for (auto [sprites, capacity] : steps) {
         while (added < sprites) {

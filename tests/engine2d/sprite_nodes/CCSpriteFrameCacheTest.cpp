@@ -22,10 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string key(const std::string& name)
-{
-    return "<key>" + name + "</key>";
-}
+std::string key(const std::string& name) { return "<key>" + name + "</key>"; }
 
 std::string text(const std::string& name, const std::string& value)
 {
@@ -40,14 +37,11 @@ std::string dict(const std::string& name, const std::string& body)
 // A sheet description: frames by name, and a metadata dictionary when given.
 std::string sheet(const std::string& frames, const std::string& metadata = "")
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + dict("frames", frames)
-        + (metadata.empty() ? "" : dict("metadata", metadata)) + "</dict></plist>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        + dict("frames", frames) + (metadata.empty() ? "" : dict("metadata", metadata)) + "</dict></plist>\n";
 }
 
-std::string format(int number)
-{
-    return key("format") + "<integer>" + std::to_string(number) + "</integer>";
-}
+std::string format(int number) { return key("format") + "<integer>" + std::to_string(number) + "</integer>"; }
 
 // One frame at (2, 4) of 30 x 40 pixels, offset (1, -2), untrimmed 34 x 46,
 // stored rotated where the format can say so, in each format's keys.
@@ -58,21 +52,25 @@ struct FormatCase {
 };
 
 const std::vector<FormatCase> kFormats = {
-    {0,
+    { 0,
         key("x") + "<real>2</real>" + key("y") + "<integer>4</integer>" + key("width") + "<real>30</real>"
             + key("height") + "<real>40.0</real>" + key("offsetX") + "<real>1</real>" + key("offsetY")
             + "<real>-2</real>" + key("originalWidth") + "<integer>-34</integer>" + key("originalHeight")
             + "<integer>46</integer>",
-        false},
-    {1, text("frame", "{{2,4},{30,40}}") + text("offset", "{1,-2}") + text("sourceSize", "{34,46}") + key("rotated")
+        false },
+    { 1,
+        text("frame", "{{2,4},{30,40}}") + text("offset", "{1,-2}") + text("sourceSize", "{34,46}")
+            + key("rotated") + "<true/>",
+        false },
+    { 2,
+        text("frame", "{{2,4},{30,40}}") + text("offset", "{1,-2}") + text("sourceSize", "{34,46}")
+            + key("rotated") + "<true/>",
+        true },
+    { 3,
+        text("textureRect", "{{2,4},{99,99}}") + text("spriteSize", "{30,40}")
+            + text("spriteOffset", "{1,-2}") + text("spriteSourceSize", "{34,46}") + key("textureRotated")
             + "<true/>",
-        false},
-    {2, text("frame", "{{2,4},{30,40}}") + text("offset", "{1,-2}") + text("sourceSize", "{34,46}") + key("rotated")
-            + "<true/>",
-        true},
-    {3, text("textureRect", "{{2,4},{99,99}}") + text("spriteSize", "{30,40}") + text("spriteOffset", "{1,-2}")
-            + text("spriteSourceSize", "{34,46}") + key("textureRotated") + "<true/>",
-        true},
+        true },
 };
 
 class SpriteFrameCacheTest : public velorin_test::EngineGLTest {
@@ -99,8 +97,9 @@ protected:
     void writeSheet(const std::string& name, const std::string& description, bool withImage = true)
     {
         bundle.write(name, description);
-        if (withImage)
+        if (withImage) {
             writeImage(name.substr(0, name.rfind('.')) + ".png");
+        }
     }
 
     static CCTexture2D* textureAt(const char* name)
@@ -198,7 +197,8 @@ TEST_F(SpriteFrameCacheTest, TheTextureIsNamedByMetadataOrByTheDescription)
 {
     writeSheet("ui/sheet.plist", sheet(dict("plain", text("frame", "{{0,0},{8,8}}")), format(1)));
     writeSheet("ui/named.plist",
-        sheet(dict("named", text("frame", "{{0,0},{8,8}}")), format(1) + text("textureFileName", "art.png")), false);
+        sheet(dict("named", text("frame", "{{0,0},{8,8}}")), format(1) + text("textureFileName", "art.png")),
+        false);
     writeImage("ui/art.png");
     cache()->addSpriteFramesWithFile("ui/sheet.plist");
     cache()->addSpriteFramesWithFile("ui/named.plist");
@@ -215,18 +215,21 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAddNothing)
     writeSheet("future.plist", sheet(dict("b", text("frame", "{{0,0},{8,8}}")), format(4)));
     bundle.write("garbage.plist", "<plist><dict><key>frames</key>");
     writeSheet("odd.plist", sheet(key("c") + "<string>not a frame</string>", format(1)));
-    for (const char* name : {"noimage.plist", "future.plist", "garbage.plist", "odd.plist", "absent.plist"})
+    for (const char* name :
+        { "noimage.plist", "future.plist", "garbage.plist", "odd.plist", "absent.plist" }) {
         cache()->addSpriteFramesWithFile(name);
+    }
 
-    for (const char* name : {"a", "b", "c"})
+    for (const char* name : { "a", "b", "c" }) {
         EXPECT_FALSE(cache()->containsSpriteFrame(name)) << name;
+    }
     EXPECT_EQ(asserts.count(), 1); // the unsupported format
 }
 
 TEST_F(SpriteFrameCacheTest, FramesOutOfRangeAreSkippedWithOneLineEach)
 {
-    std::string whole = key("x") + "<real>0</real>" + key("y") + "<real>0</real>" + key("width") + "<real>8</real>"
-        + key("height") + "<real>8</real>";
+    std::string whole = key("x") + "<real>0</real>" + key("y") + "<real>0</real>" + key("width")
+        + "<real>8</real>" + key("height") + "<real>8</real>";
     writeSheet("hostile.plist",
         sheet(dict("good", whole + key("originalWidth") + "<integer>-8</integer>")
             + dict("minimum", whole + key("originalWidth") + "<integer>-2147483648</integer>")
@@ -239,7 +242,7 @@ TEST_F(SpriteFrameCacheTest, FramesOutOfRangeAreSkippedWithOneLineEach)
 
     ASSERT_NE(cache()->spriteFrameByName("good"), nullptr);
     EXPECT_TRUE(cache()->spriteFrameByName("good")->getOriginalSizeInPixels().equals(CCSize(8, 0)));
-    for (const char* name : {"minimum", "wide", "huge", "nan"}) {
+    for (const char* name : { "minimum", "wide", "huge", "nan" }) {
         EXPECT_FALSE(cache()->containsSpriteFrame(name)) << name;
         EXPECT_NE(log.find(std::string("sprite frame ") + name + " "), std::string::npos) << log;
     }
@@ -252,7 +255,8 @@ TEST_F(SpriteFrameCacheTest, FramesOutOfRangeAreSkippedWithOneLineEach)
 TEST_F(SpriteFrameCacheTest, StandardPhoneLoadsHalvedSheetsFromTheirOwnFolders)
 {
     bundle.write("sheets/fish-hd.plist",
-        sheet(dict("folder", text("frame", "{{0,0},{16,8}}")), format(1) + text("textureFileName", "fish-hd.png")));
+        sheet(dict("folder", text("frame", "{{0,0},{16,8}}")),
+            format(1) + text("textureFileName", "fish-hd.png")));
     writeImage("sheets/fish-hd.png", 32, 16);
     bundle.write("fish-hd.plist", sheet(dict("root", text("frame", "{{0,0},{64,32}}")), format(1)));
     writeImage("fish-hd.png", 128, 64);

@@ -125,8 +125,8 @@ TEST_F(SpriteTest, RotatedFrameCoordinatesUnderFlips)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flip x " << c.flipX << " flip y " << c.flipY);
         // Stored turned: 20 wide and 40 high on screen, 40 x 20 in the sheet.
-        CCSpriteFrame* frame
-            = CCSpriteFrame::frameWithTexture(sheet, CCRect(10, 10, 20, 40), true, CCPointZero, CCSize(20, 40));
+        CCSpriteFrame* frame = CCSpriteFrame::frameWithTexture(
+            sheet, CCRect(10, 10, 20, 40), true, CCPointZero, CCSize(20, 40));
         CCSprite* sprite = CCSprite::spriteWithSpriteFrame(frame);
         ASSERT_TRUE(sprite);
         EXPECT_TRUE(sprite->isTextureRectRotated());
@@ -152,8 +152,8 @@ TEST_F(SpriteTest, TrimmedFrameSitsAtItsOffsetInTheUntrimmedSize)
     CCTexture2D* sheet = texture(128, 128);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flip x " << c.flipX << " flip y " << c.flipY);
-        CCSpriteFrame* frame
-            = CCSpriteFrame::frameWithTexture(sheet, CCRect(64, 32, 30, 30), false, CCPoint(2, -1), CCSize(40, 40));
+        CCSpriteFrame* frame = CCSpriteFrame::frameWithTexture(
+            sheet, CCRect(64, 32, 30, 30), false, CCPoint(2, -1), CCSize(40, 40));
         CCSprite* sprite = CCSprite::spriteWithSpriteFrame(frame);
         ASSERT_TRUE(sprite);
         sprite->setFlipX(c.flipX);
@@ -202,8 +202,8 @@ TEST_F(SpriteTest, OpacityScalesTheQuadColourButNotTheColourAsSet)
 
     sprite->setIsOpacityModifyRGB(true);
     sprite->setColor(ccColor3B { 255, 128, 0 });
-    for (const ccQuadVertex* v : { &sprite->getQuad().tl, &sprite->getQuad().bl, &sprite->getQuad().tr,
-             &sprite->getQuad().br }) {
+    for (const ccQuadVertex* v :
+        { &sprite->getQuad().tl, &sprite->getQuad().bl, &sprite->getQuad().tr, &sprite->getQuad().br }) {
         EXPECT_EQ(v->colors, (ccColor4B { 128, 64, 0, 128 }));
     }
     EXPECT_EQ(sprite->getColor(), (ccColor3B { 255, 128, 0 }));

@@ -15,9 +15,9 @@ struct Decoded {
 Decoded decode(const std::string& text)
 {
     unsigned char* out = reinterpret_cast<unsigned char*>(1);
-    int length = engine2d::base64Decode(reinterpret_cast<const unsigned char*>(text.data()),
-        static_cast<unsigned int>(text.size()), &out);
-    Decoded result {length, out ? std::string(reinterpret_cast<char*>(out), length) : "", out != nullptr};
+    int length = engine2d::base64Decode(
+        reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned int>(text.size()), &out);
+    Decoded result { length, out ? std::string(reinterpret_cast<char*>(out), length) : "", out != nullptr };
     delete[] out;
     return result;
 }
@@ -30,13 +30,13 @@ TEST(Base64, DecodesSkippingCharactersOutsideTheAlphabet)
         const char* text;
         const char* bytes;
     } cases[] = {
-        {"YWJj", "abc"},
-        {"YW\nJj", "abc"},
-        {" Y W J j \r\n", "abc"},
-        {"YWJjZA==", "abcd"},
-        {"YWJjZGU=", "abcde"},
-        {"YQ==trailing junk is never read", "a"},
-        {"+/+/", "\xfb\xff\xbf"},
+        { "YWJj", "abc" },
+        { "YW\nJj", "abc" },
+        { " Y W J j \r\n", "abc" },
+        { "YWJjZA==", "abcd" },
+        { "YWJjZGU=", "abcde" },
+        { "YQ==trailing junk is never read", "a" },
+        { "+/+/", "\xfb\xff\xbf" },
     };
     for (const Case& c : cases) {
         Decoded decoded = decode(c.text);
@@ -53,7 +53,7 @@ TEST(Base64, UnpaddedLastGroupIsKept)
 
 TEST(Base64, LoneSixBitsAreAnErrorBeforePaddingAndDroppedAtTheEnd)
 {
-    for (const char* text : {"YW\nJjZ=", "Q=", "YWJjZ==="}) {
+    for (const char* text : { "YW\nJjZ=", "Q=", "YWJjZ===" }) {
         Decoded decoded = decode(text);
         EXPECT_EQ(decoded.length, 0) << text;
         EXPECT_FALSE(decoded.hasBuffer) << text;
@@ -61,7 +61,7 @@ TEST(Base64, LoneSixBitsAreAnErrorBeforePaddingAndDroppedAtTheEnd)
     struct Case {
         const char* text;
         const char* bytes;
-    } dropped[] = {{"YWJjZ", "abc"}, {"YW\nJjZ\n", "abc"}, {"Q", ""}};
+    } dropped[] = { { "YWJjZ", "abc" }, { "YW\nJjZ\n", "abc" }, { "Q", "" } };
     for (const Case& c : dropped) {
         Decoded decoded = decode(c.text);
         EXPECT_TRUE(decoded.hasBuffer) << c.text;

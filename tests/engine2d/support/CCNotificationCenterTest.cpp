@@ -9,8 +9,8 @@ using velorin_test::LiveObject;
 
 class Listener : public LiveObject {
 public:
-    void first(CCObject*) {}
-    void second(CCObject*) {}
+    void first(CCObject*) { }
+    void second(CCObject*) { }
 };
 
 class NotificationCenterTest : public velorin_test::EngineObjectTest {

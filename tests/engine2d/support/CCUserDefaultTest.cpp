@@ -102,7 +102,7 @@ TEST_F(UserDefault, DamagedFileKeepsWhatCanBeRead)
 // on an empty one from then on.
 TEST_F(UserDefault, FileWithoutADocumentIsReplacedByAnEmptyOne)
 {
-    for (const char* content : {"", "\x01\x02 binary garbage", "<?xml version=\"1.0\"?>\n", "just text"}) {
+    for (const char* content : { "", "\x01\x02 binary garbage", "<?xml version=\"1.0\"?>\n", "just text" }) {
         SCOPED_TRACE(testing::PrintToString(content));
         std::ofstream(path(), std::ios::trunc) << content;
         testing::internal::CaptureStderr();
@@ -133,33 +133,35 @@ TEST_F(UserDefault, FileWithoutADocumentIsReplacedByAnEmptyOne)
 TEST_F(UserDefault, AnyKeyAndValueSurviveTheFile)
 {
     const std::pair<std::string, std::string> entries[] = {
-        {"1digitFirst", "one"},
-        {"kCurrentFishDataVersion", "3"},
-        {"with space", "two words"},
-        {"", "empty key"},
-        {"a:b", "colon"},
-        {"\xe9\xad\x9a", "fish"},
-        {"userDefaultEntry", "a plain name too"},
-        {"controls", "tab\there\r\nnew line\x01\x1f"},
-        {"nul", std::string("a\0b", 3)},
-        {"bytes", "\xff\xfe not UTF-8 \xc0\x80"},
-        {"percent", "100% and %41"},
-        {"spaces", "  both ends  "},
-        {"markup", "<a & \"b\"> ]]>"},
-        {"empty", ""},
-        {"key\x01with control", "v"},
-        {"last", "still here"},
+        { "1digitFirst", "one" },
+        { "kCurrentFishDataVersion", "3" },
+        { "with space", "two words" },
+        { "", "empty key" },
+        { "a:b", "colon" },
+        { "\xe9\xad\x9a", "fish" },
+        { "userDefaultEntry", "a plain name too" },
+        { "controls", "tab\there\r\nnew line\x01\x1f" },
+        { "nul", std::string("a\0b", 3) },
+        { "bytes", "\xff\xfe not UTF-8 \xc0\x80" },
+        { "percent", "100% and %41" },
+        { "spaces", "  both ends  " },
+        { "markup", "<a & \"b\"> ]]>" },
+        { "empty", "" },
+        { "key\x01with control", "v" },
+        { "last", "still here" },
     };
     CCUserDefault* store = CCUserDefault::sharedUserDefault();
-    for (const auto& [key, value] : entries)
+    for (const auto& [key, value] : entries) {
         store->setStringForKey(key.c_str(), value);
+    }
     for (int round = 0; round < 2; ++round) {
         CCUserDefault::purgeSharedUserDefault();
         testing::internal::CaptureStderr();
         store = CCUserDefault::sharedUserDefault();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "round " << round;
-        for (const auto& [key, value] : entries)
+        for (const auto& [key, value] : entries) {
             EXPECT_EQ(store->getStringForKey(key.c_str(), "absent"), value) << testing::PrintToString(key);
+        }
     }
     std::string text = fileText();
     EXPECT_NE(text.find("<kCurrentFishDataVersion>3</kCurrentFishDataVersion>"), std::string::npos) << text;

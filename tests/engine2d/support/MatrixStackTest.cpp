@@ -29,8 +29,9 @@ Matrix4 scaling(float x, float y, float z)
 
 void expectMatrix(const Matrix4& actual, const Matrix4& expected)
 {
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         EXPECT_FLOAT_EQ(actual.mat[i], expected.mat[i]) << "element " << i;
+    }
 }
 
 // Applies m to the point (x, y, z, 1).
@@ -213,8 +214,9 @@ TEST(MatrixStack, GrowsByFiftyWhenFull)
     mat4StackPop(&stack);
     EXPECT_EQ(stack.count, 29);
     EXPECT_EQ(stack.top->mat[12], 28);
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         mat4StackPop(&stack);
+    }
     EXPECT_EQ(stack.count, 0);
     EXPECT_EQ(stack.top, nullptr);
 

@@ -97,20 +97,23 @@ TEST(PointMaths, NextPowerOfTwo)
         { 0x80000001u, 0 },
         { 0xFFFFFFFFu, 0 },
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ccNextPOT(c.in), c.out) << c.in;
+    }
 }
 
 TEST(PointMaths, AffineTransformBecomesAGLMatrix)
 {
     const CCAffineTransform t = CCAffineTransformMake(1, 2, 3, 4, 5, 6);
     float m[16];
-    for (float& element : m)
+    for (float& element : m) {
         element = -1;
+    }
     CGAffineToGL(&t, m);
     const float expected[16] = { 1, 2, 0, 0, 3, 4, 0, 0, 0, 0, 1, 0, 5, 6, 0, 1 };
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(m[i], expected[i]) << "element " << i;
+    }
 }
 
 } // namespace

@@ -22,7 +22,7 @@ std::vector<uint8_t> bytes(const char* hex)
 
 Xxtea::Key key(const char* hex)
 {
-    Xxtea::Key key{};
+    Xxtea::Key key {};
     std::vector<uint8_t> raw = bytes(hex);
     std::copy(raw.begin(), raw.end(), key.begin());
     return key;
@@ -41,7 +41,7 @@ TEST(Xxtea, MatchesTheKnownAnswers)
         EXPECT_EQ(data, bytes(known.plainHex));
     }
     std::vector<uint8_t> tooShort(4, 1);
-    EXPECT_FALSE(Xxtea::encipher(tooShort.data(), tooShort.size(), Xxtea::Key{}));
+    EXPECT_FALSE(Xxtea::encipher(tooShort.data(), tooShort.size(), Xxtea::Key {}));
     EXPECT_EQ(tooShort, std::vector<uint8_t>(4, 1));
 }
 

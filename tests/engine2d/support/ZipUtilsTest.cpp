@@ -16,8 +16,9 @@ namespace {
 std::string sampleBytes(size_t length)
 {
     std::string bytes(length, '\0');
-    for (size_t i = 0; i < length; ++i)
+    for (size_t i = 0; i < length; ++i) {
         bytes[i] = static_cast<char>((i * 7) ^ (i >> 9) ^ (i * i >> 13));
+    }
     return bytes;
 }
 
@@ -53,8 +54,9 @@ int inflateMemory(const std::string& packed, std::string& unpacked)
 std::string bigEndian(unsigned value, int width)
 {
     std::string bytes;
-    for (int i = width - 1; i >= 0; --i)
+    for (int i = width - 1; i >= 0; --i) {
         bytes += static_cast<char>(value >> (8 * i) & 0xff);
+    }
     return bytes;
 }
 
@@ -95,7 +97,7 @@ protected:
 TEST(InflateMemory, ZlibAndGzipStreamsLargerThanTheFirstBuffer)
 {
     std::string original = sampleBytes(700000);
-    for (int windowBits : {15, 15 + 16}) {
+    for (int windowBits : { 15, 15 + 16 }) {
         std::string unpacked;
         EXPECT_EQ(inflateMemory(deflated(original, windowBits), unpacked), 700000);
         EXPECT_TRUE(unpacked == original) << windowBits;
@@ -139,7 +141,7 @@ TEST_F(ZipFiles, TruncatedOrMissingGzipFileFails)
 TEST_F(ZipFiles, NullOutputIsReportedTwice)
 {
     std::string path = write("a.gz", deflated("abc", 15 + 16));
-    for (auto reader : {ccInflateGZipFile, ccInflateCCZFile}) {
+    for (auto reader : { ccInflateGZipFile, ccInflateCCZFile }) {
         velorin_test::AssertCounter asserts;
         EXPECT_EQ(reader(path.c_str(), nullptr), -1);
         EXPECT_EQ(asserts.count(), 2);
@@ -165,14 +167,14 @@ TEST_F(ZipFiles, BadCCZFilesFail)
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"version 3", ccz(sampleBytes(5000), 0, 3)},
-        {"compression type 1", ccz(sampleBytes(5000), 1, 2)},
-        {"signature", "CCZ?" + good.substr(4)},
-        {"header only", good.substr(0, 16)},
-        {"shorter than a header", good.substr(0, 15)},
-        {"truncated data", good.substr(0, good.size() - 20)},
-        {"header promises more than the data holds", longerHeader},
-        {"header length past the limit", hugeHeader},
+        { "version 3", ccz(sampleBytes(5000), 0, 3) },
+        { "compression type 1", ccz(sampleBytes(5000), 1, 2) },
+        { "signature", "CCZ?" + good.substr(4) },
+        { "header only", good.substr(0, 16) },
+        { "shorter than a header", good.substr(0, 15) },
+        { "truncated data", good.substr(0, good.size() - 20) },
+        { "header promises more than the data holds", longerHeader },
+        { "header length past the limit", hugeHeader },
     };
     for (const Case& c : cases) {
         std::string unpacked;

@@ -60,8 +60,9 @@ protected:
     {
         auto bytes = readFile(path);
         CCImage image;
-        if (!image.initWithImageData(bytes.data(), static_cast<int>(bytes.size())))
+        if (!image.initWithImageData(bytes.data(), static_cast<int>(bytes.size()))) {
             return nullptr;
+        }
         auto* texture = new CCTexture2D();
         return texture->initWithImage(&image) ? texture : nullptr;
     }
@@ -128,8 +129,8 @@ TEST_F(TextureTest, DefaultAlphaFormatPacksSixteenBitPixels)
         { TexturePixelFormat::RGBA8888, Rgba(255, 128, 0, 255) },
         { TexturePixelFormat::RGB888, Rgba(255, 128, 0, 255) },
         { TexturePixelFormat::RGBA4444, Rgba(255, 136, 0, 255) }, // 0xF80F
-        { TexturePixelFormat::RGB5A1, Rgba(255, 132, 0, 255) },   // 0xFC01
-        { TexturePixelFormat::RGB565, Rgba(255, 130, 0, 255) },   // 0xFC00
+        { TexturePixelFormat::RGB5A1, Rgba(255, 132, 0, 255) }, // 0xFC01
+        { TexturePixelFormat::RGB565, Rgba(255, 130, 0, 255) }, // 0xFC00
         { TexturePixelFormat::A8, Rgba(0, 0, 0, 255) },
     };
     const unsigned char orange[4] = { 255, 128, 0, 255 };
@@ -170,7 +171,8 @@ TEST_F(TextureTest, ImagesUpToTheGLLimitAreAccepted)
 TEST_F(TextureTest, TextTexturesAreWhitePremultipliedAndSizedToTheBox)
 {
     auto* texture = new CCTexture2D();
-    ASSERT_TRUE(texture->initWithString("Velorin", CCSize(100, 40), kCCTextAlignmentCenter, "Helvetica", 20.7f));
+    ASSERT_TRUE(
+        texture->initWithString("Velorin", CCSize(100, 40), kCCTextAlignmentCenter, "Helvetica", 20.7f));
     EXPECT_EQ(texture->getPixelsWide(), 100u);
     EXPECT_EQ(texture->getPixelsHigh(), 40u);
     EXPECT_TRUE(texture->hasPremultipliedAlpha());

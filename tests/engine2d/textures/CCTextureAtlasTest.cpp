@@ -22,7 +22,7 @@ namespace {
 // A quad recognisable by its top-left x.
 ccQuad tagged(float id)
 {
-    ccQuad quad{};
+    ccQuad quad {};
     quad.tl.vertices.x = id;
     return quad;
 }
@@ -31,19 +31,19 @@ ccQuad tagged(float id)
 // one texel column of a 2 x 1 texture (u 0.25 left texel, 0.75 right).
 ccQuad solid(float left, float bottom, float right, float top, float u, ccColor4B color)
 {
-    ccQuad quad{};
-    quad.tl.vertices = {left, top, 0};
-    quad.bl.vertices = {left, bottom, 0};
-    quad.tr.vertices = {right, top, 0};
-    quad.br.vertices = {right, bottom, 0};
-    for (ccQuadVertex* vertex : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
+    ccQuad quad {};
+    quad.tl.vertices = { left, top, 0 };
+    quad.bl.vertices = { left, bottom, 0 };
+    quad.tr.vertices = { right, top, 0 };
+    quad.br.vertices = { right, bottom, 0 };
+    for (ccQuadVertex* vertex : { &quad.tl, &quad.bl, &quad.tr, &quad.br }) {
         vertex->colors = color;
-        vertex->texCoords = {u, 0.5f};
+        vertex->texCoords = { u, 0.5f };
     }
     return quad;
 }
 
-constexpr ccColor4B kWhite = {255, 255, 255, 255};
+constexpr ccColor4B kWhite = { 255, 255, 255, 255 };
 
 class TextureAtlasTest : public velorin_test::EngineGLTest {
 protected:
@@ -51,7 +51,7 @@ protected:
     {
         EngineGLTest::SetUp();
         // Left texel red, right texel green.
-        const unsigned char pixels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+        const unsigned char pixels[8] = { 255, 0, 0, 255, 0, 255, 0, 255 };
         texture = new CCTexture2D();
         texture->initWithData(pixels, TexturePixelFormat::RGBA8888, 2, 1, CCSize(2, 1));
         texture->setAliasTexParameters();
@@ -78,8 +78,9 @@ protected:
     {
         std::vector<float> result;
         ccQuad* quads = atlas->getQuads();
-        for (unsigned int i = 0; i < atlas->getTotalQuads(); ++i)
+        for (unsigned int i = 0; i < atlas->getTotalQuads(); ++i) {
             result.push_back(quads[i].tl.vertices.x);
+        }
         return result;
     }
 
@@ -88,7 +89,8 @@ protected:
         glViewport(0, 0, 64, 64);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+        CCGLProgram* program
+            = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
         ccGLEnable(0);
         program->use();
         program->setUniformForModelViewProjectionMatrix();
@@ -103,28 +105,28 @@ protected:
 TEST_F(TextureAtlasTest, IndicesDrawTwoTrianglesPerQuad)
 {
     CCTextureAtlas* atlas = CCTextureAtlas::createWithTexture(texture, 3);
-    const GLushort expected[18] = {0, 1, 2, 3, 2, 1, 4, 5, 6, 7, 6, 5, 8, 9, 10, 11, 10, 9};
+    const GLushort expected[18] = { 0, 1, 2, 3, 2, 1, 4, 5, 6, 7, 6, 5, 8, 9, 10, 11, 10, 9 };
     EXPECT_EQ(std::vector<GLushort>(atlas->getIndices(), atlas->getIndices() + 18),
         std::vector<GLushort>(expected, expected + 18));
 }
 
 TEST_F(TextureAtlasTest, UpdateInsertAndRemoveKeepQuadOrder)
 {
-    CCTextureAtlas* atlas = atlasWith(10, {1, 2, 3});
+    CCTextureAtlas* atlas = atlasWith(10, { 1, 2, 3 });
 
     ccQuad first = tagged(9);
     atlas->insertQuad(&first, 0);
-    EXPECT_EQ(ids(atlas), (std::vector<float>{9, 1, 2, 3}));
+    EXPECT_EQ(ids(atlas), (std::vector<float> { 9, 1, 2, 3 }));
 
     ccQuad middle = tagged(8);
     atlas->insertQuad(&middle, 2);
     ccQuad last = tagged(7);
     atlas->insertQuad(&last, 5);
-    EXPECT_EQ(ids(atlas), (std::vector<float>{9, 1, 8, 2, 3, 7}));
+    EXPECT_EQ(ids(atlas), (std::vector<float> { 9, 1, 8, 2, 3, 7 }));
 
     atlas->removeQuadAtIndex(0);
     atlas->removeQuadAtIndex(4);
-    EXPECT_EQ(ids(atlas), (std::vector<float>{1, 8, 2, 3}));
+    EXPECT_EQ(ids(atlas), (std::vector<float> { 1, 8, 2, 3 }));
 
     // Updating past the end takes the quads between into use.
     ccQuad far = tagged(5);
@@ -140,34 +142,36 @@ TEST_F(TextureAtlasTest, UpdateInsertAndRemoveKeepQuadOrder)
 TEST_F(TextureAtlasTest, OutOfRangeChangesAreReportedAndIgnored)
 {
     ccQuad quad = tagged(9);
-    CCTextureAtlas* atlas = atlasWith(3, {1, 2});
-    atlas->updateQuad(&quad, 3);   // beyond the capacity
-    atlas->insertQuad(&quad, 3);   // beyond the capacity
-    atlas->removeQuadAtIndex(2);   // beyond the quads in use
-    CCTextureAtlas* full = atlasWith(2, {1, 2});
-    full->insertQuad(&quad, 0);    // no room
+    CCTextureAtlas* atlas = atlasWith(3, { 1, 2 });
+    atlas->updateQuad(&quad, 3); // beyond the capacity
+    atlas->insertQuad(&quad, 3); // beyond the capacity
+    atlas->removeQuadAtIndex(2); // beyond the quads in use
+    CCTextureAtlas* full = atlasWith(2, { 1, 2 });
+    full->insertQuad(&quad, 0); // no room
     // An index past the quads in use would leave a gap of stale quads.
-    CCTextureAtlas* sparse = atlasWith(5, {1});
+    CCTextureAtlas* sparse = atlasWith(5, { 1 });
     sparse->insertQuad(&quad, 3);
 
     EXPECT_EQ(asserts.count(), 5);
-    EXPECT_EQ(ids(atlas), (std::vector<float>{1, 2}));
-    EXPECT_EQ(ids(full), (std::vector<float>{1, 2}));
-    EXPECT_EQ(ids(sparse), (std::vector<float>{1}));
+    EXPECT_EQ(ids(atlas), (std::vector<float> { 1, 2 }));
+    EXPECT_EQ(ids(full), (std::vector<float> { 1, 2 }));
+    EXPECT_EQ(ids(sparse), (std::vector<float> { 1 }));
 }
 
 TEST_F(TextureAtlasTest, ResizeKeepsQuadsAndZeroesNewRoom)
 {
     std::vector<float> first29;
-    for (int i = 1; i <= 29; ++i)
+    for (int i = 1; i <= 29; ++i) {
         first29.push_back(static_cast<float>(i));
+    }
     CCTextureAtlas* atlas = atlasWith(29, first29);
 
     ASSERT_TRUE(atlas->resizeCapacity(40));
     EXPECT_EQ(atlas->getCapacity(), 40u);
     EXPECT_EQ(ids(atlas), first29);
-    for (unsigned int i = 29; i < 40; ++i)
+    for (unsigned int i = 29; i < 40; ++i) {
         EXPECT_EQ(atlas->getQuads()[i].tl.vertices.x, 0) << i;
+    }
     EXPECT_EQ(atlas->getIndices()[39 * 6 + 3], 39 * 4 + 3);
 
     ASSERT_TRUE(atlas->resizeCapacity(10));
@@ -182,7 +186,7 @@ TEST_F(TextureAtlasTest, ResizeKeepsQuadsAndZeroesNewRoom)
 
 TEST_F(TextureAtlasTest, OnlyChangedQuadsAreMarkedForUpload)
 {
-    CCTextureAtlas* atlas = atlasWith(20, {1, 2, 3, 4, 5, 6, 7, 8});
+    CCTextureAtlas* atlas = atlasWith(20, { 1, 2, 3, 4, 5, 6, 7, 8 });
     drawAtlas(atlas);
     EXPECT_FALSE(atlas->isDirty());
 
@@ -219,7 +223,7 @@ TEST_F(TextureAtlasTest, DrawsTwoQuadsInOneCallAndUploadsChanges)
 
     // A changed vertex colour tints the texel; a removal moves the right
     // quad into the first place.
-    ccQuad tinted = solid(0, -1, 1, 1, 0.75f, {0, 128, 0, 255});
+    ccQuad tinted = solid(0, -1, 1, 1, 0.75f, { 0, 128, 0, 255 });
     atlas->updateQuad(&tinted, 1);
     drawAtlas(atlas);
     EXPECT_TRUE(velorin_test::near(gl.pixel(48, 32), Rgba(0, 128, 0, 255), 1)) << gl.pixel(48, 32);

@@ -64,7 +64,7 @@ TEST_F(TextureCacheTest, AnImageIsLoadedOnceAndShared)
 
 TEST_F(TextureCacheTest, HighResolutionNamesShareTheShortKey)
 {
-    setDeviceProfile({false, 2.0f});
+    setDeviceProfile({ false, 2.0f });
     writeArt("img/ship-hd.png");
     CCTexture2D* texture = cache()->addImage("img/ship-hd.png");
     ASSERT_NE(texture, nullptr);
@@ -147,10 +147,10 @@ TEST_F(TextureCacheTest, ArtTheBundleLacksIsNotReadFromTheWorkingFolder)
         DeviceProfile device;
         const char* strayFile;
     } cases[] = {
-        {{false, 1.0f}, "stray.png"},
-        {{false, 2.0f}, "stray.png"},
-        {{false, 2.0f}, "stray-hd.png"},
-        {{true, 2.0f}, "stray-ipadhd.png"},
+        { { false, 1.0f }, "stray.png" },
+        { { false, 2.0f }, "stray.png" },
+        { { false, 2.0f }, "stray-hd.png" },
+        { { true, 2.0f }, "stray-ipadhd.png" },
     };
     struct WorkingFolder {
         explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
@@ -165,14 +165,15 @@ TEST_F(TextureCacheTest, ArtTheBundleLacksIsNotReadFromTheWorkingFolder)
         std::string stray = workingFolder + "/" + c.strayFile;
         ASSERT_TRUE(ImageCodec::encodePng(stray, 2, 2, pixels.data()));
         setDeviceProfile(c.device);
-        EXPECT_EQ(cache()->addImage("stray.png"), nullptr) << c.strayFile << " at scale " << c.device.contentScale;
+        EXPECT_EQ(cache()->addImage("stray.png"), nullptr)
+            << c.strayFile << " at scale " << c.device.contentScale;
         fs::remove(stray);
     }
 }
 
 TEST_F(TextureCacheTest, PlatformImagesAreCachedByKeyOrHandedOver)
 {
-    const unsigned char pixels[4] = {1, 2, 3, 255};
+    const unsigned char pixels[4] = { 1, 2, 3, 255 };
     CCImage image;
     ASSERT_TRUE(image.initWithRawData(pixels, 1, 1, 8));
 

@@ -18,8 +18,9 @@ namespace {
 
 void putLE32(std::vector<unsigned char>& bytes, size_t offset, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         bytes[offset + i] = static_cast<unsigned char>(value >> (8 * i));
+    }
 }
 
 // A version-2 PVR file: the 52-byte header, then `payload` bytes of pixel
@@ -39,16 +40,18 @@ std::vector<unsigned char> pvrFile(uint32_t width, uint32_t height, uint32_t pix
     bytes[45] = 'V';
     bytes[46] = 'R';
     bytes[47] = '!';
-    for (size_t i = 52; i < bytes.size(); ++i)
+    for (size_t i = 52; i < bytes.size(); ++i) {
         bytes[i] = static_cast<unsigned char>(i - 52);
+    }
     return bytes;
 }
 
 std::vector<unsigned int> levelsOf(const CCTexturePVR& pvr)
 {
     std::vector<unsigned int> lengths;
-    for (unsigned int i = 0; i < pvr.getNumberOfMipmaps(); ++i)
+    for (unsigned int i = 0; i < pvr.getNumberOfMipmaps(); ++i) {
         lengths.push_back(pvr.getMipmapLength(i));
+    }
     return lengths;
 }
 
@@ -69,8 +72,8 @@ TEST_F(PVRHeaderTest, LevelTablesFollowTheBlockRules)
 {
     // 256 x 256 RGBA8888: the 1 x 1 level counts 2 x 2 blocks.
     ASSERT_TRUE(unpack(pvrFile(256, 256, 0x12, 349536)));
-    EXPECT_EQ(levelsOf(pvr),
-        (std::vector<unsigned int> { 262144, 65536, 16384, 4096, 1024, 256, 64, 16, 16 }));
+    EXPECT_EQ(
+        levelsOf(pvr), (std::vector<unsigned int> { 262144, 65536, 16384, 4096, 1024, 256, 64, 16, 16 }));
     EXPECT_EQ(pvr.getWidth(), 256u);
     EXPECT_EQ(pvr.getFormat(), TexturePixelFormat::RGBA8888);
     EXPECT_TRUE(pvr.hasAlpha());
@@ -139,7 +142,8 @@ protected:
     std::string write(const char* name, const std::vector<unsigned char>& bytes)
     {
         std::string path = home.path() + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         return path;
     }
 
@@ -174,10 +178,12 @@ protected:
             EXPECT_TRUE(glIsTexture(texture->getName()));
             EXPECT_EQ(texture->getMaxS(), 1.0f);
             EXPECT_FALSE(texture->hasPremultipliedAlpha());
-            if (format)
+            if (format) {
                 *format = texture->getPixelFormat();
-            if (width)
+            }
+            if (width) {
                 *width = texture->getPixelsWide();
+            }
         }
         texture->release();
         return loaded;
@@ -223,7 +229,8 @@ TEST_F(PVRTextureTest, TruncatedAndMissingFilesOfEachKindFail)
 
     auto ccz = writeCCZ("whole.pvr.ccz", whole);
     std::ifstream in(ccz, std::ios::binary);
-    std::vector<unsigned char> packed { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    std::vector<unsigned char> packed { std::istreambuf_iterator<char>(in),
+        std::istreambuf_iterator<char>() };
     packed.resize(packed.size() - 10);
     EXPECT_FALSE(load(write("cut.pvr.ccz", packed)));
 

@@ -16,10 +16,11 @@ namespace {
 // entries, each frame a 40 x 40 collision box around the net.
 assets::SpriteFile netSprite()
 {
-    assets::SpriteFile file = velorin_test::boxSprite({{-20, -20, 40, 40}});
+    assets::SpriteFile file = velorin_test::boxSprite({ { -20, -20, 40, 40 } });
     file.animations.clear();
-    for (int level = 0; level < 7; ++level)
-        file.animations.push_back({false, {{0, 100}, {0, 100}, {0, 100}}});
+    for (int level = 0; level < 7; ++level) {
+        file.animations.push_back({ false, { { 0, 100 }, { 0, 100 }, { 0, 100 } } });
+    }
     return file;
 }
 
@@ -29,7 +30,7 @@ protected:
     {
         ActorTest::SetUp();
         writeSprite("bullet", netSprite());
-        writeSprite("Fish", velorin_test::boxSprite({{-5, -5, 10, 10}, {20, -5, 10, 10}}));
+        writeSprite("Fish", velorin_test::boxSprite({ { -5, -5, 10, 10 }, { 20, -5, 10, 10 } }));
         registerActorClass("Fish", &velorin_test::SpriteActor::make);
     }
 
@@ -59,8 +60,8 @@ protected:
 
 TEST_F(FishNetActorTest, ClassesGiveTheirLevelAndActivationStartsAfresh)
 {
-    const std::vector<std::pair<const char*, int>> classes = {{"FishNetActor", 1}, {"FishNetActor1", 1},
-        {"FishNetActor3", 3}, {"FishNetActor7", 7}, {"FishNetActor10", 10}};
+    const std::vector<std::pair<const char*, int>> classes = { { "FishNetActor", 1 }, { "FishNetActor1", 1 },
+        { "FishNetActor3", 3 }, { "FishNetActor7", 7 }, { "FishNetActor10", 10 } };
     for (const auto& [className, level] : classes) {
         FishNetActorBase* actor = net(className);
         ASSERT_NE(actor, nullptr) << className;
@@ -90,8 +91,9 @@ TEST_F(FishNetActorTest, EachTouchedFishIsJudgedOncePerPassAndDrainsEnergy)
     BaseActorBase* straddling = fish(CCPoint(185, 150));
     BaseActorBase* away = fish(CCPoint(400, 50));
     CCArray* all = CCArray::create();
-    for (BaseActorBase* f : {inside, straddling, away})
+    for (BaseActorBase* f : { inside, straddling, away }) {
         all->addObject(f);
+    }
 
     std::vector<BaseActorBase*> judged;
     auto judge = [&](BaseActorBase* f, int part) {
@@ -101,7 +103,7 @@ TEST_F(FishNetActorTest, EachTouchedFishIsJudgedOncePerPassAndDrainsEnergy)
     };
     actor->openPassive();
     actor->judgeFish(all, 15, judge);
-    EXPECT_EQ(judged, (std::vector<BaseActorBase*> {inside, straddling}));
+    EXPECT_EQ(judged, (std::vector<BaseActorBase*> { inside, straddling }));
     EXPECT_EQ(actor->getEnergy(), 70);
     EXPECT_FALSE(actor->isJudging());
 
@@ -175,7 +177,7 @@ TEST_F(FishNetActorTest, RetiringANetEvaluatesTheDifficultyFromTheSpendThreshold
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     const int threshold = GameSetting::sharedGameSetting()->getDifficultySpendThreshold();
     ASSERT_EQ(threshold, 200);
-    for (int spend : {threshold - 1, threshold}) {
+    for (int spend : { threshold - 1, threshold }) {
         FishNetActorBase* actor = net("FishNetActor1");
         player->setSpendCount(spend);
         player->setGainCount(spend * 3);

@@ -9,8 +9,8 @@
 
 #include "assets/writers/ParticleWriter.h"
 #include "engine2d/cocoa/CCArray.h"
-#include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "framework/CCSessionController.h"
 #include "game/actors/ChestActorBase.h"
@@ -29,8 +29,9 @@ public:
     void update(float dt) override
     {
         CCArray* coins = getOwner()->objectsInGroup("GroupGoldPrizeActor");
-        for (unsigned i = 0; i < coins->count(); ++i)
+        for (unsigned i = 0; i < coins->count(); ++i) {
             coins->objectAtIndex(i)->update(dt);
+        }
     }
 };
 
@@ -38,11 +39,14 @@ public:
 std::string frameSheet(const std::vector<std::string>& frames)
 {
     std::string body;
-    for (const std::string& name : frames)
-        body += "<key>" + name + "</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
-            "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-            "<key>sourceSize</key><string>{8,8}</string></dict>";
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>" + body
+    for (const std::string& name : frames) {
+        body += "<key>" + name
+            + "</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
+              "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+              "<key>sourceSize</key><string>{8,8}</string></dict>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+        + body
         + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>\n";
 }
 
@@ -52,21 +56,25 @@ protected:
     {
         ActorTest::SetUp();
         writeSprite("coin", velorin_test::boxSprite({}));
-        writeSprite("chest", velorin_test::timedSprite({100, 100}, true));
+        writeSprite("chest", velorin_test::timedSprite({ 100, 100 }, true));
         std::string image = readFile(bundle.path() + "/sheet.png");
         bundle.write("FlyingBook.plist",
-            frameSheet({"fb0000.png", "fb0001.png", "fb0002.png", "fb0003.png", "fb0004.png", "fb0005.png"}));
+            frameSheet(
+                { "fb0000.png", "fb0001.png", "fb0002.png", "fb0003.png", "fb0004.png", "fb0005.png" }));
         bundle.write("FlyingBook.png", image);
-        bundle.write("BaoXiangLight.plist", frameSheet({"boxlinght_01.png", "boxlinght_02.png", "boxlinght_03.png",
-                                                "boxlinght_04.png", "boxlinght_05.png"}));
+        bundle.write("BaoXiangLight.plist",
+            frameSheet({ "boxlinght_01.png", "boxlinght_02.png", "boxlinght_03.png", "boxlinght_04.png",
+                "boxlinght_05.png" }));
         bundle.write("BaoXiangLight.png", image);
-        for (const char* icon : {"EXP.png", "button_prop_Laser.png", "actor_bullet2_06.png", "prizenum.png",
-                 "prizesign1.png", "jiangli_jiangpin_05.png"})
+        for (const char* icon : { "EXP.png", "button_prop_Laser.png", "actor_bullet2_06.png", "prizenum.png",
+                 "prizesign1.png", "jiangli_jiangpin_05.png" }) {
             bundle.write(icon, image);
+        }
         assets::ParticleDescription sparks;
         sparks.textureFileName = "sheet.png";
-        for (const char* effect : {"kaibaoxiang02.plist", "goldlizi.plist"})
+        for (const char* effect : { "kaibaoxiang02.plist", "goldlizi.plist" }) {
             ASSERT_TRUE(assets::writeParticleDescription(bundle.path() + "/" + effect, sparks));
+        }
         createActorPool("GoldPrizeActor");
 
         auto* pass = new CoinPass();
@@ -92,7 +100,7 @@ protected:
     std::vector<MaxChestActorBase*> layOutChests(const std::string& drawnName, int drawnAmount)
     {
         std::vector<MaxChestActorBase*> chests;
-        const char* names[] = {"Gold", "Exp", "Laser", "ToxicWeapon", "Gold"};
+        const char* names[] = { "Gold", "Exp", "Laser", "ToxicWeapon", "Gold" };
         for (int slot = 0; slot < 5; ++slot) {
             auto* chest = spawn<MaxChestActorBase>("MaxChestActor", CCPoint(80.0f * (slot + 1), 180));
             chest->setSlotIndex(slot);
@@ -108,14 +116,17 @@ protected:
     // leave, and the chosen one shows its reward.
     MaxChestActorBase* pick(const std::vector<MaxChestActorBase*>& chests, int chosen)
     {
-        MaxChestActorBase::Prize prize = MaxChestActorBase::drawPrize(scene->objectsInGroup("GroupMAXChestActor"));
+        MaxChestActorBase::Prize prize
+            = MaxChestActorBase::drawPrize(scene->objectsInGroup("GroupMAXChestActor"));
         MaxChestActorBase* opened = chests[chosen];
         opened->setOpened(true);
         opened->setRewardAmount(prize.amount);
         opened->setRewardName(prize.name.c_str());
-        for (MaxChestActorBase* chest : chests)
-            if (chest != opened)
+        for (MaxChestActorBase* chest : chests) {
+            if (chest != opened) {
                 chest->deactivate();
+            }
+        }
         opened->showReward();
         return opened;
     }
@@ -127,8 +138,8 @@ protected:
     };
     Holdings holdings()
     {
-        return {player->money(), player->getCreditedCoins(), player->getExperience(),
-            getIntegerSetting("LaserNum", 0), player->toxicFogShells()};
+        return { player->money(), player->getCreditedCoins(), player->getExperience(),
+            getIntegerSetting("LaserNum", 0), player->toxicFogShells() };
     }
     static Holdings plus(Holdings h, const std::string& name, int amount)
     {
@@ -145,7 +156,10 @@ protected:
         return h;
     }
 
-    static unsigned childCount(CCNode* node) { return node->getChildren() ? node->getChildren()->count() : 0; }
+    static unsigned childCount(CCNode* node)
+    {
+        return node->getChildren() ? node->getChildren()->count() : 0;
+    }
 
     int bigChestsInPlay() { return static_cast<int>(scene->objectsInGroup("GroupMAXChestActor")->count()); }
 
@@ -219,8 +233,9 @@ TEST_F(PrizeFlightTest, SmallChestFliesToTheCentreThenTheBigChestsAreLaidOut)
 TEST_F(PrizeFlightTest, PreviewsAndTheGoButtonOfTheLaidOutRow)
 {
     std::vector<MaxChestActorBase*> chests = layOutChests("Exp", 40);
-    for (MaxChestActorBase* chest : chests)
+    for (MaxChestActorBase* chest : chests) {
         chest->flyToCentre();
+    }
     ticks(65);
     EXPECT_EQ(session.goButtons, 1);
     // A label with its sign and an icon for each chest.
@@ -234,12 +249,12 @@ TEST_F(PrizeFlightTest, ScriptedRoundsCreditTheDrawnRewardOnceAtTheEndOfTheFligh
         std::string name;
         int amount;
         int ticksBefore; // still in flight
-        int ticksAfter;  // credited by then
+        int ticksAfter; // credited by then
     };
     // The book and the icons fly 1 s; the last gold coin leaves the screen
     // about 0.5 + 1.5 s after the reward is shown.
-    const Round rounds[] = {{"Exp", 40, 55, 10}, {"Laser", 3, 55, 10}, {"ToxicWeapon", 2, 55, 10},
-        {"Gold", 50, 100, 40}, {"Gold", 250, 100, 40}};
+    const Round rounds[] = { { "Exp", 40, 55, 10 }, { "Laser", 3, 55, 10 }, { "ToxicWeapon", 2, 55, 10 },
+        { "Gold", 50, 100, 40 }, { "Gold", 250, 100, 40 } };
     for (const Round& round : rounds) {
         Holdings before = holdings();
         MaxChestActorBase* opened = pick(layOutChests(round.name, round.amount), 3);
@@ -253,12 +268,13 @@ TEST_F(PrizeFlightTest, ScriptedRoundsCreditTheDrawnRewardOnceAtTheEndOfTheFligh
         ticks(120);
         EXPECT_EQ(holdings(), plus(before, round.name, round.amount)) << round.name << " is credited twice";
     }
-    EXPECT_EQ(session.adEvents, (std::vector<int> {4, 5, 6, 3, 3}));
+    EXPECT_EQ(session.adEvents, (std::vector<int> { 4, 5, 6, 3, 3 }));
     // The pop-up shows what is credited, whatever the stage multiplier.
-    EXPECT_EQ(session.prizeNumbers, (std::vector<int> {50, 250}));
+    EXPECT_EQ(session.prizeNumbers, (std::vector<int> { 50, 250 }));
     // The chest coins carry no coins of their own.
-    for (int coins : session.catchCoins)
+    for (int coins : session.catchCoins) {
         EXPECT_EQ(coins, 0);
+    }
     EXPECT_TRUE(asserts.empty()) << asserts.lastMessage();
 }
 
@@ -272,8 +288,8 @@ TEST_F(PrizeFlightTest, RewardIsCreditedOnceWhenTheRoundIsCutShort)
         int ticksBeforeCut;
         Cut cut;
     };
-    const Case cases[] = {{"Exp", 40, 30, ChestLeaves}, {"Gold", 120, 10, ChestLeaves},
-        {"Gold", 120, 45, LastCoinLeaves}, {"Laser", 3, 30, SceneEnds}, {"Gold", 80, 45, SceneEnds}};
+    const Case cases[] = { { "Exp", 40, 30, ChestLeaves }, { "Gold", 120, 10, ChestLeaves },
+        { "Gold", 120, 45, LastCoinLeaves }, { "Laser", 3, 30, SceneEnds }, { "Gold", 80, 45, SceneEnds } };
     for (const Case& c : cases) {
         Holdings before = holdings();
         MaxChestActorBase* opened = pick(layOutChests(c.name, c.amount), 1);
@@ -284,18 +300,21 @@ TEST_F(PrizeFlightTest, RewardIsCreditedOnceWhenTheRoundIsCutShort)
         } else if (c.cut == LastCoinLeaves) {
             CCArray* coins = scene->objectsInGroup("GroupGoldPrizeActor");
             ASSERT_GT(coins->count(), 0u);
-            for (unsigned i = 0; i < coins->count(); ++i)
+            for (unsigned i = 0; i < coins->count(); ++i) {
                 static_cast<GoldPrizeActorBase*>(coins->objectAtIndex(i))->deactivate();
+            }
         } else {
             MaxChestActorBase::payRewardsInFlight();
         }
         EXPECT_EQ(holdings(), plus(before, c.name, c.amount)) << c.name << " cut " << c.cut;
         ticks(200);
-        EXPECT_EQ(holdings(), plus(before, c.name, c.amount)) << c.name << " cut " << c.cut << " credits twice";
+        EXPECT_EQ(holdings(), plus(before, c.name, c.amount))
+            << c.name << " cut " << c.cut << " credits twice";
         // Whatever is left of the round goes, as the next round needs.
         CCArray* left = scene->objectsInGroup("GroupMAXChestActor");
-        for (unsigned i = 0; i < left->count(); ++i)
+        for (unsigned i = 0; i < left->count(); ++i) {
             static_cast<BaseActorBase*>(left->objectAtIndex(i))->deactivate();
+        }
         EXPECT_EQ(holdings(), plus(before, c.name, c.amount)) << c.name;
         EXPECT_EQ(childCount(layer), 0u) << c.name;
     }
@@ -313,7 +332,7 @@ TEST_F(PrizeFlightTest, UnknownRewardCreditsNothingAndClosesTheRound)
 TEST_F(PrizeFlightTest, DrawFollowsTheWeights)
 {
     std::vector<MaxChestActorBase*> chests = layOutChests("Exp", 40);
-    const int weights[] = {1, 0, 3, 6, 0};
+    const int weights[] = { 1, 0, 3, 6, 0 };
     for (int i = 0; i < 5; ++i) {
         chests[i]->setRewardWeight(weights[i]);
         chests[i]->setRewardAmount(i);
@@ -326,8 +345,9 @@ TEST_F(PrizeFlightTest, DrawFollowsTheWeights)
         std::srand(seed);
         EXPECT_EQ(MaxChestActorBase::drawPrize(group).amount, expected) << "seed " << seed;
     }
-    for (MaxChestActorBase* chest : chests)
+    for (MaxChestActorBase* chest : chests) {
         chest->setRewardWeight(0);
+    }
     MaxChestActorBase::Prize none = MaxChestActorBase::drawPrize(group);
     EXPECT_EQ(none.name, "Gold");
     EXPECT_EQ(none.amount, 0);

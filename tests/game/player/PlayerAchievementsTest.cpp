@@ -19,7 +19,7 @@ TEST_F(PlayerAchievements, LevelFiveGivesTwoPanelsAndUnlocksTheSecondStage)
     PlayerActorBase* player = playingPlayer();
     player->setLevel(5);
     player->checkAchievements();
-    EXPECT_EQ(scene.panels, (std::vector<int>{4, 33}));
+    EXPECT_EQ(scene.panels, (std::vector<int> { 4, 33 }));
     EXPECT_EQ(flag(player, 4), 1);
     EXPECT_EQ(flag(player, 33), 1);
     EXPECT_EQ(PlayerActorBase::flagAt(player->getStageArray(), 1), 1);
@@ -41,7 +41,7 @@ TEST_F(PlayerAchievements, ThresholdsAtTheirBoundaries)
     player->setTotalGameTime(3600);
     player->setSpecialCatch(true);
     player->checkAchievements();
-    EXPECT_EQ(scene.panels, (std::vector<int>{0, 8, 16, 20, 24, 25, 29, 30, 32}));
+    EXPECT_EQ(scene.panels, (std::vector<int> { 0, 8, 16, 20, 24, 25, 29, 30, 32 }));
 }
 
 TEST_F(PlayerAchievements, NothingOutsideAGameOrBeforeTheTutorial)
@@ -57,20 +57,22 @@ TEST_F(PlayerAchievements, NothingOutsideAGameOrBeforeTheTutorial)
     EXPECT_EQ(flag(player, 4), 0) << "tutorial not done";
     player->setTutorialPlayed(true);
     player->checkAchievements();
-    EXPECT_EQ(scene.panels, (std::vector<int>{4, 5, 6, 33}));
+    EXPECT_EQ(scene.panels, (std::vector<int> { 4, 5, 6, 33 }));
 }
 
 TEST_F(PlayerAchievements, TheCollectorNeedsFlagEightAndFortyThreeFlags)
 {
     PlayerActorBase* player = playingPlayer();
-    for (int i = 0; i < 47; ++i)
-        if (i != 8 && i != 23)
+    for (int i = 0; i < 47; ++i) {
+        if (i != 8 && i != 23) {
             PlayerActorBase::replaceArrayNumber(player->getAchievements(), i, 1);
+        }
+    }
     player->checkAchievements();
     EXPECT_EQ(flag(player, 23), 0) << "45 flags without flag 8";
     player->money() = 100000;
     player->checkAchievements();
-    EXPECT_EQ(scene.panels, (std::vector<int>{8, 23}));
+    EXPECT_EQ(scene.panels, (std::vector<int> { 8, 23 }));
 }
 
 TEST_F(PlayerAchievements, VersionAchievementComparesTheWholeVersion)
@@ -88,8 +90,9 @@ TEST_F(PlayerAchievements, VersionAchievementComparesTheWholeVersion)
 TEST_F(PlayerAchievements, ReportNamesFortySixIdentifiers)
 {
     PlayerActorBase* player = playingPlayer();
-    for (int i = 0; i < 47; ++i)
+    for (int i = 0; i < 47; ++i) {
         PlayerActorBase::replaceArrayNumber(player->getAchievements(), i, 1);
+    }
     player->reportAchievements();
     const auto& reported = wrapper::GameCenterManager::sharedManager()->achievements();
     EXPECT_EQ(reported.size(), 46u);
@@ -107,5 +110,5 @@ TEST_F(PlayerAchievements, TheTimerChecksEverySecond)
     scheduler->update(0.5f);
     EXPECT_TRUE(scene.panels.empty());
     scheduler->update(0.6f);
-    EXPECT_EQ(scene.panels, (std::vector<int>{4, 33}));
+    EXPECT_EQ(scene.panels, (std::vector<int> { 4, 33 }));
 }

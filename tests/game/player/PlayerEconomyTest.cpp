@@ -43,7 +43,7 @@ TEST_F(PlayerEconomy, ShotCostsLevelTimesMultiplierAndNeverLeavesMoneyNegative)
     EXPECT_EQ(player->getTotalConsume(), 3 + 6);
     EXPECT_EQ(player->getShotLevelTotal(), 3);
     EXPECT_EQ(shotsOf(player, "3"), 1);
-    EXPECT_EQ(services.coinsReported, std::vector<int>{6});
+    EXPECT_EQ(services.coinsReported, std::vector<int> { 6 });
     EXPECT_EQ(player->getLevelFactorSpend(), 3);
     EXPECT_EQ(player->getShotsByCannon()->objectForKey("8"), nullptr);
 }
@@ -62,7 +62,7 @@ TEST_F(PlayerEconomy, FreeCannonShotIsFreeButCounted)
     EXPECT_EQ(shotsOf(player, "4"), 2);
     EXPECT_EQ(player->getLevelFactorSpend(), 8);
     EXPECT_EQ(services.freeUsesTaken, 2);
-    EXPECT_EQ(player->getFreeCannonShots(), (PlayerActorBase::FreeCannonShots{{4, 2}}));
+    EXPECT_EQ(player->getFreeCannonShots(), (PlayerActorBase::FreeCannonShots { { 4, 2 } }));
 
     PlayerActor* fighter = PlayerActor::sharedFightPlayer1();
     fighter->setGameScene(&scene);
@@ -142,14 +142,16 @@ TEST_F(PlayerEconomy, NothingBeforeTheTutorialAndAutosaveRestartsFromZero)
     player->money() = 777;
     player->update(4.9f);
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
-    EXPECT_NE(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), 777) << "no save before 5 s";
+    EXPECT_NE(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), 777)
+        << "no save before 5 s";
     player->update(0.2f);
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
     EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), 777);
     player->money() = 778;
     player->update(4.9f);
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
-    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), 777) << "the timer restarted from 0";
+    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), 777)
+        << "the timer restarted from 0";
 }
 
 TEST_F(PlayerEconomy, OfflineRefillBySteps)
@@ -161,13 +163,13 @@ TEST_F(PlayerEconomy, OfflineRefillBySteps)
         int expected;
     };
     const Case cases[] = {
-        {1, 0, 3599, 15},
-        {1, 0, 899, 0},
-        {5, 0, 870, 5},
-        {50, 0, 1080, 10},
-        {1, 190, 9000, 200},
-        {1, 250, 9000, 250},
-        {1, 0, -100, 0},
+        { 1, 0, 3599, 15 },
+        { 1, 0, 899, 0 },
+        { 5, 0, 870, 5 },
+        { 50, 0, 1080, 10 },
+        { 1, 190, 9000, 200 },
+        { 1, 250, 9000, 250 },
+        { 1, 0, -100, 0 },
     };
     PlayerActorBase* player = playingPlayer();
     for (const Case& c : cases) {
@@ -179,8 +181,9 @@ TEST_F(PlayerEconomy, OfflineRefillBySteps)
             player->money() = c.money;
             leftAgo(player, c.away);
             player->grantOfflineCoins();
-            if (std::time(nullptr) == start)
+            if (std::time(nullptr) == start) {
                 break;
+            }
         }
         EXPECT_EQ(player->money().intValue(), c.expected) << c.level << " " << c.away;
     }
@@ -214,8 +217,8 @@ TEST_F(PlayerEconomy, MoneyReportBucketsAndSaves)
     player->logMoneyAndSave();
     ASSERT_EQ(services.events.size(), 1u);
     EXPECT_EQ(services.events[0].first, "playerMoney");
-    std::map<std::string, std::string> expected = {
-        {"playerLevel", "7"}, {"playerCurMoney", "5"}, {"hightestPlayerMoney", "10"}, {"playerGemNum", "12"}};
+    std::map<std::string, std::string> expected = { { "playerLevel", "7" }, { "playerCurMoney", "5" },
+        { "hightestPlayerMoney", "10" }, { "playerGemNum", "12" } };
     EXPECT_EQ(services.events[0].second, expected);
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
     EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), 2000);
@@ -234,8 +237,9 @@ TEST_F(PlayerEconomy, NoRefillIntervalPaysNothing)
     PlayerActorBase* player = playingPlayer();
     ASSERT_LE(player->getRefillInterval(), 0);
     player->money() = 100;
-    for (int frame = 0; frame < 10; ++frame)
+    for (int frame = 0; frame < 10; ++frame) {
         player->update(1.0f / 60);
+    }
     EXPECT_EQ(player->money().intValue(), 100);
     EXPECT_FALSE(player->getRefilled());
 }

@@ -8,12 +8,13 @@ using namespace velorin_test;
 
 namespace {
 
-class PlayerExperience : public PlayerTest {};
+class PlayerExperience : public PlayerTest { };
 
 void setFlags(PlayerActorBase* player, std::initializer_list<int> numbers)
 {
-    for (int number : numbers)
+    for (int number : numbers) {
         PlayerActorBase::replaceArrayNumber(player->getAchievements(), number, 1);
+    }
 }
 
 } // namespace
@@ -27,12 +28,12 @@ TEST_F(PlayerExperience, LevelTableBoundaries)
         int next;
     };
     const Case cases[] = {
-        {0, 1, 0, 400},
-        {399, 1, 0, 400},
-        {400, 2, 400, 1400},
-        {43525999, 49, 38874700, 43526000},
-        {43526000, 50, 43526000, 0},
-        {2000000000, 50, 43526000, 0},
+        { 0, 1, 0, 400 },
+        { 399, 1, 0, 400 },
+        { 400, 2, 400, 1400 },
+        { 43525999, 49, 38874700, 43526000 },
+        { 43526000, 50, 43526000, 0 },
+        { 2000000000, 50, 43526000, 0 },
     };
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     for (const Case& c : cases) {
@@ -79,9 +80,10 @@ TEST_F(PlayerExperience, TitlesByPlayTimeAndTheirAchievements)
     EXPECT_STREQ(player->updateTitle(), "ui_text_33.png");
     EXPECT_EQ(player->titleIndex(), 3);
     EXPECT_EQ(player->getTitleIndex(), 4);
-    for (int number : {35, 36, 37})
+    for (int number : { 35, 36, 37 }) {
         EXPECT_EQ(PlayerActorBase::flagAt(player->getAchievements(), number), 1) << number;
-    EXPECT_EQ(scene.panels, std::vector<int>{37}) << "only the title reached gets a panel";
+    }
+    EXPECT_EQ(scene.panels, std::vector<int> { 37 }) << "only the title reached gets a panel";
 
     player->setTotalGameTime(1e7f);
     EXPECT_STREQ(player->updateTitle(), "ui_text_40.png");
@@ -92,13 +94,13 @@ TEST_F(PlayerExperience, ConvertedPlayTimeFollowsTheTitlesReached)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     EXPECT_EQ(player->getTitleByAchievements(), 0) << "no title achievement: no play time";
-    setFlags(player, {34});
+    setFlags(player, { 34 });
     EXPECT_EQ(player->getTitleByAchievements(), 0);
-    setFlags(player, {35, 37});
+    setFlags(player, { 35, 37 });
     EXPECT_EQ(player->getTitleByAchievements(), 6000) << "the run stops at the first title not reached";
-    setFlags(player, {36});
+    setFlags(player, { 36 });
     EXPECT_EQ(player->getTitleByAchievements(), 40500);
-    setFlags(player, {38, 39, 40, 41, 42, 43, 44});
+    setFlags(player, { 38, 39, 40, 41, 42, 43, 44 });
     EXPECT_EQ(player->getTitleByAchievements(), 382320);
 
     player->setTotalGameTime(static_cast<float>(player->getTitleByAchievements()));
@@ -116,11 +118,11 @@ TEST_F(PlayerExperience, CatchScoreAndJackpot)
         int bubble; // 0: none
     };
     const Case cases[] = {
-        {9850, 60, 9910, 100},
-        {9800, 99, 9899, 0},
-        {19899, 1, 19900, 200},
-        {489990, 50, 490000, 0},
-        {490000, 5000, 490000, 0},
+        { 9850, 60, 9910, 100 },
+        { 9800, 99, 9899, 0 },
+        { 19899, 1, 19900, 200 },
+        { 489990, 50, 490000, 0 },
+        { 490000, 5000, 490000, 0 },
     };
     PlayerActorBase* player = playingPlayer();
     for (const Case& c : cases) {
@@ -128,10 +130,11 @@ TEST_F(PlayerExperience, CatchScoreAndJackpot)
         setIntegerSetting("JackPotExperienceCount", c.counter);
         player->addCatchScore(c.score, 0, 1, 1);
         EXPECT_EQ(getIntegerSetting("JackPotExperienceCount", -1), c.stored) << c.counter;
-        if (c.bubble)
-            EXPECT_EQ(services.jackpots, std::vector<int>{c.bubble}) << c.counter;
-        else
+        if (c.bubble) {
+            EXPECT_EQ(services.jackpots, std::vector<int> { c.bubble }) << c.counter;
+        } else {
             EXPECT_TRUE(services.jackpots.empty()) << c.counter;
+        }
     }
 
     player->resetSessionScore();
@@ -157,9 +160,9 @@ TEST_F(PlayerExperience, LeaderboardsPostMoneyCatchesAndExperience)
     player->countCatchedFish("SharkActor");
     player->reportLeaderboards();
     std::vector<std::pair<std::string, int>> expected = {
-        {"com.tessimo.velorin.Highscore_01", 1234},
-        {"com.tessimo.velorin.Highscore_02", 2},
-        {"com.tessimo.velorin.Highscore_03", 777},
+        { "com.tessimo.velorin.Highscore_01", 1234 },
+        { "com.tessimo.velorin.Highscore_02", 2 },
+        { "com.tessimo.velorin.Highscore_03", 777 },
     };
     EXPECT_EQ(wrapper::GameCenterManager::sharedManager()->scores(), expected);
 }

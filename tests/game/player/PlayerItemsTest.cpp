@@ -4,7 +4,7 @@ using namespace velorin_test;
 
 namespace {
 
-class PlayerItems : public PlayerTest {};
+class PlayerItems : public PlayerTest { };
 
 } // namespace
 
@@ -44,14 +44,14 @@ TEST_F(PlayerItems, GemsAndShellsKeepTheSettingAndTheBackpackInStep)
     EXPECT_EQ(player->gems().intValue(), 13);
     EXPECT_EQ(player->getGemsGained(), -3);
     EXPECT_EQ(getIntegerSetting("GemAllNum", -1), 13);
-    EXPECT_EQ(services.gemsShown, std::vector<int>{13});
+    EXPECT_EQ(services.gemsShown, std::vector<int> { 13 });
     EXPECT_EQ(player->addGems(0), 0);
     player->setGemNum(-1);
     EXPECT_EQ(player->gems().intValue(), 13);
     player->addToxicFog(2);
     EXPECT_EQ(services.shellRefreshes, 1);
     player->addLaserNum(4);
-    EXPECT_EQ(services.laserShown, std::vector<int>{4});
+    EXPECT_EQ(services.laserShown, std::vector<int> { 4 });
 
     setIntegerSetting("ToxicFogNum", 7);
     setIntegerSetting("StrengThenNum", 8);
@@ -69,7 +69,8 @@ TEST_F(PlayerItems, CannonCycling)
         bool forward;
         int to;
     };
-    const Case cases[] = {{7, true, 1}, {1, false, 7}, {10, true, 1}, {10, false, 7}, {3, true, 4}, {3, false, 2}};
+    const Case cases[] = { { 7, true, 1 }, { 1, false, 7 }, { 10, true, 1 }, { 10, false, 7 }, { 3, true, 4 },
+        { 3, false, 2 } };
     PlayerActorBase* player = playingPlayer();
     for (const Case& c : cases) {
         player->setCannonLevel(c.from);
@@ -85,7 +86,7 @@ TEST_F(PlayerItems, FreeCannonsFollowTheCycleUnlessAShellIsEquipped)
     player->setCannonLevel(2);
     player->nextCannon();
     EXPECT_TRUE(services.usingFree);
-    EXPECT_EQ(services.freeShown, std::vector<int>{3});
+    EXPECT_EQ(services.freeShown, std::vector<int> { 3 });
     player->nextCannon();
     EXPECT_FALSE(services.usingFree);
     EXPECT_EQ(services.freeHidden, 1);
@@ -156,17 +157,17 @@ TEST_F(PlayerItems, GemMigrationMovesTheOldCountOnce)
         int expected;
     };
     const Case cases[] = {
-        {-1, 12, 3, 12}, // the old count replaces the current one
-        {-1, 0, 3, 3},   // no old count: the current one stays
-        {0, 12, 3, 12},
-        {1, 12, 3, 3}, // any mark but 0 means it has run
+        { -1, 12, 3, 12 }, // the old count replaces the current one
+        { -1, 0, 3, 3 }, // no old count: the current one stays
+        { 0, 12, 3, 12 }, { 1, 12, 3, 3 }, // any mark but 0 means it has run
     };
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     for (const Case& c : cases) {
         engine2d::UserDefaults::resetStandardUserDefaults();
         velorin_test::TempHome fresh;
-        if (c.update >= 0)
+        if (c.update >= 0) {
             setIntegerSetting("GnumUpdate", c.update);
+        }
         setIntegerSetting("GemNum", c.oldGems);
         setIntegerSetting("GemAllNum", c.gems);
         player->prepareOnLaunch();

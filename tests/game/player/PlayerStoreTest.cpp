@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -147,8 +147,9 @@ TEST_F(PlayerStore, ShortOrMissingAchievementListsArePaddedToFortySeven)
     ASSERT_TRUE(player->writePlayerRecord());
     forgetAll();
     std::string forty = "1";
-    for (int i = 1; i < 40; ++i)
+    for (int i = 1; i < 40; ++i) {
         forty += ",0";
+    }
     sql("UPDATE PlayerEntity SET achievementData = '" + forty + "', gainMoneyEx = 0");
     player = launch();
     ASSERT_EQ(player->getAchievements()->count(), 47u);
@@ -196,8 +197,9 @@ TEST_F(PlayerStore, UnreadableStoreIsMovedAsideAndStartedAfresh)
     EXPECT_NE(log.find("moved aside"), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     bool asideFound = false;
-    for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents()))
+    for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents())) {
         asideFound |= entry.path().filename().string().rfind("Corrin.sqlite.corrupt-", 0) == 0;
+    }
     EXPECT_TRUE(asideFound);
     fillRecord(player);
     EXPECT_TRUE(player->writePlayerRecord());
@@ -205,7 +207,9 @@ TEST_F(PlayerStore, UnreadableStoreIsMovedAsideAndStartedAfresh)
 
 TEST_F(PlayerStore, KilledDuringSavesNeverLeavesAnUnreadableStore)
 {
-    { launch(); }
+    {
+        launch();
+    }
     forgetAll();
     std::mt19937 random(12345);
     for (int round = 0; round < 10; ++round) {
@@ -222,8 +226,9 @@ TEST_F(PlayerStore, KilledDuringSavesNeverLeavesAnUnreadableStore)
                 player->setExperience(1000 + i);
                 player->setTotalConsume(1000 + i);
                 player->writePlayerRecord();
-                if (i == 1)
+                if (i == 1) {
                     (void)!write(ready[1], "s", 1);
+                }
             }
         }
         close(ready[1]);
@@ -238,7 +243,8 @@ TEST_F(PlayerStore, KilledDuringSavesNeverLeavesAnUnreadableStore)
         PlayerActorBase* player = launch();
         int money = player->money().intValue();
         EXPECT_EQ(player->getExperience() == 0 ? 200 : player->getExperience(), money) << "round " << round;
-        EXPECT_EQ(player->getTotalConsume() == 0 ? 200 : player->getTotalConsume(), money) << "round " << round;
+        EXPECT_EQ(player->getTotalConsume() == 0 ? 200 : player->getTotalConsume(), money)
+            << "round " << round;
         forgetAll();
     }
     sqlite3* db = nullptr;
@@ -256,7 +262,7 @@ TEST_F(PlayerStore, RecordIsKeyedByARandomInstallIdentifier)
     std::string id = engine2d::InstallId::get();
     EXPECT_EQ(id.size(), 36u);
     EXPECT_EQ(engine2d::InstallId::get(), id);
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(stat((engine2d::AppFolders::library() + "/InstallId").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     launch();
@@ -285,10 +291,10 @@ TEST_F(PlayerStore, OldXmlSaveChecks)
     EXPECT_EQ(PlayerEntity_Wrapper::readWholeFile(path + ".none"), "");
     std::string dir = engine2d::AppFolders::documents();
     const std::pair<const char*, bool> cases[] = {
-        {"<?xml version=\"1.0\"?><root><money>5</money></root>", true},
-        {"<?xml version=\"1.0\"?><root/>", false},
-        {"not xml at all", false},
-        {"<root><a>1</a>", true},
+        { "<?xml version=\"1.0\"?><root><money>5</money></root>", true },
+        { "<?xml version=\"1.0\"?><root/>", false },
+        { "not xml at all", false },
+        { "<root><a>1</a>", true },
     };
     for (const auto& [text, valid] : cases) {
         std::string file = dir + "/check.xml";
@@ -301,7 +307,8 @@ TEST_F(PlayerStore, OldXmlSaveChecks)
 TEST_F(PlayerStore, MoneyHashIsTheServerSignatureOfTheDecimalText)
 {
     for (const auto& c : known::kFRSign) {
-        bool ascii = std::all_of(c.text, c.text + std::strlen(c.text), [](char ch) { return (ch & 0x80) == 0; });
+        bool ascii
+            = std::all_of(c.text, c.text + std::strlen(c.text), [](char ch) { return (ch & 0x80) == 0; });
         if (ascii) {
             EXPECT_EQ(PlayerActorBase::stringHash(c.text), c.sign) << c.text;
         }
@@ -341,9 +348,11 @@ private:
 
 bool anythingMovedAside()
 {
-    for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents()))
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+    for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents())) {
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -368,7 +377,8 @@ TEST_F(PlayerStore, AStoreBusyElsewhereIsLeftAloneAndTheRecordKept)
         std::string log = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(anythingMovedAside());
         EXPECT_NE(log.find("in use elsewhere"), std::string::npos) << log;
-        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "one try for the set-up, one for the load: " << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2)
+            << "one try for the set-up, one for the load: " << log;
         other.run("COMMIT");
     }
     // The next load reads the store, and saving works again.
@@ -404,8 +414,8 @@ TEST_F(PlayerStore, AStoreWithAnOlderSchemaIsBroughtUpToDate)
     sql("CREATE TABLE PlayerEntity (UserID TEXT PRIMARY KEY NOT NULL, name TEXT,"
         " totalGain INTEGER NOT NULL DEFAULT 0, signnum INTEGER NOT NULL DEFAULT 0,"
         " playerMoney INTEGER NOT NULL DEFAULT 0)");
-    sql("INSERT INTO PlayerEntity (UserID, name, totalGain, signnum, playerMoney) VALUES ('" + id + "', 'old', 6000, "
-        + std::to_string(PlayerActorBase::stringHash("1234")) + ", 1234)");
+    sql("INSERT INTO PlayerEntity (UserID, name, totalGain, signnum, playerMoney) VALUES ('" + id
+        + "', 'old', 6000, " + std::to_string(PlayerActorBase::stringHash("1234")) + ", 1234)");
 
     PlayerActorBase* player = launch();
     EXPECT_EQ(player->money().intValue(), 1234);
@@ -425,8 +435,9 @@ TEST_F(PlayerStore, AStoreWithAnOlderSchemaIsBroughtUpToDate)
     OtherConnection other(storePath());
     EXPECT_EQ(other.number("PRAGMA user_version"), PlayerRecord::schemaVersion());
     for (const PlayerRecord::Field& field : PlayerRecord::fields()) {
-        if (field.place == PlayerRecord::Place::Setting)
+        if (field.place == PlayerRecord::Place::Setting) {
             continue;
+        }
         std::string count = "SELECT COUNT(*) FROM pragma_table_info('PlayerEntity') WHERE name = '";
         EXPECT_EQ(other.number(count + field.name + "'"), 1) << field.name;
     }
@@ -445,9 +456,9 @@ TEST_F(PlayerStore, EditedDatesAreHeldToTheClockRange)
         int money; // after the offline coins
     };
     const Case cases[] = {
-        {"9223372036854775807", INT_MAX, 100}, // far ahead: nothing is due
-        {"-9223372036854775807", 0, 200},      // before 1970: the refill fills up to the cap
-        {"1e300", INT_MAX, 100},
+        { "9223372036854775807", INT_MAX, 100 }, // far ahead: nothing is due
+        { "-9223372036854775807", 0, 200 }, // before 1970: the refill fills up to the cap
+        { "1e300", INT_MAX, 100 },
     };
     for (const Case& c : cases) {
         sql(std::string("UPDATE PlayerEntity SET lastLogout = ") + c.stored + ", lastLogin = " + c.stored);
@@ -473,7 +484,8 @@ TEST_F(PlayerStore, PendingChangesAreSavedTogetherAndAFailureIsReported)
     ASSERT_TRUE(context->execute("INSERT INTO Other VALUES (7)"));
     {
         OtherConnection other(storePath());
-        EXPECT_EQ(other.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Other'"), 0) << "not saved yet";
+        EXPECT_EQ(other.number("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Other'"), 0)
+            << "not saved yet";
     }
     ASSERT_TRUE(player->writePlayerRecord()) << "the record's save commits the pending change with it";
     {
@@ -495,7 +507,8 @@ TEST_F(PlayerStore, PendingChangesAreSavedTogetherAndAFailureIsReported)
     EXPECT_FALSE(player->writePlayerRecord());
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Save Failed error"), std::string::npos) << log;
-    EXPECT_EQ(readStringSetting("StageArray"), stagesBefore) << "the stage flags wait for the record they belong to";
+    EXPECT_EQ(readStringSetting("StageArray"), stagesBefore)
+        << "the stage flags wait for the record they belong to";
     reader.run("COMMIT");
     EXPECT_TRUE(player->writePlayerRecord());
     EXPECT_NE(readStringSetting("StageArray"), stagesBefore);

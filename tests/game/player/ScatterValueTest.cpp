@@ -20,14 +20,14 @@ TEST(ScatterValue, EmptyHolderReadsZeroButIsNotEqualToZero)
 
 TEST(ScatterValue, EveryStoreMovesTheBlockAndKeepsTheValue)
 {
-    for (int value : {0, 1, -1, 200, 123456789, INT_MAX, INT_MIN}) {
+    for (int value : { 0, 1, -1, 200, 123456789, INT_MAX, INT_MIN }) {
         ScatterValue holder(value);
         const unsigned char* first = holder.block();
         ScatterValue keepAllocatorBusy(7);
         holder.setInt(value);
         EXPECT_EQ(holder.intValue(), value);
         EXPECT_NE(holder.block(), first);
-        int rows[4] = {holder.rowOf(0), holder.rowOf(1), holder.rowOf(2), holder.rowOf(3)};
+        int rows[4] = { holder.rowOf(0), holder.rowOf(1), holder.rowOf(2), holder.rowOf(3) };
         std::sort(rows, rows + 4);
         EXPECT_EQ(rows[0], 0);
         EXPECT_EQ(rows[1], 1);

@@ -1,9 +1,9 @@
+#include "game/settings/GamePreference.h"
 #include "audio/SimpleAudioEngine.h"
 #include "audio/platform/AudioSession.h"
 #include "audio/platform/CDAudioManager.h"
 #include "engine2d/platform/MainThreadQueue.h"
 #include "engine2d/platform/UserDefaults.h"
-#include "game/settings/GamePreference.h"
 #include "game/settings/GamePreferenceBaseObjc.h"
 #include "game/settings/MusicBridges.h"
 #include "game/settings/MusicServices.h"
@@ -43,8 +43,9 @@ protected:
         MusicServices::install(&services);
         setenv("XDG_MUSIC_DIR", musicFolder.c_str(), 1);
         std::filesystem::create_directories(musicFolder);
-        for (const char* name : {"music_1.mp3", "music_3.mp3", "music_6.mp3", "music_01_jp.mp3"})
+        for (const char* name : { "music_1.mp3", "music_3.mp3", "music_6.mp3", "music_01_jp.mp3" }) {
             velorin_test::writeClip(bundle.path() + "/" + name, velorin_test::mp3(), 1, 44100, 1.0);
+        }
     }
 
     ~PreferencesTest() override
@@ -143,7 +144,8 @@ TEST_F(PreferencesTest, DefaultMusicFollowsTheStage)
         int stage;
         const char* file;
     };
-    for (const Case& c : {Case{0, "music_1.mp3"}, Case{1, "music_1.mp3"}, Case{2, "music_6.mp3"}, Case{3, "music_3.mp3"}}) {
+    for (const Case& c : { Case { 0, "music_1.mp3" }, Case { 1, "music_1.mp3" }, Case { 2, "music_6.mp3" },
+             Case { 3, "music_3.mp3" } }) {
         services.stage = c.stage;
         playOSTMusic();
         EXPECT_EQ(backgroundFile(), c.file) << c.stage;
@@ -209,7 +211,7 @@ TEST_F(PreferencesTest, PlayersOwnMusicComesFromTheMusicFolder)
     velorin_test::writeClip(musicFolder + "/album/a.mp3", velorin_test::mp3(), 1, 44100, 1.0);
     std::ofstream(musicFolder + "/cover.txt") << "not a sound";
 
-    const std::vector<std::string> expected = {musicFolder + "/album/a.mp3", musicFolder + "/b.ogg"};
+    const std::vector<std::string> expected = { musicFolder + "/album/a.mp3", musicFolder + "/b.ogg" };
     EXPECT_EQ(UserMusicPlayer::listMusicFiles(), expected);
     ASSERT_TRUE(selectUserMusicFiles());
     EXPECT_TRUE(music()->isTypeAvailable(GamePreferenceBaseObjc::kUserMusic));
@@ -242,7 +244,8 @@ TEST_F(PreferencesTest, MusicFolderComesFromUserDirsOrHome)
     setenv("HOME", home.path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     EXPECT_EQ(UserMusicPlayer::musicFolder(), home.path() + "/Music");
-    std::ofstream(config + "/user-dirs.dirs") << "# written by xdg-user-dirs-update\nXDG_MUSIC_DIR=\"$HOME/My Music\"\n";
+    std::ofstream(config + "/user-dirs.dirs")
+        << "# written by xdg-user-dirs-update\nXDG_MUSIC_DIR=\"$HOME/My Music\"\n";
     EXPECT_EQ(UserMusicPlayer::musicFolder(), musicFolder);
     unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", previousHome.c_str(), 1);

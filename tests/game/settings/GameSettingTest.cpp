@@ -15,17 +15,17 @@ namespace {
 
 using Rows = std::vector<std::vector<int>>;
 
-const std::vector<int> kPlainParts = {100, 50, 20, 10, 10};
-const std::vector<int> kStandardKindPercent = {20, 30, 40, 50, 60, 70, 80, 90, 110, 120, 130, 20, 60};
+const std::vector<int> kPlainParts = { 100, 50, 20, 10, 10 };
+const std::vector<int> kStandardKindPercent = { 20, 30, 40, 50, 60, 70, 80, 90, 110, 120, 130, 20, 60 };
 
 const Rows kLevelKindPercent = {
-    {80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 100, 80, 80},
-    {80, 80, 80, 80, 80, 80, 80, 80, 80, 100, 120, 80, 80},
-    {80, 80, 80, 80, 80, 80, 80, 80, 80, 100, 120, 80, 80},
-    {80, 80, 80, 80, 80, 80, 80, 80, 100, 120, 120, 80, 80},
-    {80, 80, 80, 80, 80, 80, 80, 80, 100, 100, 120, 80, 80},
-    {80, 80, 80, 80, 80, 80, 80, 80, 100, 120, 120, 80, 80},
-    {80, 80, 80, 80, 80, 80, 80, 100, 120, 120, 120, 80, 80},
+    { 80, 80, 80, 80, 80, 80, 80, 80, 80, 80, 100, 80, 80 },
+    { 80, 80, 80, 80, 80, 80, 80, 80, 80, 100, 120, 80, 80 },
+    { 80, 80, 80, 80, 80, 80, 80, 80, 80, 100, 120, 80, 80 },
+    { 80, 80, 80, 80, 80, 80, 80, 80, 100, 120, 120, 80, 80 },
+    { 80, 80, 80, 80, 80, 80, 80, 80, 100, 100, 120, 80, 80 },
+    { 80, 80, 80, 80, 80, 80, 80, 80, 100, 120, 120, 80, 80 },
+    { 80, 80, 80, 80, 80, 80, 80, 100, 120, 120, 120, 80, 80 },
 };
 
 class GameSettingTest : public velorin_test::EngineObjectTest {
@@ -41,8 +41,8 @@ ChestRewardTable oneChestFish()
 {
     ChestFishEntry entry;
     entry.maximum = 40;
-    entry.rewards.push_back({50, 100, 10, "gold"});
-    return {entry};
+    entry.rewards.push_back({ 50, 100, 10, "gold" });
+    return { entry };
 }
 
 } // namespace
@@ -54,10 +54,12 @@ TEST_F(GameSettingTest, StartsWithTheBuiltInValues)
     EXPECT_EQ(setting.levelKindPercent, kLevelKindPercent);
     EXPECT_EQ(setting.kindPercent, kStandardKindPercent);
     EXPECT_EQ(setting.fishBaseValue,
-              (std::vector<int>{300, 300, 400, 500, 600, 1000, 1500, 2000, 4000, 8000, 16000, 300, 600}));
-    EXPECT_EQ(setting.bulletRange, (std::vector<int>{350, 350, 450, 450, 550, 650, 700, 800, 800, 800, 800, 800}));
-    EXPECT_EQ(setting.bulletSpeed, (std::vector<int>{300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 200}));
-    EXPECT_EQ(setting.levelPercentA, (std::vector<int>{68, 82, 90, 102, 109, 118, 125}));
+        (std::vector<int> { 300, 300, 400, 500, 600, 1000, 1500, 2000, 4000, 8000, 16000, 300, 600 }));
+    EXPECT_EQ(setting.bulletRange,
+        (std::vector<int> { 350, 350, 450, 450, 550, 650, 700, 800, 800, 800, 800, 800 }));
+    EXPECT_EQ(setting.bulletSpeed,
+        (std::vector<int> { 300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 300, 200 }));
+    EXPECT_EQ(setting.levelPercentA, (std::vector<int> { 68, 82, 90, 102, 109, 118, 125 }));
     EXPECT_EQ(setting.levelPercentB, setting.levelPercentA);
     EXPECT_EQ(setting.levelPercentC, setting.levelPercentA);
     ASSERT_EQ(setting.fishScore.size(), 13u);
@@ -101,12 +103,14 @@ TEST_F(GameSettingTest, TheExpectationIsHandedOutAsACopy)
 
 TEST_F(GameSettingTest, TheListsComeFromTheBundleAndTheHooksAreUsed)
 {
-    bundle.write("Achievement.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>"
-                                      "<dict><key>name</key><string>First</string></dict>"
-                                      "<dict><key>name</key><string>Second</string></dict></array></plist>");
-    GameSettingServices::ChestRewardLoader previousLoader = GameSettingServices::setChestRewardLoader(oneChestFish);
-    GameSettingServices::RemoteConfigRequest previousRequest =
-        GameSettingServices::setRemoteConfigRequest([] { ++g_requests; });
+    bundle.write("Achievement.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>"
+        "<dict><key>name</key><string>First</string></dict>"
+        "<dict><key>name</key><string>Second</string></dict></array></plist>");
+    GameSettingServices::ChestRewardLoader previousLoader
+        = GameSettingServices::setChestRewardLoader(oneChestFish);
+    GameSettingServices::RemoteConfigRequest previousRequest
+        = GameSettingServices::setRemoteConfigRequest([] { ++g_requests; });
     {
         GameSetting setting;
         ASSERT_NE(setting.achievementTable, nullptr);
@@ -130,7 +134,7 @@ TEST_F(GameSettingTest, StageTablesReplaceTheirEntriesWhole)
     setting.loadStageTables(2);
     EXPECT_EQ(setting.kindPercent, std::vector<int>(13, 190));
     EXPECT_EQ(setting.fishBaseValue,
-              (std::vector<int>{333, 200, 250, 300, 333, 1000, 2000, 1429, 2500, 5000, 10000, 150, 333}));
+        (std::vector<int> { 333, 200, 250, 300, 333, 1000, 2000, 1429, 2500, 5000, 10000, 150, 333 }));
     EXPECT_EQ(setting.kindPartPercent, Rows(13, kPlainParts));
     EXPECT_EQ(setting.getDifficultySpendThreshold(), 50);
     EXPECT_EQ(setting.getLevelCounterThreshold(), 100);
@@ -140,17 +144,19 @@ TEST_F(GameSettingTest, StageTablesReplaceTheirEntriesWhole)
     EXPECT_EQ(setting.getDifficultySpendThreshold(), 200);
     EXPECT_EQ(setting.getLevelCounterThreshold(), 200);
 
-    for (int stage : {3, 2, 3, 1, 3})
+    for (int stage : { 3, 2, 3, 1, 3 }) {
         setting.loadStageTables(stage);
+    }
     ASSERT_EQ(setting.kindPartPercent.size(), 13u);
-    EXPECT_EQ(setting.kindPartPercent[0], (std::vector<int>{100, 50, 30, 20, 20}));
-    EXPECT_EQ(setting.kindPartPercent[2], (std::vector<int>{100, 50, 30, 20, 20}));
+    EXPECT_EQ(setting.kindPartPercent[0], (std::vector<int> { 100, 50, 30, 20, 20 }));
+    EXPECT_EQ(setting.kindPartPercent[2], (std::vector<int> { 100, 50, 30, 20, 20 }));
     EXPECT_EQ(setting.kindPartPercent[3], kPlainParts);
     EXPECT_EQ(setting.levelKindPercent, kLevelKindPercent);
 
     setting.kindPercent[0] = 7;
-    for (int stage : {0, 4, -1})
+    for (int stage : { 0, 4, -1 }) {
         setting.loadStageTables(stage);
+    }
     EXPECT_EQ(setting.kindPercent[0], 7);
     EXPECT_EQ(setting.getDifficultySpendThreshold(), 200);
 }
@@ -163,13 +169,23 @@ TEST_F(GameSettingTest, TheLevelFactorSwingsAlongASineCurve)
         float factor;
     };
     const Case cases[] = {
-        {1, 1, 1.0012f}, {1, 2, 1.0108f}, {2, 1, 0.9543f}, {2, 2, 0.9795f}, {10, 1, 1.3464f},
-        {10, 2, 1.2410f}, {30, 1, 0.4252f}, {30, 2, 0.6268f}, {30, 3, 0.4252f}, {0, 1, 1.03f}, {0, 2, 1.03f},
+        { 1, 1, 1.0012f },
+        { 1, 2, 1.0108f },
+        { 2, 1, 0.9543f },
+        { 2, 2, 0.9795f },
+        { 10, 1, 1.3464f },
+        { 10, 2, 1.2410f },
+        { 30, 1, 0.4252f },
+        { 30, 2, 0.6268f },
+        { 30, 3, 0.4252f },
+        { 0, 1, 1.03f },
+        { 0, 2, 1.03f },
     };
     GameSetting setting;
     for (const Case& c : cases) {
         setting.updateLevelFactor(c.level, c.mode);
-        EXPECT_NEAR(setting.getLevelFactor(), c.factor, 0.00006f) << "level " << c.level << " mode " << c.mode;
+        EXPECT_NEAR(setting.getLevelFactor(), c.factor, 0.00006f)
+            << "level " << c.level << " mode " << c.mode;
     }
 }
 

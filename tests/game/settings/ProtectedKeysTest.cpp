@@ -1,7 +1,7 @@
-#include "game/settings/SettingsAPI.h"
 #include "engine2d/platform/AppSettings.h"
 #include "engine2d/platform/UserDefaults.h"
 #include "engine2d/support/Xxtea.h"
+#include "game/settings/SettingsAPI.h"
 #include "game/settings/UserDefaultDataManager.h"
 #include "game/settings/UserDefaultDataManager_ios.h"
 #include "tests/support/TempHome.h"
@@ -23,14 +23,15 @@ namespace {
 std::vector<uint8_t> fromHex(const std::string& hex)
 {
     std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
         bytes.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    }
     return bytes;
 }
 
 Xxtea::Key keyFromHex(const std::string& hex)
 {
-    Xxtea::Key key{};
+    Xxtea::Key key {};
     std::vector<uint8_t> bytes = fromHex(hex);
     std::copy(bytes.begin(), bytes.end(), key.begin());
     return key;
@@ -76,13 +77,13 @@ TEST_F(ProtectedKeys, ValuesAreStoredFramedPaddedAndEnciphered)
         const char* payload; // framed text with its blanks
     };
     const Case cases[] = {
-        {"GemAllNum", "[12]    "},
-        {"LaserNum", "[-7]    "},
-        {"OldLaserNum", "[2.500000]  "},
-        {"kGameInterfaceCompleted", "[1]     "},
-        {"ToxicFogNum", "[123456]"},
-        {"StrengThenNum", "[1234567]   "},
-        {"kUserCenterUserName", "[Fishers \xe9\xad\x9a]   "},
+        { "GemAllNum", "[12]    " },
+        { "LaserNum", "[-7]    " },
+        { "OldLaserNum", "[2.500000]  " },
+        { "kGameInterfaceCompleted", "[1]     " },
+        { "ToxicFogNum", "[123456]" },
+        { "StrengThenNum", "[1234567]   " },
+        { "kUserCenterUserName", "[Fishers \xe9\xad\x9a]   " },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -141,10 +142,10 @@ TEST_F(ProtectedKeys, ATamperedValueReadsAsAbsent)
 
     std::vector<std::vector<unsigned char>> tampered;
     tampered.push_back(good);
-    tampered.back()[3] ^= 0x40;                                     // a flipped bit
+    tampered.back()[3] ^= 0x40; // a flipped bit
     tampered.push_back(std::vector<unsigned char>(good.begin(), good.begin() + 6)); // under 8 bytes
     tampered.push_back(good);
-    tampered.back().push_back(0);                                   // not a multiple of 4
+    tampered.back().push_back(0); // not a multiple of 4
     tampered.push_back({});
     for (const auto& bytes : tampered) {
         store().setData("GemAllNum", bytes);
@@ -188,10 +189,11 @@ TEST_F(ProtectedKeys, TheCipherKeyIsTheSharedSetting)
     setIntegerSetting("GemAllNum", 30);
     EXPECT_EQ(getIntegerSetting("GemAllNum", -1), 30);
 
-    std::vector<uint8_t> expected = {'[', '3', '0', ']', ' ', ' ', ' ', ' '};
+    std::vector<uint8_t> expected = { '[', '3', '0', ']', ' ', ' ', ' ', ' ' };
     Xxtea::encipher(expected.data(), expected.size(), keyFromHex("000102030405060708090a0b0c0d0e0f"));
     EXPECT_EQ(storedBytes("GemAllNum"), expected);
-    EXPECT_EQ(Xxtea::sharedKey(), keyFromHex("000102030405060708090a0b0c0d0e0f")) << "one key for every component";
+    EXPECT_EQ(Xxtea::sharedKey(), keyFromHex("000102030405060708090a0b0c0d0e0f"))
+        << "one key for every component";
 
     // A malformed key is reported (without any value) and the built-in one used.
     setenv("VELORIN_SETTING_CipherKey", "not-a-key", 1);
@@ -220,7 +222,7 @@ TEST_F(ProtectedKeys, TheSettingsFileIsReadOnceForManyValues)
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
 
     // The values are enciphered under the default shared key.
-    std::vector<uint8_t> expected = {'[', '1', '9', ']', ' ', ' ', ' ', ' '};
+    std::vector<uint8_t> expected = { '[', '1', '9', ']', ' ', ' ', ' ', ' ' };
     Xxtea::encipher(expected.data(), expected.size(), keyFromHex(kBuiltInKey));
     EXPECT_EQ(storedBytes("GemAllNum"), expected);
 }
@@ -243,9 +245,10 @@ TEST_F(ProtectedKeys, PlainValuesOfEveryProtectedKeyAreUpgradedOnce)
     std::string marker;
     ASSERT_TRUE(store().stringForKey("NewAchievementEnableVersion", marker));
     EXPECT_FALSE(marker.empty());
-    for (const char* key : {"LaserNum", "GemAllNum", "kGameInterfaceCompleted", "kUserCenterUserName",
-                            "kUserCenterPassword", "ToxicFogNum"})
+    for (const char* key : { "LaserNum", "GemAllNum", "kGameInterfaceCompleted", "kUserCenterUserName",
+             "kUserCenterPassword", "ToxicFogNum" }) {
         EXPECT_EQ(storedBytes(key).size() % 4, 0u) << key;
+    }
     EXPECT_EQ(getIntegerSetting("GemAllNum", 0), 30);
     EXPECT_TRUE(getBoolSetting("kGameInterfaceCompleted", false));
     EXPECT_EQ(readStringSetting("kUserCenterUserName"), "fisher");

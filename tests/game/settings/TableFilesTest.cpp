@@ -1,11 +1,11 @@
-#include "game/settings/CSVFile.h"
-#include "game/settings/CSVParser.h"
-#include "game/settings/GameSetting.h"
-#include "game/settings/SceneSettingDataModel.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/CCFileUtils.h"
+#include "game/settings/CSVFile.h"
+#include "game/settings/CSVParser.h"
+#include "game/settings/GameSetting.h"
+#include "game/settings/SceneSettingDataModel.h"
 #include "tests/support/EngineObjectTest.h"
 #include "tests/support/TempBundle.h"
 
@@ -21,8 +21,9 @@ std::vector<std::string> fieldsOf(const std::string& record)
     CSVParser parser;
     int count = parser.parseLine(record);
     std::vector<std::string> fields;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         fields.push_back(parser.getField(i));
+    }
     return fields;
 }
 
@@ -32,8 +33,9 @@ std::vector<std::vector<std::string>> recordsOf(const std::string& path, int col
 {
     CSVFile file;
     std::vector<std::vector<std::string>> records;
-    if (!file.open(path))
+    if (!file.open(path)) {
         return records;
+    }
     while (file.nextRecord()) {
         records.emplace_back();
         for (int i = 0; i < columns; ++i) {
@@ -74,19 +76,20 @@ TEST(CSVParserTest, SplitsRecordsByItsQuotingRules)
         std::vector<std::string> fields;
     };
     const Case cases[] = {
-        {"", {}},
-        {"a,b,c", {"a", "b", "c"}},
-        {"a,", {"a", ""}},
-        {",", {"", ""}},
-        {"\"say \"\"hi\"\" now\",x", {"say \"hi\" now", "x"}},
-        {"\"1,5\",2", {"1,5", "2"}},
-        {"\"ab\"cd,e", {"abcd", "e"}},
-        {"\"open, never closed", {"open, never closed"}},
-        {"two words,x", {"two words", "x"}},
-        {"\"\"", {""}},
+        { "", {} },
+        { "a,b,c", { "a", "b", "c" } },
+        { "a,", { "a", "" } },
+        { ",", { "", "" } },
+        { "\"say \"\"hi\"\" now\",x", { "say \"hi\" now", "x" } },
+        { "\"1,5\",2", { "1,5", "2" } },
+        { "\"ab\"cd,e", { "abcd", "e" } },
+        { "\"open, never closed", { "open, never closed" } },
+        { "two words,x", { "two words", "x" } },
+        { "\"\"", { "" } },
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(fieldsOf(c.record), c.fields) << c.record;
+    }
 
     CSVParser parser;
     parser.parseLine("a,b");
@@ -105,13 +108,13 @@ TEST_F(TableFiles, RecordsAreSeparatedByCarriageReturnsAfterTheHeader)
         Records records;
     };
     const Case cases[] = {
-        {"plain", "id,name\r1,Shark\r2,  Ray fish ", {{"1", "Shark"}, {"2", "Ray"}}},
-        {"trailingCR", "id,name\r1,a\r", {{"1", "a"}}},
-        {"emptyRecordEnds", "id,name\r1,a\r\r2,b\r", {{"1", "a"}}},
-        {"short", "id,name\r7", {{"7", ""}}},
-        {"headerOnly", "id,name", {}},
-        {"lineFeeds", "id,name\r\n1,a\r\n2,b\r\n", {}},
-        {"afterLineFeed", "id,name\r1,a\n\r2,b", {{"1", "a"}}},
+        { "plain", "id,name\r1,Shark\r2,  Ray fish ", { { "1", "Shark" }, { "2", "Ray" } } },
+        { "trailingCR", "id,name\r1,a\r", { { "1", "a" } } },
+        { "emptyRecordEnds", "id,name\r1,a\r\r2,b\r", { { "1", "a" } } },
+        { "short", "id,name\r7", { { "7", "" } } },
+        { "headerOnly", "id,name", {} },
+        { "lineFeeds", "id,name\r\n1,a\r\n2,b\r\n", {} },
+        { "afterLineFeed", "id,name\r1,a\n\r2,b", { { "1", "a" } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +123,7 @@ TEST_F(TableFiles, RecordsAreSeparatedByCarriageReturnsAfterTheHeader)
 
     CSVFile file;
     ASSERT_TRUE(file.open(bundle.write("header.csv", "attackId,attackType\r1,2")));
-    EXPECT_EQ(file.header(), (std::vector<std::string>{"attackId", "attackType"}));
+    EXPECT_EQ(file.header(), (std::vector<std::string> { "attackId", "attackType" }));
     std::string value = "stale";
     EXPECT_FALSE(file.getValue(0, value)) << "no record read yet";
     EXPECT_EQ(value, "");
@@ -187,7 +190,7 @@ TEST_F(TableFiles, AnEmptyTableIsReported)
     bundle.write("headerOnly.csv", "fishId,fishName");
     SceneSettingDataModel* stage = SceneSettingDataModel::sharedSceneSettingDataModel();
     GameSetting setting;
-    for (const char* name : {"crlf.csv", "headerOnly.csv", "missing.csv", ""}) {
+    for (const char* name : { "crlf.csv", "headerOnly.csv", "missing.csv", "" }) {
         SCOPED_TRACE(name);
         stage->setFishTable(name);
         testing::internal::CaptureStderr();
@@ -210,12 +213,19 @@ TEST_F(TableFiles, TheStageRecordTakesEveryFieldFromItsDictionary)
 
     engine2d::CCDictionary* full = engine2d::CCDictionary::create();
     const std::pair<const char*, const char*> entries[] = {
-        {"stageNumber", "3"}, {"oddNumber", " 12abc"}, {"trackFileName", "track3.plist"},
-        {"attackTable", "attack3.csv"}, {"fishTable", "fish3.csv"}, {"incentiveTable", "incentive3.csv"},
-        {"useNewWeapon", "1"}, {"useNewPath", "2"}, {"unknown", "x"},
+        { "stageNumber", "3" },
+        { "oddNumber", " 12abc" },
+        { "trackFileName", "track3.plist" },
+        { "attackTable", "attack3.csv" },
+        { "fishTable", "fish3.csv" },
+        { "incentiveTable", "incentive3.csv" },
+        { "useNewWeapon", "1" },
+        { "useNewPath", "2" },
+        { "unknown", "x" },
     };
-    for (const auto& [key, value] : entries)
+    for (const auto& [key, value] : entries) {
         full->setObject(engine2d::CCString::create(value), key);
+    }
     EXPECT_TRUE(record->initWithDictionary(full));
     EXPECT_EQ(record->getStageNumber(), 3);
     EXPECT_EQ(record->getOddNumber(), 12);
@@ -249,10 +259,11 @@ TEST_F(TableFiles, TheStageRecordTakesEveryFieldFromItsDictionary)
 TEST_F(TableFiles, AStagePropertyListFillsTheRecord)
 {
     bundle.write("sceneSetting2.plist",
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                 "<key>stageNumber</key><integer>2</integer><key>fishTable</key><string>fish2.csv</string>"
-                 "<key>useNewPath</key><true/></dict></plist>");
-    engine2d::CCDictionary* dictionary = engine2d::CCFileUtils::dictionaryWithContentsOfFile("sceneSetting2.plist");
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+        "<key>stageNumber</key><integer>2</integer><key>fishTable</key><string>fish2.csv</string>"
+        "<key>useNewPath</key><true/></dict></plist>");
+    engine2d::CCDictionary* dictionary
+        = engine2d::CCFileUtils::dictionaryWithContentsOfFile("sceneSetting2.plist");
     SceneSettingDataModel* record = SceneSettingDataModel::sharedSceneSettingDataModel();
     EXPECT_TRUE(record->initWithDictionary(dictionary));
     dictionary->release();
