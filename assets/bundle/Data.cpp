@@ -3,7 +3,13 @@
 #include "analytics/CipherRoutines.h"
 #include "assets/writers/PlistWriter.h"
 
+#include <json/value.h>
+#include <json/writer.h>
+
+#include <array>
 #include <cstdio>
+#include <memory>
+#include <sstream>
 #include <tuple>
 
 namespace assets {
@@ -395,6 +401,92 @@ namespace {
         }
     }
 
+    // The daily chests' default tables: the same prizes as the tables built
+    // into the game, so a first run without cached or downloaded data draws
+    // exactly what it would draw with no file at all.
+    struct Prize {
+        int kind;
+        int amount;
+    };
+    struct Entry {
+        int weight;
+        std::vector<Prize> prizes;
+    };
+    using PrizeList = std::vector<Entry>;
+
+    const std::pair<const char*, std::array<PrizeList, 3>> kChests[] = {
+        { "copperChest",
+            { PrizeList { { 20, { { 100, 7 }, { 900, 0 } } }, { 30, { { 120, 10 }, { 900, 0 } } },
+                  { 50, { { 140, 10 }, { 140, 15 }, { 900, 0 } } } },
+                PrizeList { { 5, { { 140, 30 }, { 80, 5 } } }, { 5, { { 140, 30 }, { 150, 1 } } },
+                    { 10, { { 140, 25 }, { 90, 7 } } }, { 10, { { 140, 20 }, { 900, 0 } } },
+                    { 20, { { 150, 1 }, { 900, 0 } } }, { 20, { { 140, 15 }, { 900, 0 } } },
+                    { 30, { { 140, 10 }, { 110, 10 } } } },
+                PrizeList { { 100, { { 140, 50 }, { 70, 5 }, { 900, 0 } } } } } },
+        { "silverChest",
+            { PrizeList { { 20, { { 140, 30 }, { 900, 0 } } }, { 30, { { 100, 7 }, { 900, 0 } } },
+                  { 50, { { 140, 15 }, { 140, 20 }, { 110, 10 }, { 900, 0 } } } },
+                PrizeList { { 5, { { 140, 50 }, { 50, 1 } } }, { 5, { { 140, 45 }, { 20, 1 } } },
+                    { 10, { { 150, 1 }, { 70, 5 } } }, { 10, { { 140, 40 }, { 80, 5 } } },
+                    { 20, { { 140, 30 }, { 150, 2 }, { 900, 0 } } },
+                    { 20, { { 140, 25 }, { 140, 35 }, { 900, 0 } } },
+                    { 30, { { 140, 15 }, { 140, 20 }, { 90, 7 } } } },
+                PrizeList { { 100, { { 140, 80 }, { 60, 5 }, { 40, 1 }, { 900, 0 } } } } } },
+        { "goldChest",
+            { PrizeList { { 20, { { 150, 2 }, { 900, 0 } } }, { 30, { { 140, 40 }, { 90, 7 } } },
+                  { 50, { { 140, 30 }, { 100, 7 } } } },
+                PrizeList { { 5, { { 10, 2 }, { 10, 1 }, { 900, 0 } } }, { 5, { { 160, 3 }, { 20, 1 } } },
+                    { 10, { { 140, 60 }, { 50, 1 } } }, { 10, { { 10, 1 }, { 40, 1 } } },
+                    { 20, { { 140, 50 }, { 60, 5 } } }, { 20, { { 150, 2 }, { 70, 5 } } },
+                    { 30, { { 140, 45 }, { 80, 5 } } } },
+                PrizeList { { 100, { { 140, 100 }, { 10, 2 }, { 160, 3 }, { 900, 0 } } } } } },
+    };
+
+    void writeChestData(Output& out)
+    {
+        Json::Value root(Json::objectValue);
+        root["version"] = 1;
+        for (const auto& [chest, lists] : kChests) {
+            Json::Value& table = root[chest];
+            for (std::size_t l = 0; l < lists.size(); ++l) {
+                Json::Value& list = table["randList" + std::to_string(l + 1)];
+                list["arraycount"] = static_cast<int>(lists[l].size());
+                Json::Value& entries = list["randdata"] = Json::Value(Json::arrayValue);
+                for (const Entry& entry : lists[l]) {
+                    Json::Value item;
+                    item["randnum"] = entry.weight;
+                    item["arraycount"] = static_cast<int>(entry.prizes.size());
+                    Json::Value& rewards = item["reward"] = Json::Value(Json::arrayValue);
+                    for (const Prize& prize : entry.prizes) {
+                        Json::Value reward;
+                        reward["rewardType"] = prize.kind;
+                        reward["rewardNum"] = prize.amount;
+                        rewards.append(reward);
+                    }
+                    entries.append(item);
+                }
+            }
+        }
+        // jsoncpp keeps members sorted by name, so the text is the same on every run.
+        Json::StreamWriterBuilder builder;
+        builder["indentation"] = "  ";
+        std::ostringstream text;
+        std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter())->write(root, &text);
+        text << '\n';
+        out.write("1.8.0chestRandData.json", text.str());
+    }
+
+    // The Weibo game platform's settings. The platform issues the key and
+    // secret to each release; they belong to its build configuration, not to
+    // the bundle made here, which leaves them empty (the platform then
+    // refuses the calls).
+    void writeWeiboSettings(Output& out)
+    {
+        out.write("WBPropertyList.plist",
+            plistXml(PlistDictionary { { "appkey", "" }, { "appsecret", "" }, { "gamename", "Velorin" },
+                { "iconurl", "" }, { "achievement", PlistArray {} } }));
+    }
+
 } // namespace
 
 void writeData(Output& out)
@@ -402,6 +494,8 @@ void writeData(Output& out)
     writeTables(out);
     writeProbability(out);
     writeChestFish(out);
+    writeChestData(out);
+    writeWeiboSettings(out);
     writeTracks(out);
     writeLibraries(out);
     writeAchievements(out);

@@ -1,9 +1,11 @@
 // The generated resource bundle, read through the engine's own resolver and
 // readers: sheets, animation files, data property lists, tables, the
-// enciphered chest data, sounds, bitmap fonts, particle effects and layouts;
-// and the same bytes on every run.
+// enciphered chest data, the daily chests' tables, the platform settings,
+// sounds, bitmap fonts, particle effects and layouts; and the same bytes on
+// every run.
 #include "assets/bundle/Bundle.h"
 #include "analytics/CGameDataManager.h"
+#include "analytics/JsonParse.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
@@ -15,9 +17,12 @@
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/ImageCodec.h"
+#include "engine2d/platform/PropertyList.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrame.h"
@@ -355,6 +360,64 @@ TEST_F(BundleTest, DataFilesReadAsTheGameReadsThem)
     CCDictionary* strings = CCFileUtils::dictionaryWithContentsOfFile("LocalizedString.plist");
     EXPECT_STREQ(strings->valueForKey("Tutorial Text Step 1")->getCString(), "Tap the water to shoot.");
     strings->release();
+}
+
+TEST_F(BundleTest, DailyChestDataAndWeiboSettingsReadAsTheGameReadsThem)
+{
+    // The default chest tables: every count matches its items (a larger count
+    // would have the game fill the gap with prizes of its own), each list has
+    // as many entries as the game's built-in list, weighted out of 100.
+    const std::string chestPath = CCFileUtils::bundlePathForJsonFile("1.8.0chestRandData");
+    ASSERT_FALSE(chestPath.empty());
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(FileIO::readWholeFile(chestPath, "rb", bytes));
+    Json::Value chests;
+    ASSERT_TRUE(JsonParse::parse({ reinterpret_cast<const char*>(bytes.data()), bytes.size() },
+        JsonParse::Syntax::Strict, chests, chestPath));
+    EXPECT_TRUE(chests["version"].isInt());
+    for (const char* chest : { "copperChest", "silverChest", "goldChest" }) {
+        const std::pair<const char*, unsigned> lists[]
+            = { { "randList1", 3 }, { "randList2", 7 }, { "randList3", 1 } };
+        for (const auto& [name, entries] : lists) {
+            const Json::Value& list = chests[chest][name];
+            const std::string where = std::string(chest) + "." + name;
+            ASSERT_TRUE(list["arraycount"].isInt()) << where;
+            ASSERT_TRUE(list["randdata"].isArray()) << where;
+            EXPECT_EQ(list["arraycount"].asUInt(), entries) << where;
+            EXPECT_EQ(list["randdata"].size(), entries) << where;
+            int weights = 0;
+            for (const Json::Value& entry : list["randdata"]) {
+                ASSERT_TRUE(entry["randnum"].isInt() && entry["arraycount"].isInt()) << where;
+                ASSERT_TRUE(entry["reward"].isArray()) << where;
+                weights += entry["randnum"].asInt();
+                EXPECT_GT(entry["reward"].size(), 0u) << where;
+                EXPECT_EQ(entry["arraycount"].asUInt(), entry["reward"].size()) << where;
+                for (const Json::Value& prize : entry["reward"]) {
+                    EXPECT_TRUE(prize["rewardType"].isInt() && prize["rewardNum"].isInt()) << where;
+                }
+            }
+            EXPECT_EQ(weights, 100) << where;
+        }
+    }
+    const Json::Value& goldFirst = chests["goldChest"]["randList3"]["randdata"][0]["reward"][0];
+    EXPECT_EQ(goldFirst["rewardType"].asInt(), 140);
+    EXPECT_EQ(goldFirst["rewardNum"].asInt(), 100);
+
+    // The platform settings: every key present, no secret shipped.
+    const std::string settingsPath = CCFileUitlAddtion::bundleResource("WBPropertyList.plist");
+    ASSERT_FALSE(settingsPath.empty());
+    ASSERT_TRUE(FileIO::readWholeFile(settingsPath, "rb", bytes));
+    CCDictionary* settings = PropertyList::parseDictionary(bytes.data(), bytes.size());
+    ASSERT_NE(settings, nullptr);
+    for (const char* key : { "appkey", "appsecret", "gamename", "iconurl" }) {
+        EXPECT_NE(dynamic_cast<CCString*>(settings->objectForKey(key)), nullptr) << key;
+    }
+    EXPECT_STREQ(settings->valueForKey("gamename")->getCString(), "Velorin");
+    EXPECT_EQ(settings->valueForKey("appsecret")->length(), 0u)
+        << "a secret in the bundle is readable by anyone";
+    auto* achievements = dynamic_cast<CCArray*>(settings->objectForKey("achievement"));
+    EXPECT_NE(achievements, nullptr);
+    settings->release();
 }
 
 TEST_F(BundleTest, EveryLanguageTableTranslatesEveryString)
