@@ -32,24 +32,24 @@ public:
     virtual engine2d::CCNode* chestGameLayer() { return nullptr; }
     // Credits catch coins: money and credited coins grow by coins times the
     // stage multiplier.
-    virtual void addCatchCoins(int /*coins*/) { }
+    virtual void addCatchCoins(int /*coins*/) {}
     // The chest round's steps: lay out the big chests once the small one
     // has reached the centre, add the go button, start the shuffle.
-    virtual void spawnBigChests() { }
-    virtual void addGoButton() { }
-    virtual void startChestShuffle() { }
+    virtual void spawnBigChests() {}
+    virtual void addGoButton() {}
+    virtual void startChestShuffle() {}
 
     // Pops up a prize of exactly this many coins at a point of the running
     // game scene.
-    virtual void showPrizeNumber(int /*coins*/, const engine2d::CCPoint& /*point*/) { }
+    virtual void showPrizeNumber(int /*coins*/, const engine2d::CCPoint& /*point*/) {}
     // The file to load for a resource name: with the language suffix, or
     // the high-resolution one, when the bundle holds such a file.
     virtual std::string resolveResourceName(const std::string& name) { return name; }
-    virtual void playSoundEffect(const std::string& /*file*/) { }
+    virtual void playSoundEffect(const std::string& /*file*/) {}
     // A bullet carrying a special shell (1 confusion, 2 enhanced) bursts at
     // a point with its cannon level.
-    virtual void playShellBurst(int /*shellKind*/, const engine2d::CCPoint& /*point*/, int /*level*/) { }
+    virtual void playShellBurst(int /*shellKind*/, const engine2d::CCPoint& /*point*/, int /*level*/) {}
     // Reports an ad-library event (3 gold, 4 experience, 5 laser and 6
     // confusion shells from a chest).
-    virtual void logAdEvent(int /*type*/) { }
+    virtual void logAdEvent(int /*type*/) {}
 };

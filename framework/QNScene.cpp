@@ -19,7 +19,10 @@ using namespace engine2d;
 
 namespace {
 
-CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
+CCScheduler* scheduler()
+{
+    return CCDirector::sharedDirector()->getScheduler();
+}
 
 } // namespace
 
@@ -27,32 +30,26 @@ QNScene::~QNScene()
 {
     // The shared control must not call a scene that is gone.
     QNControl::forgetDelegate(this);
-    if (m_definition) {
+    if (m_definition)
         m_definition->release();
-    }
     if (m_objects) {
         // An actor that outlives the scene (held by a timer or its pool)
         // must not reach back into it.
         for (unsigned int i = 0; i < m_objects->count(); ++i) {
             auto* actor = dynamic_cast<QNActor*>(m_objects->objectAtIndex(i));
-            if (actor && actor->getScene() == this) {
+            if (actor && actor->getScene() == this)
                 actor->setScene(nullptr);
-            }
         }
         m_objects->release();
     }
-    if (m_objectsByName) {
+    if (m_objectsByName)
         m_objectsByName->release();
-    }
-    if (m_ccScene) {
+    if (m_ccScene)
         m_ccScene->release();
-    }
-    if (m_mainLayer) {
+    if (m_mainLayer)
         m_mainLayer->release();
-    }
-    if (m_batchNodes) {
+    if (m_batchNodes)
         m_batchNodes->release();
-    }
 }
 
 QNScene* QNScene::create(const std::string& sceneName)
@@ -66,13 +63,12 @@ QNScene* QNScene::create(const std::string& sceneName)
     return scene;
 }
 
-void QNScene::update(float) { }
+void QNScene::update(float) {}
 
 bool QNScene::init(const std::string& sceneName)
 {
-    if (!QNGameObject::init(sceneName)) {
+    if (!QNGameObject::init(sceneName))
         return true;
-    }
     setRetained(m_definition, new QNSceneDef());
     m_definition->release();
     setRetained(m_mainLayer, CCLayer::create());
@@ -85,23 +81,24 @@ bool QNScene::init(const std::string& sceneName)
     return true;
 }
 
-void QNScene::setCCScene(CCScene* scene) { setRetained(m_ccScene, scene); }
+void QNScene::setCCScene(CCScene* scene)
+{
+    setRetained(m_ccScene, scene);
+}
 
 void QNScene::bindControl(int controlType)
 {
     QNSwipe* swipe = QNSwipe::sharedSwipe();
-    if (swipe->getControlNode() && m_ccScene) {
+    if (swipe->getControlNode() && m_ccScene)
         m_ccScene->removeChild(swipe->getControlNode(), true);
-    }
     swipe->setDelegate(nullptr);
     swipe->setEnabled(false);
     QNOption::sharedOption()->setControlType(controlType);
     QNSwipe* control = QNSwipe::sharedSwipe();
     control->setDelegate(this);
     control->setEnabled(true);
-    if (control->getControlNode() && m_ccScene) {
+    if (control->getControlNode() && m_ccScene)
         m_ccScene->addChild(control->getControlNode(), kControlNodeZ);
-    }
 }
 
 void QNScene::unbindControl()
@@ -109,9 +106,8 @@ void QNScene::unbindControl()
     scheduler()->unscheduleAllSelectorsForTarget(this);
     scheduler()->unscheduleUpdateForTarget(this);
     QNSwipe* swipe = QNSwipe::sharedSwipe();
-    if (m_ccScene && swipe->getControlNode()) {
+    if (m_ccScene && swipe->getControlNode())
         m_ccScene->removeChild(swipe->getControlNode(), true);
-    }
     swipe->setDelegate(nullptr);
     swipe->setEnabled(false);
 }
@@ -121,27 +117,24 @@ void QNScene::bindDefaultControl()
     bindControl(m_definition ? m_definition->getControlType() : QNControl::kSwipe);
 }
 
-void QNScene::controlMoved(QNControl*, const CCPoint&) { }
-void QNScene::controlBegan(QNControl*, const CCPoint&) { }
-void QNScene::controlBeganWithPoints(QNControl*, CCArray*) { }
-void QNScene::controlEnded(QNControl*, const CCPoint&) { }
+void QNScene::controlMoved(QNControl*, const CCPoint&) {}
+void QNScene::controlBegan(QNControl*, const CCPoint&) {}
+void QNScene::controlBeganWithPoints(QNControl*, CCArray*) {}
+void QNScene::controlEnded(QNControl*, const CCPoint&) {}
 
 void QNScene::addObject(QNActor* actor)
 {
-    if (!actor || !m_objects) {
+    if (!actor || !m_objects)
         return;
-    }
     m_objectsByName->setObject(actor, actor->getName());
     m_objects->addObject(actor);
     actor->setScene(this);
     CCNode* node = actor->getNode();
-    if (!node || node->getParent()) {
+    if (!node || node->getParent())
         return;
-    }
     if (auto* batched = dynamic_cast<BaseActorBatchNodeBase*>(actor)) {
-        if (batched->getSpriteBatchNode() && batched->getSpriteNode()) {
+        if (batched->getSpriteBatchNode() && batched->getSpriteNode())
             batched->getSpriteBatchNode()->addChild(batched->getSpriteNode(), actor->getZ());
-        }
     } else {
         m_mainLayer->addChild(node, actor->getZ());
     }
@@ -149,18 +142,16 @@ void QNScene::addObject(QNActor* actor)
 
 void QNScene::removeObject(QNActor* actor)
 {
-    if (!actor || !m_objects || !m_objects->containsObject(actor)) {
+    if (!actor || !m_objects || !m_objects->containsObject(actor))
         return;
-    }
     // The scene's references may be the last ones.
     actor->retain();
     if (CCNode* node = actor->getNode()) {
         auto* batched = dynamic_cast<BaseActorBatchNodeBase*>(actor);
         auto* spriteNode = batched ? dynamic_cast<CCSprite*>(batched->getSpriteNode()) : nullptr;
         if (spriteNode && spriteNode->getAtlasIndex() != CCSpriteIndexNotInitialized) {
-            if (batched->getSpriteBatchNode() && spriteNode->getParent() == batched->getSpriteBatchNode()) {
+            if (batched->getSpriteBatchNode() && spriteNode->getParent() == batched->getSpriteBatchNode())
                 batched->getSpriteBatchNode()->removeChild(spriteNode, true);
-            }
         } else if (node->getParent() == m_mainLayer) {
             m_mainLayer->removeChild(node, true);
         }
@@ -173,14 +164,12 @@ void QNScene::removeObject(QNActor* actor)
 CCArray* QNScene::objectsInGroup(const std::string& group)
 {
     CCArray* result = CCArray::create();
-    if (!m_objectsByName) {
+    if (!m_objectsByName)
         return result;
-    }
     for (const CCDictElement& element : *m_objectsByName) {
         auto* object = dynamic_cast<QNGameObject*>(element.getObject());
-        if (object && object->getGroup() == group) {
+        if (object && object->getGroup() == group)
             result->addObject(object);
-        }
     }
     return result;
 }
@@ -192,26 +181,20 @@ QNActor* QNScene::objectForName(const std::string& name) const
 
 CCSpriteBatchNode* QNScene::batchNodeWithFile(const char* imageFile, int create, int z)
 {
-    if (!imageFile) {
+    if (!imageFile)
         return nullptr;
-    }
-    if (!m_batchNodes) {
+    if (!m_batchNodes)
         m_batchNodes = new CCDictionary();
-    }
-    if (auto* found = static_cast<CCSpriteBatchNode*>(m_batchNodes->objectForKey(imageFile))) {
+    if (auto* found = static_cast<CCSpriteBatchNode*>(m_batchNodes->objectForKey(imageFile)))
         return found;
-    }
-    if (create != 1 || !m_mainLayer) {
+    if (create != 1 || !m_mainLayer)
         return nullptr;
-    }
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(imageFile);
-    if (!texture) {
+    if (!texture)
         return nullptr;
-    }
     CCSpriteBatchNode* batchNode = CCSpriteBatchNode::batchNodeWithTexture(texture);
-    if (!batchNode) {
+    if (!batchNode)
         return nullptr;
-    }
     m_batchNodes->setObject(batchNode, imageFile);
     m_mainLayer->addChild(batchNode, z);
     return batchNode;

@@ -54,9 +54,8 @@ protected:
         PlaySessionServices::install(&session);
         registerActorBaseClasses();
         // Every actor sheet is the fixture's plain sheet image.
-        for (const char* sheet : { "SmallItem.png", "Item-GoldStar.png", "Item-Chest.png" }) {
+        for (const char* sheet : {"SmallItem.png", "Item-GoldStar.png", "Item-Chest.png"})
             bundle.write(sheet, readFile(bundle.path() + "/sheet.png"));
-        }
         scene = new QNSceneWithSessionController();
         ASSERT_TRUE(scene->init("play"));
         installGame(scene);
@@ -82,22 +81,21 @@ protected:
         if (FILE* file = std::fopen(path.c_str(), "rb")) {
             char buffer[4096];
             size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+            while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
                 bytes.append(buffer, n);
-            }
             std::fclose(file);
         }
         return bytes;
     }
 
     // An actor of the class from its pool, placed, activated and in the scene.
-    template <class Actor> Actor* spawn(const std::string& className, const engine2d::CCPoint& at)
+    template <class Actor>
+    Actor* spawn(const std::string& className, const engine2d::CCPoint& at)
     {
         createActorPool(className);
         auto* actor = dynamic_cast<Actor*>(takeActorFromPool(className));
-        if (!actor) {
+        if (!actor)
             return nullptr;
-        }
         actor->activate();
         actor->setPosition(at);
         scene->addObject(actor);
@@ -107,9 +105,8 @@ protected:
     // Fixed-step frames of the scheduler.
     void ticks(int count)
     {
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count; ++i)
             tick();
-        }
     }
 
     FakePlaySession session;

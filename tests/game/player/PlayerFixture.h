@@ -2,10 +2,10 @@
 // singleton of the player side purged afterwards.
 #pragma once
 
+#include "engine2d/platform/UserDefaults.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/cocoa/CCString.h"
-#include "engine2d/platform/UserDefaults.h"
 #include "game/player/CorrinDBManager.h"
 #include "game/player/GameCenterManager.h"
 #include "game/player/PlayerActor.h"
@@ -105,9 +105,8 @@ protected:
     // player's record, which a test may want to prepare first.
     FakeGameScene& scene()
     {
-        if (!m_scene) {
+        if (!m_scene)
             m_scene = new FakeGameScene();
-        }
         return *m_scene;
     }
 
