@@ -74,7 +74,7 @@ public:
     virtual void setNetScale(float scale) { m_netScale = scale; }
     virtual int getNetType() { return m_netType; }
     virtual void setNetType(int type) { m_netType = type; }
-    // The copy of the weapon's last fire time that a hit fish passes on.
+    // The fire time of the shot whose bullet opened the net.
     virtual float getFireStamp() { return m_fireStamp; }
     virtual void setFireStamp(float stamp) { m_fireStamp = stamp; }
 
