@@ -17,9 +17,11 @@
 #include "engine2d/platform/linux/Desktop.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/platform/linux/InputPump.h"
+#include "framework/QNGameController.h"
 #include "game/GameRandom.h"
 #include "game/GameStateSummary.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/scenes/GameScene.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,6 +40,7 @@ struct Options {
     bool seeded = false;
     unsigned int seed = 0;
     bool summary = false;
+    int stage = 0;
     AppWindow::Options window;
 };
 
@@ -93,6 +96,16 @@ constexpr OptionSpec kOptions[] = {
     { "--summary", nullptr,
         "print one line of the game's state when the run ends (scene, coins, fish, bullets, nets)", nullptr,
         [](Options& options, const char*) { return options.summary = true; } },
+    { "--stage", "N", "harness option until the menus exist: play stage N (1, 2 or 3) from the start",
+        "1, 2 or 3",
+        [](Options& options, const char* value) {
+            unsigned long long stage = 0;
+            if (!parseCount(value, stage) || stage > 3) {
+                return false;
+            }
+            options.stage = static_cast<int>(stage);
+            return true;
+        } },
     { "--help", nullptr, "show this help", nullptr,
         [](Options& options, const char*) { return options.help = true; } },
 };
@@ -146,10 +159,15 @@ bool parseOptions(int argc, char** argv, Options& options)
 }
 
 // The application object until the game's own application class takes over:
-// it starts the frame loop on an empty scene, and hears the window's
-// life-cycle events.
+// it starts the frame loop on an empty scene, or on a stage's game scene
+// when one is asked for, and hears the window's life-cycle events.
 class VelorinApplication : public CCApplication, public ApplicationEvents {
 public:
+    explicit VelorinApplication(int stage)
+        : m_stage(stage)
+    {
+    }
+
     bool initInstance() override { return true; }
 
     bool applicationDidFinishLaunching() override
@@ -158,8 +176,24 @@ public:
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
         director->enableRetinaDisplay(true);
         director->setAnimationInterval(1.0 / 60);
-        director->runWithScene(CCScene::create());
+        if (m_stage == 0 || !playStage()) {
+            director->runWithScene(CCScene::create());
+        }
         return true;
+    }
+
+    // The stage's game scene is left the way the game leaves it.
+    void leaveStage()
+    {
+        if (!QNGameController::hasSharedGame()) {
+            return;
+        }
+        QNGameController* game = QNGameController::sharedGame();
+        if (auto* scene = dynamic_cast<GameSceneBase*>(game->getScene())) {
+            scene->cleanupScene();
+        }
+        game->setScene(nullptr);
+        QNGameController::setSharedGame(nullptr);
     }
 
     void applicationDidEnterBackground() override { CCDirector::sharedDirector()->stopAnimation(); }
@@ -168,6 +202,27 @@ public:
     void applicationWillResignActive() override { CCDirector::sharedDirector()->pause(); }
     void applicationDidBecomeActive() override { CCDirector::sharedDirector()->resume(); }
     void applicationWillTerminate() override { }
+
+private:
+    // The game scene of the stage as the game controller's scene, in play.
+    bool playStage()
+    {
+        auto* scene = new GameScene();
+        if (!scene->initWithStage("Scene_Main", m_stage)) {
+            report("stage %d could not be set up; the run goes on without it", m_stage);
+            scene->release();
+            return false;
+        }
+        auto* game = new QNGameController();
+        QNGameController::setSharedGame(game);
+        game->setScene(scene);
+        scene->release();
+        game->run();
+        scene->bindDefaultControl();
+        return true;
+    }
+
+    int m_stage;
 };
 
 } // namespace
@@ -203,7 +258,7 @@ int main(int argc, char** argv)
     if (!AppWindow::open(options.window, "Velorin")) {
         return 1;
     }
-    VelorinApplication application;
+    VelorinApplication application(options.stage);
     InputPump::setApplicationEvents(&application);
     CCApplication::sharedApplication()->run();
     if (!FrameDriver::hasScheduledLink()) {
@@ -216,6 +271,9 @@ int main(int argc, char** argv)
     std::printf("frames: %u\n", CCDirector::sharedDirector()->getTotalFrames() - framesBefore);
     if (options.summary) {
         std::printf("%s\n", GameStateSummary::line().c_str());
+    }
+    application.leaveStage();
+    if (options.summary) {
         PlayerActorBase::purgeSharedPlayers();
     }
     AppWindow::close();

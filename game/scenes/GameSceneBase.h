@@ -71,6 +71,23 @@ public:
     virtual void shakeForStorm() { }
     // Shows the achievement-unlocked panel.
     virtual void playGetAchievement(int /*number*/) { }
+    // What the game-mode sessions ask of the play control: the queued
+    // shots ("{x,y}" texts; none until touches queue them) and the shot at
+    // one of them, the tip when a round's clock runs out, the starfish fan.
+    virtual engine2d::CCArray* getShotQueue() { return nullptr; }
+    virtual void fireAt(const engine2d::CCPoint& /*point*/) { }
+    virtual void showRoundEndTip() { }
+    virtual void launchStarfishFan() { }
+    // The field is clear after a round: the formation round begins.
+    virtual void prepareFormationPhase()
+    {
+        m_roundFlagB = true;
+        m_roundClock = 0;
+        m_roundSpeedUp = 0;
+        m_waveTimer = m_waveInterval;
+        m_timeScale = 1.0f;
+        m_formation = true;
+    }
 
     // Credits catch coins times the coin multiplier to the main player.
     void addCatchCoins(int coins);

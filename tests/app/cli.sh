@@ -55,7 +55,7 @@ stopped_by() {
 case $case in
 help)
   expect 0 'TIME PHASE ID X Y' --help
-  for text in --headless --frames --seed --summary began 'moved, ended or cancelled' 'shrunk to fit' VELORIN_DEVICE; do
+  for text in --headless --frames --seed --summary --stage 'harness option' began 'moved, ended or cancelled' 'shrunk to fit' VELORIN_DEVICE; do
     grep -Eq -- "$text" "$work/out" || fail "--help does not mention '$text'"
   done
   ;;
@@ -103,6 +103,13 @@ seed-summary)
   expect 0 '^state: scene=0 coins=[0-9]+ fish=0 bullets=0 nets=0$' --headless --frames 3 --seed 0 --summary
   expect 0 '^frames: 3$' --headless --frames 3 --seed 4294967295
   grep -q '^state:' "$work/out" && fail "a state line without --summary"
+  ;;
+stage)
+  for value in 0 4 -1 x ''; do
+    expect 2 "'$value' for --stage \(1, 2 or 3\)" --headless --frames 1 --stage "$value"
+  done
+  # Ten seconds of stage 2 from the start: the first waves are on the field.
+  expect 0 '^state: scene=1 coins=[0-9]+ fish=([1-9][0-9]*) ' --headless --frames 600 --seed 5 --stage 2 --summary
   ;;
 no-display)
   DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'
