@@ -20,8 +20,10 @@
 #include "framework/QNGameController.h"
 #include "game/GameRandom.h"
 #include "game/GameStateSummary.h"
+#include "game/fish/FishClasses.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/StageTracks.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -207,12 +209,14 @@ private:
     // The game scene of the stage as the game controller's scene, in play.
     bool playStage()
     {
+        registerFishClasses();
         auto* scene = new GameScene();
         if (!scene->initWithStage("Scene_Main", m_stage)) {
             report("stage %d could not be set up; the run goes on without it", m_stage);
             scene->release();
             return false;
         }
+        loadStageTracks(m_stage);
         auto* game = new QNGameController();
         QNGameController::setSharedGame(game);
         game->setScene(scene);
