@@ -21,13 +21,15 @@
 #include "framework/pools/ActorPools.h"
 #include "framework/sprites/QNSprite.h"
 #include "game/actors/ActorBaseClasses.h"
+#include "game/fish/FishClasses.h"
+#include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerServices.h"
 #include "game/scenes/FishSeasonSessionController.h"
 #include "game/scenes/GameMainSessionController.h"
+#include "game/scenes/GameSceneFishServices.h"
 #include "game/scenes/GameScenePlaySession.h"
 #include "game/scenes/GameSceneServices.h"
-#include "game/scenes/MoneyBands.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SceneSettingDataModel.h"
 #include "game/settings/SettingsAPI.h"
@@ -40,6 +42,7 @@ namespace {
 
 GameSceneBase* g_sharedGameScene = nullptr;
 GameScenePlaySession g_playSession;
+GameSceneFishServices g_fishServices;
 
 constexpr int kTutorialSessionKind = 4;
 constexpr int kTeachingStepCountingStarts = 15;
@@ -82,6 +85,13 @@ const BatchSheet kBatchSheets[]
 
 CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
 
+// The sprite frames and textures nothing holds any more.
+void purgeUnusedCaches()
+{
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+}
+
 CCLayer* newLayer(CCNode* parent, int z)
 {
     CCLayer* layer = CCLayer::create();
@@ -116,6 +126,7 @@ GameSceneBase::GameSceneBase()
     setBoolSetting("m_bAskEnterLecel3", false);
     g_sharedGameScene = this;
     PlaySessionServices::install(&g_playSession);
+    FishServices::install(&g_fishServices);
 }
 
 GameSceneBase::~GameSceneBase()
@@ -147,6 +158,9 @@ GameSceneBase::~GameSceneBase()
         g_sharedGameScene = nullptr;
         if (&PlaySessionServices::shared() == &g_playSession) {
             PlaySessionServices::install(nullptr);
+        }
+        if (&FishServices::shared() == &g_fishServices) {
+            FishServices::install(nullptr);
         }
     }
 }
@@ -201,6 +215,7 @@ void GameSceneBase::registerActorPools()
     // the first creators.
     registerActorBaseClasses();
     registerWeaponActorClasses();
+    registerFishClasses();
     for (const char* name : kPoolNames) {
         createActorPool(name);
     }
@@ -481,6 +496,12 @@ void GameSceneBase::unbindControl()
     }
 }
 
+void GameSceneBase::cleanupAndPurgeCaches()
+{
+    cleanupScene();
+    purgeUnusedCaches();
+}
+
 void GameSceneBase::cleanupScene()
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
@@ -507,8 +528,7 @@ void GameSceneBase::cleanupScene()
     if (CCScene* root = getCCScene()) {
         root->removeAllChildrenWithCleanup(true);
     }
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
-    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    purgeUnusedCaches();
     player->resetSessionScore();
     player->reportAchievements();
     player->reportLeaderboards();

@@ -10,8 +10,7 @@ bool GameScenePlaySession::showsGameScene()
     if (!scene) {
         return false;
     }
-    QNGameController* game = QNGameController::sharedGame();
-    return game && game->getScene() == scene;
+    return QNGameController::hasSharedGame() && QNGameController::sharedGame()->getScene() == scene;
 }
 
 int GameScenePlaySession::stageCoinMultiplier()
