@@ -111,9 +111,9 @@ TEST_F(GameSceneTest, EachStageGetsItsLayersPoolsBatchNodesAndMultiplier)
 
 TEST_F(GameSceneTest, ADoubleCoinStageShowsItsBannerForThreeAndAHalfSeconds)
 {
-    // The loading scene has the in-game frames in the cache.
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("UI_GameMenuLayer.plist");
     for (int stage : { 1, 2 }) {
+        // The loading scene puts the in-game frames in the cache.
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("UI_GameMenuLayer.plist");
         GameScene* scene = play(stage);
         CCScene* root = scene->getCCScene();
         const bool doubled = scene->getStageCoinMultiplier() == 2;
