@@ -13,6 +13,8 @@ public:
     virtual int getSceneKind() const { return kGameScene; }
     // The whole number by which catch coins and shot costs are multiplied.
     virtual int getStageCoinMultiplier() const { return 1; }
+    // The stage played: 1, 2 or 3.
+    virtual int getStage() const { return 1; }
     virtual bool isPaused() const { return false; }
     // Shows the achievement-unlocked panel.
     virtual void playGetAchievement(int /*number*/) {}
