@@ -74,6 +74,9 @@ public:
     virtual void setNetScale(float scale) { m_netScale = scale; }
     virtual int getNetType() { return m_netType; }
     virtual void setNetType(int type) { m_netType = type; }
+    // The fire time of the shot whose bullet opened the net.
+    virtual float getFireStamp() { return m_fireStamp; }
+    virtual void setFireStamp(float stamp) { m_fireStamp = stamp; }
 
 private:
     engine2d::CCNode* m_effect = nullptr; // retained
@@ -88,4 +91,5 @@ private:
     int m_netValueD = 0;
     float m_netScale = 1.0f;
     int m_netType = kOrdinaryNet;
+    float m_fireStamp = 0;
 };
