@@ -4,11 +4,10 @@
 #include "engine2d/platform/Report.h"
 #include "framework/QNGameController.h"
 #include "framework/QNScene.h"
-#include "framework/actors/BaseActorBase.h"
 #include "framework/pools/ActorPools.h"
 #include "game/fish/ActorTrackData.h"
+#include "game/fish/BaseFishActorBase.h"
 #include "game/fish/FishGroupInfoData.h"
-#include "game/fish/FormationMember.h"
 #include "game/fish/ScreenWaveData.h"
 #include "game/fish/ShipPerWaveData.h"
 
@@ -16,10 +15,10 @@ using namespace engine2d;
 
 namespace {
 
-const char* const kClasses[FishFactory::kClassCount] = {"SmallFishActor", "CroakerActor", "AngleFishActor",
-    "PufferActor", "AmphiprionActor", "BreamActor", "PorgyActor", "GrouperFishActor", "ChelonianActor",
-    "LanternActor", "RayActor", "SharkActor", "MarlinsFishActor", "GSharkActor", "GMarlinsFishActor",
-    "GoldenTroutActor", "JadePerchActor"};
+const char* const kClasses[FishFactory::kClassCount]
+    = { "SmallFishActor", "CroakerActor", "AngleFishActor", "PufferActor", "AmphiprionActor", "BreamActor",
+          "PorgyActor", "GrouperFishActor", "ChelonianActor", "LanternActor", "RayActor", "SharkActor",
+          "MarlinsFishActor", "GSharkActor", "GMarlinsFishActor", "GoldenTroutActor", "JadePerchActor" };
 
 QNScene* currentScene()
 {
@@ -34,28 +33,27 @@ const char* FishFactory::className(int classIndex)
     return classIndex >= 0 && classIndex < kClassCount ? kClasses[classIndex] : nullptr;
 }
 
-CCObject* FishFactory::spawnTrackFish(ActorTrackData* track, QNScene* scene)
+BaseFishActorBase* FishFactory::spawnTrackFish(ActorTrackData* track, QNScene* scene)
 {
     const char* name = className(track->actorName);
     if (!name) {
-        report("formation track names fish class %d, which does not exist; the track is skipped", track->actorName);
+        report("formation track names fish class %d, which does not exist; the track is skipped",
+            track->actorName);
         return nullptr;
     }
-    QNActor* actor = takeActorFromPool(name);
-    auto* member = dynamic_cast<FormationMember*>(actor);
-    auto* fish = dynamic_cast<BaseActorBase*>(actor);
-    if (!member || !fish) {
+    auto* fish = dynamic_cast<BaseFishActorBase*>(takeActorFromPool(name));
+    if (!fish) {
         report("no %s can be taken for a formation; the track is skipped", name);
         return nullptr;
     }
-    member->setTrackData(track);
-    member->startMoving();
+    fish->setTrackData(track);
+    fish->startMoving();
     fish->activate();
-    member->applyTrackData();
+    fish->applyTrackData();
     if (scene) {
-        scene->addObject(actor);
+        scene->addObject(fish);
     }
-    return actor;
+    return fish;
 }
 
 void FishFactory::start(ScreenWaveUnitData* unit, ShipPerWaveData* wave)
@@ -81,7 +79,7 @@ void FishFactory::reset()
     m_nextTrack = 0;
 }
 
-int FishFactory::update(float dt)
+int FishFactory::advance(float dt)
 {
     if (!m_wave) {
         reset();
@@ -114,9 +112,10 @@ int FishFactory::update(float dt)
         }
         QNScene* scene = currentScene();
         for (int i = 0; i < count; ++i) {
-            CCObject* fish = spawnTrackFish(static_cast<ActorTrackData*>(tracks->objectAtIndex(i)), scene);
+            BaseFishActorBase* fish
+                = spawnTrackFish(static_cast<ActorTrackData*>(tracks->objectAtIndex(i)), scene);
             if (fish && group) {
-                dynamic_cast<FormationMember*>(fish)->setFormationInfo(group);
+                fish->setFormationInfo(group);
                 group->addMember(fish);
             }
         }

@@ -11,6 +11,7 @@ class QNScene;
 class ScreenWaveUnitData;
 class ShipPerWaveData;
 class ActorTrackData;
+class BaseFishActorBase;
 
 class FishFactory : public engine2d::CCObject {
 public:
@@ -21,14 +22,15 @@ public:
     // Takes a fish of the track's class from its pool, starts it on the
     // track and adds it to the scene; null (after one report line) when the
     // class is unknown or no fish can be had.
-    static engine2d::CCObject* spawnTrackFish(ActorTrackData* track, QNScene* scene);
+    static BaseFishActorBase* spawnTrackFish(ActorTrackData* track, QNScene* scene);
 
     virtual QNScene* getScene() { return m_scene; }
     virtual void setScene(QNScene* scene) { m_scene = scene; }
 
     void start(ScreenWaveUnitData* unit, ShipPerWaveData* wave);
-    // 1 when the factory has finished its wave, else 0.
-    int update(float dt);
+    // One frame: 1 when the factory has finished its wave, else 0. (Not
+    // named update: that name is the object's own per-frame hook.)
+    int advance(float dt);
     // Back to idle: running off, unit, wave, clocks and counters cleared.
     void reset();
 

@@ -67,10 +67,7 @@ FishFactoryManager::~FishFactoryManager()
     m_screens->release();
 }
 
-QNScene* FishFactoryManager::spawnScene() const
-{
-    return m_scene ? m_scene : currentScene();
-}
+QNScene* FishFactoryManager::spawnScene() const { return m_scene ? m_scene : currentScene(); }
 
 void FishFactoryManager::update(float dt)
 {
@@ -94,7 +91,8 @@ void FishFactoryManager::updatePhase(float dt)
         }
         loadTrackLibrary(1 + static_cast<int>(4.0 * GameRandom::unit()));
         m_currentScreen = 0;
-        auto* screen = static_cast<ScreenWaveData*>(m_screens->count() > 0 ? m_screens->objectAtIndex(0) : nullptr);
+        auto* screen
+            = static_cast<ScreenWaveData*>(m_screens->count() > 0 ? m_screens->objectAtIndex(0) : nullptr);
         if (screen) {
             for (unsigned int i = 0; i < screen->unitArray->count(); ++i) {
                 startFactory(static_cast<ScreenWaveUnitData*>(screen->unitArray->objectAtIndex(i)), m_waves);
@@ -127,7 +125,7 @@ void FishFactoryManager::updateFactories(float dt)
     unsigned int i = 0;
     while (i < m_running->count()) {
         auto* factory = static_cast<FishFactory*>(m_running->objectAtIndex(i));
-        if (factory->update(dt) == 1) {
+        if (factory->advance(dt) == 1) {
             m_idle->addObject(factory);
             m_running->removeObjectAtIndex(i);
         } else {

@@ -31,7 +31,7 @@ public:
     virtual void setScene(QNScene* scene) { m_scene = scene; }
 
     // One frame: the phase logic, then the factories.
-    void update(float dt);
+    void update(float dt) override;
     // Stops the running factories, then replaces the library by the
     // stage's library of the index (or the fallback).
     void loadTrackLibrary(int index);

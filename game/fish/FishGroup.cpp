@@ -1,7 +1,9 @@
 #include "game/fish/FishGroup.h"
 
+#include <algorithm>
 #include <cmath>
-#include <set>
+#include <functional>
+#include <vector>
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
@@ -13,10 +15,10 @@
 #include "engine2d/textures/CCTexture2D.h"
 #include "framework/QNScene.h"
 #include "game/GameRandom.h"
-#include "game/UsageAnalytics.h"
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/TrackDataReader.h"
 #include "game/player/PlayerActor.h"
+#include "game/player/PlayerServices.h"
 #include "game/scenes/GameSceneBase.h"
 
 using namespace engine2d;
@@ -25,14 +27,26 @@ using namespace TrackDataReader;
 namespace {
 
 FishGroup* s_shared = nullptr;
-// The golden fish of the daily reward that are still in play.
-std::set<BaseFishActorBase*> s_goldenFish;
+// The golden fish of the daily reward that may still be in play (retained).
+std::vector<BaseFishActorBase*> s_goldenFish;
+
+void forgetGoldenFish(const std::function<bool(BaseFishActorBase*)>& gone)
+{
+    auto end = std::remove_if(s_goldenFish.begin(), s_goldenFish.end(), [&](BaseFishActorBase* fish) {
+        if (!gone(fish)) {
+            return false;
+        }
+        fish->release();
+        return true;
+    });
+    s_goldenFish.erase(end, s_goldenFish.end());
+}
 
 void logPrizeGroup(int track)
 {
     char event[64];
     std::snprintf(event, sizeof event, "event createPrizeFishGroup %d", track);
-    UsageAnalytics::shared().logUsageEvent(event);
+    PlayerServices::shared().logEvent(event, {});
 }
 
 // The members of a path's "Offset" with their class taken from the pool.
@@ -65,21 +79,24 @@ void FishGroup::purgeSharedFishGroup()
         s_shared->release();
         s_shared = nullptr;
     }
+    resetGoldenGroupCount();
 }
 
 int FishGroup::getGoldenGroupCount()
 {
+    // A fish that left play without being reported no longer counts either.
+    forgetGoldenFish([](BaseFishActorBase* fish) { return !fish->isAlive(); });
     return static_cast<int>(s_goldenFish.size());
 }
 
 void FishGroup::resetGoldenGroupCount()
 {
-    s_goldenFish.clear();
+    forgetGoldenFish([](BaseFishActorBase*) { return true; });
 }
 
 void FishGroup::fishLeftPlay(BaseFishActorBase* fish)
 {
-    s_goldenFish.erase(fish);
+    forgetGoldenFish([fish](BaseFishActorBase* golden) { return golden == fish; });
 }
 
 void FishGroup::loadTrackFile(const std::string& name)
@@ -91,10 +108,7 @@ void FishGroup::loadTrackFile(const std::string& name)
     m_trackDict = tracks;
 }
 
-void FishGroup::spawn(int stage)
-{
-    FishGroupBase::spawn(stage);
-}
+void FishGroup::spawn(int stage) { FishGroupBase::spawn(stage); }
 
 CCPoint FishGroup::edgeEntry(BaseFishActorBase* fish, const CCPoint& entry, float margin, CCPoint& offset)
 {
@@ -131,8 +145,9 @@ void FishGroup::createTrackGroup(int track)
         fish->applyTrackConfig(path);
         fish->startMoving();
         fish->activate();
-        if (CCNode* node = fish->getNode()) {
-            node->setZOrder(99);
+        CCNode* node = fish->getNode();
+        if (node && node->getParent()) {
+            node->getParent()->reorderChild(node, 99);
         }
         m_lastSizeClass = fish->getSizeClass();
     });
@@ -162,10 +177,7 @@ void FishGroup::placeCentred(int track)
     });
 }
 
-void FishGroup::createCentredGroup(int track)
-{
-    placeCentred(track);
-}
+void FishGroup::createCentredGroup(int track) { placeCentred(track); }
 
 int FishGroup::createRandomCentredGroup()
 {
@@ -259,7 +271,8 @@ CCPoint FishGroup::createGoldenFishGroup(int count)
         if (group->m_scene) {
             group->m_scene->addObject(fish);
         }
-        s_goldenFish.insert(fish);
+        fish->retain();
+        s_goldenFish.push_back(fish);
     }
     chestRows->release();
     return entry;

@@ -31,6 +31,6 @@ private:
     void placeCentred(int track);
     // Moves the entry point outside the edge it is at by the margin and
     // places the fish at it plus its offset.
-    engine2d::CCPoint edgeEntry(BaseFishActorBase* fish, const engine2d::CCPoint& entry, float margin,
-        engine2d::CCPoint& offset);
+    engine2d::CCPoint edgeEntry(
+        BaseFishActorBase* fish, const engine2d::CCPoint& entry, float margin, engine2d::CCPoint& offset);
 };

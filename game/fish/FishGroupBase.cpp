@@ -23,10 +23,10 @@ using namespace TrackDataReader;
 
 namespace {
 
-const char* const kFishTable[FishGroupBase::kFishCount] = {"SharkActor", "MarlinsFishActor", "LanternActor",
-    "PorgyActor", "RayActor", "ChelonianActor", "BreamActor", "GrouperFishActor", "CroakerActor",
-    "AngleFishActor", "SmallFishActor", "PufferActor", "AmphiprionActor", "JadePerchActor", "PomfretActor",
-    "GoldenTroutActor"};
+const char* const kFishTable[FishGroupBase::kFishCount]
+    = { "SharkActor", "MarlinsFishActor", "LanternActor", "PorgyActor", "RayActor", "ChelonianActor",
+          "BreamActor", "GrouperFishActor", "CroakerActor", "AngleFishActor", "SmallFishActor", "PufferActor",
+          "AmphiprionActor", "JadePerchActor", "PomfretActor", "GoldenTroutActor" };
 
 int s_spawnSerial = 0;
 
@@ -43,8 +43,8 @@ FishGroupBase::FishGroupBase() = default;
 
 FishGroupBase::~FishGroupBase()
 {
-    for (CCObject* owned : {static_cast<CCObject*>(m_chestTable), static_cast<CCObject*>(m_probability),
-             static_cast<CCObject*>(m_trackDict)}) {
+    for (CCObject* owned : { static_cast<CCObject*>(m_chestTable), static_cast<CCObject*>(m_probability),
+             static_cast<CCObject*>(m_trackDict) }) {
         if (owned) {
             owned->release();
         }
@@ -66,10 +66,7 @@ int FishGroupBase::fishIndexOf(const std::string& name)
     return 0;
 }
 
-int FishGroupBase::nextSpawnSerial()
-{
-    return s_spawnSerial++;
-}
+int FishGroupBase::nextSpawnSerial() { return s_spawnSerial++; }
 
 void FishGroupBase::loadTables()
 {
@@ -101,12 +98,13 @@ int FishGroupBase::sizeClassOf(const std::string& name)
         return 3;
     }
     for (const char* medium :
-        {"LanternActor", "PorgyActor", "RayActor", "ChelonianActor", "BreamActor", "GrouperFishActor"}) {
+        { "LanternActor", "PorgyActor", "RayActor", "ChelonianActor", "BreamActor", "GrouperFishActor" }) {
         if (name == medium) {
             return 2;
         }
     }
-    for (const char* small : {"CroakerActor", "AngleFishActor", "SmallFishActor", "PomfretActor", "GoldenTroutActor"}) {
+    for (const char* small :
+        { "CroakerActor", "AngleFishActor", "SmallFishActor", "PomfretActor", "GoldenTroutActor" }) {
         if (name == small) {
             return 1;
         }
@@ -168,8 +166,8 @@ void FishGroupBase::spawnFish(const std::string& name)
 
 CCDictionary* FishGroupBase::pathOf(int track, int pathNumber)
 {
-    return readDictionary(readDictionary(m_trackDict, format("Track%d", track).c_str()),
-        format("Path%d", pathNumber).c_str());
+    return readDictionary(
+        readDictionary(m_trackDict, format("Track%d", track).c_str()), format("Path%d", pathNumber).c_str());
 }
 
 void FishGroupBase::spawnPath(int pathNumber, int fishIndex, const CCPoint& entry)

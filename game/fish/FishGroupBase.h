@@ -33,15 +33,15 @@ public:
     static int fishIndexOf(const std::string& name);
 
     // Replaces the track dictionary by the named plist's; empty here.
-    virtual void loadTrackFile(const std::string& /*name*/) {}
+    virtual void loadTrackFile(const std::string& /*name*/) { }
     // The scene's per-stage hook; empty.
-    virtual void prepareStage(int /*stage*/) {}
+    virtual void prepareStage(int /*stage*/) { }
     // One normal spawn for the stage at the entry point.
     virtual void spawn(int stage);
-    virtual void createPrizeGroup(bool /*secondCall*/) {}
-    virtual void spawnStageOne() {}
-    virtual void createTrackGroup(int /*track*/) {}
-    virtual void createCentredGroup(int /*track*/) {}
+    virtual void createPrizeGroup(bool /*secondCall*/) { }
+    virtual void spawnStageOne() { }
+    virtual void createTrackGroup(int /*track*/) { }
+    virtual void createCentredGroup(int /*track*/) { }
     // 1 here; the game's groups answer whether they spawned a group.
     virtual int createRandomCentredGroup() { return 1; }
 

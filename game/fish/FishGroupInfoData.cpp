@@ -22,20 +22,11 @@ FishGroupInfoData::FishGroupInfoData()
 {
 }
 
-FishGroupInfoData::~FishGroupInfoData()
-{
-    members->release();
-}
+FishGroupInfoData::~FishGroupInfoData() { members->release(); }
 
-void FishGroupInfoData::addMember(CCObject* fish)
-{
-    members->addObject(fish);
-}
+void FishGroupInfoData::addMember(CCObject* fish) { members->addObject(fish); }
 
-void FishGroupInfoData::clearMembers()
-{
-    members->removeAllObjects();
-}
+void FishGroupInfoData::clearMembers() { members->removeAllObjects(); }
 
 FishGroupInfoDataManager* FishGroupInfoDataManager::sharedManager()
 {

@@ -5,7 +5,6 @@
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCString.h"
-#include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/support/CCPointExtension.h"
 #include "game/GameRandom.h"
@@ -19,34 +18,19 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float radians(float degrees)
-{
-    return degrees * kPi / 180.0f;
-}
+float radians(float degrees) { return degrees * kPi / 180.0f; }
 
-CCPoint add(const CCPoint& a, const CCPoint& b)
-{
-    return CCPoint(a.x + b.x, a.y + b.y);
-}
+CCPoint add(const CCPoint& a, const CCPoint& b) { return CCPoint(a.x + b.x, a.y + b.y); }
 
-CCPoint sub(const CCPoint& a, const CCPoint& b)
-{
-    return CCPoint(a.x - b.x, a.y - b.y);
-}
+CCPoint sub(const CCPoint& a, const CCPoint& b) { return CCPoint(a.x - b.x, a.y - b.y); }
 
-CCPoint scale(const CCPoint& a, float s)
-{
-    return CCPoint(a.x * s, a.y * s);
-}
+CCPoint scale(const CCPoint& a, float s) { return CCPoint(a.x * s, a.y * s); }
 
 // The free-swim field the orbits and flee curves are laid out on.
 constexpr float kFieldWidth = 1024.0f;
 constexpr float kFieldHeight = 768.0f;
 
-int draw(int modulo)
-{
-    return GameRandom::next() % modulo;
-}
+int draw(int modulo) { return GameRandom::next() % modulo; }
 
 } // namespace
 
@@ -65,10 +49,7 @@ FishMovement::~FishMovement()
     }
 }
 
-void FishMovement::setRadiusList(CCArray* radii)
-{
-    setRetained(m_radii, radii);
-}
+void FishMovement::setRadiusList(CCArray* radii) { setRetained(m_radii, radii); }
 
 CCPoint FishMovement::radiusAt(int index)
 {
@@ -96,15 +77,9 @@ bool FishMovement::followable(int perimeterValue)
     return false;
 }
 
-void FishMovement::remove()
-{
-    m_host->movementRemove();
-}
+void FishMovement::remove() { m_host->movementRemove(); }
 
-void FishMovement::setSpriteRotation(float degrees)
-{
-    m_host->movementTurn(degrees);
-}
+void FishMovement::setSpriteRotation(float degrees) { m_host->movementTurn(degrees); }
 
 void FishMovement::setHeading(const CCPoint& unit)
 {
@@ -122,35 +97,6 @@ void FishMovement::moveTo(const CCPoint& position)
 }
 
 // Free swimming.
-
-void FishMovement::swimByPattern(float dt)
-{
-    switch (swimPattern) {
-    case 0:
-        swimStraight(dt);
-        break;
-    case 1: {
-        swimWaves(dt);
-        const float margin = isPad() ? 286.0f : 128.0f;
-        const float x = m_host->movementPosition().x;
-        if (headingRight ? x > m_host->movementVisibleRect().size.width + margin : x < -margin) {
-            remove();
-        }
-        break;
-    }
-    case 2:
-        swimLoop(dt);
-        break;
-    case 3:
-        swimCentreOrbit(dt);
-        break;
-    case 4:
-        swimTargetOrbit(dt);
-        break;
-    default:
-        break;
-    }
-}
 
 void FishMovement::swimStraight(float dt)
 {
@@ -214,10 +160,7 @@ bool FishMovement::stepWaves(float dt, float perimeterScale, bool trackMode)
     return true;
 }
 
-void FishMovement::swimWaves(float dt)
-{
-    stepWaves(dt, 1.0f, false);
-}
+void FishMovement::swimWaves(float dt) { stepWaves(dt, 1.0f, false); }
 
 void FishMovement::swimLoop(float dt)
 {
@@ -268,8 +211,8 @@ void FishMovement::swimCentreOrbit(float dt)
         }
         return;
     }
-    const CCPoint centre(visible.getMinX() + visible.size.width / 2.0f,
-        visible.getMinY() + visible.size.height / 2.0f);
+    const CCPoint centre(
+        visible.getMinX() + visible.size.width / 2.0f, visible.getMinY() + visible.size.height / 2.0f);
     const CCPoint r = radiusAt(radiusIndex);
     if (!stepOrbit(dt, centre, perimeter(r.x, r.y))) {
         return;
@@ -465,10 +408,7 @@ void FishMovement::trackStep(float dt)
     checkPathEnd();
 }
 
-void FishMovement::stepStraight(float dt)
-{
-    moveStraight(dt, straightDirection);
-}
+void FishMovement::stepStraight(float dt) { moveStraight(dt, straightDirection); }
 
 void FishMovement::moveStraight(float dt, const CCPoint& direction)
 {
@@ -480,10 +420,7 @@ void FishMovement::moveStraight(float dt, const CCPoint& direction)
     }
 }
 
-void FishMovement::moveEllipse(float dt)
-{
-    stepWaves(dt, 0.5f, true);
-}
+void FishMovement::moveEllipse(float dt) { stepWaves(dt, 0.5f, true); }
 
 bool FishMovement::isStraightLegDone(int direction)
 {
@@ -559,10 +496,7 @@ void FishMovement::moveCuttle(float dt)
     moveTo(ccpDistance(next, pathStart) >= pathLength ? pathEnd : next);
 }
 
-int FishMovement::animationForPartChange(int /*previousAction*/, int /*action*/)
-{
-    return 0;
-}
+int FishMovement::animationForPartChange(int /*previousAction*/, int /*action*/) { return 0; }
 
 void FishMovement::nextCompositePart()
 {
@@ -615,10 +549,7 @@ bool FishMovement::stepCurve(const MoveDataBezier& path, float& elapsed, float d
     return t >= 1.0f;
 }
 
-void FishMovement::moveBezier(float dt)
-{
-    stepCurve(curve, curveElapsed, dt);
-}
+void FishMovement::moveBezier(float dt) { stepCurve(curve, curveElapsed, dt); }
 
 float FishMovement::cubicBezier(float p0, float p1, float p2, float p3, float t)
 {
@@ -629,11 +560,12 @@ float FishMovement::cubicBezier(float p0, float p1, float p2, float p3, float t)
 float FishMovement::quinticBezier(float p0, float p1, float p2, float p3, float p4, float p5, float t)
 {
     const float u = 1.0f - t;
-    const float points[] = {p0, p1, p2, p3, p4, p5};
-    const float binomial[] = {1.0f, 5.0f, 10.0f, 10.0f, 5.0f, 1.0f};
+    const float points[] = { p0, p1, p2, p3, p4, p5 };
+    const float binomial[] = { 1.0f, 5.0f, 10.0f, 10.0f, 5.0f, 1.0f };
     float sum = 0.0f;
     for (int i = 0; i < 6; ++i) {
-        sum += binomial[i] * std::pow(u, static_cast<float>(5 - i)) * std::pow(t, static_cast<float>(i)) * points[i];
+        sum += binomial[i] * std::pow(u, static_cast<float>(5 - i)) * std::pow(t, static_cast<float>(i))
+            * points[i];
     }
     return sum;
 }
@@ -707,9 +639,10 @@ void FishMovement::buildFleeCurveFrom(const MoveDataBezier& path)
     fleeCurve.endPosition = path.endPosition;
     const float signX = draw(2) ? 1.0f : -1.0f;
     const float signY = draw(2) ? 1.0f : -1.0f;
-    CCPoint* targets[] = {&fleeCurve.controlPoint, &fleeCurve.controlPoint2, &fleeCurve.controlPoint3,
-        &fleeCurve.controlPoint4};
-    const CCPoint sources[] = {path.controlPoint, path.controlPoint2, path.controlPoint3, path.controlPoint4};
+    CCPoint* targets[] = { &fleeCurve.controlPoint, &fleeCurve.controlPoint2, &fleeCurve.controlPoint3,
+        &fleeCurve.controlPoint4 };
+    const CCPoint sources[]
+        = { path.controlPoint, path.controlPoint2, path.controlPoint3, path.controlPoint4 };
     for (int i = 0; i < 4; ++i) {
         const float dx = static_cast<float>(draw(100));
         const float dy = static_cast<float>(draw(100));
@@ -727,12 +660,12 @@ void FishMovement::buildRandomFleeCurve()
     fleeCurve.startPosition = m_host->movementPosition();
     // The curve bends away through the half of the field the fish is in and
     // ends above the field, on the side the fish is heading to.
-    const int quadrant = screenQuadrant();
+    const int quadrant = screenQuadrant(m_host->movementPosition());
     const float lowY = quadrant >= 2 ? 0.0f : kFieldHeight / 2.0f;
-    const int way = headingQuadrant();
+    const int way = headingQuadrant(heading);
     const float endLeft = (way == 0 || way == 2) ? 0.0f : kFieldWidth / 2.0f;
-    CCPoint* controls[] = {&fleeCurve.controlPoint, &fleeCurve.controlPoint2, &fleeCurve.controlPoint3,
-        &fleeCurve.controlPoint4};
+    CCPoint* controls[] = { &fleeCurve.controlPoint, &fleeCurve.controlPoint2, &fleeCurve.controlPoint3,
+        &fleeCurve.controlPoint4 };
     for (CCPoint* control : controls) {
         *control = CCPoint(static_cast<float>(draw(static_cast<int>(kFieldWidth))),
             lowY + static_cast<float>(draw(static_cast<int>(kFieldHeight / 2.0f))));
@@ -741,9 +674,8 @@ void FishMovement::buildRandomFleeCurve()
         848.0f + static_cast<float>(draw(100)));
 }
 
-int FishMovement::screenQuadrant()
+int FishMovement::screenQuadrant(const CCPoint& position)
 {
-    const CCPoint position = m_host->movementPosition();
     const bool left = position.x <= 512.0f;
     if (position.y >= 384.0f) {
         return left ? 0 : 1;
@@ -751,18 +683,12 @@ int FishMovement::screenQuadrant()
     return left ? 2 : 3;
 }
 
-int FishMovement::headingQuadrant()
+int FishMovement::headingQuadrant(const CCPoint& direction)
 {
-    if (heading.x < 0.0f && heading.y >= 0.0f) {
-        return 0;
+    if (direction.x < 0.0f) {
+        return direction.y >= 0.0f ? 0 : 2;
     }
-    if (heading.x >= 0.0f && heading.y >= 0.0f) {
-        return 1;
-    }
-    if (heading.x < 0.0f) {
-        return 2;
-    }
-    return 3;
+    return direction.y >= 0.0f ? 1 : 3;
 }
 
 bool FishMovement::isOffScreen()
@@ -770,8 +696,10 @@ bool FishMovement::isOffScreen()
     const CCRect visible = m_host->movementVisibleRect();
     const CCSize size = m_host->movementSpriteSize();
     const CCPoint position = m_host->movementPosition();
-    return position.x < visible.getMinX() - size.width / 2.0f || position.x > visible.getMaxX() + size.width / 2.0f
-        || position.y < visible.getMinY() - size.height / 2.0f || position.y > visible.getMaxY() + size.height / 2.0f;
+    return position.x < visible.getMinX() - size.width / 2.0f
+        || position.x > visible.getMaxX() + size.width / 2.0f
+        || position.y < visible.getMinY() - size.height / 2.0f
+        || position.y > visible.getMaxY() + size.height / 2.0f;
 }
 
 void FishMovement::moveFlee(float dt)
@@ -793,11 +721,11 @@ void FishMovement::buildReturnCurve()
     returnElapsed = 0.0f;
     returnCurve.time = 9.0f;
     returnCurve.startPosition = m_host->movementPosition();
-    const int way = headingQuadrant();
+    const int way = headingQuadrant(heading);
     const float endX = (way == 0 || way == 2) ? -512.0f + static_cast<float>(draw(256))
-                                                : kFieldWidth + static_cast<float>(draw(256));
-    CCPoint* controls[] = {&returnCurve.controlPoint, &returnCurve.controlPoint2, &returnCurve.controlPoint3,
-        &returnCurve.controlPoint4};
+                                              : kFieldWidth + static_cast<float>(draw(256));
+    CCPoint* controls[] = { &returnCurve.controlPoint, &returnCurve.controlPoint2, &returnCurve.controlPoint3,
+        &returnCurve.controlPoint4 };
     for (CCPoint* control : controls) {
         *control = CCPoint(static_cast<float>(draw(static_cast<int>(kFieldWidth))),
             static_cast<float>(draw(static_cast<int>(kFieldHeight))));

@@ -39,10 +39,7 @@ public:
     // Perimeter of the ellipse of a radius pair; see the header comment.
     static int perimeter(float first, float second);
 
-    // One frame of free swimming in the swim pattern; a wave pattern fish
-    // that has left the screen on the side it swims to is removed. Other
-    // patterns do not move the fish.
-    void swimByPattern(float dt);
+    // One frame of a free-swim pattern.
     void swimStraight(float dt);
     void swimWaves(float dt);
     void swimLoop(float dt);
@@ -84,9 +81,9 @@ public:
     virtual void buildFleeCurveFrom(const MoveDataBezier& curve);
     // 0 upper left, 1 upper right, 2 lower left, 3 lower right of a
     // 1024 x 768 field.
-    virtual int screenQuadrant();
+    static int screenQuadrant(const engine2d::CCPoint& point);
     // 0 heading (-,+), 1 (+,+), 2 (-,-), 3 (+,-).
-    virtual int headingQuadrant();
+    static int headingQuadrant(const engine2d::CCPoint& direction);
     virtual bool isOffScreen();
     virtual void buildReturnCurve();
     virtual void buildReturnCurveFrom(const MoveDataBezier& curve);

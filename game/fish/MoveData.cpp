@@ -107,7 +107,7 @@ CompagesDataUnit* CompagesDataUnit::initWithDictionary(CCDictionary* dictionary)
 {
     CCDictionary* move = readDictionary(dictionary, "moveData");
     type = readInt(move, "type");
-    if (type == MoveDataBase::kStraight || type == MoveDataBase::kBezier) {
+    if (move && (type == MoveDataBase::kStraight || type == MoveDataBase::kBezier)) {
         moveData = MoveDataBase::createOfKind(type);
         moveData->initWithDictionary(move);
     }
@@ -120,10 +120,7 @@ MoveDataCompages::MoveDataCompages()
 {
 }
 
-MoveDataCompages::~MoveDataCompages()
-{
-    parts->release();
-}
+MoveDataCompages::~MoveDataCompages() { parts->release(); }
 
 MoveDataBase* MoveDataCompages::initWithDictionary(CCDictionary* dictionary)
 {

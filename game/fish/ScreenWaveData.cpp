@@ -19,10 +19,7 @@ ScreenWaveData::ScreenWaveData()
 {
 }
 
-ScreenWaveData::~ScreenWaveData()
-{
-    unitArray->release();
-}
+ScreenWaveData::~ScreenWaveData() { unitArray->release(); }
 
 ScreenWaveData* ScreenWaveData::initWithDictionary(CCDictionary* dictionary)
 {

@@ -13,10 +13,7 @@ ShipPerWaveData::ShipPerWaveData()
 {
 }
 
-ShipPerWaveData::~ShipPerWaveData()
-{
-    shipArray->release();
-}
+ShipPerWaveData::~ShipPerWaveData() { shipArray->release(); }
 
 ShipPerWaveData* ShipPerWaveData::initWithDictionary(CCDictionary* dictionary)
 {

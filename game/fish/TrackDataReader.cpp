@@ -12,15 +12,12 @@ namespace TrackDataReader {
 
 namespace {
 
-CCString* leaf(CCDictionary* dictionary, const char* key)
-{
-    return dictionary ? dynamic_cast<CCString*>(dictionary->objectForKey(key)) : nullptr;
-}
+    CCString* leaf(CCDictionary* dictionary, const char* key)
+    {
+        return dictionary ? dynamic_cast<CCString*>(dictionary->objectForKey(key)) : nullptr;
+    }
 
-float finite(float value)
-{
-    return std::isfinite(value) ? value : 0.0f;
-}
+    float finite(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 } // namespace
 
@@ -69,7 +66,8 @@ CCArray* readArray(CCDictionary* dictionary, const char* key)
 
 CCDictionary* dictionaryAt(CCArray* array, unsigned int index)
 {
-    return array && index < array->count() ? dynamic_cast<CCDictionary*>(array->objectAtIndex(index)) : nullptr;
+    return array && index < array->count() ? dynamic_cast<CCDictionary*>(array->objectAtIndex(index))
+                                           : nullptr;
 }
 
 } // namespace TrackDataReader

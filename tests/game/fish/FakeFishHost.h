@@ -29,7 +29,7 @@ public:
     engine2d::CCPoint position;
     float rotation = 0.0f;
     int removals = 0;
-    engine2d::CCSize size {40.0f, 20.0f};
+    engine2d::CCSize size { 40.0f, 20.0f };
     int frame = 0;
     int replays = 0;
     int animation = -1;

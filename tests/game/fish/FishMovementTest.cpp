@@ -34,6 +34,28 @@ int run(const std::function<void(float)>& step, FakeFishHost& fish, int frames)
     return n;
 }
 
+// The pattern of a path dictionary's "MoveDict".
+void swim(FishMovement& movement, float dt)
+{
+    switch (movement.swimPattern) {
+    case 0:
+        movement.swimStraight(dt);
+        break;
+    case 1:
+        movement.swimWaves(dt);
+        break;
+    case 2:
+        movement.swimLoop(dt);
+        break;
+    case 3:
+        movement.swimCentreOrbit(dt);
+        break;
+    default:
+        movement.swimTargetOrbit(dt);
+        break;
+    }
+}
+
 CCArray* radii(const std::vector<std::string>& pairs)
 {
     auto* list = new CCArray();
@@ -63,21 +85,25 @@ TEST(FishMovementTest, FreeSwimPatternsFollowTheirFormulas)
 {
     const std::vector<PatternCase> cases = {
         // Straight: 0.4 x speed factor 0.6 x speed 100 = 24 points a second.
-        {"straight right without angle", 0, true, FishMovement::kNoAngle, {100, 100}, {}, 60, {124, 100}, false},
-        {"straight left without angle", 0, false, FishMovement::kNoAngle, {100, 100}, {}, 60, {76, 100}, false},
-        {"straight up at 90 degrees", 0, true, 90, {100, 100}, {}, 60, {100, 124}, false},
+        { "straight right without angle", 0, true, FishMovement::kNoAngle, { 100, 100 }, {}, 60, { 124, 100 },
+            false },
+        { "straight left without angle", 0, false, FishMovement::kNoAngle, { 100, 100 }, {}, 60, { 76, 100 },
+            false },
+        { "straight up at 90 degrees", 0, true, 90, { 100, 100 }, {}, 60, { 100, 124 }, false },
         // Angle 360 leaves on the right (beyond 1024 + the bounds' width 40);
         // angle 0 swims the same way but is judged by the top edge.
-        {"angle 360 leaves on the right", 0, true, 360, {1060, 100}, {}, 60, {1084, 100}, true},
-        {"angle 0 is never removed on the right", 0, true, 0, {1060, 100}, {}, 60, {1084, 100}, false},
+        { "angle 360 leaves on the right", 0, true, 360, { 1060, 100 }, {}, 60, { 1084, 100 }, true },
+        { "angle 0 is never removed on the right", 0, true, 0, { 1060, 100 }, {}, 60, { 1084, 100 }, false },
         // Half-ellipses: radius pair (50, 30) gives perimeter 268.
-        {"waves, first upper arc", 1, true, 0, {}, {"{50,30}", "{70,40}"}, 60, {61.866f, 119.403f}, false},
+        { "waves, first upper arc", 1, true, 0, {}, { "{50,30}", "{70,40}" }, 60, { 61.866f, 119.403f },
+            false },
         // After the first half the centre moves by 50 + 70 and the lower arc
         // of the second pair (70, 40) starts where the upper one ended.
-        {"waves, into the lower arc", 1, true, 0, {}, {"{50,30}", "{70,40}"}, 300, {152.554f, 89.293f}, false},
+        { "waves, into the lower arc", 1, true, 0, {}, { "{50,30}", "{70,40}" }, 300, { 152.554f, 89.293f },
+            false },
         // One loop of pair (100, 60), perimeter 536.
-        {"loop, first second", 2, true, 0, {}, {"{100,60}"}, 60, {106.120f, 220.668f}, false},
-        {"loop, removed after one turn", 2, true, 0, {}, {"{100,60}"}, 1080, {}, true},
+        { "loop, first second", 2, true, 0, {}, { "{100,60}" }, 60, { 106.120f, 220.668f }, false },
+        { "loop, removed after one turn", 2, true, 0, {}, { "{100,60}" }, 1080, {}, true },
     };
     for (const PatternCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +122,7 @@ TEST(FishMovementTest, FreeSwimPatternsFollowTheirFormulas)
         if (c.pattern == 2) {
             movement.orbitCentre = CCPoint(200, 200);
         }
-        run([&](float dt) { movement.swimByPattern(dt); }, fish, c.frames);
+        run([&](float dt) { swim(movement, dt); }, fish, c.frames);
         EXPECT_EQ(fish.removals > 0, c.removed);
         if (!c.removed) {
             EXPECT_NEAR(fish.position.x, c.expected.x, 0.01f);
@@ -108,8 +134,8 @@ TEST(FishMovementTest, FreeSwimPatternsFollowTheirFormulas)
 TEST(FishMovementTest, TheSpriteFacesTheWayTheFishSwims)
 {
     // (atan2(x, y) + pi / 2) in degrees, x first.
-    const std::vector<std::pair<CCPoint, float>> cases = {
-        {{1, 0}, 180.0f}, {{-1, 0}, 0.0f}, {{0, 1}, 90.0f}, {{0, -1}, 270.0f}};
+    const std::vector<std::pair<CCPoint, float>> cases
+        = { { { 1, 0 }, 180.0f }, { { -1, 0 }, 0.0f }, { { 0, 1 }, 90.0f }, { { 0, -1 }, 270.0f } };
     for (const auto& [unit, degrees] : cases) {
         FakeFishHost fish;
         FishMovement movement(&fish);
@@ -125,36 +151,36 @@ TEST(FishMovementTest, TargetOrbitUsesTheTargetForItsPerimeter)
     EXPECT_EQ(FishMovement::perimeter(512, 384), 2924);
     FakeFishHost fish;
     FishMovement movement(&fish);
-    CCArray* list = radii({"{100,50}"});
+    CCArray* list = radii({ "{100,50}" });
     movement.setRadiusList(list);
     list->release();
     movement.swimPattern = 4;
     movement.targetPoint = CCPoint(512, 384);
     movement.headingAngle = 90.0f;
-    run([&](float dt) { movement.swimByPattern(dt); }, fish, 60);
+    run([&](float dt) { swim(movement, dt); }, fish, 60);
     EXPECT_NEAR(movement.headingAngle, 90.0f - 180.0f * 100.0f / 2924.0f, 0.001f);
     EXPECT_NEAR(fish.position.x, 522.724f, 0.01f);
     EXPECT_NEAR(fish.position.y, 433.712f, 0.01f);
     // Removed before moving once it has passed more than one lap.
     movement.laps = 2;
-    movement.swimByPattern(kFrame);
+    swim(movement, kFrame);
     EXPECT_EQ(fish.removals, 1);
 }
 
 TEST(FishMovementTest, CentreOrbitLeavesAfterThreeLapsButNotInTheTutorial)
 {
-    for (bool tutorial : {false, true}) {
+    for (bool tutorial : { false, true }) {
         SCOPED_TRACE(tutorial ? "tutorial" : "play");
         FakeFishHost fish;
         fish.tutorial = tutorial;
         FishMovement movement(&fish);
-        CCArray* list = radii({"{100,50}"});
+        CCArray* list = radii({ "{100,50}" });
         movement.setRadiusList(list);
         list->release();
         movement.swimPattern = 3;
         movement.headingAngle = 0.0f;
         // 180 x 100 / 514 degrees a second: a lap in about 10.3 s.
-        const int frames = run([&](float dt) { movement.swimByPattern(dt); }, fish, 60 * 120);
+        const int frames = run([&](float dt) { swim(movement, dt); }, fish, 60 * 120);
         if (tutorial) {
             EXPECT_EQ(fish.removals, 0);
             EXPECT_GE(movement.laps, 11);
@@ -172,7 +198,7 @@ TEST(FishMovementTest, RadiiReadAsZeroInAFormationAndWithoutAList)
     FakeFishHost fish;
     FishMovement movement(&fish);
     EXPECT_EQ(movement.radiusAt(0).x, 0.0f);
-    CCArray* list = radii({"{10,20}", "{30,40}"});
+    CCArray* list = radii({ "{10,20}", "{30,40}" });
     movement.setRadiusList(list);
     list->release();
     EXPECT_EQ(movement.radiusAt(5).x, 30.0f);
@@ -183,17 +209,17 @@ TEST(FishMovementTest, RadiiReadAsZeroInAFormationAndWithoutAList)
 
 TEST(FishMovementTest, AnEllipseWithoutSizeLeavesPlayInsteadOfDividingByZero)
 {
-    for (int pattern : {1, 2, 3, 4}) {
+    for (int pattern : { 1, 2, 3, 4 }) {
         SCOPED_TRACE(pattern);
         velorin_test::ReportLog log;
         FakeFishHost fish;
         fish.position = CCPoint(300, 300);
         FishMovement movement(&fish);
-        CCArray* list = radii({"{0,0}"});
+        CCArray* list = radii({ "{0,0}" });
         movement.setRadiusList(list);
         list->release();
         movement.swimPattern = pattern;
-        movement.swimByPattern(kFrame);
+        swim(movement, kFrame);
         EXPECT_EQ(fish.removals, 1);
         EXPECT_TRUE(std::isfinite(fish.position.x) && std::isfinite(fish.position.y));
         EXPECT_EQ(log.lines().size(), 1u) << log.text();

@@ -42,10 +42,10 @@ ShipPerWaveData* readWave(const PlistValue& root)
 
 PlistValue track(int type, PlistDictionary move)
 {
-    move.insert(move.begin(), {"action", "2"});
-    move.insert(move.begin(), {"type", std::to_string(type)});
-    return PlistDictionary {{"actorType", "3"}, {"actorName", "7"}, {"type", std::to_string(type)},
-        {"initPos", "{12,34}"}, {"moveData", move}};
+    move.insert(move.begin(), { "action", "2" });
+    move.insert(move.begin(), { "type", std::to_string(type) });
+    return PlistDictionary { { "actorType", "3" }, { "actorName", "7" }, { "type", std::to_string(type) },
+        { "initPos", "{12,34}" }, { "moveData", move } };
 }
 
 template <typename T> T* moveAt(ShipPerWaveData* wave, unsigned int index)
@@ -59,31 +59,38 @@ template <typename T> T* moveAt(ShipPerWaveData* wave, unsigned int index)
 TEST(TrackLibraryRecordTest, EveryKindOfMoveDataIsRead)
 {
     const PlistArray ships = {
-        track(0, {{"speed", "80.5"}, {"startPosition", "{1,2}"}, {"endPosition", "{3,4}"}}),
-        track(1, {{"speed", "40"}, {"onTheRrc", "1"}, {"Radius", PlistArray {"{1,1}", "{2,2}", "{30,20}"}},
-                     {"beRightDir", "0"}}),
-        track(2, {{"speed", "60"}, {"radius", "45"}, {"initDir", "3"}, {"straightDistance", "200"},
-                     {"clockwise", "2"}}),
-        track(3, {{"acceleration", "5"}, {"minusAcceleration", "6"}, {"speedUpFrameStart", "1"},
-                     {"speedUpFrameEnd", "4"}, {"speedDownFrameStart", "5"}, {"speedDownFrameEnd", "8"},
-                     {"originalSpeed", "90"}, {"startPosition", "{0,0}"}, {"endPosition", "{900,10}"}}),
-        track(4, {{"startPosition", "{0,0}"}, {"endPosition", "{5,5}"}, {"controlPoint", "{1,1}"},
-                     {"controlPoint2", "{2,2}"}, {"controlPoint3", "{3,3}"}, {"controlPoint4", "{4,4}"},
-                     {"time", "7.5"}}),
-        track(5, {{"partCount", "3"},
-                     {"paths",
-                         PlistArray {
-                             PlistDictionary {{"moveData", PlistDictionary {{"type", "0"}, {"speed", "10"}}},
-                                 {"endCondition", "1.5"}},
-                             PlistDictionary {{"moveData", PlistDictionary {{"type", "1"}, {"speed", "10"}}},
-                                 {"endCondition", "2.5"}},
-                             PlistDictionary {{"moveData", PlistDictionary {{"type", "4"}, {"time", "3"}}},
-                                 {"endCondition", "0"}}}}}),
-        track(1, {{"speed", "40"}}),
-        track(9, {{"speed", "40"}}),
+        track(0, { { "speed", "80.5" }, { "startPosition", "{1,2}" }, { "endPosition", "{3,4}" } }),
+        track(1,
+            { { "speed", "40" }, { "onTheRrc", "1" },
+                { "Radius", PlistArray { "{1,1}", "{2,2}", "{30,20}" } }, { "beRightDir", "0" } }),
+        track(2,
+            { { "speed", "60" }, { "radius", "45" }, { "initDir", "3" }, { "straightDistance", "200" },
+                { "clockwise", "2" } }),
+        track(3,
+            { { "acceleration", "5" }, { "minusAcceleration", "6" }, { "speedUpFrameStart", "1" },
+                { "speedUpFrameEnd", "4" }, { "speedDownFrameStart", "5" }, { "speedDownFrameEnd", "8" },
+                { "originalSpeed", "90" }, { "startPosition", "{0,0}" }, { "endPosition", "{900,10}" } }),
+        track(4,
+            { { "startPosition", "{0,0}" }, { "endPosition", "{5,5}" }, { "controlPoint", "{1,1}" },
+                { "controlPoint2", "{2,2}" }, { "controlPoint3", "{3,3}" }, { "controlPoint4", "{4,4}" },
+                { "time", "7.5" } }),
+        track(5,
+            { { "partCount", "3" },
+                { "paths",
+                    PlistArray { PlistDictionary {
+                                     { "moveData", PlistDictionary { { "type", "0" }, { "speed", "10" } } },
+                                     { "endCondition", "1.5" } },
+                        PlistDictionary {
+                            { "moveData", PlistDictionary { { "type", "1" }, { "speed", "10" } } },
+                            { "endCondition", "2.5" } },
+                        PlistDictionary {
+                            { "moveData", PlistDictionary { { "type", "4" }, { "time", "3" } } },
+                            { "endCondition", "0" } } } } }),
+        track(1, { { "speed", "40" } }),
+        track(9, { { "speed", "40" } }),
     };
-    ShipPerWaveData* wave = readWave(
-        PlistDictionary {{"shipArray", ships}, {"isSingle", "1"}, {"loopCount", "2"}, {"delay", "1.25"}});
+    ShipPerWaveData* wave = readWave(PlistDictionary {
+        { "shipArray", ships }, { "isSingle", "1" }, { "loopCount", "2" }, { "delay", "1.25" } });
     EXPECT_TRUE(wave->isSingle);
     EXPECT_EQ(wave->loopCount, 2);
     EXPECT_FLOAT_EQ(wave->delay, 1.25f);
@@ -153,9 +160,9 @@ TEST(TrackLibraryRecordTest, EveryKindOfMoveDataIsRead)
 
 TEST(TrackLibraryRecordTest, ScreensListTheirUnits)
 {
-    CCDictionary* dictionary = parse(PlistDictionary {{"unitArray",
-        PlistArray {PlistDictionary {{"delay", "2"}, {"fishWaveIdx", "1"}},
-            PlistDictionary {{"delay", "0.5"}, {"fishWaveIdx", "0"}}}}});
+    CCDictionary* dictionary = parse(PlistDictionary { { "unitArray",
+        PlistArray { PlistDictionary { { "delay", "2" }, { "fishWaveIdx", "1" } },
+            PlistDictionary { { "delay", "0.5" }, { "fishWaveIdx", "0" } } } } });
     ASSERT_NE(dictionary, nullptr);
     auto* screen = new ScreenWaveData();
     screen->initWithDictionary(dictionary);
@@ -173,14 +180,17 @@ TEST(TrackLibraryRecordTest, DamagedTreesReadAsEmptyOrZero)
     // numbers that are not finite, items that are not dictionaries.
     const PlistArray ships = {
         "not a track",
-        PlistDictionary {{"type", PlistArray {"4"}}, {"initPos", PlistDictionary {}}, {"moveData", "text"}},
-        PlistDictionary {{"type", "4"}, {"initPos", "{nan,inf}"},
-            {"moveData", PlistDictionary {{"type", "4"}, {"time", "inf"}, {"endPosition", "{1e40,-1e40}"}}}},
-        PlistDictionary {{"type", "5"}, {"moveData", PlistDictionary {{"paths", "none"}}}},
-        PlistDictionary {{"type", "5"}, {"moveData", PlistDictionary {{"paths", PlistArray {"x", PlistArray {}}}}}},
+        PlistDictionary {
+            { "type", PlistArray { "4" } }, { "initPos", PlistDictionary {} }, { "moveData", "text" } },
+        PlistDictionary { { "type", "4" }, { "initPos", "{nan,inf}" },
+            { "moveData",
+                PlistDictionary { { "type", "4" }, { "time", "inf" }, { "endPosition", "{1e40,-1e40}" } } } },
+        PlistDictionary { { "type", "5" }, { "moveData", PlistDictionary { { "paths", "none" } } } },
+        PlistDictionary { { "type", "5" },
+            { "moveData", PlistDictionary { { "paths", PlistArray { "x", PlistArray {} } } } } },
     };
-    ShipPerWaveData* wave = readWave(PlistDictionary {{"shipArray", ships}, {"loopCount", PlistArray {}},
-        {"delay", "nan"}, {"isSingle", PlistDictionary {}}});
+    ShipPerWaveData* wave = readWave(PlistDictionary { { "shipArray", ships }, { "loopCount", PlistArray {} },
+        { "delay", "nan" }, { "isSingle", PlistDictionary {} } });
     EXPECT_EQ(wave->loopCount, 0);
     EXPECT_EQ(wave->delay, 0.0f);
     EXPECT_FALSE(wave->isSingle);
