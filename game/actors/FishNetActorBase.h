@@ -78,6 +78,14 @@ public:
     virtual float getFireStamp() { return m_fireStamp; }
     virtual void setFireStamp(float stamp) { m_fireStamp = stamp; }
 
+    // The names the weapons and the scene use for the same fields.
+    int getNetKind() { return getNetType(); }
+    void setNetKind(int kind) { setNetType(kind); }
+    bool isCatching() { return isJudging(); }
+    void setCatching(bool catching) { setJudging(catching); }
+    engine2d::CCNode* getParticle() { return getEffect(); }
+    void setParticle(engine2d::CCNode* particle) { setEffect(particle); }
+
 private:
     engine2d::CCNode* m_effect = nullptr; // retained
     bool m_judging = false;
