@@ -17,11 +17,14 @@
 // BaseFishActorMovement.cpp.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine2d/cocoa/CCGeometry.h"
 #include "framework/actors/BaseActor.h"
+#include "game/fish/FishMovement.h"
+#include "game/fish/FishMovementHost.h"
 
 namespace engine2d {
 class CCArray;
@@ -307,4 +310,16 @@ protected:
 
     engine2d::CCObject* m_formationInfo = nullptr; // retained
     engine2d::CCArray* m_attachedEffects = nullptr; // retained while active
+
+private:
+    class MovementHost;
+    class MovementStep;
+    // The movers work on their own copy of the movement state: a step
+    // copies the fish's state in and the result back out.
+    FishMovement& movement();
+    void loadMovement();
+    void storeMovement();
+
+    std::unique_ptr<FishMovementHost> m_movementHost;
+    std::unique_ptr<FishMovement> m_movement;
 };

@@ -30,6 +30,8 @@ public:
     virtual engine2d::CCNode* lowerLayer() { return nullptr; }
     // The scene is between rounds, letting the formation waves swim.
     virtual bool isSceneFormationPhase() { return false; }
+    // The scene runs the tutorial: fish circling the centre keep circling.
+    virtual bool isSceneTutorial() { return false; }
     // The game controller's mark; 3 while the pause menu is shown.
     virtual int gameControllerMark() { return 0; }
 
