@@ -7,16 +7,19 @@
 // exits with status 1.
 #include "engine2d/CCDirector.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/CCApplication.h"
 #include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/platform/linux/AppWindow.h"
-#include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/linux/Desktop.h"
-#include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/platform/linux/InputPump.h"
+#include "game/GameRandom.h"
+#include "game/GameStateSummary.h"
+#include "game/player/PlayerActorBase.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +35,9 @@ struct Options {
     bool headless = false;
     unsigned long long frames = 0;
     bool help = false;
+    bool seeded = false;
+    unsigned int seed = 0;
+    bool summary = false;
     AppWindow::Options window;
 };
 
@@ -50,29 +56,53 @@ struct OptionSpec {
 // value (which would make a limit no limit).
 bool parseCount(const char* text, unsigned long long& count)
 {
-    if (!text || *text < '0' || *text > '9')
+    if (!text || *text < '0' || *text > '9') {
         return false;
+    }
     char* end = nullptr;
     errno = 0;
     count = std::strtoull(text, &end, 10);
     return *end == '\0' && errno != ERANGE && count > 0;
 }
 
+// A seed is any whole number that fits the generator's 32 bits, 0 included.
+bool parseSeed(const char* text, unsigned int& seed)
+{
+    if (!text || *text < '0' || *text > '9') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != '\0' || errno == ERANGE || value > 4294967295ULL) {
+        return false;
+    }
+    seed = static_cast<unsigned int>(value);
+    return true;
+}
+
 constexpr OptionSpec kOptions[] = {
-    {"--headless", nullptr, "run without a window (needed where there is no display)", nullptr,
-        [](Options& options, const char*) { return options.headless = true; }},
-    {"--frames", "N", "stop after N frames; headless runs then step a fixed 1/60 s clock",
+    { "--headless", nullptr, "run without a window (needed where there is no display)", nullptr,
+        [](Options& options, const char*) { return options.headless = true; } },
+    { "--frames", "N", "stop after N frames; headless runs then step a fixed 1/60 s clock",
         "a whole number from 1 to 18446744073709551615",
-        [](Options& options, const char* value) { return parseCount(value, options.frames); }},
-    {"--help", nullptr, "show this help", nullptr,
-        [](Options& options, const char*) { return options.help = true; }},
+        [](Options& options, const char* value) { return parseCount(value, options.frames); } },
+    { "--seed", "N", "start the game's random numbers from N, so that a run plays the same way each time",
+        "a whole number from 0 to 4294967295",
+        [](Options& options, const char* value) { return options.seeded = parseSeed(value, options.seed); } },
+    { "--summary", nullptr,
+        "print one line of the game's state when the run ends (scene, coins, fish, bullets, nets)", nullptr,
+        [](Options& options, const char*) { return options.summary = true; } },
+    { "--help", nullptr, "show this help", nullptr,
+        [](Options& options, const char*) { return options.help = true; } },
 };
 
 void printUsage(FILE* out)
 {
     std::fprintf(out, "usage: velorin [options]\n");
     for (const OptionSpec& option : kOptions) {
-        std::string left = std::string(option.name) + (option.argument ? std::string(" ") + option.argument : "");
+        std::string left
+            = std::string(option.name) + (option.argument ? std::string(" ") + option.argument : "");
         std::fprintf(out, "  %-20s %s\n", left.c_str(), option.help);
     }
     AppWindow::printHelp(out);
@@ -83,13 +113,15 @@ bool parseOptions(int argc, char** argv, Options& options)
     for (int i = 1; i < argc; ++i) {
         const OptionSpec* spec = nullptr;
         for (const OptionSpec& option : kOptions) {
-            if (std::strcmp(argv[i], option.name) == 0)
+            if (std::strcmp(argv[i], option.name) == 0) {
                 spec = &option;
+            }
         }
         if (!spec) {
             int used = AppWindow::parseOption(argc, argv, i, options.window);
-            if (used < 0)
+            if (used < 0) {
                 return false;
+            }
             if (used > 0) {
                 i += used - 1;
                 continue;
@@ -106,14 +138,12 @@ bool parseOptions(int argc, char** argv, Options& options)
             value = argv[++i];
         }
         if (!spec->apply(options, value)) {
-            report("bad value '%s' for %s (%s)", value ? value : "", spec->name,
-                spec->accepted);
+            report("bad value '%s' for %s (%s)", value ? value : "", spec->name, spec->accepted);
             return false;
         }
     }
     return true;
 }
-
 
 // The application object until the game's own application class takes over:
 // it starts the frame loop on an empty scene, and hears the window's
@@ -137,7 +167,7 @@ public:
 
     void applicationWillResignActive() override { CCDirector::sharedDirector()->pause(); }
     void applicationDidBecomeActive() override { CCDirector::sharedDirector()->resume(); }
-    void applicationWillTerminate() override {}
+    void applicationWillTerminate() override { }
 };
 
 } // namespace
@@ -145,27 +175,34 @@ public:
 int main(int argc, char** argv)
 {
     Options options;
-    if (!AppWindow::readSettings(options.window) || !parseOptions(argc, argv, options))
+    if (!AppWindow::readSettings(options.window) || !parseOptions(argc, argv, options)) {
         return 2;
+    }
     if (options.help) {
         printUsage(stdout);
         return 0;
     }
     if (!options.headless && !Desktop::hasDisplay()) {
-        report(
-            "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-            "run with --headless to play without a window");
+        report("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+               "run with --headless to play without a window");
         return 1;
     }
     // Saves cut short by an earlier crash leave their temporary files behind.
-    for (const std::string& folder : {AppFolders::documents(), AppFolders::library(), AppFolders::caches()})
+    for (const std::string& folder :
+        { AppFolders::documents(), AppFolders::library(), AppFolders::caches() }) {
         FileIO::removeStaleTemporaries(folder);
-    FrameClock::setMode(options.headless && options.frames > 0 ? FrameClock::FixedStep : FrameClock::RealTime);
+    }
+    if (options.seeded) {
+        GameRandom::seed(options.seed);
+    }
+    FrameClock::setMode(
+        options.headless && options.frames > 0 ? FrameClock::FixedStep : FrameClock::RealTime);
     FrameDriver::quitOnSignals();
 
     options.window.headless = options.headless;
-    if (!AppWindow::open(options.window, "Velorin"))
+    if (!AppWindow::open(options.window, "Velorin")) {
         return 1;
+    }
     VelorinApplication application;
     InputPump::setApplicationEvents(&application);
     CCApplication::sharedApplication()->run();
@@ -177,6 +214,10 @@ int main(int argc, char** argv)
     unsigned int framesBefore = CCDirector::sharedDirector()->getTotalFrames();
     bool snapshotWritten = AppWindow::run(options.frames);
     std::printf("frames: %u\n", CCDirector::sharedDirector()->getTotalFrames() - framesBefore);
+    if (options.summary) {
+        std::printf("%s\n", GameStateSummary::line().c_str());
+        PlayerActorBase::purgeSharedPlayers();
+    }
     AppWindow::close();
     InputPump::setApplicationEvents(nullptr);
     return snapshotWritten ? 0 : 1;

@@ -24,6 +24,11 @@ QNGameController* QNGameController::sharedGame()
     return g_sharedGame;
 }
 
+bool QNGameController::hasSharedGame()
+{
+    return g_sharedGame != nullptr;
+}
+
 void QNGameController::setSharedGame(QNGameController* controller)
 {
     if (g_sharedGame == controller)
