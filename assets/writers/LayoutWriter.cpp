@@ -50,12 +50,30 @@ LayoutNode::LayoutNode(std::string name)
         set("color", layoutColor(255, 255, 255));
     }
     // GL_SRC_ALPHA (770) or GL_ONE (1) with GL_ONE_MINUS_SRC_ALPHA (771).
-    if (isOneOf(className, { "CCLayerColor", "CCLayerGradient" }))
+    if (isOneOf(className, { "CCLayerColor", "CCLayerGradient" })) {
         set("blendFunc", layoutBlendFunc(770, 771));
-    if (className == "CCSprite")
+    }
+    if (className == "CCSprite") {
         set("blendFunc", layoutBlendFunc(1, 771));
-    if (className == "CCMenuItemImage")
+    }
+    if (className == "CCMenuItemImage") {
         set("isEnabled", true);
+    }
+    // Absent particle keys read as zeros (no life, no emission, transparent
+    // black, zero blend factors): the editor's new emitter is an endless
+    // stream of white, opaque, premultiplied particles.
+    if (className == "CCParticleSystem") {
+        set("emitterMode", 0);
+        set("emissionRate", 10.0);
+        set("duration", -1.0);
+        set("totalParticles", 50);
+        set("life", 1.0);
+        set("startSize", 16);
+        set("endSize", 16);
+        set("startColor", layoutColor4(1, 1, 1, 1));
+        set("endColor", layoutColor4(1, 1, 1, 1));
+        set("blendFunc", layoutBlendFunc(1, 771));
+    }
 }
 
 LayoutNode& LayoutNode::set(const std::string& key, PlistValue value)
@@ -79,8 +97,9 @@ LayoutNode& LayoutNode::add(LayoutNode child)
 PlistValue nodeDictionary(const LayoutNode& node)
 {
     PlistArray children;
-    for (const LayoutNode& child : node.children)
+    for (const LayoutNode& child : node.children) {
         children.push_back(nodeDictionary(child));
+    }
     return PlistDictionary {
         { "class", node.className },
         { "properties", node.properties },
@@ -97,6 +116,9 @@ PlistValue layoutDocument(const Layout& layout)
     };
 }
 
-bool writeLayout(const std::string& path, const Layout& layout) { return writePlist(path, layoutDocument(layout)); }
+bool writeLayout(const std::string& path, const Layout& layout)
+{
+    return writePlist(path, layoutDocument(layout));
+}
 
 } // namespace assets

@@ -23,8 +23,8 @@ PlistValue layoutBlendFunc(int source, int destination);
 struct LayoutNode {
     // A node of the class with the properties the editor writes for every
     // node of it: placement, scale 1, anchor, visible, no tag, z 0, touch on
-    // for menus, and opacity 255, white and alpha blending where the class
-    // has them.
+    // for menus, opacity 255, white and alpha blending where the class has
+    // them, and for particle systems an endless emitter of white particles.
     explicit LayoutNode(std::string className);
 
     // Stores a property, replacing one of the same key.

@@ -1,16 +1,19 @@
 #include "engine2d/extern/CCBReader/CCBReader.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
+#include "engine2d/label_nodes/CCLabelBMFont.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CObject.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/PropertyList.h"
@@ -20,12 +23,17 @@
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/InputLimits.h"
 #include "engine2d/support/VisibleRect.h"
+#include "engine2d/textures/CCTextureCache.h"
 
 namespace engine2d {
 
 namespace {
 
     constexpr const char* kMissingTexture = "missing-texture.png";
+    constexpr const char* kMissingFont = "missing-font.fnt";
+    // Room for the particles a layout's emitter is made with; a larger total
+    // grows it.
+    constexpr unsigned int kLayoutParticles = 2048;
 
     CCBReader::ResourceNameResolver s_resolver = nullptr;
 
@@ -38,15 +46,24 @@ namespace {
     const char* kindName(Kind kind)
     {
         switch (kind) {
-        case Kind::Int: return "an integer";
-        case Kind::Float: return "a number";
-        case Kind::Bool: return "a flag";
-        case Kind::Text: return "a text";
-        case Kind::Point: return "a point of two numbers";
-        case Kind::Size: return "a size of two numbers";
-        case Kind::Color3: return "a colour of three integers";
-        case Kind::Color4: return "a colour of four numbers";
-        case Kind::Blend: return "a blend function of two integers";
+        case Kind::Int:
+            return "an integer";
+        case Kind::Float:
+            return "a number";
+        case Kind::Bool:
+            return "a flag";
+        case Kind::Text:
+            return "a text";
+        case Kind::Point:
+            return "a point of two numbers";
+        case Kind::Size:
+            return "a size of two numbers";
+        case Kind::Color3:
+            return "a colour of three integers";
+        case Kind::Color4:
+            return "a colour of four numbers";
+        case Kind::Blend:
+            return "a blend function of two integers";
         }
         return "";
     }
@@ -56,10 +73,14 @@ namespace {
         switch (kind) {
         case Kind::Point:
         case Kind::Size:
-        case Kind::Blend: return 2;
-        case Kind::Color3: return 3;
-        case Kind::Color4: return 4;
-        default: return 0;
+        case Kind::Blend:
+            return 2;
+        case Kind::Color3:
+            return 3;
+        case Kind::Color4:
+            return 4;
+        default:
+            return 0;
         }
     }
 
@@ -72,15 +93,32 @@ namespace {
         { "customClass", Kind::Text }, { "memberVarAssignmentType", Kind::Int },
         { "memberVarAssignmentName", Kind::Text }, { "zOrder", Kind::Int } };
     const KeyKinds kLayerKeys = { { "touchEnabled", Kind::Bool }, { "accelerometerEnabled", Kind::Bool } };
-    const KeyKinds kColorKeys = { { "color", Kind::Color3 }, { "opacity", Kind::Int }, { "blendFunc", Kind::Blend } };
+    const KeyKinds kColorKeys
+        = { { "color", Kind::Color3 }, { "opacity", Kind::Int }, { "blendFunc", Kind::Blend } };
     const KeyKinds kGradientKeys
         = { { "endColor", Kind::Color3 }, { "endOpacity", Kind::Int }, { "vector", Kind::Point } };
-    const KeyKinds kSpriteKeys = { { "opacity", Kind::Int }, { "color", Kind::Color3 }, { "flipX", Kind::Bool },
-        { "flipY", Kind::Bool }, { "blendFunc", Kind::Blend }, { "spriteFile", Kind::Text },
-        { "spriteFramesFile", Kind::Text } };
+    const KeyKinds kSpriteKeys = { { "opacity", Kind::Int }, { "color", Kind::Color3 },
+        { "flipX", Kind::Bool }, { "flipY", Kind::Bool }, { "blendFunc", Kind::Blend },
+        { "spriteFile", Kind::Text }, { "spriteFramesFile", Kind::Text } };
     const KeyKinds kMenuItemKeys = { { "isEnabled", Kind::Bool }, { "spriteFileNormal", Kind::Text },
         { "spriteFileSelected", Kind::Text }, { "spriteFileDisabled", Kind::Text },
         { "spriteFramesFile", Kind::Text }, { "target", Kind::Int }, { "selector", Kind::Text } };
+    const KeyKinds kLabelKeys = { { "opacity", Kind::Int }, { "color", Kind::Color3 },
+        { "string", Kind::Text }, { "fontFile", Kind::Text } };
+    // Sizes, spins, radii, angles, speeds and accelerations are whole numbers.
+    const KeyKinds kParticleKeys = { { "spriteFile", Kind::Text }, { "emitterMode", Kind::Int },
+        { "emissionRate", Kind::Float }, { "duration", Kind::Float }, { "posVar", Kind::Point },
+        { "totalParticles", Kind::Int }, { "life", Kind::Float }, { "lifeVar", Kind::Float },
+        { "startSize", Kind::Int }, { "startSizeVar", Kind::Int }, { "endSize", Kind::Int },
+        { "endSizeVar", Kind::Int }, { "startSpin", Kind::Int }, { "startSpinVar", Kind::Int },
+        { "endSpin", Kind::Int }, { "endSpinVar", Kind::Int }, { "startColor", Kind::Color4 },
+        { "startColorVar", Kind::Color4 }, { "endColor", Kind::Color4 }, { "endColorVar", Kind::Color4 },
+        { "blendFunc", Kind::Blend }, { "startRadius", Kind::Int }, { "startRadiusVar", Kind::Int },
+        { "endRadius", Kind::Int }, { "endRadiusVar", Kind::Int }, { "rotatePerSecond", Kind::Int },
+        { "rotatePerSecondVar", Kind::Int }, { "gravity", Kind::Point }, { "angle", Kind::Int },
+        { "angleVar", Kind::Int }, { "speed", Kind::Int }, { "speedVar", Kind::Int },
+        { "tangentialAccel", Kind::Int }, { "tangentialAccelVar", Kind::Int }, { "radialAccel", Kind::Int },
+        { "radialAccelVar", Kind::Int } };
 
     // The keys each known class reads, by part.
     const std::map<std::string, std::vector<const KeyKinds*>>& classKeys()
@@ -93,6 +131,8 @@ namespace {
             { "CCLayerGradient", { &kNodeKeys, &kLayerKeys, &kColorKeys, &kGradientKeys } },
             { "CCSprite", { &kNodeKeys, &kSpriteKeys } },
             { "CCMenuItemImage", { &kNodeKeys, &kMenuItemKeys } },
+            { "CCLabelBMFont", { &kNodeKeys, &kLabelKeys } },
+            { "CCParticleSystem", { &kNodeKeys, &kParticleKeys } },
         };
         return keys;
     }
@@ -102,14 +142,17 @@ namespace {
     bool fits(CCObject* value, Kind kind)
     {
         const unsigned count = countOf(kind);
-        if (count == 0)
+        if (count == 0) {
             return dynamic_cast<CCString*>(value) != nullptr;
+        }
         CCArray* items = dynamic_cast<CCArray*>(value);
-        if (!items || items->count() != count)
+        if (!items || items->count() != count) {
             return false;
+        }
         for (unsigned i = 0; i < count; ++i) {
-            if (!dynamic_cast<CCString*>(items->objectAtIndex(i)))
+            if (!dynamic_cast<CCString*>(items->objectAtIndex(i))) {
                 return false;
+            }
         }
         return true;
     }
@@ -148,38 +191,69 @@ namespace {
         return items && items->count() == count ? items : nullptr;
     }
 
+    // Why the emitter cannot take the layout's values; empty when it can. It
+    // knows two modes, and one system draws a bounded number of particles.
+    std::string checkParticleValues(CCDictionary* properties)
+    {
+        const int mode = CCBReader::readInt(properties, "emitterMode");
+        if (mode != kCCParticleModeGravity && mode != kCCParticleModeRadius) {
+            return "the CCParticleSystem emitter mode " + std::to_string(mode) + " is neither 0 nor 1";
+        }
+        const int total = CCBReader::readInt(properties, "totalParticles");
+        if (total < 0 || static_cast<unsigned int>(total) > CCParticleSystem::kMaxParticles) {
+            return "the CCParticleSystem total of " + std::to_string(total) + " particles is outside 0 to "
+                + std::to_string(CCParticleSystem::kMaxParticles);
+        }
+        return "";
+    }
+
     // Why the node dictionary (and its subtree) cannot be built; empty when
     // it can. Nodes of unknown classes are not read, so not checked either.
     std::string checkNode(CCObject* object, size_t depth)
     {
-        if (depth > InputLimits::kMaxNesting)
+        if (depth > InputLimits::kMaxNesting) {
             return "nodes nested more than " + std::to_string(InputLimits::kMaxNesting) + " deep";
+        }
         CCDictionary* node = dynamic_cast<CCDictionary*>(object);
-        if (!node)
+        if (!node) {
             return "a node is not a dictionary";
+        }
         CCObject* name = node->objectForKey("class");
-        if (name && !dynamic_cast<CCString*>(name))
+        if (name && !dynamic_cast<CCString*>(name)) {
             return "a node's class is not a text";
+        }
         const std::string className = name ? static_cast<CCString*>(name)->getCString() : "";
-        if (!isKnownClass(className))
+        if (!isKnownClass(className)) {
             return "";
+        }
         CCObject* properties = node->objectForKey("properties");
-        if (properties && !dynamic_cast<CCDictionary*>(properties))
+        if (properties && !dynamic_cast<CCDictionary*>(properties)) {
             return "the properties of a " + className + " are not a dictionary";
+        }
         for (const KeyKinds* part : classKeys().at(className)) {
             for (const auto& [key, kind] : *part) {
-                CCObject* value = properties ? static_cast<CCDictionary*>(properties)->objectForKey(key) : nullptr;
-                if (value && !fits(value, kind))
+                CCObject* value
+                    = properties ? static_cast<CCDictionary*>(properties)->objectForKey(key) : nullptr;
+                if (value && !fits(value, kind)) {
                     return "the " + className + " property \"" + key + "\" is not " + kindName(kind);
+                }
+            }
+        }
+        if (className == "CCParticleSystem") {
+            std::string problem = checkParticleValues(static_cast<CCDictionary*>(properties));
+            if (!problem.empty()) {
+                return problem;
             }
         }
         CCObject* children = node->objectForKey("children");
-        if (children && !dynamic_cast<CCArray*>(children))
+        if (children && !dynamic_cast<CCArray*>(children)) {
             return "the children of a " + className + " are not an array";
+        }
         for (unsigned i = 0; children && i < static_cast<CCArray*>(children)->count(); ++i) {
             std::string problem = checkNode(static_cast<CCArray*>(children)->objectAtIndex(i), depth + 1);
-            if (!problem.empty())
+            if (!problem.empty()) {
                 return problem;
+            }
         }
         return "";
     }
@@ -189,20 +263,25 @@ namespace {
     {
         CCObject* type = root->objectForKey("fileType");
         if (!type || !dynamic_cast<CCString*>(type) || static_cast<CCString*>(type)->length() == 0
-            || std::string(static_cast<CCString*>(type)->getCString()) != "LayoutEditor")
+            || std::string(static_cast<CCString*>(type)->getCString()) != "LayoutEditor") {
             return "not a layout (file type is not \"LayoutEditor\")";
+        }
         CCObject* version = root->objectForKey("fileVersion");
-        if (version && !dynamic_cast<CCString*>(version))
+        if (version && !dynamic_cast<CCString*>(version)) {
             return "the file version is not an integer";
-        if (version && static_cast<CCString*>(version)->intValue() > CCBReader::kFileVersion)
+        }
+        if (version && static_cast<CCString*>(version)->intValue() > CCBReader::kFileVersion) {
             return "file version " + std::to_string(static_cast<CCString*>(version)->intValue())
                 + " is newer than this reader's " + std::to_string(CCBReader::kFileVersion);
+        }
         CCDictionary* graph = dictionaryAt(root, "nodeGraph");
-        if (!graph)
+        if (!graph) {
             return "no node graph";
+        }
         CCString* name = textAt(graph, "class");
-        if (!name || !isKnownClass(name->getCString()))
+        if (!name || !isKnownClass(name->getCString())) {
             return "the root node's class is not one this reader builds";
+        }
         return checkNode(graph, 0);
     }
 
@@ -215,16 +294,19 @@ namespace {
     // class needs; an object of another kind is dropped.
     template <typename Kind> Kind* customObject(const std::string& name)
     {
-        if (name.empty())
+        if (name.empty()) {
             return nullptr;
+        }
         CCObject* object = CClassFactory::getInstance()->createObject(name);
-        if (!object)
+        if (!object) {
             return nullptr;
+        }
         object->autorelease();
         Kind* node = dynamic_cast<Kind*>(object);
         if (node) {
-            if (CObject* custom = dynamic_cast<CObject*>(object))
+            if (CObject* custom = dynamic_cast<CObject*>(object)) {
                 custom->registerMemberSetters();
+            }
         }
         return node;
     }
@@ -312,8 +394,9 @@ CCNode* CCBReader::nodeGraphFromFile(const char* file, CCObject* owner)
     unsigned char* bytes = CCFileUtils::getFileData(path.c_str(), "rb", &size);
     CCDictionary* root = bytes ? PropertyList::parseDictionary(bytes, size) : nullptr;
     delete[] bytes;
-    if (!CCAssert(root, "the layout file cannot be read"))
+    if (!CCAssert(root, "the layout file cannot be read")) {
         return nullptr;
+    }
     CCNode* node = buildChecked(root, "", owner, name);
     root->release();
     return node;
@@ -324,7 +407,8 @@ CCNode* CCBReader::buildNodeGraph(CCDictionary* root, const std::string& folder,
     return buildChecked(root, folder, owner, "document");
 }
 
-CCNode* CCBReader::buildChecked(CCDictionary* root, const std::string& folder, CCObject* owner, const std::string& source)
+CCNode* CCBReader::buildChecked(
+    CCDictionary* root, const std::string& folder, CCObject* owner, const std::string& source)
 {
     const std::string problem = root ? checkDocument(root) : "no document";
     if (!problem.empty()) {
@@ -336,8 +420,9 @@ CCNode* CCBReader::buildChecked(CCDictionary* root, const std::string& folder, C
 
 CCSprite* CCBReader::pictureFromFile(const std::string& file)
 {
-    if (CCSprite* sprite = file.empty() ? nullptr : CCSprite::spriteWithFile(file.c_str()))
+    if (CCSprite* sprite = file.empty() ? nullptr : CCSprite::spriteWithFile(file.c_str())) {
         return sprite;
+    }
     return missingPicture(file);
 }
 
@@ -348,17 +433,33 @@ CCSprite* CCBReader::pictureFromFrame(const std::string& frame)
     CCSpriteFrame* found = frame.empty()
         ? nullptr
         : CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.c_str());
-    if (found)
+    if (found) {
         return CCSprite::spriteWithSpriteFrame(found);
+    }
     return missingPicture(frame);
+}
+
+bool CCBReader::fontLoads(const std::string& font)
+{
+    // Asked first, so that a missing font or font page falls back quietly
+    // instead of raising the label's assertion boxes.
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> bytes(font.empty()
+            ? nullptr
+            : CCFileUtils::getFileData(CCFileUtils::fullPathFromRelativePath(font.c_str()), "rb", &size));
+    if (!bytes) {
+        return false;
+    }
+    const std::string& page = loadFontConfiguration(font.c_str())->getAtlasName();
+    return !page.empty() && CCTextureCache::sharedTextureCache()->addImage(page.c_str());
 }
 
 CCSprite* CCBReader::missingPicture(const std::string& name)
 {
     // A picture the layout leaves empty is no fault of the bundle's.
-    if (!name.empty())
-        report("layout picture %s cannot be loaded; showing %s", name.c_str(),
-            kMissingTexture);
+    if (!name.empty()) {
+        report("layout picture %s cannot be loaded; showing %s", name.c_str(), kMissingTexture);
+    }
     return CCSprite::spriteWithFile(kMissingTexture);
 }
 
@@ -366,23 +467,67 @@ CCNode* CCBReader::makeSprite(CCDictionary* properties, const std::string& folde
 {
     const std::string frames = readText(properties, "spriteFramesFile");
     const std::string file = readText(properties, "spriteFile");
-    if (frames.empty())
+    if (frames.empty()) {
         return pictureFromFile(resolved(folder + file));
+    }
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(resolved(folder + frames).c_str());
     return pictureFromFrame(resolved(file));
+}
+
+CCNode* CCBReader::makeLabel(CCDictionary* properties, const std::string& folder)
+{
+    const std::string text = readText(properties, "string");
+    const std::string font = folder + readText(properties, "fontFile");
+    if (CCLabelBMFont* label
+        = fontLoads(font) ? CCLabelBMFont::labelWithString(text.c_str(), font.c_str()) : nullptr) {
+        return label;
+    }
+    CCLabelBMFont* fallback
+        = fontLoads(kMissingFont) ? CCLabelBMFont::labelWithString(text.c_str(), kMissingFont) : nullptr;
+    if (fallback) {
+        report("layout font %s cannot be loaded; showing %s", font.c_str(), kMissingFont);
+    } else {
+        report("layout font %s cannot be loaded, nor %s; the label is left out", font.c_str(), kMissingFont);
+    }
+    return fallback;
+}
+
+CCNode* CCBReader::makeParticleSystem(CCDictionary* properties, const std::string& folder)
+{
+    auto* system = new CCParticleSystemQuad();
+    if (!system->initWithTotalParticles(kLayoutParticles)) {
+        system->release();
+        return nullptr;
+    }
+    system->autorelease();
+    // A layout that names no texture is no fault of the bundle's.
+    const std::string name = readText(properties, "spriteFile");
+    if (name.empty()) {
+        return system;
+    }
+    const std::string file = folder + name;
+    if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(file.c_str())) {
+        system->setTexture(texture);
+    } else {
+        report(
+            "layout particle texture %s cannot be loaded; the particles are drawn without it", file.c_str());
+    }
+    return system;
 }
 
 CCNode* CCBReader::makeMenuItem(
     CCDictionary* properties, const std::string& folder, CCObject* owner, CCNode* documentRoot)
 {
     const std::string frames = readText(properties, "spriteFramesFile");
-    if (!frames.empty())
+    if (!frames.empty()) {
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile((folder + frames).c_str());
+    }
     CCSprite* pictures[3] = {};
     const char* keys[3] = { "spriteFileNormal", "spriteFileSelected", "spriteFileDisabled" };
     for (int i = 0; i < 3; ++i) {
         const std::string name = readText(properties, keys[i]);
-        pictures[i] = frames.empty() ? pictureFromFile(resolved(folder + name)) : pictureFromFrame(resolved(name));
+        pictures[i]
+            = frames.empty() ? pictureFromFile(resolved(folder + name)) : pictureFromFrame(resolved(name));
     }
 
     // The click goes to the target's handler, whatever the selector's text;
@@ -392,13 +537,15 @@ CCNode* CCBReader::makeMenuItem(
             : target == 2                                  ? owner
                                                            : nullptr);
     CCString* selector = textAt(properties, "selector");
-    if (selector && selector->length() == 0)
+    if (selector && selector->length() == 0) {
         listener = nullptr;
+    }
     return CCMenuItemSprite::create(pictures[0], pictures[1], pictures[2], listener,
         listener ? menu_selector(CObject::onMenuItemClicked) : nullptr);
 }
 
-CCNode* CCBReader::buildNode(CCDictionary* dictionary, const std::string& folder, CCObject* owner, CCNode* documentRoot)
+CCNode* CCBReader::buildNode(
+    CCDictionary* dictionary, const std::string& folder, CCObject* owner, CCNode* documentRoot)
 {
     const std::string className = readText(dictionary, "class");
     CCDictionary* properties = dictionaryAt(dictionary, "properties");
@@ -423,11 +570,24 @@ CCNode* CCBReader::buildNode(CCDictionary* dictionary, const std::string& folder
             applyNodeProperties(node, properties);
             applySpriteProperties(static_cast<CCSprite*>(node), properties);
         }
+    } else if (className == "CCLabelBMFont") {
+        node = makeLabel(properties, folder);
+        if (node) {
+            applyNodeProperties(node, properties);
+            applyLabelProperties(static_cast<CCLabelBMFont*>(node), properties);
+        }
+    } else if (className == "CCParticleSystem") {
+        node = makeParticleSystem(properties, folder);
+        if (node) {
+            applyNodeProperties(node, properties);
+            applyParticleProperties(static_cast<CCParticleSystem*>(node), properties);
+        }
     } else if (className == "CCLayerGradient") {
         CCLayerGradient* layer = customObject<CCLayerGradient>(customClass);
         custom = layer;
-        if (!layer)
+        if (!layer) {
             layer = CCLayerGradient::create();
+        }
         node = layer;
         applyNodeProperties(layer, properties);
         applyLayerProperties(layer, properties);
@@ -436,8 +596,9 @@ CCNode* CCBReader::buildNode(CCDictionary* dictionary, const std::string& folder
     } else if (className == "CCLayerColor") {
         CCLayerColor* layer = customObject<CCLayerColor>(customClass);
         custom = layer;
-        if (!layer)
+        if (!layer) {
             layer = initialised(new CCLayerColor());
+        }
         node = layer;
         applyNodeProperties(layer, properties);
         applyLayerProperties(layer, properties);
@@ -445,8 +606,9 @@ CCNode* CCBReader::buildNode(CCDictionary* dictionary, const std::string& folder
     } else if (className == "CCLayer") {
         CCLayer* layer = customObject<CCLayer>(customClass);
         custom = layer;
-        if (!layer)
+        if (!layer) {
             layer = CCLayer::create();
+        }
         node = layer;
         applyNodeProperties(layer, properties);
         applyLayerProperties(layer, properties);
@@ -455,15 +617,17 @@ CCNode* CCBReader::buildNode(CCDictionary* dictionary, const std::string& folder
         node = custom ? custom : CCNode::create();
         applyNodeProperties(node, properties);
     }
-    if (!node)
+    if (!node) {
         return nullptr;
+    }
 
     CCArray* children = arrayAt(dictionary, "children");
     for (unsigned i = 0; children && i < children->count(); ++i) {
         CCDictionary* child = dynamic_cast<CCDictionary*>(children->objectAtIndex(i));
         CCNode* built = buildNode(child, folder, owner, documentRoot ? documentRoot : node);
-        if (built)
+        if (built) {
             node->addChild(built, readInt(dictionaryAt(child, "properties"), "zOrder"));
+        }
     }
 
     const std::string member = readText(properties, "memberVarAssignmentName");
@@ -472,13 +636,15 @@ CCNode* CCBReader::buildNode(CCDictionary* dictionary, const std::string& folder
         CCObject* holder = assignment == 1 ? (documentRoot ? documentRoot : node) : owner;
         if (CObject* object = dynamic_cast<CObject*>(holder)) {
             auto setter = object->getMemberSetters().find("set" + member);
-            if (setter != object->getMemberSetters().end() && setter->second)
+            if (setter != object->getMemberSetters().end() && setter->second) {
                 setter->second(object, node);
+            }
         }
     }
 
-    if (CObject* loaded = dynamic_cast<CObject*>(custom))
+    if (CObject* loaded = dynamic_cast<CObject*>(custom)) {
         loaded->onNodeLoaded();
+    }
     return node;
 }
 
@@ -495,17 +661,33 @@ void CCBReader::applyNodeProperties(CCNode* node, CCDictionary* properties)
         const float h = visible.size.height;
         CCPoint base;
         switch (reference) {
-        case 1: base = CCPoint(x, y); break;
-        case 2: base = CCPoint(x + w / 2, y); break;
-        case 3: base = CCPoint(x + w, y); break;
+        case 1:
+            base = CCPoint(x, y);
+            break;
+        case 2:
+            base = CCPoint(x + w / 2, y);
+            break;
+        case 3:
+            base = CCPoint(x + w, y);
+            break;
         // The editor's left and right middles are placed at the centre too.
         case 4:
         case 5:
-        case 6: base = CCPoint(x + w / 2, y + h / 2); break;
-        case 7: base = CCPoint(x, y + h); break;
-        case 8: base = CCPoint(x + w / 2, y + h); break;
-        case 9: base = CCPoint(x + w, y + h); break;
-        default: base = CCPointZero; break;
+        case 6:
+            base = CCPoint(x + w / 2, y + h / 2);
+            break;
+        case 7:
+            base = CCPoint(x, y + h);
+            break;
+        case 8:
+            base = CCPoint(x + w / 2, y + h);
+            break;
+        case 9:
+            base = CCPoint(x + w, y + h);
+            break;
+        default:
+            base = CCPointZero;
+            break;
         }
         const CCPoint offset = readPoint(properties, "positionRelative");
         node->setPosition(CCPoint(base.x + offset.x, base.y + offset.y));
@@ -553,6 +735,57 @@ void CCBReader::applySpriteProperties(CCSprite* sprite, CCDictionary* properties
 void CCBReader::applyMenuItemProperties(CCMenuItem* item, CCDictionary* properties)
 {
     item->setEnabled(readBool(properties, "isEnabled"));
+}
+
+void CCBReader::applyLabelProperties(CCLabelBMFont* label, CCDictionary* properties)
+{
+    label->setOpacity(static_cast<GLubyte>(readInt(properties, "opacity") & 0xff));
+    label->setColor(readColor3(properties, "color"));
+}
+
+void CCBReader::applyParticleProperties(CCParticleSystem* system, CCDictionary* properties)
+{
+    // Read whole, set as floats: a fraction in the file is dropped.
+    const auto whole = [properties](const char* key) { return static_cast<float>(readInt(properties, key)); };
+    system->setEmitterMode(readInt(properties, "emitterMode"));
+    system->setEmissionRate(readFloat(properties, "emissionRate"));
+    system->setDuration(readFloat(properties, "duration"));
+    system->setPosVar(readPoint(properties, "posVar"));
+    system->setTotalParticles(static_cast<unsigned int>(readInt(properties, "totalParticles")));
+    system->setLife(readFloat(properties, "life"));
+    system->setLifeVar(readFloat(properties, "lifeVar"));
+    system->setStartSize(whole("startSize"));
+    system->setStartSizeVar(whole("startSizeVar"));
+    system->setEndSize(whole("endSize"));
+    system->setEndSizeVar(whole("endSizeVar"));
+    system->setStartSpin(whole("startSpin"));
+    system->setStartSpinVar(whole("startSpinVar"));
+    system->setEndSpin(whole("endSpin"));
+    system->setEndSpinVar(whole("endSpinVar"));
+    system->setStartColor(readColor4F(properties, "startColor"));
+    system->setStartColorVar(readColor4F(properties, "startColorVar"));
+    system->setEndColor(readColor4F(properties, "endColor"));
+    system->setEndColorVar(readColor4F(properties, "endColorVar"));
+    system->setBlendFunc(readBlendFunc(properties, "blendFunc"));
+    if (system->getEmitterMode() == kCCParticleModeRadius) {
+        system->setStartRadius(whole("startRadius"));
+        system->setStartRadiusVar(whole("startRadiusVar"));
+        system->setEndRadius(whole("endRadius"));
+        system->setEndRadiusVar(whole("endRadiusVar"));
+        system->setRotatePerSecond(whole("rotatePerSecond"));
+        system->setRotatePerSecondVar(whole("rotatePerSecondVar"));
+    } else {
+        system->setGravity(readPoint(properties, "gravity"));
+        system->setAngle(whole("angle"));
+        system->setAngleVar(whole("angleVar"));
+        system->setSpeed(whole("speed"));
+        system->setSpeedVar(whole("speedVar"));
+        system->setTangentialAccel(whole("tangentialAccel"));
+        system->setTangentialAccelVar(whole("tangentialAccelVar"));
+        system->setRadialAccel(whole("radialAccel"));
+        system->setRadialAccelVar(whole("radialAccelVar"));
+    }
+    system->setPositionType(kCCPositionTypeGrouped);
 }
 
 } // namespace engine2d

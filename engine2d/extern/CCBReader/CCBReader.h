@@ -5,11 +5,13 @@
 // menu button wired to its target's click handler.
 //
 // The whole document is checked before anything is built: a property of the
-// wrong kind or count, a file type other than "LayoutEditor", a version newer
-// than this reader knows or nodes nested past the shared input limit give no
-// node and one line on standard error. A node of an unknown class is left
+// wrong kind or count, a particle system of neither emitter mode or with more
+// particles than one system draws, a file type other than "LayoutEditor", a
+// version newer than this reader knows or nodes nested past the shared input
+// limit give no node and one line on standard error. A node of an unknown class is left
 // out with its subtree. Missing pictures and fonts fall back to
-// "missing-texture.png" and "missing-font.fnt".
+// "missing-texture.png" and "missing-font.fnt"; a particle system whose
+// texture is missing emits untextured.
 #pragma once
 
 #include <string>
@@ -20,12 +22,14 @@
 namespace engine2d {
 
 class CCDictionary;
+class CCLabelBMFont;
 class CCLayer;
 class CCLayerColor;
 class CCLayerGradient;
 class CCMenuItem;
 class CCNode;
 class CCObject;
+class CCParticleSystem;
 class CCSprite;
 
 class CCBReader {
@@ -61,7 +65,9 @@ public:
     void applyLayerColorProperties(CCLayerColor* layer, CCDictionary* properties);
     void applyGradientProperties(CCLayerGradient* layer, CCDictionary* properties);
     void applySpriteProperties(CCSprite* sprite, CCDictionary* properties);
+    void applyLabelProperties(CCLabelBMFont* label, CCDictionary* properties);
     void applyMenuItemProperties(CCMenuItem* item, CCDictionary* properties);
+    void applyParticleProperties(CCParticleSystem* system, CCDictionary* properties);
 
     // The value readers: an absent key, or a value of another kind, gives
     // the zero of its kind.
@@ -76,13 +82,19 @@ public:
     static ccBlendFunc readBlendFunc(CCDictionary* properties, const char* key);
 
 private:
-    CCNode* buildChecked(CCDictionary* root, const std::string& folder, CCObject* owner, const std::string& source);
+    CCNode* buildChecked(
+        CCDictionary* root, const std::string& folder, CCObject* owner, const std::string& source);
     CCSprite* pictureFromFile(const std::string& file);
     CCSprite* pictureFromFrame(const std::string& frame);
+    // The font and its page image can be loaded.
+    static bool fontLoads(const std::string& font);
     // The fallback picture, with one line naming the picture it stands for.
     CCSprite* missingPicture(const std::string& name);
-    CCNode* makeMenuItem(CCDictionary* properties, const std::string& folder, CCObject* owner, CCNode* documentRoot);
+    CCNode* makeMenuItem(
+        CCDictionary* properties, const std::string& folder, CCObject* owner, CCNode* documentRoot);
     CCNode* makeSprite(CCDictionary* properties, const std::string& folder);
+    CCNode* makeLabel(CCDictionary* properties, const std::string& folder);
+    CCNode* makeParticleSystem(CCDictionary* properties, const std::string& folder);
 };
 
 } // namespace engine2d

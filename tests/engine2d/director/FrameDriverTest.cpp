@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace engine2d;
@@ -26,9 +28,10 @@ TEST(DirectorCaller, StartingTheMainLoopReplacesTheLink)
     CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
     caller->setInterval(4);
     caller->startMainLoop();
-    const DisplayLink* first = caller->displayLink();
+    // Held, so that the new link cannot be given the old one's address.
+    std::shared_ptr<const DisplayLink> first = caller->displayLink()->shared_from_this();
     caller->startMainLoop();
-    EXPECT_NE(caller->displayLink(), first);
+    EXPECT_NE(caller->displayLink(), first.get());
     EXPECT_EQ(caller->displayLink()->frameInterval(), 4);
     CCDirectorCaller::destroy();
     EXPECT_FALSE(FrameDriver::hasScheduledLink());
