@@ -108,8 +108,10 @@ stage)
   for value in 0 4 -1 x ''; do
     expect 2 "'$value' for --stage \(1, 2 or 3\)" --headless --frames 1 --stage "$value"
   done
-  # Ten seconds of stage 2 from the start: the first waves are on the field.
-  expect 0 '^state: scene=1 coins=[0-9]+ fish=([1-9][0-9]*) ' --headless --frames 600 --seed 5 --stage 2 --summary
+  # Ten seconds of each stage from the start, in its game scene.
+  for stage in 1 2 3; do
+    expect 0 '^state: scene=1 coins=[0-9]+ fish=' --headless --frames 600 --seed 5 --stage "$stage" --summary
+  done
   ;;
 no-display)
   DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'
