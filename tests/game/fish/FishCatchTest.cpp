@@ -11,7 +11,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/platform/FrameClock.h"
 #include "framework/pools/QNReusablePool.h"
-#include "game/actors/FishNetActor.h"
+#include "game/weapons/FishNetActor.h"
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/player/MoneyBands.h"
 #include "tests/game/fish/FishFixture.h"

@@ -8,7 +8,7 @@
 
 #include "engine2d/platform/FrameClock.h"
 #include "framework/pools/QNReusablePool.h"
-#include "game/actors/FishNetActor.h"
+#include "game/weapons/FishNetActor.h"
 #include "tests/game/fish/FishFixture.h"
 
 using namespace engine2d;
