@@ -58,7 +58,7 @@ bool BaseFishActor::initWithName(const std::string& spriteName, const std::strin
 
 bool BaseFishActor::initKind(const std::string& definitionName, const FishKind& kind)
 {
-    if (!init(definitionName) || !initWithName(kind.spriteName, kind.sheet)) {
+    if (!BaseFishActor::init(definitionName) || !initWithName(kind.spriteName, kind.sheet)) {
         return false;
     }
     setKindIndex(kind.kindIndex);

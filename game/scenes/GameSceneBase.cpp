@@ -85,6 +85,13 @@ const BatchSheet kBatchSheets[]
 
 CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
 
+// The sprite frames and textures nothing holds any more.
+void purgeUnusedCaches()
+{
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+}
+
 CCLayer* newLayer(CCNode* parent, int z)
 {
     CCLayer* layer = CCLayer::create();
@@ -489,6 +496,12 @@ void GameSceneBase::unbindControl()
     }
 }
 
+void GameSceneBase::cleanupAndPurgeCaches()
+{
+    cleanupScene();
+    purgeUnusedCaches();
+}
+
 void GameSceneBase::cleanupScene()
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
@@ -515,8 +528,7 @@ void GameSceneBase::cleanupScene()
     if (CCScene* root = getCCScene()) {
         root->removeAllChildrenWithCleanup(true);
     }
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
-    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    purgeUnusedCaches();
     player->resetSessionScore();
     player->reportAchievements();
     player->reportLeaderboards();

@@ -78,6 +78,9 @@ public:
     void removeAllActors();
     // Leaving the scene: the actors, pools, layers and timers go.
     void cleanupScene();
+    // Leaving for another stage: the clean-up, then the unused frames and
+    // textures go too.
+    void cleanupAndPurgeCaches();
     // A bullet taken from its pool and handed back at once.
     void warmUpBulletPool();
     void clearLaserCharge();

@@ -102,7 +102,7 @@ seed-summary)
   # Without a game scene the state is the empty field.
   expect 0 '^state: scene=0 coins=[0-9]+ fish=0 bullets=0 nets=0$' --headless --frames 3 --seed 0 --summary
   expect 0 '^frames: 3$' --headless --frames 3 --seed 4294967295
-  grep -q '^state:' "$work/out" && fail "a state line without --summary"
+  if grep -q '^state:' "$work/out"; then fail "a state line without --summary"; fi
   ;;
 no-display)
   DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'

@@ -9,6 +9,7 @@
 
 #include "assets/writers/ParticleWriter.h"
 #include "engine2d/cocoa/CCArray.h"
+#include "game/GameRandom.h"
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
@@ -320,10 +321,10 @@ TEST_F(PrizeFlightTest, DrawFollowsTheWeights)
     }
     CCArray* group = scene->objectsInGroup("GroupMAXChestActor");
     for (unsigned seed = 1; seed < 40; ++seed) {
-        std::srand(seed);
-        int r = std::rand() % 10;
+        GameRandom::seed(seed);
+        int r = GameRandom::next() % 10;
         int expected = r < 1 ? 0 : r < 4 ? 2 : 3;
-        std::srand(seed);
+        GameRandom::seed(seed);
         EXPECT_EQ(MaxChestActorBase::drawPrize(group).amount, expected) << "seed " << seed;
     }
     for (MaxChestActorBase* chest : chests)

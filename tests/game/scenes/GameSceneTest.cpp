@@ -6,7 +6,9 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/platform/FrameClock.h"
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "framework/PlaySessionServices.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/player/MoneyBands.h"
@@ -105,6 +107,36 @@ TEST_F(GameSceneTest, EachStageGetsItsLayersPoolsBatchNodesAndMultiplier)
     EXPECT_EQ(playerServices.events[2].first, "UserSelectStage");
     EXPECT_EQ(playerServices.events[2].second.at("curStage"), "3");
     EXPECT_EQ(playerServices.events[2].second.size(), 5u);
+}
+
+TEST_F(GameSceneTest, ADoubleCoinStageShowsItsBannerForThreeAndAHalfSeconds)
+{
+    for (int stage : { 1, 2 }) {
+        // The loading scene puts the in-game frames in the cache.
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("UI_GameMenuLayer.plist");
+        GameScene* scene = play(stage);
+        CCScene* root = scene->getCCScene();
+        const bool doubled = scene->getStageCoinMultiplier() == 2;
+        EXPECT_EQ(doubled, stage == 2);
+        EXPECT_EQ(root->getChildByTag(GameSceneBase::kDoubleCoinBackgroundTag) != nullptr, doubled) << stage;
+        EXPECT_EQ(root->getChildByTag(GameSceneBase::kDoubleCoinTextTag) != nullptr, doubled) << stage;
+        if (doubled) {
+            EXPECT_EQ(root->getChildByTag(GameSceneBase::kDoubleCoinTextTag)->getZOrder(), 120);
+            // Five half-second scalings and a one-second fade.
+            for (int i = 0; i < 200; ++i) {
+                FrameClock::advance();
+                director->mainLoop();
+            }
+            EXPECT_NE(root->getChildByTag(GameSceneBase::kDoubleCoinTextTag), nullptr);
+            for (int i = 0; i < 40; ++i) {
+                FrameClock::advance();
+                director->mainLoop();
+            }
+            EXPECT_EQ(root->getChildByTag(GameSceneBase::kDoubleCoinTextTag), nullptr);
+            EXPECT_EQ(root->getChildByTag(GameSceneBase::kDoubleCoinBackgroundTag), nullptr);
+        }
+        leave(scene);
+    }
 }
 
 TEST_F(GameSceneTest, MainSessionAndFishSeasonAlternateForAsLongAsTheSceneLives)

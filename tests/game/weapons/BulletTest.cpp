@@ -220,6 +220,21 @@ TEST_F(BulletTest, TheStormExplodesAtTheEdgeOfTheScreen)
     EXPECT_LE(storm->getPosition().y, 335);
 }
 
+TEST_F(BulletTest, AnExplodedStormOutlivingItsSceneEndsWithoutIt)
+{
+    auto* storm = fire<LevinStormBulletActor>("LevinStormBulletActor", 9, CCPoint(240, 20), CCPoint(240, 40));
+    while (!storm->isExploded()) {
+        frame(storm);
+    }
+    storm->retain();
+    // The scene goes while the explosion's timer still runs.
+    QNGameController::sharedGame()->setScene(nullptr);
+    ticks(130);
+    EXPECT_FALSE(storm->isAlive());
+    EXPECT_EQ(storm->getScene(), nullptr);
+    storm->release();
+}
+
 TEST_F(BulletTest, TheSwirlGoesToItsTargetAndFinishesAfterFiveSeconds)
 {
     auto* swirl = fire<SwirlBulletActor>("SwirlBulletActor", 12, CCPoint(100, 100), CCPoint(300, 100));
