@@ -16,6 +16,7 @@ struct Picture {
     std::string name;
     double width = 0, height = 0; // phone points
     Drawing draw;
+    std::string text {}; // the caption printed on it, if any
 };
 
 struct FishLook {
@@ -25,10 +26,10 @@ struct FishLook {
     double finHeight = 0.2;
     int stripes = 0;
     bool spots = false;
-    bool sword = false;   // a long bill at the nose
+    bool sword = false; // a long bill at the nose
     bool diamond = false; // a ray's body
-    bool shell = false;   // a turtle's shell and flippers
-    bool lure = false;    // a glowing lure above the head
+    bool shell = false; // a turtle's shell and flippers
+    bool lure = false; // a glowing lure above the head
 };
 
 // One fish facing right; `phase` (0..1) swings the tail, `dying` (0..1)
@@ -36,11 +37,16 @@ struct FishLook {
 void drawFish(cairo_t* cr, const FishLook& look, double width, double height, double phase, double dying);
 
 // An interface picture whose look follows its name: buttons, panels,
-// captions, icons; pressed variants ("_2", "-2", "02") are darker.
-Picture interfacePicture(const std::string& name, double width, double height);
+// captions, icons; pressed variants ("_2", "-2", "02") are darker. The
+// caption is the name's (captionFor) unless one is given.
+Picture interfacePicture(const std::string& name, double width, double height, const std::string& text = {});
 // The phone size given to an interface picture of that name.
 void interfaceSize(const std::string& name, double& width, double& height);
 // The caption printed on an interface picture.
 std::string captionFor(const std::string& name);
+
+// The caption in the language of a resource suffix ("_cn", "_tr", "_jp");
+// empty when there is no translation.
+std::string translatedCaption(const std::string& text, const std::string& language);
 
 } // namespace assets

@@ -10,43 +10,51 @@ namespace assets {
 
 namespace {
 
-// Marks a folder as made by this tool, so emptying it never removes
-// anything else.
-constexpr const char* kMarker = ".velorin-bundle";
+    // Marks a folder as made by this tool, so emptying it never removes
+    // anything else.
+    constexpr const char* kMarker = ".velorin-bundle";
 
-bool prepare(const std::string& folder, std::string& problem)
-{
-    namespace fs = std::filesystem;
-    std::error_code error;
-    if (fs::exists(folder, error) && !fs::is_empty(folder, error)) {
-        if (!fs::exists(fs::path(folder) / kMarker, error)) {
-            problem = "\"" + folder + "\" is not empty and holds no earlier bundle";
+    bool prepare(const std::string& folder, std::string& problem)
+    {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        if (fs::exists(folder, error) && !fs::is_empty(folder, error)) {
+            if (!fs::exists(fs::path(folder) / kMarker, error)) {
+                problem = "\"" + folder + "\" is not empty and holds no earlier bundle";
+                return false;
+            }
+            for (const auto& entry : fs::directory_iterator(folder, error)) {
+                fs::remove_all(entry.path(), error);
+            }
+        }
+        fs::create_directories(folder, error);
+        if (!fs::is_directory(folder, error)) {
+            problem = "cannot make the folder \"" + folder + "\"";
             return false;
         }
-        for (const auto& entry : fs::directory_iterator(folder, error))
-            fs::remove_all(entry.path(), error);
+        return true;
     }
-    fs::create_directories(folder, error);
-    if (!fs::is_directory(folder, error)) {
-        problem = "cannot make the folder \"" + folder + "\"";
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
-bool makeBundle(const std::string& folder, std::string& problem)
+bool makeBundle(const std::string& folder, std::string& problem, const std::string& contactSheetFolder)
 {
-    if (!prepare(folder, problem))
+    if (!prepare(folder, problem)) {
         return false;
+    }
     Output out(folder);
     out.write(kMarker, std::string("made by make-bundle\n"));
     writeInterface(out);
     writeAnimated(out);
     writeDigitAtlases(out);
+    writeFonts(out);
+    writeParticles(out);
+    writeLayouts(out);
     writeData(out);
     writeSounds(out);
+    if (!contactSheetFolder.empty()) {
+        writeContactSheets(out, contactSheetFolder);
+    }
     // The font caches that the captions filled are let go, so a run leaves
     // nothing behind (the sanitizer's leak check counts them otherwise).
     cairo_debug_reset_static_data();

@@ -10,7 +10,9 @@ namespace assets {
 
 // Writes the whole bundle into the folder, which must be empty or hold an
 // earlier bundle (it is emptied first). False with the reason otherwise.
-bool makeBundle(const std::string& folder, std::string& problem);
+// With a contact-sheet folder, also writes there one picture per sprite
+// sheet showing each frame with its name, for people checking the art.
+bool makeBundle(const std::string& folder, std::string& problem, const std::string& contactSheetFolder = {});
 
 // The parts of the bundle, one writer each.
 void writeInterface(Output& out);
@@ -18,5 +20,9 @@ void writeAnimated(Output& out);
 void writeData(Output& out);
 void writeSounds(Output& out);
 void writeDigitAtlases(Output& out);
+void writeFonts(Output& out);
+void writeParticles(Output& out);
+void writeLayouts(Output& out);
+void writeContactSheets(Output& out, const std::string& folder);
 
 } // namespace assets

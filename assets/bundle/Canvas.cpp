@@ -8,7 +8,8 @@
 namespace assets {
 
 Canvas::Canvas(int pixelWidth, int pixelHeight, double scale)
-    : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, pixelWidth), std::max(1, pixelHeight)))
+    : m_surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, pixelWidth), std::max(1, pixelHeight)))
     , m_cr(cairo_create(m_surface))
     , m_width(std::max(1, pixelWidth))
     , m_height(std::max(1, pixelHeight))
@@ -23,20 +24,21 @@ Canvas::~Canvas()
     cairo_surface_destroy(m_surface);
 }
 
-std::vector<std::uint8_t> Canvas::png() const
+std::vector<std::uint8_t> Canvas::rgba() const
 {
     cairo_surface_flush(m_surface);
     const unsigned char* data = cairo_image_surface_get_data(m_surface);
     const int stride = cairo_image_surface_get_stride(m_surface);
 
     // Cairo keeps premultiplied native-endian ARGB words; PNG wants straight RGBA.
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(m_width) * m_height * 4);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(m_width) * m_height * 4);
     for (int y = 0; y < m_height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row
+            = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < m_width; ++x) {
             const std::uint32_t pixel = row[x];
             const unsigned a = pixel >> 24;
-            std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * m_width + x) * 4];
+            std::uint8_t* out = &pixels[(static_cast<std::size_t>(y) * m_width + x) * 4];
             for (int c = 0; c < 3; ++c) {
                 const unsigned premultiplied = (pixel >> (16 - 8 * c)) & 0xff;
                 out[c] = a ? static_cast<std::uint8_t>(std::min(255u, (premultiplied * 255 + a / 2) / a)) : 0;
@@ -45,6 +47,13 @@ std::vector<std::uint8_t> Canvas::png() const
         }
     }
 
+    return pixels;
+}
+
+std::vector<std::uint8_t> Canvas::png() const { return pngBytes(m_width, m_height, rgba()); }
+
+std::vector<std::uint8_t> pngBytes(int width, int height, const std::vector<std::uint8_t>& rgba)
+{
     std::vector<std::uint8_t> bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -62,11 +71,12 @@ std::vector<std::uint8_t> Canvas::png() const
     // Fast and fixed: the bundle is rebuilt often and its size matters little.
     png_set_compression_level(png, 1);
     png_set_filter(png, 0, PNG_FILTER_SUB);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(m_width), static_cast<png_uint_32>(m_height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+        PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < m_height; ++y)
-        png_write_row(png, &rgba[static_cast<std::size_t>(y) * m_width * 4]);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, &rgba[static_cast<std::size_t>(y) * width * 4]);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return bytes;
@@ -80,12 +90,12 @@ void setColour(cairo_t* cr, const Colour& colour)
 Colour shade(const Colour& colour, double factor)
 {
     auto part = [factor](double v) { return factor < 1 ? v * factor : v + (1 - v) * (factor - 1); };
-    return {part(colour.r), part(colour.g), part(colour.b), colour.a};
+    return { part(colour.r), part(colour.g), part(colour.b), colour.a };
 }
 
 void roundedRect(cairo_t* cr, double x, double y, double width, double height, double radius)
 {
-    radius = std::min({radius, width / 2, height / 2});
+    radius = std::min({ radius, width / 2, height / 2 });
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + width - radius, y + radius, radius, -M_PI / 2, 0);
     cairo_arc(cr, x + width - radius, y + height - radius, radius, 0, M_PI / 2);
@@ -95,12 +105,16 @@ void roundedRect(cairo_t* cr, double x, double y, double width, double height, d
 }
 
 void caption(cairo_t* cr, const std::string& text, double x, double y, double maxWidth, double size,
-             const Colour& fill)
+    const Colour& fill)
 {
-    if (text.empty())
+    if (text.empty()) {
         return;
+    }
     cairo_save(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    // Chinese and Japanese captions need a face that has their glyphs.
+    const bool latin = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    cairo_select_font_face(
+        cr, latin ? "DejaVu Sans" : "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);
@@ -124,21 +138,34 @@ Colour colourForName(const std::string& name)
 {
     // FNV-1a: stable across runs and machines, unlike std::hash.
     std::uint32_t hash = 2166136261u;
-    for (unsigned char c : name)
+    for (unsigned char c : name) {
         hash = (hash ^ c) * 16777619u;
+    }
     const double hue = (hash % 360) / 60.0;
     const double x = 1 - std::fabs(std::fmod(hue, 2) - 1);
     double r = 0, g = 0, b = 0;
     switch (static_cast<int>(hue)) {
-    case 0: r = 1, g = x; break;
-    case 1: r = x, g = 1; break;
-    case 2: g = 1, b = x; break;
-    case 3: g = x, b = 1; break;
-    case 4: r = x, b = 1; break;
-    default: r = 1, b = x; break;
+    case 0:
+        r = 1, g = x;
+        break;
+    case 1:
+        r = x, g = 1;
+        break;
+    case 2:
+        g = 1, b = x;
+        break;
+    case 3:
+        g = x, b = 1;
+        break;
+    case 4:
+        r = x, b = 1;
+        break;
+    default:
+        r = 1, b = x;
+        break;
     }
     // Mid saturation and lightness: readable under white captions.
-    return {0.25 + 0.5 * r, 0.25 + 0.5 * g, 0.25 + 0.5 * b, 1};
+    return { 0.25 + 0.5 * r, 0.25 + 0.5 * g, 0.25 + 0.5 * b, 1 };
 }
 
 } // namespace assets

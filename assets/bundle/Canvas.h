@@ -28,6 +28,8 @@ public:
     int pixelHeight() const { return m_height; }
     double scale() const { return m_scale; }
 
+    // Straight (not premultiplied) RGBA pixels, rows from the top.
+    std::vector<std::uint8_t> rgba() const;
     std::vector<std::uint8_t> png() const;
 
 private:
@@ -37,13 +39,18 @@ private:
     double m_scale;
 };
 
+// Straight RGBA pixels, rows from the top, encoded with the canvas's fixed
+// PNG settings.
+std::vector<std::uint8_t> pngBytes(int width, int height, const std::vector<std::uint8_t>& rgba);
+
 void setColour(cairo_t* cr, const Colour& colour);
 Colour shade(const Colour& colour, double factor);
 void roundedRect(cairo_t* cr, double x, double y, double width, double height, double radius);
 // Text centred on (x, y), shrunk to fit the width, in a bold sans face with
-// a dark outline so it reads on any background.
+// a dark outline so it reads on any background; Chinese and Japanese in a
+// face that has their glyphs.
 void caption(cairo_t* cr, const std::string& text, double x, double y, double maxWidth, double size,
-             const Colour& fill);
+    const Colour& fill);
 
 // A stable colour for a name, for art that only needs to look distinct.
 Colour colourForName(const std::string& name);

@@ -1,292 +1,398 @@
 #include "assets/bundle/Bundle.h"
 
 #include "analytics/CipherRoutines.h"
-#include "assets/bundle/Plist.h"
+#include "assets/writers/PlistWriter.h"
 
 #include <cstdio>
+#include <tuple>
 
 namespace assets {
 
 namespace {
 
-std::string number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-// Records separated by carriage returns, on one line, header first.
-std::string csv(const std::vector<std::vector<std::string>>& rows)
-{
-    std::string text;
-    for (const auto& row : rows) {
-        for (std::size_t i = 0; i < row.size(); ++i)
-            text += (i ? "," : "") + row[i];
-        text += '\r';
+    std::string number(double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value);
+        return text;
     }
-    return text;
-}
 
-void writeTables(Output& out)
-{
-    std::vector<std::vector<std::string>> attack {{"attackId", "attackType", "costMoney", "cofficientA", "cofficientB",
-                                                   "energy", "judgeCountMax", "shootIntervalMin", "maxShootDistance",
-                                                   "alfaPathWidth", "alfaRadius", "betaCannonRadius", "betaCannonAngle",
-                                                   "betaPathWidth", "betaRadius", "flySpeed", "explodeSpeed"}};
-    for (int i = 1; i <= 15; ++i)
-        attack[0].push_back("StimulateUnit" + std::to_string(i));
-    for (int level = 1; level <= 7; ++level) {
-        std::vector<std::string> row {std::to_string(level), "0", std::to_string(level), "1", "1",
-                                      std::to_string(level), "1", "0.2", "480", "20", std::to_string(25 + 5 * level),
-                                      "0", "0", "0", "0", "400", "1"};
-        for (int i = 1; i <= 15; ++i)
-            row.push_back("0");
-        attack.push_back(row);
+    // Records separated by carriage returns, on one line, header first.
+    std::string csv(const std::vector<std::vector<std::string>>& rows)
+    {
+        std::string text;
+        for (const auto& row : rows) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                text += (i ? "," : "") + row[i];
+            }
+            text += '\r';
+        }
+        return text;
     }
-    out.write("attackTable.csv", csv(attack));
 
-    std::vector<std::vector<std::string>> fish {{"fishId", "fishName", "fishScore", "intrinsicValue", "weapon1Expect",
-                                                 "weapon2Expect", "weapon3Cluster", "weapon3Weight", "weapon4Cluster",
-                                                 "weapon4Weight", "weapon5Expect", "weapon6Cluster", "weapon6Weight",
-                                                 "weapon7Cluster", "weapon7Weight"}};
-    const std::vector<std::pair<const char*, int>> scores = {
-        {"SmallFishActor", 2}, {"CroakerActor", 3}, {"AngleFishActor", 4}, {"PufferActor", 5},
-        {"AmphiprionActor", 6}, {"BreamActor", 8}, {"PorgyActor", 10}, {"GrouperFishActor", 15},
-        {"ChelonianActor", 20}, {"LanternActor", 12}, {"RayActor", 25}, {"SharkActor", 40},
-        {"MarlinsFishActor", 50}, {"PomfretActor", 7}};
-    int id = 1;
-    for (const auto& [name, score] : scores) {
-        std::vector<std::string> row {std::to_string(id++), name, std::to_string(score), std::to_string(score)};
-        for (int i = 0; i < 11; ++i)
-            row.push_back("1");
-        fish.push_back(row);
+    void writeTables(Output& out)
+    {
+        std::vector<std::vector<std::string>> attack { { "attackId", "attackType", "costMoney", "cofficientA",
+            "cofficientB", "energy", "judgeCountMax", "shootIntervalMin", "maxShootDistance", "alfaPathWidth",
+            "alfaRadius", "betaCannonRadius", "betaCannonAngle", "betaPathWidth", "betaRadius", "flySpeed",
+            "explodeSpeed" } };
+        for (int i = 1; i <= 15; ++i) {
+            attack[0].push_back("StimulateUnit" + std::to_string(i));
+        }
+        for (int level = 1; level <= 7; ++level) {
+            std::vector<std::string> row { std::to_string(level), "0", std::to_string(level), "1", "1",
+                std::to_string(level), "1", "0.2", "480", "20", std::to_string(25 + 5 * level), "0", "0", "0",
+                "0", "400", "1" };
+            for (int i = 1; i <= 15; ++i) {
+                row.push_back("0");
+            }
+            attack.push_back(row);
+        }
+        out.write("attackTable.csv", csv(attack));
+
+        std::vector<std::vector<std::string>> fish { { "fishId", "fishName", "fishScore", "intrinsicValue",
+            "weapon1Expect", "weapon2Expect", "weapon3Cluster", "weapon3Weight", "weapon4Cluster",
+            "weapon4Weight", "weapon5Expect", "weapon6Cluster", "weapon6Weight", "weapon7Cluster",
+            "weapon7Weight" } };
+        const std::vector<std::pair<const char*, int>> scores = { { "SmallFishActor", 2 },
+            { "CroakerActor", 3 }, { "AngleFishActor", 4 }, { "PufferActor", 5 }, { "AmphiprionActor", 6 },
+            { "BreamActor", 8 }, { "PorgyActor", 10 }, { "GrouperFishActor", 15 }, { "ChelonianActor", 20 },
+            { "LanternActor", 12 }, { "RayActor", 25 }, { "SharkActor", 40 }, { "MarlinsFishActor", 50 },
+            { "PomfretActor", 7 } };
+        int id = 1;
+        for (const auto& [name, score] : scores) {
+            std::vector<std::string> row { std::to_string(id++), name, std::to_string(score),
+                std::to_string(score) };
+            for (int i = 0; i < 11; ++i) {
+                row.push_back("1");
+            }
+            fish.push_back(row);
+        }
+        out.write("fishTable.csv", csv(fish));
+        out.write(
+            "incentiveTable.csv", csv({ { "StimulateID", "NoFeedbackPro" }, { "1", "10" }, { "2", "20" } }));
+
+        for (int stage = 1; stage <= 3; ++stage) {
+            out.write("sceneSetting" + std::to_string(stage) + ".plist",
+                plistXml(PlistDictionary { { "stageNumber", std::to_string(stage) },
+                    { "oddNumber", stage == 2 ? "2" : "1" },
+                    { "trackFileName", "Track" + std::to_string(stage == 2 ? 2 : 1) + ".plist" },
+                    { "attackTable", "attackTable.csv" }, { "fishTable", "fishTable.csv" },
+                    { "incentiveTable", "incentiveTable.csv" }, { "useNewWeapon", "1" },
+                    { "useNewPath", "1" } }));
+        }
     }
-    out.write("fishTable.csv", csv(fish));
-    out.write("incentiveTable.csv", csv({{"StimulateID", "NoFeedbackPro"}, {"1", "10"}, {"2", "20"}}));
 
-    for (int stage = 1; stage <= 3; ++stage) {
-        out.write("sceneSetting" + std::to_string(stage) + ".plist",
-                  plistText(PlistMap {{"stageNumber", std::to_string(stage)},
-                                      {"oddNumber", stage == 2 ? "2" : "1"},
-                                      {"trackFileName", "Track" + std::to_string(stage == 2 ? 2 : 1) + ".plist"},
-                                      {"attackTable", "attackTable.csv"},
-                                      {"fishTable", "fishTable.csv"},
-                                      {"incentiveTable", "incentiveTable.csv"},
-                                      {"useNewWeapon", "1"},
-                                      {"useNewPath", "1"}}));
+    // Cumulative spawn chances per stage: mostly small fish, the big sheet's
+    // fish (shark, or marlin on stage 2) rare.
+    void writeProbability(Output& out)
+    {
+        auto rows = [](const char* big) {
+            const std::vector<std::pair<const char*, int>> percents = { { "SmallFishActor", 18 },
+                { "CroakerActor", 30 }, { "AngleFishActor", 40 }, { "AmphiprionActor", 50 },
+                { "BreamActor", 58 }, { "PufferActor", 64 }, { "PomfretActor", 68 }, { "PorgyActor", 74 },
+                { "LanternActor", 80 }, { "GrouperFishActor", 85 }, { "ChelonianActor", 90 },
+                { "RayActor", 95 }, { big, 100 } };
+            PlistArray list;
+            for (const auto& [name, percent] : percents) {
+                list.push_back(PlistArray { name, std::to_string(percent) });
+            }
+            return list;
+        };
+        out.write("probability.plist",
+            plistXml(PlistDictionary { { "stage1", rows("SharkActor") },
+                { "stage2", rows("MarlinsFishActor") }, { "stage3", rows("SharkActor") } }));
     }
-}
 
-// Cumulative spawn chances per stage: mostly small fish, the big sheet's
-// fish (shark, or marlin on stage 2) rare.
-void writeProbability(Output& out)
-{
-    auto rows = [](const char* big) {
-        const std::vector<std::pair<const char*, int>> percents = {
-            {"SmallFishActor", 18}, {"CroakerActor", 30}, {"AngleFishActor", 40}, {"AmphiprionActor", 50},
-            {"BreamActor", 58}, {"PufferActor", 64}, {"PomfretActor", 68}, {"PorgyActor", 74}, {"LanternActor", 80},
-            {"GrouperFishActor", 85}, {"ChelonianActor", 90}, {"RayActor", 95}, {big, 100}};
-        PlistList list;
-        for (const auto& [name, percent] : percents)
-            list.push_back(PlistList {name, std::to_string(percent)});
-        return list;
-    };
-    out.write("probability.plist",
-              plistText(PlistMap {{"stage1", rows("SharkActor")}, {"stage2", rows("MarlinsFishActor")},
-                                  {"stage3", rows("SharkActor")}}));
-}
-
-void writeChestFish(Output& out)
-{
-    // Row 0 also gives the daily reward's golden groups their strength.
-    const std::vector<std::tuple<const char*, bool, int, int, double>> rows = {
-        {"SharkActor", true, 30, 30, 1.0}, {"MarlinsFishActor", true, 30, 40, 0.8}, {"RayActor", false, 0, 25, 1.0}};
-    PlistList plist;
-    std::string json = "{\"root\":[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& [name, colour, colourRandom, maximum, capture] = rows[i];
-        plist.push_back(PlistMap {{"FishName", name},
-                                  {"isColor", colour ? "true" : "false"},
-                                  {"ColorRandom", std::to_string(colourRandom)},
-                                  {"Maximum", std::to_string(maximum)},
-                                  {"CaptureRandom", number(capture)}});
-        // Twelve prizes, each drawable: five draws always leave a positive sum.
-        // Appended piece by piece: GCC 12 warns about "," + std::string (-Wrestrict).
-        json += i ? ",{\"Maximum\":" : "{\"Maximum\":";
-        json += std::to_string(maximum) + ",\"Reward\":[";
-        const char* types[] = {"Gold", "Exp", "Laser", "ToxicWeapon"};
-        for (int r = 0; r < 12; ++r) {
-            const int amount = r % 4 == 0 ? 500 * (r / 4 + 1) : (r % 4 == 1 ? 50 : 1);
-            json += r ? ",{\"Type\":\"" : "{\"Type\":\"";
-            json += std::string(types[r % 4]) + "\",\"Num\":" + std::to_string(amount)
-                + ",\"Random\":" + std::to_string(12 - r % 4 * 2) + ",\"GetRandom\":" + std::to_string(10 - r % 4 * 2)
-                + "}";
+    void writeChestFish(Output& out)
+    {
+        // Row 0 also gives the daily reward's golden groups their strength.
+        const std::vector<std::tuple<const char*, bool, int, int, double>> rows
+            = { { "SharkActor", true, 30, 30, 1.0 }, { "MarlinsFishActor", true, 30, 40, 0.8 },
+                  { "RayActor", false, 0, 25, 1.0 } };
+        PlistArray plist;
+        std::string json = "{\"root\":[";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& [name, colour, colourRandom, maximum, capture] = rows[i];
+            plist.push_back(PlistDictionary { { "FishName", name }, { "isColor", colour ? "true" : "false" },
+                { "ColorRandom", std::to_string(colourRandom) }, { "Maximum", std::to_string(maximum) },
+                { "CaptureRandom", number(capture) } });
+            // Twelve prizes, each drawable: five draws always leave a positive sum.
+            // Appended piece by piece: GCC 12 warns about "," + std::string (-Wrestrict).
+            json += i ? ",{\"Maximum\":" : "{\"Maximum\":";
+            json += std::to_string(maximum) + ",\"Reward\":[";
+            const char* types[] = { "Gold", "Exp", "Laser", "ToxicWeapon" };
+            for (int r = 0; r < 12; ++r) {
+                const int amount = r % 4 == 0 ? 500 * (r / 4 + 1) : (r % 4 == 1 ? 50 : 1);
+                json += r ? ",{\"Type\":\"" : "{\"Type\":\"";
+                json += std::string(types[r % 4]) + "\",\"Num\":" + std::to_string(amount)
+                    + ",\"Random\":" + std::to_string(12 - r % 4 * 2)
+                    + ",\"GetRandom\":" + std::to_string(10 - r % 4 * 2) + "}";
+            }
+            json += "]}";
         }
         json += "]}";
+        out.write("ChestFish.plist", plistXml(plist));
+
+        const std::size_t padded = XXTEAEncrypt(nullptr, nullptr, json.size(), nullptr);
+        std::vector<std::uint8_t> enciphered(padded);
+        XXTEAEncrypt(
+            reinterpret_cast<const std::uint8_t*>(json.data()), enciphered.data(), json.size(), nullptr);
+        std::string text(Base64Encode(enciphered.data(), nullptr, enciphered.size()), '\0');
+        Base64Encode(enciphered.data(), text.data(), enciphered.size());
+        out.write("ChestFish.num", text);
     }
-    json += "]}";
-    out.write("ChestFish.plist", plistText(plist));
 
-    const std::size_t padded = XXTEAEncrypt(nullptr, nullptr, json.size(), nullptr);
-    std::vector<std::uint8_t> enciphered(padded);
-    XXTEAEncrypt(reinterpret_cast<const std::uint8_t*>(json.data()), enciphered.data(), json.size(), nullptr);
-    std::string text(Base64Encode(enciphered.data(), nullptr, enciphered.size()), '\0');
-    Base64Encode(enciphered.data(), text.data(), enciphered.size());
-    out.write("ChestFish.num", text);
-}
+    PlistValue path(int seed, const std::vector<std::pair<const char*, std::string>>& members)
+    {
+        PlistArray radius;
+        for (int i = 0; i < 3; ++i) {
+            radius.push_back(pointText(120 + 20 * ((seed + i) % 4), 80 + 15 * ((seed * 3 + i) % 3)));
+        }
+        PlistArray offsets;
+        for (const auto& [actor, offset] : members) {
+            offsets.push_back(
+                PlistDictionary { { "offset", offset }, { "actorname", actor }, { "radiusOffset", "0" } });
+        }
+        PlistDictionary entry { { "Radius", radius }, { "speed", std::to_string(40 + 5 * (seed % 5)) },
+            { "MoveDict", std::to_string(seed % 4) }, { "onTheRrc", "0" } };
+        if (!offsets.empty()) {
+            entry.emplace_back("Offset", offsets);
+        }
+        return entry;
+    }
 
-Plist path(int seed, const std::vector<std::pair<const char*, std::string>>& members)
-{
-    PlistList radius;
-    for (int i = 0; i < 3; ++i)
-        radius.push_back(pointText(120 + 20 * ((seed + i) % 4), 80 + 15 * ((seed * 3 + i) % 3)));
-    PlistList offsets;
-    for (const auto& [actor, offset] : members)
-        offsets.push_back(PlistMap {{"offset", offset}, {"actorname", actor}, {"radiusOffset", "0"}});
-    PlistMap entry {{"Radius", radius},
-                    {"speed", std::to_string(40 + 5 * (seed % 5))},
-                    {"MoveDict", std::to_string(seed % 4)},
-                    {"onTheRrc", "0"}};
-    if (!offsets.empty())
-        entry["Offset"] = offsets;
-    return entry;
-}
-
-void writeTracks(Output& out)
-{
-    const std::vector<std::pair<const char*, std::string>> school = {
-        {"SmallFishActor", pointText(0, 0)}, {"SmallFishActor", pointText(-30, 20)},
-        {"SmallFishActor", pointText(-30, -20)}, {"SmallFishActor", pointText(-60, 0)}};
-    const std::vector<std::pair<const char*, std::string>> withShark = {
-        {"SharkActor", pointText(0, 0)}, {"SmallFishActor", pointText(-120, 30)}, {"SmallFishActor", pointText(-120, -30)}};
-    for (int prefix : {1, 2}) {
-        for (int n = 1; n <= 25; ++n) {
-            if (n > 15 && n < 21)
-                continue;
-            PlistMap paths;
-            for (int p = 1; p <= 3; ++p) {
-                const bool tutorial = n >= 21;
-                const auto& members = (n == 23 || n == 25) ? withShark : school;
-                paths["Path" + std::to_string(p)] = path(n * 7 + p, tutorial || (n >= 5 && n != 10 && n != 15) ? members
-                                                                   : std::vector<std::pair<const char*, std::string>> {});
+    void writeTracks(Output& out)
+    {
+        const std::vector<std::pair<const char*, std::string>> school
+            = { { "SmallFishActor", pointText(0, 0) }, { "SmallFishActor", pointText(-30, 20) },
+                  { "SmallFishActor", pointText(-30, -20) }, { "SmallFishActor", pointText(-60, 0) } };
+        const std::vector<std::pair<const char*, std::string>> withShark
+            = { { "SharkActor", pointText(0, 0) }, { "SmallFishActor", pointText(-120, 30) },
+                  { "SmallFishActor", pointText(-120, -30) } };
+        for (int prefix : { 1, 2 }) {
+            for (int n = 1; n <= 25; ++n) {
+                if (n > 15 && n < 21) {
+                    continue;
+                }
+                PlistDictionary paths;
+                for (int p = 1; p <= 3; ++p) {
+                    const bool tutorial = n >= 21;
+                    const auto& members = (n == 23 || n == 25) ? withShark : school;
+                    paths.emplace_back("Path" + std::to_string(p),
+                        path(n * 7 + p,
+                            tutorial || (n >= 5 && n != 10 && n != 15)
+                                ? members
+                                : std::vector<std::pair<const char*, std::string>> {}));
+                }
+                out.write(
+                    "Track" + std::to_string(prefix) + "_" + std::to_string(n) + ".plist", plistXml(paths));
             }
-            out.write("Track" + std::to_string(prefix) + "_" + std::to_string(n) + ".plist", plistText(paths));
+        }
+        for (const char* name : { "TrackJadePerch.plist", "TrackGoldenTrout.plist" }) {
+            PlistDictionary paths;
+            for (int p = 1; p <= 2; ++p) {
+                paths.emplace_back("Path" + std::to_string(p), path(p * 5, { { "", pointText(0, 0) } }));
+            }
+            out.write(name, plistXml(PlistDictionary { { "Track1", paths } }));
         }
     }
-    for (const char* name : {"TrackJadePerch.plist", "TrackGoldenTrout.plist"}) {
-        PlistMap paths;
-        for (int p = 1; p <= 2; ++p)
-            paths["Path" + std::to_string(p)] = path(p * 5, {{"", pointText(0, 0)}});
-        out.write(name, plistText(PlistMap {{"Track1", paths}}));
+
+    // A fish swimming across the screen on a Bezier curve, the one kind of
+    // movement every library here uses.
+    PlistValue crossing(int actor, int seed)
+    {
+        const int y0 = 40 + (seed * 53) % 240, y1 = 40 + (seed * 97) % 240;
+        const bool leftToRight = seed % 2 == 0;
+        const int x0 = leftToRight ? -80 : 560, x1 = leftToRight ? 560 : -80;
+        PlistDictionary move { { "type", "4" }, { "action", "0" }, { "startPosition", pointText(x0, y0) },
+            { "endPosition", pointText(x1, y1) }, { "controlPoint", pointText(160, (y0 + 160) / 2) },
+            { "controlPoint2", pointText(320, (y1 + 160) / 2) },
+            { "controlPoint3", pointText(320, (y1 + 160) / 2) },
+            { "controlPoint4", pointText(320, (y1 + 160) / 2) }, { "time", std::to_string(10 + seed % 5) } };
+        return PlistDictionary { { "actorType", "0" }, { "actorName", std::to_string(actor) },
+            { "type", "4" }, { "initPos", pointText(x0, y0) }, { "moveData", move } };
     }
-}
 
-// A fish swimming across the screen on a Bezier curve, the one kind of
-// movement every library here uses.
-Plist crossing(int actor, int seed)
-{
-    const int y0 = 40 + (seed * 53) % 240, y1 = 40 + (seed * 97) % 240;
-    const bool leftToRight = seed % 2 == 0;
-    const int x0 = leftToRight ? -80 : 560, x1 = leftToRight ? 560 : -80;
-    PlistMap move {{"type", "4"},
-                   {"action", "0"},
-                   {"startPosition", pointText(x0, y0)},
-                   {"endPosition", pointText(x1, y1)},
-                   {"controlPoint", pointText(160, (y0 + 160) / 2)},
-                   {"controlPoint2", pointText(320, (y1 + 160) / 2)},
-                   {"controlPoint3", pointText(320, (y1 + 160) / 2)},
-                   {"controlPoint4", pointText(320, (y1 + 160) / 2)},
-                   {"time", std::to_string(10 + seed % 5)}};
-    return PlistMap {{"actorType", "0"},
-                     {"actorName", std::to_string(actor)},
-                     {"type", "4"},
-                     {"initPos", pointText(x0, y0)},
-                     {"moveData", move}};
-}
-
-Plist library(const std::vector<int>& actors, int seed)
-{
-    PlistList waves, units;
-    for (std::size_t i = 0; i < actors.size(); ++i) {
-        waves.push_back(PlistMap {{"shipArray", PlistList {crossing(actors[i], seed + static_cast<int>(i))}},
-                                  {"isSingle", "1"},
-                                  {"loopCount", "3"},
-                                  {"delay", "1"}});
-        units.push_back(PlistMap {{"delay", number(1.5 * static_cast<double>(i))}, {"fishWaveIdx", std::to_string(i)}});
+    PlistValue library(const std::vector<int>& actors, int seed)
+    {
+        PlistArray waves, units;
+        for (std::size_t i = 0; i < actors.size(); ++i) {
+            waves.push_back(PlistDictionary {
+                { "shipArray", PlistArray { crossing(actors[i], seed + static_cast<int>(i)) } },
+                { "isSingle", "1" }, { "loopCount", "3" }, { "delay", "1" } });
+            units.push_back(PlistDictionary {
+                { "delay", number(1.5 * static_cast<double>(i)) }, { "fishWaveIdx", std::to_string(i) } });
+        }
+        return PlistDictionary { { "shipTrack", waves },
+            { "screenData", PlistArray { PlistDictionary { { "unitArray", units } } } },
+            { "delayBetweenScreen", "30" } };
     }
-    return PlistMap {{"shipTrack", waves},
-                     {"screenData", PlistList {PlistMap {{"unitArray", units}}}},
-                     {"delayBetweenScreen", "30"}};
-}
 
-void writeLibraries(Output& out)
-{
-    for (int stage = 1; stage <= 3; ++stage) {
-        for (int n = 1; n <= 4; ++n) {
-            char name[64];
-            std::snprintf(name, sizeof name, "track%d%02d.tracklib", stage, n);
-            const int big = stage == 2 ? 12 : 11;
-            out.write(name, plistText(library({0, 1, 2, 3, 4, 5, 6, 7, 9, big}, stage * 10 + n)));
+    void writeLibraries(Output& out)
+    {
+        for (int stage = 1; stage <= 3; ++stage) {
+            for (int n = 1; n <= 4; ++n) {
+                char name[64];
+                std::snprintf(name, sizeof name, "track%d%02d.tracklib", stage, n);
+                const int big = stage == 2 ? 12 : 11;
+                out.write(name, plistXml(library({ 0, 1, 2, 3, 4, 5, 6, 7, 9, big }, stage * 10 + n)));
+            }
+        }
+        // The menu's demo fish: small-sheet kinds only.
+        out.write("BeginGame.tracklib", plistXml(library({ 0, 1, 2, 3, 5, 6 }, 3)));
+    }
+
+    void writeAchievements(Output& out)
+    {
+        PlistArray cards;
+        for (int i = 0; i < 47; ++i) {
+            const std::string n = std::to_string(i + 1);
+            PlistDictionary card { { "Score", std::to_string(10 * (1 + i % 5)) } };
+            // Title, reached, not yet reached: in each language, around the number.
+            const struct {
+                const char* suffix;
+                const char* title;
+                const char* reached[2];
+                const char* open[2];
+            } languages[] = {
+                { "", "Achievement ", { "Goal ", " reached" }, { "Reach goal ", "" } },
+                { "_cn", "成就 ", { "已达成目标 ", "" }, { "达成目标 ", "" } },
+                { "_tr", "成就 ", { "已達成目標 ", "" }, { "達成目標 ", "" } },
+                { "_jp", "実績 ", { "目標 ", " 達成" }, { "目標 ", " を達成しよう" } },
+            };
+            for (const auto& l : languages) {
+                card.emplace_back(std::string("ItemTitle") + l.suffix, l.title + n);
+                card.emplace_back(std::string("ItemDescription") + l.suffix, l.reached[0] + n + l.reached[1]);
+                card.emplace_back(std::string("ItemDescription") + l.suffix + "_none", l.open[0] + n + l.open[1]);
+            }
+            cards.push_back(card);
+        }
+        out.write("Achievement.plist", plistXml(cards));
+    }
+
+    // The game's strings in English, Simplified Chinese, Traditional Chinese
+    // and Japanese; the language tables take the resolver's "_cn", "_tr" and
+    // "_jp" names.
+    struct Text {
+        const char* key;
+        const char* en;
+        const char* cn;
+        const char* tr;
+        const char* jp;
+    };
+
+    const Text kTexts[] = {
+        { "offlineget", "While you were away you earned", "离线期间您获得了", "離線期間您獲得了",
+            "留守中に獲得しました" },
+        { "extergain", "Bonus", "额外奖励", "額外獎勵", "ボーナス" },
+        { "title", "Velorin", "Velorin", "Velorin", "Velorin" },
+        { "cancel", "Cancel", "取消", "取消", "キャンセル" },
+        { "Unlock this Stage", "Unlock this stage?", "解锁这个关卡吗？", "解鎖這個關卡嗎？",
+            "このステージを解放しますか？" },
+        { "The State have been unlocked", "The stage is unlocked.", "关卡已解锁。", "關卡已解鎖。",
+            "ステージが解放されました。" },
+        { "OK", "OK", "确定", "確定", "OK" },
+        { "Write a review comments", "Write a review", "写评论", "寫評論", "レビューを書く" },
+        { "Don't ask again", "Don't ask again", "不再询问", "不再詢問", "今後表示しない" },
+        { "Advantage", "I like it", "我喜欢", "我喜歡", "気に入った" },
+        { "Disadvantage", "Could be better", "还可以更好", "還可以更好", "もっと良くできる" },
+        { "Super Weapon First Use Tip", "Tap the super weapon to fire it.", "点击超级武器即可发射。",
+            "點擊超級武器即可發射。", "スーパーウェポンをタップして発射しよう。" },
+        { "Super Weapon Is Full Tip", "The super weapon is charged!", "超级武器已充满！", "超級武器已充滿！",
+            "スーパーウェポンのチャージ完了！" },
+        { "Confusion Shells already equipped", "Confusion shells already equipped", "已装备迷惑弹",
+            "已裝備迷惑彈", "混乱弾を装備済み" },
+        { "Confusion Shells already equipped.", "Confusion shells already equipped.", "已装备迷惑弹。",
+            "已裝備迷惑彈。", "混乱弾を装備済みです。" },
+        { "Enhanced shells already equipped.", "Enhanced shells already equipped.", "已装备强化弹。",
+            "已裝備強化彈。", "強化弾を装備済みです。" },
+        { "slower fish to earn big bucks!", "Slow fish earn big coins!", "减慢鱼的速度，赚大钱！",
+            "減慢魚的速度，賺大錢！", "魚を遅くして大もうけ！" },
+        { "Using Special Shells requires special ammunition.", "Special shells need special ammunition.",
+            "特殊炮弹需要特殊弹药。", "特殊砲彈需要特殊彈藥。", "特殊弾には専用の弾薬が必要です。" },
+        { "Obtain Special Shells from Prize Draws", "Win special shells in prize draws.",
+            "在抽奖中赢取特殊炮弹。", "在抽獎中贏取特殊砲彈。", "抽選で特殊弾を手に入れよう。" },
+        { "Enhanced shells is able to greatly increasing fish catching.",
+            "Enhanced shells catch far more fish.", "强化弹能捕到更多的鱼。", "強化彈能捕到更多的魚。",
+            "強化弾ならもっと多くの魚が捕れます。" },
+        { "change supperWeapon", "Change super weapon", "更换超级武器", "更換超級武器",
+            "スーパーウェポンを変更" },
+        { "Tutorial Text Begin", "Welcome! Let's learn to fish.", "欢迎！我们来学习捕鱼吧。",
+            "歡迎！我們來學習捕魚吧。", "ようこそ！釣りを覚えよう。" },
+        { "Tutorial Text Confirm Skip", "Skip the tutorial?", "跳过教学吗？", "跳過教學嗎？",
+            "チュートリアルをスキップしますか？" },
+        { "EnterShop", "Out of coins? Visit the shop.", "金币不够了？去商店看看。",
+            "金幣不夠了？去商店看看。", "コインが足りない？ショップへどうぞ。" },
+        { "EnterShop1", "Visit the shop for more.", "去商店获取更多。", "去商店獲取更多。",
+            "ショップでもっと手に入れよう。" },
+        { "newscene2", "Stage 2 is open!", "第二关已开放！", "第二關已開放！", "ステージ2が開きました！" },
+        { "newscene3", "Stage 3 is open!", "第三关已开放！", "第三關已開放！", "ステージ3が開きました！" },
+        { "Tutorial Text Step 1", "Tap the water to shoot.", "点击水面发射。", "點擊水面發射。",
+            "水面をタップして発射。" },
+        { "Tutorial Text Step 2.1", "Bigger fish give more coins.", "越大的鱼金币越多。",
+            "越大的魚金幣越多。", "大きな魚ほどコインが多い。" },
+        { "Tutorial Text Step 2.2", "But they take more shots.", "但需要更多炮弹。", "但需要更多砲彈。",
+            "でも弾がたくさん必要。" },
+        { "Tutorial Text Step 3", "Change the cannon level here.", "在这里调整炮台等级。",
+            "在這裡調整砲台等級。", "ここで大砲のレベルを変えよう。" },
+        { "Tutorial Text Step 4", "Higher levels cost more per shot.", "等级越高每发越贵。",
+            "等級越高每發越貴。", "レベルが高いほど一発の費用が上がる。" },
+        { "Tutorial Text Step 5.1", "Here comes a shark!", "鲨鱼来了！", "鯊魚來了！", "サメが来た！" },
+        { "Tutorial Text Step 5.2", "Keep shooting it.", "继续射击它。", "繼續射擊它。", "撃ち続けよう。" },
+        { "Tutorial Text Step 5.3", "Well done!", "干得好！", "幹得好！", "よくできました！" },
+        { "EnterShopBuy_FreeSave", "Get more coins in the shop.", "去商店获得更多金币。",
+            "去商店獲得更多金幣。", "ショップでコインを手に入れよう。" },
+        { "Super Weapon Is Unuseful Tip", "The super weapon is not ready.", "超级武器尚未就绪。",
+            "超級武器尚未就緒。", "スーパーウェポンはまだ使えません。" },
+        { "Supper Weapon Change Tip", "Super weapon changed.", "已更换超级武器。", "已更換超級武器。",
+            "スーパーウェポンを変更しました。" },
+        { "IAPTITLE", "Store", "商店", "商店", "ストア" },
+        { "IAPERROR", "The purchase did not go through.", "购买未成功。", "購買未成功。",
+            "購入できませんでした。" },
+        { "Loading", "Loading...", "加载中…", "載入中…", "読み込み中…" },
+        { "Scene0_hint", "Calm reef", "平静的珊瑚礁", "平靜的珊瑚礁", "穏やかなサンゴ礁" },
+        { "Scene1_hint", "Double coins", "双倍金币", "雙倍金幣", "コイン2倍" },
+        { "Scene2_hint", "Deep water", "深海", "深海", "深海" },
+        { "SceneSpeciality", "Speciality", "特色", "特色", "特徴" },
+        { "Sorry", "Sorry", "抱歉", "抱歉", "申し訳ありません" },
+        { "Gem is not enough", "Not enough gems.", "宝石不足。", "寶石不足。", "宝石が足りません。" },
+        { "Money is not enough", "Not enough coins.", "金币不足。", "金幣不足。", "コインが足りません。" },
+        { "Cancel", "Cancel", "取消", "取消", "キャンセル" },
+        { "Confirm", "Confirm", "确认", "確認", "確認" },
+        { "buy use gem", "Buy with gems?", "用宝石购买吗？", "用寶石購買嗎？", "宝石で購入しますか？" },
+        { "buy", "Buy", "购买", "購買", "購入" },
+        { "SuperBullet", "Super shells", "超级炮弹", "超級砲彈", "スーパー弾" },
+        { "BuySuperBulletPrompt", "Buy super shells?", "购买超级炮弹吗？", "購買超級砲彈嗎？",
+            "スーパー弾を購入しますか？" },
+        { "BUY_SUCCESS", "You bought %s. %s", "您购买了%s。%s", "您購買了%s。%s", "%sを購入しました。%s" },
+        { "Bullet1_Name", "Enhanced shells", "强化弹", "強化彈", "強化弾" },
+        { "Equipment_prompt", "They are ready in your backpack.", "已放入您的背包。", "已放入您的背包。",
+            "バックパックに入りました。" },
+        { "ResetHelp", "Show the help again?", "重新显示帮助吗？", "重新顯示幫助嗎？",
+            "ヘルプをもう一度表示しますか？" },
+        { "DEFAULT_NOTICE", "Welcome to Velorin! Good fishing.", "欢迎来到Velorin！祝您捕鱼愉快。",
+            "歡迎來到Velorin！祝您捕魚愉快。", "Velorinへようこそ！大漁を祈ります。" },
+        { "Connect Server", "Connecting to the server...", "正在连接服务器…", "正在連接伺服器…",
+            "サーバーに接続中…" },
+    };
+
+    void writeStrings(Output& out)
+    {
+        const std::pair<const char*, const char * Text::*> languages[] = {
+            { "LocalizedString.plist", &Text::en },
+            { "LocalizedString_cn.plist", &Text::cn },
+            { "LocalizedString_tr.plist", &Text::tr },
+            { "LocalizedString_jp.plist", &Text::jp },
+        };
+        for (const auto& [name, language] : languages) {
+            PlistDictionary table;
+            for (const Text& text : kTexts) {
+                table.emplace_back(text.key, text.*language);
+            }
+            out.write(name, plistXml(table));
         }
     }
-    // The menu's demo fish: small-sheet kinds only.
-    out.write("BeginGame.tracklib", plistText(library({0, 1, 2, 3, 5, 6}, 3)));
-}
-
-void writeAchievements(Output& out)
-{
-    PlistList cards;
-    for (int i = 0; i < 47; ++i) {
-        const std::string n = std::to_string(i + 1);
-        PlistMap card {{"Score", std::to_string(10 * (1 + i % 5))}};
-        for (const char* language : {"", "_cn", "_tr", "_jp"}) {
-            card[std::string("ItemTitle") + language] = "Achievement " + n;
-            card[std::string("ItemDescription") + language] = "Goal " + n + " reached";
-            card[std::string("ItemDescription") + language + "_none"] = "Reach goal " + n;
-        }
-        cards.push_back(card);
-    }
-    out.write("Achievement.plist", plistText(cards));
-}
-
-void writeStrings(Output& out)
-{
-    const std::vector<std::pair<const char*, const char*>> texts = {
-        {"offlineget", "While you were away you earned"}, {"extergain", "Bonus"}, {"title", "Velorin"},
-        {"cancel", "Cancel"}, {"Unlock this Stage", "Unlock this stage?"},
-        {"The State have been unlocked", "The stage is unlocked."}, {"OK", "OK"},
-        {"Write a review comments", "Write a review"}, {"Don't ask again", "Don't ask again"},
-        {"Advantage", "I like it"}, {"Disadvantage", "Could be better"},
-        {"Super Weapon First Use Tip", "Tap the super weapon to fire it."},
-        {"Super Weapon Is Full Tip", "The super weapon is charged!"},
-        {"Confusion Shells already equipped", "Confusion shells already equipped"},
-        {"Confusion Shells already equipped.", "Confusion shells already equipped."},
-        {"Enhanced shells already equipped.", "Enhanced shells already equipped."},
-        {"slower fish to earn big bucks!", "Slow fish earn big coins!"},
-        {"Using Special Shells requires special ammunition.", "Special shells need special ammunition."},
-        {"Obtain Special Shells from Prize Draws", "Win special shells in prize draws."},
-        {"Enhanced shells is able to greatly increasing fish catching.", "Enhanced shells catch far more fish."},
-        {"change supperWeapon", "Change super weapon"}, {"Tutorial Text Begin", "Welcome! Let's learn to fish."},
-        {"Tutorial Text Confirm Skip", "Skip the tutorial?"}, {"EnterShop", "Out of coins? Visit the shop."},
-        {"newscene2", "Stage 2 is open!"}, {"newscene3", "Stage 3 is open!"},
-        {"Tutorial Text Step 1", "Tap the water to shoot."}, {"Tutorial Text Step 2.1", "Bigger fish give more coins."},
-        {"Tutorial Text Step 2.2", "But they take more shots."}, {"Tutorial Text Step 3", "Change the cannon level here."},
-        {"Tutorial Text Step 4", "Higher levels cost more per shot."}, {"Tutorial Text Step 5.1", "Here comes a shark!"},
-        {"Tutorial Text Step 5.2", "Keep shooting it."}, {"Tutorial Text Step 5.3", "Well done!"},
-        {"EnterShopBuy_FreeSave", "Get more coins in the shop."},
-        {"Super Weapon Is Unuseful Tip", "The super weapon is not ready."},
-        {"Supper Weapon Change Tip", "Super weapon changed."}, {"IAPTITLE", "Store"},
-        {"IAPERROR", "The purchase did not go through."}, {"Loading", "Loading..."},
-        {"Scene0_hint", "Calm reef"}, {"Scene1_hint", "Double coins"}, {"Scene2_hint", "Deep water"},
-        {"SceneSpeciality", "Speciality"}, {"Sorry", "Sorry"}, {"Gem is not enough", "Not enough gems."},
-        {"Money is not enough", "Not enough coins."}, {"Cancel", "Cancel"}, {"Confirm", "Confirm"},
-        {"buy use gem", "Buy with gems?"}, {"buy", "Buy"}};
-    PlistMap table;
-    for (const auto& [key, text] : texts)
-        table[key] = text;
-    out.write("LocalizedString.plist", plistText(table));
-}
 
 } // namespace
 

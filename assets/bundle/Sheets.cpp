@@ -1,22 +1,20 @@
 #include "assets/bundle/Sheets.h"
 
-#include "assets/bundle/Plist.h"
+#include "assets/writers/PlistWriter.h"
+#include "engine2d/platform/ImageCodec.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace assets {
 
-const char* const kDeviceSuffixes[2] = {"-hd", "-ipadhd"};
+const char* const kDeviceSuffixes[2] = { "-hd", "-ipadhd" };
 
 namespace {
 
-constexpr int kGap = 2;
+    constexpr int kGap = 2;
 
-int whole(double points)
-{
-    return std::max(1, static_cast<int>(std::ceil(points)));
-}
+    int whole(double points) { return std::max(1, static_cast<int>(std::ceil(points))); }
 
 } // namespace
 
@@ -33,12 +31,14 @@ Packing pack(const std::vector<Picture>& pictures, int maxWidth)
     // Tallest first (the first picture stays first), names break ties: the
     // same pictures always land in the same places.
     std::vector<std::size_t> order(pictures.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
+    for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
+    }
     if (order.size() > 1) {
         std::stable_sort(order.begin() + 1, order.end(), [&](std::size_t a, std::size_t b) {
-            if (whole(pictures[a].height) != whole(pictures[b].height))
+            if (whole(pictures[a].height) != whole(pictures[b].height)) {
                 return whole(pictures[a].height) > whole(pictures[b].height);
+            }
             return pictures[a].name < pictures[b].name;
         });
     }
@@ -50,7 +50,7 @@ Packing pack(const std::vector<Picture>& pictures, int maxWidth)
             y += shelf + kGap;
             shelf = 0;
         }
-        packing.places[index] = {x, y, w, h};
+        packing.places[index] = { x, y, w, h };
         x += w + kGap;
         shelf = std::max(shelf, h);
         packing.width = std::max(packing.width, x - kGap);
@@ -59,7 +59,8 @@ Packing pack(const std::vector<Picture>& pictures, int maxWidth)
     return packing;
 }
 
-std::vector<std::uint8_t> drawPacked(const std::vector<Picture>& pictures, const Packing& packing, double scale)
+std::vector<std::uint8_t> drawPacked(
+    const std::vector<Picture>& pictures, const Packing& packing, double scale)
 {
     Canvas canvas(static_cast<int>(packing.width * scale), static_cast<int>(packing.height * scale), scale);
     for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -76,41 +77,63 @@ std::vector<std::uint8_t> drawPacked(const std::vector<Picture>& pictures, const
 
 void writeImage(Output& out, const Picture& picture, double tabletFactor)
 {
+    const bool jpeg
+        = picture.name.size() > 4 && picture.name.compare(picture.name.size() - 4, 4, ".jpg") == 0;
     for (const char* suffix : kDeviceSuffixes) {
         const double scale = suffix == kDeviceSuffixes[0] ? 2 : 2 * tabletFactor;
         Canvas canvas(static_cast<int>(std::lround(picture.width * scale)),
-                      static_cast<int>(std::lround(picture.height * scale)), scale);
+            static_cast<int>(std::lround(picture.height * scale)), scale);
         picture.draw(canvas.cr(), picture.width, picture.height);
-        out.write(withSuffix(picture.name, suffix), canvas.png());
+        if (jpeg) {
+            out.writeWith(withSuffix(picture.name, suffix), [&canvas](const std::string& path) {
+                return engine2d::ImageCodec::encodeJpeg(
+                    path, canvas.pixelWidth(), canvas.pixelHeight(), canvas.rgba().data(), 90);
+            });
+        } else {
+            out.write(withSuffix(picture.name, suffix), canvas.png());
+        }
     }
 }
 
-void writeSheet(Output& out, const std::string& stem, const std::vector<Picture>& pictures, double tabletFactor)
+void writePlainImage(Output& out, const Picture& picture)
 {
+    Canvas canvas(
+        static_cast<int>(std::lround(picture.width)), static_cast<int>(std::lround(picture.height)), 1);
+    picture.draw(canvas.cr(), picture.width, picture.height);
+    out.write(picture.name, canvas.png());
+}
+
+void writeSheet(
+    Output& out, const std::string& stem, const std::vector<Picture>& pictures, double tabletFactor)
+{
+    out.keepSheet(stem, pictures);
     const Packing packing = pack(pictures, 512);
     for (const char* suffix : kDeviceSuffixes) {
         const double scale = suffix == kDeviceSuffixes[0] ? 2 : 2 * tabletFactor;
         const std::string texture = stem + suffix + ".png";
-        PlistMap frames;
+        PlistDictionary frames;
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             const Placed& p = packing.places[i];
             const int x = static_cast<int>(p.x * scale), y = static_cast<int>(p.y * scale);
             const int w = static_cast<int>(p.width * scale), h = static_cast<int>(p.height * scale);
-            frames[pictures[i].name] = PlistMap {
-                {"frame", rectText(x, y, w, h)},
-                {"offset", pointText(0, 0)},
-                {"rotated", false},
-                {"sourceColorRect", rectText(0, 0, w, h)},
-                {"sourceSize", pointText(w, h)},
-            };
+            frames.emplace_back(pictures[i].name,
+                PlistDictionary {
+                    { "frame", rectText(x, y, w, h) },
+                    { "offset", pointText(0, 0) },
+                    { "rotated", false },
+                    { "sourceColorRect", rectText(0, 0, w, h) },
+                    { "sourceSize", pointText(w, h) },
+                });
         }
-        const int width = static_cast<int>(packing.width * scale), height = static_cast<int>(packing.height * scale);
-        PlistMap metadata {
-            {"format", 2},
-            {"size", pointText(width, height)},
-            {"textureFileName", texture},
+        const int width = static_cast<int>(packing.width * scale),
+                  height = static_cast<int>(packing.height * scale);
+        PlistDictionary metadata {
+            { "format", 2 },
+            { "size", pointText(width, height) },
+            { "textureFileName", texture },
         };
-        out.write(stem + suffix + ".plist", plistText(PlistMap {{"frames", frames}, {"metadata", metadata}}));
+        out.write(stem + suffix + ".plist",
+            plistXml(PlistDictionary { { "frames", frames }, { "metadata", metadata } }));
         out.write(texture, drawPacked(pictures, packing, scale));
     }
 }

@@ -26,12 +26,17 @@ struct Packing {
 // picture sits at the origin.
 Packing pack(const std::vector<Picture>& pictures, int maxWidth);
 // The packed pictures drawn into one canvas at the scale.
-std::vector<std::uint8_t> drawPacked(const std::vector<Picture>& pictures, const Packing& packing, double scale);
+std::vector<std::uint8_t> drawPacked(
+    const std::vector<Picture>& pictures, const Packing& packing, double scale);
 
-// "<stem>-hd.png" and "<stem>-ipadhd.png".
+// "<stem>-hd.png" and "<stem>-ipadhd.png" (JPEG for a ".jpg" name).
 void writeImage(Output& out, const Picture& picture, double tabletFactor = 2);
+// The picture under its plain name only, one pixel per point: the images of
+// the platform views, which no resolver reads.
+void writePlainImage(Output& out, const Picture& picture);
 // "<stem>-hd.plist" + "<stem>-hd.png", and the same for "-ipadhd".
-void writeSheet(Output& out, const std::string& stem, const std::vector<Picture>& pictures, double tabletFactor = 2);
+void writeSheet(
+    Output& out, const std::string& stem, const std::vector<Picture>& pictures, double tabletFactor = 2);
 
 // The device suffixes every image and sheet is written with.
 extern const char* const kDeviceSuffixes[2];

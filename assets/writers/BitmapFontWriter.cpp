@@ -1,65 +1,68 @@
 #include "assets/writers/BitmapFontWriter.h"
 
-#include "engine2d/platform/CCImage.h"
+#include "assets/writers/ByteWriter.h"
+#include "engine2d/platform/ImageCodec.h"
 #include "engine2d/platform/Report.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace assets {
 
 namespace {
 
-struct Glyph {
-    char32_t code = 0;
-    int width = 0;
-    int height = 0;
-    int left = 0; // pen to the glyph's left edge
-    int top = 0; // baseline to the glyph's top edge
-    int advance = 0;
-    std::vector<unsigned char> coverage;
-    int x = 0; // place in the page
-    int y = 0;
-};
+    struct Glyph {
+        char32_t code = 0;
+        int width = 0;
+        int height = 0;
+        int left = 0; // pen to the glyph's left edge
+        int top = 0; // baseline to the glyph's top edge
+        int advance = 0;
+        std::vector<unsigned char> coverage;
+        int x = 0; // place in the page
+        int y = 0;
+    };
 
-std::u32string decodeUtf8(const std::string& text)
-{
-    std::u32string codes;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-        for (int k = 1; k < length && i + k < text.size(); ++k)
-            code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        codes.push_back(code);
-        i += length;
+    std::u32string decodeUtf8(const std::string& text)
+    {
+        std::u32string codes;
+        for (size_t i = 0; i < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            char32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
+            for (int k = 1; k < length && i + k < text.size(); ++k) {
+                code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            }
+            codes.push_back(code);
+            i += length;
+        }
+        return codes;
     }
-    return codes;
-}
 
-bool fail(const char* what, const std::string& detail)
-{
-    engine2d::report("bitmap font: %s %s", what, detail.c_str());
-    return false;
-}
+    bool fail(const char* what, const std::string& detail)
+    {
+        engine2d::report("bitmap font: %s %s", what, detail.c_str());
+        return false;
+    }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+    std::string folderOf(const std::string& path)
+    {
+        const size_t slash = path.rfind('/');
+        return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    }
 
 } // namespace
 
-bool writeBitmapFont(const BitmapFontOptions& options)
+bool renderBitmapFont(const BitmapFontOptions& options, BitmapFont& font)
 {
     FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
+    if (FT_Init_FreeType(&library) != 0) {
         return fail("FreeType could not be started for", options.fontFile);
+    }
     FT_Face face = nullptr;
     if (FT_New_Face(library, options.fontFile.c_str(), 0, &face) != 0) {
         FT_Done_FreeType(library);
@@ -71,8 +74,9 @@ bool writeBitmapFont(const BitmapFontOptions& options)
 
     std::vector<Glyph> glyphs;
     for (char32_t code : decodeUtf8(options.characters)) {
-        if (FT_Get_Char_Index(face, code) == 0 || FT_Load_Char(face, code, FT_LOAD_RENDER) != 0)
+        if (FT_Get_Char_Index(face, code) == 0 || FT_Load_Char(face, code, FT_LOAD_RENDER) != 0) {
             continue;
+        }
         const FT_GlyphSlot slot = face->glyph;
         Glyph glyph;
         glyph.code = code;
@@ -108,25 +112,22 @@ bool writeBitmapFont(const BitmapFontOptions& options)
     }
     const int pageHeight = std::max(1, y + shelf + options.spacing);
 
-    std::vector<unsigned char> pixels(static_cast<size_t>(pageWidth) * pageHeight * 4, 0);
+    font.pageWidth = pageWidth;
+    font.pageHeight = pageHeight;
+    font.pagePixels.assign(static_cast<size_t>(pageWidth) * pageHeight * 4, 0);
     for (const Glyph& glyph : glyphs) {
         for (int row = 0; row < glyph.height; ++row) {
             for (int column = 0; column < glyph.width; ++column) {
-                unsigned char* pixel = &pixels[(static_cast<size_t>(glyph.y + row) * pageWidth + glyph.x + column) * 4];
+                unsigned char* pixel
+                    = &font.pagePixels[(static_cast<size_t>(glyph.y + row) * pageWidth + glyph.x + column)
+                        * 4];
                 pixel[0] = pixel[1] = pixel[2] = 255;
                 pixel[3] = glyph.coverage[static_cast<size_t>(row) * glyph.width + column];
             }
         }
     }
-    auto* page = new engine2d::CCImage();
-    const std::string pagePath = folderOf(options.fntPath) + options.pageFile;
-    const bool written = page->initWithRawData(pixels.data(), pageWidth, pageHeight, 8)
-        && page->saveToFile(pagePath.c_str(), false);
-    page->release();
-    if (!written)
-        return fail("cannot write the page", pagePath);
 
-    std::ofstream out(options.fntPath, std::ios::binary | std::ios::trunc);
+    std::ostringstream out;
     out << "info face=\"velorin\" size=" << options.pixelSize
         << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing="
         << options.spacing << ',' << options.spacing << '\n';
@@ -140,9 +141,24 @@ bool writeBitmapFont(const BitmapFontOptions& options)
             << " yoffset=" << base - glyph.top << " xadvance=" << glyph.advance << " page=0 chnl=0\n";
     }
     out << "kernings count=0\n";
-    out.close();
-    if (!out)
+    font.description = out.str();
+    return true;
+}
+
+bool writeBitmapFont(const BitmapFontOptions& options)
+{
+    BitmapFont font;
+    if (!renderBitmapFont(options, font)) {
+        return false;
+    }
+    const std::string pagePath = folderOf(options.fntPath) + options.pageFile;
+    if (!engine2d::ImageCodec::encodePng(pagePath, font.pageWidth, font.pageHeight, font.pagePixels.data())) {
+        return fail("cannot write the page", pagePath);
+    }
+    if (!writeBytes(
+            options.fntPath, std::vector<std::uint8_t>(font.description.begin(), font.description.end()))) {
         return fail("cannot write", options.fntPath);
+    }
     return true;
 }
 

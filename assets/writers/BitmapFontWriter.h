@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace assets {
 
@@ -18,8 +19,19 @@ struct BitmapFontOptions {
     int spacing = 1;
 };
 
-// False (with one line on standard error) when the font cannot be read or a
-// file cannot be written.
+struct BitmapFont {
+    std::string description; // the ".fnt" text
+    int pageWidth = 0, pageHeight = 0;
+    std::vector<unsigned char> pagePixels; // straight RGBA, rows from the top
+};
+
+// The description and page of the font, for callers that store the files
+// themselves; fntPath is not used. False (with one report line) when the
+// font cannot be read.
+bool renderBitmapFont(const BitmapFontOptions& options, BitmapFont& font);
+
+// False (with one report line) when the font cannot be read or a file
+// cannot be written.
 bool writeBitmapFont(const BitmapFontOptions& options);
 
 } // namespace assets

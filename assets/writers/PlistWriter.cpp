@@ -1,6 +1,7 @@
 #include "assets/writers/PlistWriter.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 #include "assets/writers/ByteWriter.h"
 
@@ -13,10 +14,17 @@ namespace {
         std::string out;
         for (char c : text) {
             switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
             }
         }
         return out;
@@ -29,7 +37,10 @@ namespace {
             std::string& out;
             const std::string& indent;
             int depth;
-            void operator()(const std::string& text) const { out += indent + "<string>" + escaped(text) + "</string>\n"; }
+            void operator()(const std::string& text) const
+            {
+                out += indent + "<string>" + escaped(text) + "</string>\n";
+            }
             void operator()(std::int64_t number) const
             {
                 out += indent + "<integer>" + std::to_string(number) + "</integer>\n";
@@ -37,21 +48,29 @@ namespace {
             void operator()(double number) const
             {
                 char text[40];
-                std::snprintf(text, sizeof text, "%.17g", number);
-                out += indent + "<real>" + text + "</real>\n";
+                const auto end = std::to_chars(text, text + sizeof text, number).ptr;
+                out += indent + "<real>" + std::string(text, end) + "</real>\n";
             }
             void operator()(bool flag) const { out += indent + (flag ? "<true/>\n" : "<false/>\n"); }
             void operator()(const PlistArray& items) const
             {
                 out += indent + "<array>\n";
-                for (const PlistValue& item : items)
+                for (const PlistValue& item : items) {
                     append(out, item, depth + 1);
+                }
                 out += indent + "</array>\n";
             }
             void operator()(const PlistDictionary& entries) const
             {
                 out += indent + "<dict>\n";
-                for (const auto& [key, item] : entries) {
+                std::vector<const std::pair<std::string, PlistValue>*> sorted;
+                for (const auto& entry : entries) {
+                    sorted.push_back(&entry);
+                }
+                std::stable_sort(
+                    sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
+                for (const auto* entry : sorted) {
+                    const auto& [key, item] = *entry;
                     out += indent + "\t<key>" + escaped(key) + "</key>\n";
                     append(out, item, depth + 1);
                 }
@@ -72,6 +91,27 @@ void setEntry(PlistDictionary& dictionary, const std::string& key, PlistValue va
         }
     }
     dictionary.emplace_back(key, std::move(value));
+}
+
+// Appended piece by piece: GCC 12 warns about "{" + std::string (-Wrestrict).
+std::string pointText(int x, int y)
+{
+    std::string text = "{";
+    text += std::to_string(x);
+    text += ',';
+    text += std::to_string(y);
+    text += '}';
+    return text;
+}
+
+std::string rectText(int x, int y, int width, int height)
+{
+    std::string text = "{";
+    text += pointText(x, y);
+    text += ',';
+    text += pointText(width, height);
+    text += '}';
+    return text;
 }
 
 std::string plistXml(const PlistValue& root)

@@ -1,6 +1,7 @@
 // Writes XML property lists: strings, integers, reals, booleans, arrays and
-// dictionaries (keys kept in the order given), as the layout editor and the
-// other data tools write them.
+// dictionaries, as the layout editor and the other data tools write them.
+// Dictionary keys are written sorted and reals in their shortest exact form,
+// so the same content always gives the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,11 @@ struct PlistValue {
 // Stores the value under the key: in place of an entry of that key, else
 // at the end.
 void setEntry(PlistDictionary& dictionary, const std::string& key, PlistValue value);
+
+// "{x,y}" and "{{x,y},{w,h}}" texts of whole numbers, as sheet descriptions
+// and data files give points and rectangles.
+std::string pointText(int x, int y);
+std::string rectText(int x, int y, int width, int height);
 
 // The whole document, XML declaration and DOCTYPE included.
 std::string plistXml(const PlistValue& root);

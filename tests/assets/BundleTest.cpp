@@ -1,18 +1,33 @@
 // The generated resource bundle, read through the engine's own resolver and
 // readers: sheets, animation files, data property lists, tables, the
-// enciphered chest data and sounds; and the same bytes on every run.
-#include "analytics/CGameDataManager.h"
+// enciphered chest data, sounds, bitmap fonts, particle effects and layouts;
+// and the same bytes on every run.
 #include "assets/bundle/Bundle.h"
+#include "analytics/CGameDataManager.h"
+#include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
+#include "engine2d/extern/CCBReader/CCBReader.h"
+#include "engine2d/label_nodes/CCLabelBMFont.h"
+#include "engine2d/layers_scenes_transitions_nodes/CObject.h"
+#include "engine2d/menu_nodes/CCMenu.h"
+#include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/particle_nodes/CCParticleSystemQuad.h"
+#include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/platform/ImageCodec.h"
+#include "engine2d/platform/linux/FrameDriver.h"
+#include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrame.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "engine2d/support/CClassFactory.h"
 #include "engine2d/textures/CCTextureCache.h"
 #include "framework/sprites/SpriteData.h"
+#include "tests/support/AssertCounter.h"
 #include "tests/support/EngineGLTest.h"
+#include "tests/support/ReportLog.h"
 #include "tests/support/TempBundle.h"
 
 #include <json/json.h>
@@ -24,6 +39,8 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 using namespace engine2d;
 namespace fs = std::filesystem;
@@ -33,7 +50,7 @@ namespace {
 std::string contents(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 // The readers look at the bundle the build made; one test makes another and
@@ -46,8 +63,9 @@ protected:
         ASSERT_TRUE(fs::is_directory(built));
         const char* previous = std::getenv("VELORIN_BUNDLE");
         hadPrevious = previous != nullptr;
-        if (previous)
+        if (previous) {
             previousBundle = previous;
+        }
         setenv("VELORIN_BUNDLE", built.c_str(), 1);
         saved = deviceProfile();
     }
@@ -56,12 +74,14 @@ protected:
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         CCTextureCache::purgeSharedTextureCache();
         CCFileUtils::purgePlistDataCache();
+        CCLabelBMFont::purgeCachedData();
         SpriteData::purgeCache();
         setDeviceProfile(saved);
-        if (hadPrevious)
+        if (hadPrevious) {
             setenv("VELORIN_BUNDLE", previousBundle.c_str(), 1);
-        else
+        } else {
             unsetenv("VELORIN_BUNDLE");
+        }
         EngineGLTest::TearDown();
     }
 
@@ -71,7 +91,7 @@ protected:
     std::string previousBundle;
 };
 
-const DeviceProfile kRetinaDevices[] = {{false, 2.0f}, {true, 2.0f}};
+const DeviceProfile kRetinaDevices[] = { { false, 2.0f }, { true, 2.0f } };
 
 TEST_F(BundleTest, ARunGivesTheBytesOfTheBuildsBundle)
 {
@@ -80,10 +100,16 @@ TEST_F(BundleTest, ARunGivesTheBytesOfTheBuildsBundle)
     std::string problem;
     ASSERT_TRUE(assets::makeBundle(bundle.path(), problem)) << problem;
     std::map<std::string, fs::path> ours, theirs;
-    for (const auto& entry : fs::directory_iterator(bundle.path()))
-        ours[entry.path().filename().string()] = entry.path();
-    for (const auto& entry : fs::directory_iterator(built))
-        theirs[entry.path().filename().string()] = entry.path();
+    for (const auto& entry : fs::recursive_directory_iterator(bundle.path())) {
+        if (entry.is_regular_file()) {
+            ours[fs::relative(entry.path(), bundle.path()).string()] = entry.path();
+        }
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(built)) {
+        if (entry.is_regular_file()) {
+            theirs[fs::relative(entry.path(), built).string()] = entry.path();
+        }
+    }
     ASSERT_EQ(ours.size(), theirs.size());
     for (const auto& [name, path] : ours) {
         ASSERT_TRUE(theirs.count(name)) << name;
@@ -103,17 +129,26 @@ TEST_F(BundleTest, RefusesAFolderItDidNotMake)
 TEST_F(BundleTest, SheetsLoadThroughTheFrameCacheOnEveryRetinaDevice)
 {
     const std::vector<std::pair<const char*, std::vector<const char*>>> sheets = {
-        {"cannon.plist", {"actor_cannon1_11.png", "actor_cannon1_72.png", "actor_cannon1_102.png",
-                          "actor_cannon_jiguang_02.png", "ui_prop_jiantou01_4.png"}},
-        {"jindun.plist", {"jindun_40_01.png", "jindun_60_04.png"}},
-        {"help_ui.plist", {"finger_0002.png", "circle_0006.png"}},
-        {"UI_GameMenuLayer.plist", {"ui_button_01.png", "Selected_Effects_08.png", "ui_text_40.png",
-                                    "button_prop_zidan_06_2.png", "font_teach_04.png"}},
-        {"AchieveIconTP.plist", {"icon_ach_047.png", "icon_ach_001_gray.png"}},
-        {"UI_DailyReward.plist", {"jiangli_jindutiao_02.png", "hengzhuanbi0004.png"}},
-        {"weaponLevinStorm.plist", {"weaponLevinStorm.png"}},
-        {"ui_shop.plist", {"ui_pur_buton_08-2.png", "ui_shop_zidan_02_1.png"}},
-        {"chestopensprite.plist", {"chestopen8.png"}},
+        { "cannon.plist",
+            { "actor_cannon1_11.png", "actor_cannon1_72.png", "actor_cannon1_102.png",
+                "actor_cannon_jiguang_02.png", "ui_prop_jiantou01_4.png" } },
+        { "jindun.plist", { "jindun_40_01.png", "jindun_60_04.png" } },
+        { "help_ui.plist", { "finger_0002.png", "circle_0006.png" } },
+        { "UI_GameMenuLayer.plist",
+            { "ui_button_01.png", "Selected_Effects_08.png", "ui_text_40.png", "button_prop_zidan_06_2.png",
+                "font_teach_04.png", "font_teach_01_cn.png", "ui_main_LV_jp.png" } },
+        { "AchieveIconTP.plist", { "icon_ach_047.png", "icon_ach_001_gray.png" } },
+        { "UI_DailyReward.plist", { "jiangli_jindutiao_02.png", "hengzhuanbi0004.png" } },
+        { "weaponLevinStorm.plist", { "weaponLevinStorm.png" } },
+        { "ui_shop.plist", { "ui_pur_buton_08-2.png", "ui_shop_zidan_02_1.png" } },
+        { "chestopensprite.plist", { "chestopen8.png" } },
+        { "UI_GameShopLayer.plist", { "ui_shop_panel.png", "ui_shop_tab_weapon_2.png" } },
+        // Captions the language resolver picks in Chinese and Japanese.
+        { "UI_ShopText.plist",
+            { "fonts_shop_title.png", "fonts_shop_title_cn.png", "fonts_shop_coins_jp.png" } },
+        { "UI_GameMenuText.plist",
+            { "ui_gameover_bg.png", "ui_fightpause_resume_1.png", "ui_gameover_restart_1_tr.png" } },
+        { "UnLockLayerUI.plist", { "ui_unlock_lock.png" } },
     };
     for (const DeviceProfile& device : kRetinaDevices) {
         setDeviceProfile(device);
@@ -121,13 +156,16 @@ TEST_F(BundleTest, SheetsLoadThroughTheFrameCacheOnEveryRetinaDevice)
             CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
             for (const char* name : frames) {
                 CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
-                ASSERT_NE(frame, nullptr) << sheet << " lacks " << name << (device.tablet ? " on the tablet" : "");
+                ASSERT_NE(frame, nullptr)
+                    << sheet << " lacks " << name << (device.tablet ? " on the tablet" : "");
                 EXPECT_GT(frame->getRect().size.width, 0);
                 EXPECT_NE(frame->getTexture(), nullptr);
             }
         }
         // The progress fill is cut from its texture's origin.
-        const CCRect fill = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("jiangli_jindutiao_02.png")->getRectInPixels();
+        const CCRect fill = CCSpriteFrameCache::sharedSpriteFrameCache()
+                                ->spriteFrameByName("jiangli_jindutiao_02.png")
+                                ->getRectInPixels();
         EXPECT_EQ(fill.origin.x, 0);
         EXPECT_EQ(fill.origin.y, 0);
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
@@ -139,8 +177,9 @@ TEST_F(BundleTest, EveryFrameNameIsInExactlyOneSheet)
     std::map<std::string, std::string> sheetOf;
     for (const auto& entry : fs::directory_iterator(built)) {
         const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".plist" || name.find("-hd.plist") == std::string::npos)
+        if (entry.path().extension() != ".plist" || name.find("-hd.plist") == std::string::npos) {
             continue;
+        }
         CCDictionary* description = CCDictionary::createWithContentsOfFileNoAutorelease(entry.path().c_str());
         if (auto* frames = dynamic_cast<CCDictionary*>(description->objectForKey("frames"))) {
             for (const CCDictElement& element : *frames) {
@@ -153,27 +192,74 @@ TEST_F(BundleTest, EveryFrameNameIsInExactlyOneSheet)
     EXPECT_GT(sheetOf.size(), 300u);
 }
 
+TEST_F(BundleTest, TheBuildMakesAContactSheetPerSpriteSheet)
+{
+    // Beside the bundle: one picture per sheet, for people checking the art.
+    const fs::path contacts = fs::path(built).parent_path() / "contact-sheets";
+    std::size_t sheets = 0;
+    for (const auto& entry : fs::directory_iterator(built)) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t suffix = name.rfind("-hd.plist");
+        if (suffix == std::string::npos || suffix + 9 != name.size()) {
+            continue;
+        }
+        CCDictionary* description = CCDictionary::createWithContentsOfFileNoAutorelease(entry.path().c_str());
+        const bool isSheet = description->objectForKey("frames") != nullptr;
+        description->release();
+        if (!isSheet) {
+            continue;
+        }
+        ++sheets;
+        const std::string bytes = contents(contacts / (name.substr(0, suffix) + ".png"));
+        ImageCodec::Picture picture;
+        ASSERT_TRUE(ImageCodec::decodePng(
+            reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), picture))
+            << name;
+        EXPECT_GT(picture.height, 100) << name;
+    }
+    EXPECT_GT(sheets, 30u);
+}
+
 TEST_F(BundleTest, ImagesResolveToTheDevicesArt)
 {
-    const char* images[] = {"bj01_01.png", "bj03_01.png", "bgblur01_03.png", "FishActor-Small.png", "FishActor-Shark.png",
-                            "Item-chaojiwuqi.png", "bullet10.png", "butterfly.png", "prizenum.png",
-                            "ui_shop_num_01.png", "numFreeCannon.png", "ui_button_17.png", "missing-texture.png",
-                            "AchieveIconTP.png", "logo_title.png"};
+    const char* images[] = { "bj01_01.png", "bj03_01.png", "bgblur01_03.png", "FishActor-Small.png",
+        "FishActor-Shark.png", "Item-chaojiwuqi.png", "bullet10.png", "butterfly.png", "prizenum.png",
+        "ui_shop_num_01.png", "numFreeCannon.png", "ui_button_17.png", "missing-texture.png",
+        "AchieveIconTP.png", "logo_title.png", "UnLockLayerUI.png", "MainBg.jpg", "loading_bar.png",
+        "ui_skip_1_cn.png", "ui_2p_002_jp.png" };
     for (const DeviceProfile& device : kRetinaDevices) {
         setDeviceProfile(device);
         for (const char* image : images) {
             const std::string path = CCFileUtils::fullPathFromRelativePath(image);
-            EXPECT_NE(path.find(device.tablet ? "-ipadhd.png" : "-hd.png"), std::string::npos) << image;
+            EXPECT_NE(path.find(device.tablet ? "-ipadhd." : "-hd."), std::string::npos) << image;
             EXPECT_TRUE(fs::exists(path)) << image;
         }
     }
 }
 
+TEST_F(BundleTest, PlatformViewImagesKeepTheirPlainNamesAndSizes)
+{
+    // The platform views read these without the resolver.
+    const std::tuple<const char*, int, int> images[]
+        = { { "tmm_title_horizontal.png", 460, 32 }, { "tmm_title_vertical_ipad.png", 492, 64 },
+              { "tmm_btn_close_clicked.png", 31, 31 }, { "tmm_btn_close_normal_ipad.png", 61, 61 },
+              { "button_b2b_go_01.png", 72, 72 }, { "TessimoAdRes.bundle/close_button.png", 30, 30 } };
+    for (const auto& [name, width, height] : images) {
+        const std::string bytes = contents(fs::path(built) / name);
+        ImageCodec::Picture picture;
+        ASSERT_TRUE(ImageCodec::decodePng(
+            reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), picture))
+            << name;
+        EXPECT_EQ(picture.width, width) << name;
+        EXPECT_EQ(picture.height, height) << name;
+    }
+}
+
 TEST_F(BundleTest, AnimationFilesReadWithTheirRules)
 {
-    const char* fish[] = {"shark", "gshayu", "lantern", "progy", "ray", "chelonian", "amphiprion", "croaker", "bream",
-                          "angelfish", "smallfishactor", "puffer", "marlins", "gmarlins", "grouper", "pomfret",
-                          "JadePerch", "goldentrout"};
+    const char* fish[] = { "shark", "gshayu", "lantern", "progy", "ray", "chelonian", "amphiprion", "croaker",
+        "bream", "angelfish", "smallfishactor", "puffer", "marlins", "gmarlins", "grouper", "pomfret",
+        "JadePerch", "goldentrout" };
     for (const char* name : fish) {
         SpriteData* data = SpriteData::cachedData(name);
         ASSERT_NE(data, nullptr) << name;
@@ -195,18 +281,21 @@ TEST_F(BundleTest, AnimationFilesReadWithTheirRules)
     SpriteData* weapons = SpriteData::cachedData("Item-chaojiwuqi");
     ASSERT_NE(weapons, nullptr);
     ASSERT_EQ(weapons->animations().size(), 25u);
-    for (int net : {0, 6, 14, 20, 21})
+    for (int net : { 0, 6, 14, 20, 21 }) {
         EXPECT_FALSE(weapons->animations()[static_cast<std::size_t>(net)].loop) << net;
-    for (int shot : {7, 13, 22, 24})
+    }
+    for (int shot : { 7, 13, 22, 24 }) {
         EXPECT_TRUE(weapons->animations()[static_cast<std::size_t>(shot)].loop) << shot;
+    }
     SpriteData* ten = SpriteData::cachedData("bullet10");
     ASSERT_NE(ten, nullptr);
     ASSERT_EQ(ten->animations().size(), 25u);
     EXPECT_FALSE(ten->animations()[9].loop);
     EXPECT_FALSE(ten->animations()[23].loop);
-    for (const char* item : {"ghaixing", "coin", "nihongdeng", "chest", "bullet", "weapon_lightning_effect3_12",
-                             "Levin_explosion", "weapon_harpoon", "xuanwo-hd"})
+    for (const char* item : { "ghaixing", "coin", "nihongdeng", "chest", "bullet",
+             "weapon_lightning_effect3_12", "Levin_explosion", "weapon_harpoon", "xuanwo-hd" }) {
         EXPECT_NE(SpriteData::cachedData(item), nullptr) << item;
+    }
 }
 
 TEST_F(BundleTest, DataFilesReadAsTheGameReadsThem)
@@ -219,7 +308,7 @@ TEST_F(BundleTest, DataFilesReadAsTheGameReadsThem)
         setting->release();
     }
     CCDictionary* probability = CCFileUtils::dictionaryWithContentsOfFile("probability.plist");
-    for (const char* stage : {"stage1", "stage2", "stage3"}) {
+    for (const char* stage : { "stage1", "stage2", "stage3" }) {
         auto* rows = dynamic_cast<CCArray*>(probability->objectForKey(stage));
         ASSERT_NE(rows, nullptr) << stage;
         auto* last = static_cast<CCArray*>(rows->objectAtIndex(rows->count() - 1));
@@ -244,10 +333,11 @@ TEST_F(BundleTest, DataFilesReadAsTheGameReadsThem)
     std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
     ASSERT_TRUE(reader->parse(json.data(), json.data() + json.size(), &root, nullptr)) << json;
     ASSERT_GE(root["root"].size(), chestRows);
-    for (const Json::Value& chest : root["root"])
+    for (const Json::Value& chest : root["root"]) {
         EXPECT_GE(chest["Reward"].size(), 12u);
+    }
 
-    for (const char* track : {"Track1_1.plist", "Track1_25.plist", "Track2_4.plist", "Track2_21.plist"}) {
+    for (const char* track : { "Track1_1.plist", "Track1_25.plist", "Track2_4.plist", "Track2_21.plist" }) {
         CCDictionary* paths = CCFileUtils::dictionaryWithContentsOfFile(track);
         auto* first = dynamic_cast<CCDictionary*>(paths->objectForKey("Path1"));
         ASSERT_NE(first, nullptr) << track;
@@ -256,7 +346,7 @@ TEST_F(BundleTest, DataFilesReadAsTheGameReadsThem)
         EXPECT_GT(radius->count(), 0u) << track;
         paths->release();
     }
-    for (const char* library : {"track101.tracklib", "track304.tracklib", "BeginGame.tracklib"}) {
+    for (const char* library : { "track101.tracklib", "track304.tracklib", "BeginGame.tracklib" }) {
         CCDictionary* tracks = CCFileUtils::dictionaryWithContentsOfFile(library);
         EXPECT_NE(tracks->objectForKey("shipTrack"), nullptr) << library;
         EXPECT_NE(tracks->objectForKey("screenData"), nullptr) << library;
@@ -267,10 +357,39 @@ TEST_F(BundleTest, DataFilesReadAsTheGameReadsThem)
     strings->release();
 }
 
+TEST_F(BundleTest, EveryLanguageTableTranslatesEveryString)
+{
+    CCDictionary* english = CCFileUtils::dictionaryWithContentsOfFile("LocalizedString.plist");
+    for (const char* key :
+        { "BUY_SUCCESS", "DEFAULT_NOTICE", "Connect Server", "ResetHelp", "Equipment_prompt" }) {
+        EXPECT_GT(english->valueForKey(key)->length(), 0u) << key;
+    }
+    for (const char* language : { "_cn", "_tr", "_jp" }) {
+        const std::string name = std::string("LocalizedString") + language + ".plist";
+        CCDictionary* table = CCFileUtils::dictionaryWithContentsOfFile(name.c_str());
+        ASSERT_NE(table, nullptr) << name;
+        EXPECT_EQ(table->count(), english->count()) << name;
+        unsigned translated = 0;
+        for (const CCDictElement& element : *english) {
+            const std::string text = table->valueForKey(element.getStrKey())->getCString();
+            EXPECT_FALSE(text.empty()) << name << " lacks " << element.getStrKey();
+            translated += std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; });
+            // Formats keep their conversions.
+            const std::string original = static_cast<CCString*>(element.getObject())->getCString();
+            EXPECT_EQ(
+                std::count(text.begin(), text.end(), '%'), std::count(original.begin(), original.end(), '%'))
+                << name << ": " << element.getStrKey();
+        }
+        EXPECT_GT(translated, english->count() * 9 / 10) << name << " is mostly English";
+        table->release();
+    }
+    english->release();
+}
+
 TEST_F(BundleTest, TablesAreOneLineOfCarriageReturnRecords)
 {
-    const std::vector<std::pair<const char*, std::size_t>> tables = {
-        {"attackTable.csv", 31}, {"fishTable.csv", 14}, {"incentiveTable.csv", 1}};
+    const std::vector<std::pair<const char*, std::size_t>> tables
+        = { { "attackTable.csv", 31 }, { "fishTable.csv", 14 }, { "incentiveTable.csv", 1 } };
     for (const auto& [name, commas] : tables) {
         const std::string text = contents(fs::path(built) / name);
         EXPECT_EQ(text.find('\n'), std::string::npos) << name;
@@ -283,8 +402,8 @@ TEST_F(BundleTest, TablesAreOneLineOfCarriageReturnRecords)
 
 TEST_F(BundleTest, SoundsDecode)
 {
-    for (const char* name : {"music_1.mp3", "bgm_fire.aif", "bgm_rayover.wav", "bgm_box.ogg",
-                             "3secondscountdown.caf", "turnFailed.mp3"}) {
+    for (const char* name : { "music_1.mp3", "bgm_fire.aif", "bgm_rayover.wav", "bgm_box.ogg",
+             "3secondscountdown.caf", "turnFailed.mp3" }) {
         SF_INFO info {};
         SNDFILE* file = sf_open((built + "/" + name).c_str(), SFM_READ, &info);
         ASSERT_NE(file, nullptr) << name << ": " << sf_strerror(nullptr);
@@ -296,6 +415,285 @@ TEST_F(BundleTest, SoundsDecode)
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(wav.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16) << "the WAV path reads 16-bit PCM only";
     sf_close(file);
+}
+
+TEST_F(BundleTest, TheFallbackFontLoadsWithItsPageOnEveryDevice)
+{
+    // The layout reader falls back to this font for a label whose own one
+    // is missing: it must hold every printable character, and each device's
+    // description must fit its own page at its own density.
+    std::string printable;
+    for (char c = 0x20; c < 0x7f; ++c) {
+        printable += c;
+    }
+    const std::pair<DeviceProfile, float> devices[]
+        = { { { false, 1.0f }, 1 }, { { false, 2.0f }, 2 }, { { true, 2.0f }, 4 } };
+    unsigned plainHeight = 0;
+    for (const auto& [device, pixelsPerPhonePoint] : devices) {
+        setDeviceProfile(device);
+        // A device never changes while the game runs: nothing cached for
+        // one may serve the next.
+        CCLabelBMFont::purgeCachedData();
+        CCTextureCache::purgeSharedTextureCache();
+        velorin_test::AssertCounter asserts;
+        CCLabelBMFont* label = CCLabelBMFont::labelWithString(printable.c_str(), "missing-font.fnt");
+        ASSERT_NE(label, nullptr) << pixelsPerPhonePoint;
+        EXPECT_EQ(asserts.count(), 0) << asserts.lastMessage();
+        CCBMFontConfiguration* font = loadFontConfiguration("missing-font.fnt");
+        CCTexture2D* page = label->getTexture();
+        ASSERT_NE(page, nullptr);
+        for (char c : printable) {
+            const ccBMFontDef* glyph = font->characterDefinition(static_cast<unsigned char>(c));
+            ASSERT_NE(glyph, nullptr) << "'" << c << "' at " << pixelsPerPhonePoint;
+            EXPECT_LE(glyph->rect.origin.x + glyph->rect.size.width, page->getPixelsWide()) << c;
+            EXPECT_LE(glyph->rect.origin.y + glyph->rect.size.height, page->getPixelsHigh()) << c;
+        }
+        if (pixelsPerPhonePoint == 1) {
+            plainHeight = font->getCommonHeight();
+        }
+        EXPECT_NEAR(font->getCommonHeight(), plainHeight * pixelsPerPhonePoint, pixelsPerPhonePoint)
+            << "the line height follows the device's density";
+    }
+}
+
+TEST_F(BundleTest, EveryParticleEffectLoadsWithATextureOfItsOwn)
+{
+    std::vector<std::string> names = { "kaibaoxiang02.plist", "kaibaoxiang01.plist", "goldlizi.plist",
+        "bianbaoxiangl03.plist", "lizi_fish_zhongdu.plist", "JadePerchParticles.plist", "gemParticles.plist",
+        "lizi_nengliang_01.plist", "huanpao02.plist", "lizi_Tzidan01_01.plist", "lizi_Tzidan01_02.plist",
+        "lizi_Tzidan02_01.plist", "lizi_Tzidan02_02.plist", "lizi_lihua_01.plist", "lizi_lihua_02.plist",
+        "addCoin.plist", "lizi_exp.plist", "lizi_shop.plist", "lizhi_shanguang.plist", "lizhi_qipao.plist",
+        "lizi_kuangheng.plist", "lizi_kuangshu.plist", "lizi_loading.plist" };
+    for (const char* kind : { "lizi_zidan_0", "lizi_weapon_0" }) {
+        for (int level : { 1, 2, 3, 4, 5, 6, 7, 10 }) {
+            names.push_back(kind + std::to_string(level) + ".plist");
+        }
+    }
+    // Nothing stops these: they must end by themselves.
+    const std::set<std::string> oneShots = { "kaibaoxiang01.plist", "kaibaoxiang02.plist", "addCoin.plist",
+        "lizi_exp.plist", "huanpao02.plist" };
+    for (const DeviceProfile& device : kRetinaDevices) {
+        setDeviceProfile(device);
+        velorin_test::AssertCounter asserts;
+        std::set<CCTexture2D*> textures;
+        for (const std::string& name : names) {
+            CCParticleSystemQuad* effect = CCParticleSystemQuad::particleWithFile(name.c_str());
+            ASSERT_NE(effect, nullptr) << name;
+            ASSERT_NE(effect->getTexture(), nullptr) << name;
+            EXPECT_GT(effect->getTotalParticles(), 0u) << name;
+            EXPECT_TRUE(effect->getEmitterMode() == 0 || effect->getEmitterMode() == 1) << name;
+            if (oneShots.count(name)) {
+                EXPECT_GT(effect->getDuration(), 0) << name << " runs for ever";
+            }
+            EXPECT_TRUE(textures.insert(effect->getTexture()).second) << name << " shares a texture";
+        }
+        EXPECT_EQ(asserts.count(), 0) << asserts.lastMessage();
+        CCTextureCache::purgeSharedTextureCache();
+    }
+}
+
+// What a screen expects of its layout: the root's class, the members handed
+// to it (by kind: "m:" a menu, "i:" a button, "s:" a picture, "p:" a node
+// whose position counts) and the tags of its buttons.
+struct LayoutContract {
+    const char* file;
+    const char* rootClass;
+    std::vector<std::string> members;
+    std::set<int> buttonTags;
+};
+
+const std::vector<LayoutContract>& layoutContracts()
+{
+    static const std::vector<LayoutContract> contracts = {
+        { "GUI_Loading.ccb", "LoadingLayer", { "s:progressBar", "s:loadingText" }, {} },
+        { "GUI_GameScoreBar.ccb", "ScoreBarLayer",
+            { "i:moneyItem", "i:menuItemPause", "m:m_moreGameMenu", "i:m_moreGame", "p:m_ArmsPoint",
+                "p:m_PropPoing", "p:m_LaserNumPoing", "p:m_DiamondPoing", "p:m_GemNumPoint",
+                "p:m_maskSpLabel", "p:m_BulletsPoint", "p:m_DownTimePoint", "p:m_TiShiPoint",
+                "p:m_ButtonItem", "p:m_ButtonItem1", "p:m_ButtonItem2", "p:m_SuperLabel", "p:m_maskSp",
+                "p:m_spriteAndPoint", "p:m_liZiPoint0", "s:m_yaLun0", "s:m_yaLun1", "s:m_yaLun2",
+                "s:m_tieLian", "s:m_yaLun00", "s:m_yaLun11", "s:m_yaLun22", "s:m_tieLian1" },
+            { 1, 2, 3, 8 } },
+        { "GUI_GameUserInfo.ccb", "UserInfoLayerBase",
+            { "i:btnShowAchievements", "p:m_LevelPoint", "p:m_TitlePoint" }, { 1 } },
+        { "GUI_PauseMenuLayer.ccb", "PauseMenuLayer",
+            { "s:menuBg", "s:_fightMenuBg", "i:m_backButton", "s:m_backSp" }, { 1, 2, 3, 4 } },
+        { "GUI_FightPauseMenu.ccb", "PauseMenuLayer",
+            { "s:menuBg", "s:_fightMenuBg", "i:m_backButton", "s:m_backSp" }, { 1, 2, 5 } },
+        { "GUI_GameOver.ccb", "GameOverLayer", { "i:restartItem", "i:mainMenuItem" }, { 1, 2 } },
+        { "GUI_GameShopLayer.ccb", "ShopLayer",
+            { "p:m_JinBiPoint", "p:m_WuQiPoing", "p:m_JiangLiPoing", "i:m_jinBiButton", "i:m_wuQiButton",
+                "s:m_backSp", "s:m_jinBiSprite", "s:m_wuQiSprite", "s:m_SpriteL", "s:m_SpriteR",
+                "p:m_ShopLabel", "p:m_ShopMaxLabel", "i:m_backButton" },
+            { 1, 2, 3 } },
+        { "GUI_Setting.ccb", "OptionsLayer",
+            { "i:noticeOffItem", "i:noticeOnItem", "i:m_btn_on", "i:m_btn_off", "m:optionalMenu",
+                "s:m_Sound_Volume", "s:m_Music_Volume", "s:m_SoundBj", "s:m_MusicBj", "p:m_Volume_MinX",
+                "p:m_Volume_MaxX", "i:m_backButton", "s:m_backSp" },
+            { 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
+        { "GUI_GameStartMenuLayer.ccb", "StartMenuLayer",
+            { "i:newGameItem", "i:sceneItem", "i:fightItem", "i:achieveItem", "i:rankItem", "i:helpItem",
+                "i:settingItem", "m:startMenu", "i:itemSprite", "i:itemSprite1", "i:itemSprite2",
+                "i:itemSprite3", "i:itemSprite4", "i:itemSprite5", "i:itemSprite6", "i:itemSprite7",
+                "i:itemSprite8", "p:m_lizhi1_Point", "p:m_lizhi2_Point", "p:m_lizhi3_Point",
+                "p:m_lizhi4_Point", "p:m_lizhi5_Point", "p:m_lizhi6_Point", "i:m_mailSp", "i:m_sttingSp" },
+            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 20, 21 } },
+        { "GUI_ShareImage.ccb", "ShareImageLayer",
+            { "i:itemTwiter", "i:itemFacebook", "i:itemCancel", "s:pPreview" }, { 0, 1, 2, 3 } },
+        { "GUI_HowToPlay.ccb", "", {}, {} },
+    };
+    return contracts;
+}
+
+// Stands in for a screen's class: registered under the screen's name, it
+// takes every member its contract names and records which arrived.
+class RecordingScreen : public CObject {
+public:
+    static const LayoutContract* s_contract;
+    static std::vector<std::pair<std::string, CCNode*>> s_received;
+    static int s_loaded;
+
+    static CCObject* create() { return new RecordingScreen(); }
+
+    void registerMemberSetters() override { fill(std::make_index_sequence<kSlots>()); }
+    void onNodeLoaded() override { ++s_loaded; }
+
+private:
+    static constexpr std::size_t kSlots = 32;
+
+    template <std::size_t Slot> static void receive(CObject*, CCNode* node)
+    {
+        s_received.emplace_back(s_contract->members[Slot].substr(2), node);
+    }
+
+    template <std::size_t... Slots> void fill(std::index_sequence<Slots...>)
+    {
+        ((Slots < s_contract->members.size()
+                 ? (void)(m_memberSetters["set" + s_contract->members[Slots].substr(2)] = &receive<Slots>)
+                 : (void)0),
+            ...);
+    }
+};
+
+const LayoutContract* RecordingScreen::s_contract = nullptr;
+std::vector<std::pair<std::string, CCNode*>> RecordingScreen::s_received;
+int RecordingScreen::s_loaded = 0;
+
+void collectButtonTags(CCNode* node, std::multiset<int>& tags)
+{
+    if (dynamic_cast<CCMenuItem*>(node)) {
+        tags.insert(node->getTag());
+    }
+    CCArray* children = node->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        collectButtonTags(static_cast<CCNode*>(children->objectAtIndex(i)), tags);
+    }
+}
+
+TEST_F(BundleTest, LayoutsBuildTheirScreensWithEveryMemberAndButton)
+{
+    CCDirector::sharedDirector()->setOpenGLView(CCEGLView::sharedOpenGLView());
+    std::set<std::string> rootClasses;
+    for (const LayoutContract& contract : layoutContracts()) {
+        if (*contract.rootClass) {
+            rootClasses.insert(contract.rootClass);
+        }
+    }
+    for (const DeviceProfile& device : kRetinaDevices) {
+        setDeviceProfile(device);
+        for (const LayoutContract& contract : layoutContracts()) {
+            for (const std::string& name : rootClasses) {
+                CClassFactory::getInstance()->registerClass(name, &RecordingScreen::create);
+            }
+            RecordingScreen::s_contract = &contract;
+            RecordingScreen::s_received.clear();
+            RecordingScreen::s_loaded = 0;
+            velorin_test::ReportLog log;
+            velorin_test::AssertCounter asserts;
+            CCNode* root = CCBReader::sharedReader()->nodeGraphFromFile(contract.file);
+            ASSERT_NE(root, nullptr) << contract.file;
+            EXPECT_TRUE(log.lines().empty()) << contract.file << ": every picture loads\n" << log.text();
+            EXPECT_EQ(asserts.count(), 0) << contract.file << ": " << asserts.lastMessage();
+            if (*contract.rootClass) {
+                EXPECT_NE(dynamic_cast<RecordingScreen*>(root), nullptr)
+                    << contract.file << " names its class";
+                EXPECT_EQ(RecordingScreen::s_loaded, 1) << contract.file;
+            }
+
+            std::map<std::string, CCNode*> members;
+            for (const auto& [name, node] : RecordingScreen::s_received) {
+                EXPECT_TRUE(members.emplace(name, node).second)
+                    << contract.file << " hands " << name << " twice";
+            }
+            for (const std::string& entry : contract.members) {
+                const std::string name = entry.substr(2);
+                auto found = members.find(name);
+                if (found == members.end()) {
+                    ADD_FAILURE() << contract.file << " lacks " << name;
+                    continue;
+                }
+                CCNode* node = found->second;
+                switch (entry[0]) {
+                case 'm':
+                    EXPECT_NE(dynamic_cast<CCMenu*>(node), nullptr) << contract.file << ": " << name;
+                    break;
+                case 'i':
+                    EXPECT_NE(dynamic_cast<CCMenuItem*>(node), nullptr) << contract.file << ": " << name;
+                    break;
+                case 's':
+                    EXPECT_NE(dynamic_cast<CCSprite*>(node), nullptr) << contract.file << ": " << name;
+                    break;
+                default:
+                    break;
+                }
+            }
+            EXPECT_EQ(members.size(), contract.members.size()) << contract.file;
+
+            std::multiset<int> tags;
+            collectButtonTags(root, tags);
+            EXPECT_EQ(std::set<int>(tags.begin(), tags.end()), contract.buttonTags) << contract.file;
+            CClassFactory::purge();
+        }
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    }
+
+    // The tags the screens look their parts up by.
+    CClassFactory::getInstance()->registerClass("PauseMenuLayer", &RecordingScreen::create);
+    CClassFactory::getInstance()->registerClass("OptionsLayer", &RecordingScreen::create);
+    CClassFactory::getInstance()->registerClass("StartMenuLayer", &RecordingScreen::create);
+    RecordingScreen::s_contract = &layoutContracts()[3];
+    CCNode* pause = CCBReader::sharedReader()->nodeGraphFromFile("GUI_PauseMenuLayer.ccb");
+    for (int tag : { 4, 81, 123 }) {
+        EXPECT_NE(pause->getChildByTag(tag), nullptr) << "the pause menu's child " << tag;
+    }
+    RecordingScreen::s_contract = &layoutContracts()[7];
+    EXPECT_NE(CCBReader::sharedReader()->nodeGraphFromFile("GUI_Setting.ccb")->getChildByTag(802), nullptr);
+    RecordingScreen::s_contract = &layoutContracts()[8];
+    EXPECT_NE(
+        dynamic_cast<CCMenu*>(
+            CCBReader::sharedReader()->nodeGraphFromFile("GUI_GameStartMenuLayer.ccb")->getChildByTag(997)),
+        nullptr);
+    // Titles in the layouts' own font (the fallback would have been
+    // reported above) and the game-over sparkles with their texture.
+    RecordingScreen::s_contract = &layoutContracts()[5];
+    CCNode* gameOver = CCBReader::sharedReader()->nodeGraphFromFile("GUI_GameOver.ccb");
+    bool titled = false, sparkling = false;
+    CCArray* children = gameOver->getChildren();
+    for (unsigned i = 0; i < children->count(); ++i) {
+        CCObject* child = children->objectAtIndex(i);
+        if (auto* label = dynamic_cast<CCLabelBMFont*>(child)) {
+            titled = std::string(label->getString()) == "Game over";
+        }
+        if (auto* sparkles = dynamic_cast<CCParticleSystem*>(child)) {
+            sparkling = sparkles->getTexture() != nullptr && sparkles->getTotalParticles() > 0;
+        }
+    }
+    EXPECT_TRUE(titled);
+    EXPECT_TRUE(sparkling);
+    CClassFactory::purge();
+    CCDirector::sharedDirector()->end();
+    CCDirector::sharedDirector()->mainLoop();
+    CCDirectorCaller::destroy();
 }
 
 } // namespace

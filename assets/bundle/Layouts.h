@@ -1,0 +1,29 @@
+// The screens' layouts (".ccb") and the pictures they draw: each node that
+// shows a frame names its sheet, so the sheets are made with exactly the
+// frames their layouts use.
+#pragma once
+
+#include "assets/bundle/Art.h"
+#include "assets/writers/LayoutWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace assets {
+
+// The bitmap font of the layouts' titles ("<stem>.fnt").
+constexpr const char* kCaptionFont = "ui_caption";
+
+struct LayoutFile {
+    std::string name;
+    Layout layout;
+};
+
+const std::vector<LayoutFile>& bundleLayouts();
+
+// The frames the layouts take from the sheet "<stem>.plist", and the
+// pictures they load by file name.
+std::vector<Picture> layoutFrames(const std::string& sheetStem);
+std::vector<Picture> layoutFiles();
+
+} // namespace assets
