@@ -7,10 +7,13 @@
 #include "framework/PlaySessionServices.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActor.h"
+#include "game/fish/FishNetCollideHandler.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/BulletActor.h"
+
+#include <vector>
 
 using namespace engine2d;
 
@@ -147,7 +150,59 @@ void BasicGameSessionController::checkNetsAgainstFish(CCArray* fish, CCArray* ne
 {
     GameSceneBase* scene = gameScene();
     const int stage = scene ? scene->getStage() : 1;
-    judgeNetsByFishRoll(fish, nets, dt, netEnergyDrain(isPad(), stage, false));
+    // The switch holds for the whole step.
+    FishNetCollideHandler* model = FishNetCollideHandler::sharedFishNetCollideHandler();
+    const bool modelOn = model->getCatchModelOn();
+    const int drain = netEnergyDrain(isPad(), stage, modelOn);
+    if (modelOn) {
+        judgeNetsByModel(fish, nets, dt, drain, model);
+    } else {
+        judgeNetsByFishRoll(fish, nets, dt, drain);
+    }
+}
+
+void BasicGameSessionController::judgeNetsByModel(
+    CCArray* fish, CCArray* nets, float dt, int drain, FishNetCollideHandler* model)
+{
+    const int cannonLevel = PlayerActorBase::sharedPlayerActor()->getCannonLevel();
+    for (unsigned int i = 0; nets && i < nets->count(); ++i) {
+        auto* net = dynamic_cast<FishNetActorBase*>(nets->objectAtIndex(i));
+        if (!net) {
+            continue;
+        }
+        net->update(dt);
+        if (!net->isCatching()) {
+            continue;
+        }
+        std::vector<BaseFishActor*> hit;
+        net->judgeFish(fish, drain, [&](BaseActorBase* actor, int part) {
+            auto* target = dynamic_cast<BaseFishActor*>(actor);
+            if (!target || part < 0) {
+                return false;
+            }
+            target->setHitPart(part);
+            if (target->isChestFish()) {
+                target->setHitPoints(target->getHitPoints() - cannonLevel);
+                if (target->getHitPoints() < 0) {
+                    // Spent hit points take the fish at once, past the model.
+                    target->capture(net);
+                    return true;
+                }
+            }
+            hit.push_back(target);
+            return true;
+        });
+        std::vector<FishNetCollideHandler::CatchCandidate> candidates;
+        for (BaseFishActor* target : hit) {
+            candidates.push_back({ target->kindId(), target->getExpectation(), target->getScore() });
+        }
+        // An empty list is judged all the same.
+        for (std::size_t index : model->judgeCatchFishes(net->getLevel(), candidates)) {
+            if (index < hit.size()) {
+                hit[index]->capture(net);
+            }
+        }
+    }
 }
 
 void BasicGameSessionController::judgeNetsByFishRoll(CCArray* fish, CCArray* nets, float dt, int drain)

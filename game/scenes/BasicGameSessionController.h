@@ -12,6 +12,7 @@ namespace engine2d {
 class CCArray;
 }
 
+class FishNetCollideHandler;
 class GameSceneBase;
 
 class BasicGameSessionController : public CCSessionController {
@@ -59,4 +60,7 @@ protected:
 private:
     // The nets' pass in which each fish's own catch roll decides.
     void judgeNetsByFishRoll(engine2d::CCArray* fish, engine2d::CCArray* nets, float dt, int drain);
+    // The nets' pass in which the catch model decides for each net's fish.
+    void judgeNetsByModel(
+        engine2d::CCArray* fish, engine2d::CCArray* nets, float dt, int drain, FishNetCollideHandler* model);
 };

@@ -16,6 +16,7 @@
 #include "game/fish/FishClasses.h"
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
+#include "game/fish/FishNetCollideHandler.h"
 #include "game/scenes/FishSeasonSessionController.h"
 #include "game/scenes/GameMainSessionController.h"
 #include "game/scenes/StageTracks.h"
@@ -212,7 +213,7 @@ TEST_F(GameSessionTest, ACatchingNetTakesTheFishUnderItOnceInOnePass)
     EXPECT_FALSE(net->isCatching()) << "one test per arming";
 }
 
-TEST_F(GameSessionTest, ABulletThatMeetsAFishOpensANetThatCatchesItInTheSameSession)
+TEST_F(GameSessionTest, ABulletAtTheEndOfItsRangeOpensANetThatCatchesTheFishThereInTheSamePass)
 {
     GameScene* scene = start(1);
     ASSERT_NE(scene, nullptr);
@@ -229,13 +230,15 @@ TEST_F(GameSessionTest, ABulletThatMeetsAFishOpensANetThatCatchesItInTheSameSess
     bullet->setLevel(1);
     bullet->loadLevelSettings();
     bullet->setDirection(CCPoint(0, 1));
+    // Its whole range in this frame.
+    bullet->setSpeed(bullet->getRange() * 61);
 
     session->updateGroups(kFrame);
-    EXPECT_FALSE(bullet->isAlive()) << "the hit used the bullet up";
-    ASSERT_EQ(count(scene, "GroupFishNetActor"), 1u) << "the hit opened a net";
-    for (int frame = 0; frame < 3 && fish->isAlive(); ++frame) {
-        session->updateGroups(kFrame);
-    }
+    EXPECT_FALSE(bullet->isAlive());
+    CCArray* nets = scene->objectsInGroup("GroupFishNetActor");
+    ASSERT_EQ(nets->count(), 1u) << "the bullet opened its net";
+    auto* net = static_cast<FishNetActorBase*>(nets->objectAtIndex(0));
+    EXPECT_FALSE(net->isCatching()) << "tested in the pass that opened it";
     EXPECT_FALSE(fish->isAlive()) << "the net's pass caught the fish";
     EXPECT_EQ(fish->getAnimationIndex(), BaseFishActorBase::kDeathAnimation);
 }
@@ -268,6 +271,40 @@ TEST_F(GameSessionTest, AChestFishLosesHitPointsOnlyToOrdinaryNets)
         fish->deactivate();
         net->deactivate();
     }
+}
+
+TEST_F(GameSessionTest, WithTheCatchModelOnSpentHitPointsTakeAChestFishAtOnceAndEveryCatchingNetIsJudged)
+{
+    GameScene* scene = start(2);
+    ASSERT_NE(scene, nullptr);
+    auto* session = running<GameMainSessionController>(scene);
+    ASSERT_NE(session, nullptr);
+    GameRandom::setSource(highDraw);
+    player->setCannonLevel(7);
+    FishNetCollideHandler* model = FishNetCollideHandler::sharedFishNetCollideHandler();
+    model->setCatchModelOn(true);
+
+    const CCPoint at(240, 160);
+    auto* fish = place<BaseFishActor>(scene, "SmallFishActor", at);
+    ASSERT_NE(fish, nullptr);
+    fish->setChestFish(true);
+    fish->setHitPoints(5);
+    CreateGameObject* factory = CreateGameObject::sharedCreateGameObject();
+    FishNetActorBase* net = factory->createFishNet(at, 1, 0, 4, true, true);
+    FishNetActorBase* empty = factory->createFishNet(CCPoint(20, 300), 1, 0, 4, true, true);
+    ASSERT_TRUE(net && empty);
+    net->setNetKind(2); // the damage counts whatever the net's kind
+    scene->addObject(net);
+    scene->addObject(empty);
+
+    session->updateGroups(kFrame);
+    model->setCatchModelOn(false);
+    EXPECT_EQ(fish->getHitPoints(), -2);
+    EXPECT_FALSE(fish->isAlive()) << "captured by the damage";
+    EXPECT_EQ(net->getEnergy(), 100 - 18) << "the drain counts the fish just captured";
+    EXPECT_FALSE(net->isCatching());
+    EXPECT_FALSE(empty->isCatching()) << "a net over no fish was judged and stopped";
+    EXPECT_EQ(empty->getEnergy(), 100);
 }
 
 // Stage 1 on the fixed-step clock, frame by frame, from the first wave to
