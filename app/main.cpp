@@ -24,6 +24,7 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/StageTracks.h"
+#include "game/settings/GameSetting.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -252,6 +253,10 @@ int main(int argc, char** argv)
         FileIO::removeStaleTemporaries(folder);
     }
     if (options.seeded) {
+        // The game settings seed the C library's generator (the particles')
+        // with the time when they are first made: made first, they cannot
+        // undo the seed.
+        GameSetting::sharedGameSetting();
         GameRandom::seed(options.seed);
     }
     FrameClock::setMode(
