@@ -26,3 +26,9 @@ std::string serverAddress(Server server);
 
 // base + "/" + path with exactly one "/" between them.
 std::string joinUrl(std::string_view base, std::string_view path);
+
+// True when the URL names a place on the server: the same scheme, host and
+// port as its base address, and a path inside the base address's path. A
+// URL with credentials, white space, control characters, backslashes or
+// "." / ".." path segments is never on it. For addresses taken from replies.
+bool isOnServer(Server server, std::string_view url);

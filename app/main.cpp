@@ -17,6 +17,14 @@
 #include "engine2d/platform/linux/Desktop.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/platform/linux/InputPump.h"
+#include "framework/QNGameController.h"
+#include "game/GameRandom.h"
+#include "game/GameStateSummary.h"
+#include "game/fish/FishClasses.h"
+#include "game/player/PlayerActorBase.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/StageTracks.h"
+#include "game/settings/GameSetting.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +40,10 @@ struct Options {
     bool headless = false;
     unsigned long long frames = 0;
     bool help = false;
+    bool seeded = false;
+    unsigned int seed = 0;
+    bool summary = false;
+    int stage = 0;
     AppWindow::Options window;
 };
 
@@ -59,12 +71,44 @@ bool parseCount(const char* text, unsigned long long& count)
     return *end == '\0' && errno != ERANGE && count > 0;
 }
 
+// A seed is any whole number that fits the generator's 32 bits, 0 included.
+bool parseSeed(const char* text, unsigned int& seed)
+{
+    if (!text || *text < '0' || *text > '9') {
+        return false;
+    }
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != '\0' || errno == ERANGE || value > 4294967295ULL) {
+        return false;
+    }
+    seed = static_cast<unsigned int>(value);
+    return true;
+}
+
 constexpr OptionSpec kOptions[] = {
     { "--headless", nullptr, "run without a window (needed where there is no display)", nullptr,
         [](Options& options, const char*) { return options.headless = true; } },
     { "--frames", "N", "stop after N frames; headless runs then step a fixed 1/60 s clock",
         "a whole number from 1 to 18446744073709551615",
         [](Options& options, const char* value) { return parseCount(value, options.frames); } },
+    { "--seed", "N", "start the game's random numbers from N, so that a run plays the same way each time",
+        "a whole number from 0 to 4294967295",
+        [](Options& options, const char* value) { return options.seeded = parseSeed(value, options.seed); } },
+    { "--summary", nullptr,
+        "print one line of the game's state when the run ends (scene, coins, fish, bullets, nets)", nullptr,
+        [](Options& options, const char*) { return options.summary = true; } },
+    { "--stage", "N", "harness option until the menus exist: play stage N (1, 2 or 3) from the start",
+        "1, 2 or 3",
+        [](Options& options, const char* value) {
+            unsigned long long stage = 0;
+            if (!parseCount(value, stage) || stage > 3) {
+                return false;
+            }
+            options.stage = static_cast<int>(stage);
+            return true;
+        } },
     { "--help", nullptr, "show this help", nullptr,
         [](Options& options, const char*) { return options.help = true; } },
 };
@@ -118,10 +162,15 @@ bool parseOptions(int argc, char** argv, Options& options)
 }
 
 // The application object until the game's own application class takes over:
-// it starts the frame loop on an empty scene, and hears the window's
-// life-cycle events.
+// it starts the frame loop on an empty scene, or on a stage's game scene
+// when one is asked for, and hears the window's life-cycle events.
 class VelorinApplication : public CCApplication, public ApplicationEvents {
 public:
+    explicit VelorinApplication(int stage)
+        : m_stage(stage)
+    {
+    }
+
     bool initInstance() override { return true; }
 
     bool applicationDidFinishLaunching() override
@@ -130,8 +179,24 @@ public:
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
         director->enableRetinaDisplay(true);
         director->setAnimationInterval(1.0 / 60);
-        director->runWithScene(CCScene::create());
+        if (m_stage == 0 || !playStage()) {
+            director->runWithScene(CCScene::create());
+        }
         return true;
+    }
+
+    // The stage's game scene is left the way the game leaves it.
+    void leaveStage()
+    {
+        if (!QNGameController::hasSharedGame()) {
+            return;
+        }
+        QNGameController* game = QNGameController::sharedGame();
+        if (auto* scene = dynamic_cast<GameSceneBase*>(game->getScene())) {
+            scene->cleanupScene();
+        }
+        game->setScene(nullptr);
+        QNGameController::setSharedGame(nullptr);
     }
 
     void applicationDidEnterBackground() override { CCDirector::sharedDirector()->stopAnimation(); }
@@ -140,6 +205,29 @@ public:
     void applicationWillResignActive() override { CCDirector::sharedDirector()->pause(); }
     void applicationDidBecomeActive() override { CCDirector::sharedDirector()->resume(); }
     void applicationWillTerminate() override { }
+
+private:
+    // The game scene of the stage as the game controller's scene, in play.
+    bool playStage()
+    {
+        registerFishClasses();
+        auto* scene = new GameScene();
+        if (!scene->initWithStage("Scene_Main", m_stage)) {
+            report("stage %d could not be set up; the run goes on without it", m_stage);
+            scene->release();
+            return false;
+        }
+        loadStageTracks(m_stage);
+        auto* game = new QNGameController();
+        QNGameController::setSharedGame(game);
+        game->setScene(scene);
+        scene->release();
+        game->run();
+        scene->bindDefaultControl();
+        return true;
+    }
+
+    int m_stage;
 };
 
 } // namespace
@@ -164,6 +252,13 @@ int main(int argc, char** argv)
         { AppFolders::documents(), AppFolders::library(), AppFolders::caches() }) {
         FileIO::removeStaleTemporaries(folder);
     }
+    if (options.seeded) {
+        // The game settings seed the C library's generator (the particles')
+        // with the time when they are first made: made first, they cannot
+        // undo the seed.
+        GameSetting::sharedGameSetting();
+        GameRandom::seed(options.seed);
+    }
     FrameClock::setMode(
         options.headless && options.frames > 0 ? FrameClock::FixedStep : FrameClock::RealTime);
     FrameDriver::quitOnSignals();
@@ -172,7 +267,7 @@ int main(int argc, char** argv)
     if (!AppWindow::open(options.window, "Velorin")) {
         return 1;
     }
-    VelorinApplication application;
+    VelorinApplication application(options.stage);
     InputPump::setApplicationEvents(&application);
     CCApplication::sharedApplication()->run();
     if (!FrameDriver::hasScheduledLink()) {
@@ -183,6 +278,13 @@ int main(int argc, char** argv)
     unsigned int framesBefore = CCDirector::sharedDirector()->getTotalFrames();
     bool snapshotWritten = AppWindow::run(options.frames);
     std::printf("frames: %u\n", CCDirector::sharedDirector()->getTotalFrames() - framesBefore);
+    if (options.summary) {
+        std::printf("%s\n", GameStateSummary::line().c_str());
+    }
+    application.leaveStage();
+    if (options.summary) {
+        PlayerActorBase::purgeSharedPlayers();
+    }
     AppWindow::close();
     InputPump::setApplicationEvents(nullptr);
     return snapshotWritten ? 0 : 1;

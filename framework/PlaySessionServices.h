@@ -46,6 +46,9 @@ public:
     // the high-resolution one, when the bundle holds such a file.
     virtual std::string resolveResourceName(const std::string& name) { return name; }
     virtual void playSoundEffect(const std::string& /*file*/) { }
+    // A bullet carrying a special shell (1 confusion, 2 enhanced) bursts at
+    // a point with its cannon level.
+    virtual void playShellBurst(int /*shellKind*/, const engine2d::CCPoint& /*point*/, int /*level*/) { }
     // Reports an ad-library event (3 gold, 4 experience, 5 laser and 6
     // confusion shells from a chest).
     virtual void logAdEvent(int /*type*/) { }

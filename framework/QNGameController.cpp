@@ -25,6 +25,8 @@ QNGameController* QNGameController::sharedGame()
     return g_sharedGame;
 }
 
+bool QNGameController::hasSharedGame() { return g_sharedGame != nullptr; }
+
 void QNGameController::setSharedGame(QNGameController* controller)
 {
     if (g_sharedGame == controller) {

@@ -15,6 +15,8 @@ public:
 
     // The installed controller; reported and null when none is installed.
     static QNGameController* sharedGame();
+    // Whether a controller is installed (asking sharedGame without one reports).
+    static bool hasSharedGame();
     // Destroys the installed controller and installs this one (null allowed).
     static void setSharedGame(QNGameController* controller);
 

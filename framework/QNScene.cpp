@@ -31,6 +31,14 @@ QNScene::~QNScene()
         m_definition->release();
     }
     if (m_objects) {
+        // An actor that outlives the scene (held by a timer or its pool)
+        // must not reach back into it.
+        for (unsigned int i = 0; i < m_objects->count(); ++i) {
+            auto* actor = dynamic_cast<QNActor*>(m_objects->objectAtIndex(i));
+            if (actor && actor->getScene() == this) {
+                actor->setScene(nullptr);
+            }
+        }
         m_objects->release();
     }
     if (m_objectsByName) {

@@ -3,9 +3,9 @@
 #include "framework/pools/QNActorClasses.h"
 #include "game/actors/BigPrizeActor.h"
 #include "game/actors/ChestActor.h"
-#include "game/actors/FishNetActor.h"
 #include "game/actors/GoldPrizeActor.h"
 #include "game/actors/MaxChestActor.h"
+#include "game/weapons/FishNetActor.h"
 
 namespace {
 

@@ -74,6 +74,17 @@ public:
     virtual void setNetScale(float scale) { m_netScale = scale; }
     virtual int getNetType() { return m_netType; }
     virtual void setNetType(int type) { m_netType = type; }
+    // The fire time of the shot whose bullet opened the net.
+    virtual float getFireStamp() { return m_fireStamp; }
+    virtual void setFireStamp(float stamp) { m_fireStamp = stamp; }
+
+    // The names the weapons and the scene use for the same fields.
+    int getNetKind() { return getNetType(); }
+    void setNetKind(int kind) { setNetType(kind); }
+    bool isCatching() { return isJudging(); }
+    void setCatching(bool catching) { setJudging(catching); }
+    engine2d::CCNode* getParticle() { return getEffect(); }
+    void setParticle(engine2d::CCNode* particle) { setEffect(particle); }
 
 private:
     engine2d::CCNode* m_effect = nullptr; // retained
@@ -88,4 +99,5 @@ private:
     int m_netValueD = 0;
     float m_netScale = 1.0f;
     int m_netType = kOrdinaryNet;
+    float m_fireStamp = 0;
 };

@@ -55,7 +55,7 @@ stopped_by() {
 case $case in
 help)
   expect 0 'TIME PHASE ID X Y' --help
-  for text in --headless --frames began 'moved, ended or cancelled' 'shrunk to fit' VELORIN_DEVICE; do
+  for text in --headless --frames --seed --summary --stage 'harness option' began 'moved, ended or cancelled' 'shrunk to fit' VELORIN_DEVICE; do
     grep -Eq -- "$text" "$work/out" || fail "--help does not mention '$text'"
   done
   ;;
@@ -93,6 +93,25 @@ bad-snapshot)
   expect 1 "cannot write the snapshot to $work/keep.png: it is read-only" \
     --headless --frames 2 --snapshot "$work/keep.png"
   [ "$(cat "$work/keep.png")" = precious ] || fail "the read-only snapshot file was changed"
+  ;;
+seed-summary)
+  for value in 4294967296 -1 12x ''; do
+    expect 2 "'$value' for --seed \(a whole number from 0 to 4294967295\)" --headless --frames 1 --seed "$value"
+  done
+  expect 2 "--seed needs a value" --headless --frames 1 --seed
+  # Without a game scene the state is the empty field.
+  expect 0 '^state: scene=0 coins=[0-9]+ fish=0 bullets=0 nets=0$' --headless --frames 3 --seed 0 --summary
+  expect 0 '^frames: 3$' --headless --frames 3 --seed 4294967295
+  if grep -q '^state:' "$work/out"; then fail "a state line without --summary"; fi
+  ;;
+stage)
+  for value in 0 4 -1 x ''; do
+    expect 2 "'$value' for --stage \(1, 2 or 3\)" --headless --frames 1 --stage "$value"
+  done
+  # Ten seconds of each stage from the start, in its game scene.
+  for stage in 1 2 3; do
+    expect 0 '^state: scene=1 coins=[0-9]+ fish=' --headless --frames 600 --seed 5 --stage "$stage" --summary
+  done
   ;;
 no-display)
   DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'

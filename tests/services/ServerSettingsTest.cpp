@@ -28,4 +28,37 @@ TEST(ServerSettings, JoinUsesExactlyOneSlash)
     EXPECT_EQ(joinUrl("http://h", "stat/tocken.php"), "http://h/stat/tocken.php");
 }
 
+TEST(ServerSettings, OnlyAddressesOnTheServerAreOnIt)
+{
+    velorin_test::TempHome home;
+    setenv("VELORIN_SETTING_GameServer", "http://127.0.0.1:8080/game", 1);
+    struct Case {
+        const char* url;
+        bool on;
+    } cases[] = {
+        { "http://127.0.0.1:8080/game/odds.num", true },
+        { "HTTP://127.0.0.1:8080/game/a/b?x=1#y", true },
+        { "http://127.0.0.1:8080/game", false },
+        { "http://127.0.0.1:8080/gameover/odds.num", false },
+        { "http://127.0.0.1:8081/game/odds.num", false },
+        { "http://127.0.0.1/game/odds.num", false },
+        { "https://127.0.0.1:8080/game/odds.num", false },
+        { "http://127.0.0.2:8080/game/odds.num", false },
+        { "http://127.0.0.1:8080@evil.invalid/game/odds.num", false },
+        { "http://evil.invalid\\@127.0.0.1:8080/game/odds.num", false },
+        { "http://127.0.0.1:8080/game/../admin", false },
+        { "http://127.0.0.1:8080/game/./odds.num", false },
+        { "http://127.0.0.1:8080/game/odds.num extra", false },
+        { "file:///game/odds.num", false },
+        { "", false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isOnServer(Server::Game, c.url), c.on) << c.url;
+    }
+    setenv("VELORIN_SETTING_GameServer", "https://Game.Example:443/", 1);
+    EXPECT_TRUE(isOnServer(Server::Game, "https://game.example/any/path"));
+    EXPECT_FALSE(isOnServer(Server::Game, "http://game.example/any/path"));
+    unsetenv("VELORIN_SETTING_GameServer");
+}
+
 } // namespace

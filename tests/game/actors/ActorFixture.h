@@ -32,12 +32,17 @@ public:
     void showPrizeNumber(int coins, const engine2d::CCPoint&) override { prizeNumbers.push_back(coins); }
     void playSoundEffect(const std::string& file) override { sounds.push_back(file); }
     void logAdEvent(int type) override { adEvents.push_back(type); }
+    void playShellBurst(int shellKind, const engine2d::CCPoint&, int level) override
+    {
+        shellBursts.emplace_back(shellKind, level);
+    }
 
     bool gameScene = true;
     int multiplier = 1;
     engine2d::CCNode* layer = nullptr;
     std::vector<int> catchCoins, prizeNumbers, adEvents;
     std::vector<std::string> sounds;
+    std::vector<std::pair<int, int>> shellBursts; // shell kind, level
     int bigChestLayouts = 0, goButtons = 0, shuffles = 0;
 };
 

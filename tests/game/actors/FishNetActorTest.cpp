@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCArray.h"
-#include "game/actors/FishNetActor.h"
 #include "game/settings/GameSetting.h"
+#include "game/weapons/FishNetActor.h"
 #include "tests/framework/TestActors.h"
 #include "tests/game/actors/ActorFixture.h"
 
@@ -30,6 +30,11 @@ protected:
     {
         ActorTest::SetUp();
         writeSprite("bullet", netSprite());
+        writeSprite("Item-chaojiwuqi", netSprite());
+        writeSprite("bullet10", netSprite());
+        for (const char* sheet : { "Item-chaojiwuqi.png", "bullet10.png" }) {
+            bundle.write(sheet, readFile(bundle.path() + "/sheet.png"));
+        }
         writeSprite("Fish", velorin_test::boxSprite({ { -5, -5, 10, 10 }, { 20, -5, 10, 10 } }));
         registerActorClass("Fish", &velorin_test::SpriteActor::make);
     }

@@ -13,6 +13,7 @@
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "framework/CCSessionController.h"
+#include "game/GameRandom.h"
 #include "game/actors/ChestActorBase.h"
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/actors/MaxChestActorBase.h"
@@ -339,10 +340,10 @@ TEST_F(PrizeFlightTest, DrawFollowsTheWeights)
     }
     CCArray* group = scene->objectsInGroup("GroupMAXChestActor");
     for (unsigned seed = 1; seed < 40; ++seed) {
-        std::srand(seed);
-        int r = std::rand() % 10;
+        GameRandom::seed(seed);
+        int r = GameRandom::next() % 10;
         int expected = r < 1 ? 0 : r < 4 ? 2 : 3;
-        std::srand(seed);
+        GameRandom::seed(seed);
         EXPECT_EQ(MaxChestActorBase::drawPrize(group).amount, expected) << "seed " << seed;
     }
     for (MaxChestActorBase* chest : chests) {

@@ -19,12 +19,12 @@ TEST_F(PlayerAchievements, LevelFiveGivesTwoPanelsAndUnlocksTheSecondStage)
     PlayerActorBase* player = playingPlayer();
     player->setLevel(5);
     player->checkAchievements();
-    EXPECT_EQ(scene.panels, (std::vector<int> { 4, 33 }));
+    EXPECT_EQ(scene().panels, (std::vector<int> { 4, 33 }));
     EXPECT_EQ(flag(player, 4), 1);
     EXPECT_EQ(flag(player, 33), 1);
     EXPECT_EQ(PlayerActorBase::flagAt(player->getStageArray(), 1), 1);
     player->checkAchievements();
-    EXPECT_EQ(scene.panels.size(), 2u) << "a flag once set is not shown again";
+    EXPECT_EQ(scene().panels.size(), 2u) << "a flag once set is not shown again";
 }
 
 TEST_F(PlayerAchievements, ThresholdsAtTheirBoundaries)
@@ -41,7 +41,7 @@ TEST_F(PlayerAchievements, ThresholdsAtTheirBoundaries)
     player->setTotalGameTime(3600);
     player->setSpecialCatch(true);
     player->checkAchievements();
-    EXPECT_EQ(scene.panels, (std::vector<int> { 0, 8, 16, 20, 24, 25, 29, 30, 32 }));
+    EXPECT_EQ(scene().panels, (std::vector<int> { 0, 8, 16, 20, 24, 25, 29, 30, 32 }));
 }
 
 TEST_F(PlayerAchievements, NothingOutsideAGameOrBeforeTheTutorial)
@@ -51,13 +51,13 @@ TEST_F(PlayerAchievements, NothingOutsideAGameOrBeforeTheTutorial)
     player->setTutorialPlayed(true);
     player->checkAchievements();
     EXPECT_EQ(flag(player, 4), 0) << "no game scene";
-    player->setGameScene(&scene);
+    player->setGameScene(&scene());
     player->setTutorialPlayed(false);
     player->checkAchievements();
     EXPECT_EQ(flag(player, 4), 0) << "tutorial not done";
     player->setTutorialPlayed(true);
     player->checkAchievements();
-    EXPECT_EQ(scene.panels, (std::vector<int> { 4, 5, 6, 33 }));
+    EXPECT_EQ(scene().panels, (std::vector<int> { 4, 5, 6, 33 }));
 }
 
 TEST_F(PlayerAchievements, TheCollectorNeedsFlagEightAndFortyThreeFlags)
@@ -72,7 +72,7 @@ TEST_F(PlayerAchievements, TheCollectorNeedsFlagEightAndFortyThreeFlags)
     EXPECT_EQ(flag(player, 23), 0) << "45 flags without flag 8";
     player->money() = 100000;
     player->checkAchievements();
-    EXPECT_EQ(scene.panels, (std::vector<int> { 8, 23 }));
+    EXPECT_EQ(scene().panels, (std::vector<int> { 8, 23 }));
 }
 
 TEST_F(PlayerAchievements, VersionAchievementComparesTheWholeVersion)
@@ -108,7 +108,7 @@ TEST_F(PlayerAchievements, TheTimerChecksEverySecond)
     engine2d::CCScheduler* scheduler = engine2d::CCDirector::sharedDirector()->getScheduler();
     scheduler->update(0.1f); // the first tick starts the timer
     scheduler->update(0.5f);
-    EXPECT_TRUE(scene.panels.empty());
+    EXPECT_TRUE(scene().panels.empty());
     scheduler->update(0.6f);
-    EXPECT_EQ(scene.panels, (std::vector<int> { 4, 33 }));
+    EXPECT_EQ(scene().panels, (std::vector<int> { 4, 33 }));
 }

@@ -36,7 +36,7 @@ protected:
 TEST_F(PlayerEconomy, ShotCostsLevelTimesMultiplierAndNeverLeavesMoneyNegative)
 {
     PlayerActorBase* player = playingPlayer();
-    scene.multiplier = 2;
+    scene().multiplier = 2;
     player->money() = 5;
     player->payForShot(3);
     EXPECT_EQ(player->money().intValue(), 0);
@@ -65,7 +65,7 @@ TEST_F(PlayerEconomy, FreeCannonShotIsFreeButCounted)
     EXPECT_EQ(player->getFreeCannonShots(), (PlayerActorBase::FreeCannonShots { { 4, 2 } }));
 
     PlayerActor* fighter = PlayerActor::sharedFightPlayer1();
-    fighter->setGameScene(&scene);
+    fighter->setGameScene(&scene());
     fighter->money() = 500;
     fighter->payForShot(4);
     EXPECT_EQ(fighter->money().intValue(), 496) << "free cannons are the main player's only";
@@ -88,7 +88,7 @@ TEST_F(PlayerEconomy, LevelFactorPhaseMovesWhenTheSpendExceedsTheThreshold)
 TEST_F(PlayerEconomy, Affording)
 {
     PlayerActorBase* player = playingPlayer();
-    services.shown = &scene;
+    services.shown = &scene();
     player->money() = 0;
     player->setCannonLevel(9);
     EXPECT_TRUE(player->canAffordCannon());
@@ -97,7 +97,7 @@ TEST_F(PlayerEconomy, Affording)
     EXPECT_FALSE(player->canAffordCannon());
     player->money() = 10;
     EXPECT_TRUE(player->canAffordCannon());
-    scene.multiplier = 2;
+    scene().multiplier = 2;
     EXPECT_FALSE(player->canAffordCannon());
 }
 
@@ -109,10 +109,10 @@ TEST_F(PlayerEconomy, OnlineRefillUpToTheCapWhileNotPaused)
     player->money() = 198;
     player->update(59.0f);
     EXPECT_EQ(player->money().intValue(), 198);
-    scene.paused = true;
+    scene().paused = true;
     player->update(30.0f);
     EXPECT_EQ(player->money().intValue(), 198) << "the refill timer stands while paused";
-    scene.paused = false;
+    scene().paused = false;
     player->update(1.0f);
     EXPECT_EQ(player->money().intValue(), 203);
     EXPECT_TRUE(player->getRefilled());
@@ -120,7 +120,7 @@ TEST_F(PlayerEconomy, OnlineRefillUpToTheCapWhileNotPaused)
     EXPECT_EQ(player->money().intValue(), 203) << "nothing at or above the cap";
 
     player->setMoneyLowMark(402);
-    scene.multiplier = 2;
+    scene().multiplier = 2;
     player->update(0.1f);
     EXPECT_EQ(player->getMoneyLowMark(), 402) << "199 below the mark";
     player->setMoneyLowMark(403);
@@ -131,7 +131,7 @@ TEST_F(PlayerEconomy, OnlineRefillUpToTheCapWhileNotPaused)
 TEST_F(PlayerEconomy, NothingBeforeTheTutorialAndAutosaveRestartsFromZero)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    player->setGameScene(&scene);
+    player->setGameScene(&scene());
     player->loadPlayer();
     player->money() = 0;
     player->update(100.0f);

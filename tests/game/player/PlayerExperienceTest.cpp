@@ -76,14 +76,14 @@ TEST_F(PlayerExperience, TitlesByPlayTimeAndTheirAchievements)
     EXPECT_EQ(PlayerActorBase::flagAt(player->getAchievements(), 35), 0);
 
     player->setTotalGameTime(40500);
-    scene.panels.clear();
+    scene().panels.clear();
     EXPECT_STREQ(player->updateTitle(), "ui_text_33.png");
     EXPECT_EQ(player->titleIndex(), 3);
     EXPECT_EQ(player->getTitleIndex(), 4);
     for (int number : { 35, 36, 37 }) {
         EXPECT_EQ(PlayerActorBase::flagAt(player->getAchievements(), number), 1) << number;
     }
-    EXPECT_EQ(scene.panels, std::vector<int> { 37 }) << "only the title reached gets a panel";
+    EXPECT_EQ(scene().panels, std::vector<int> { 37 }) << "only the title reached gets a panel";
 
     player->setTotalGameTime(1e7f);
     EXPECT_STREQ(player->updateTitle(), "ui_text_40.png");

@@ -79,6 +79,10 @@ protected:
 
     void TearDown() override
     {
+        if (m_scene) {
+            m_scene->release();
+            m_scene = nullptr;
+        }
         PlayerEntity_Wrapper::purgeSharedPlayerEntity();
         PlayerActorBase::purgeSharedPlayers();
         CorrinDBManager::purgeSharedManager();
@@ -93,13 +97,25 @@ protected:
     {
         PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
         player->setTutorialPlayed(true);
-        player->setGameScene(&scene);
+        player->setGameScene(&scene());
         return player;
     }
 
+    // The fake scene, made on first use: a game scene takes the main
+    // player's record, which a test may want to prepare first.
+    FakeGameScene& scene()
+    {
+        if (!m_scene) {
+            m_scene = new FakeGameScene();
+        }
+        return *m_scene;
+    }
+
     TempHome home;
-    FakeGameScene scene;
     FakeServices services;
+
+private:
+    FakeGameScene* m_scene = nullptr;
 };
 
 } // namespace velorin_test

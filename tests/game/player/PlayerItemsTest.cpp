@@ -39,7 +39,7 @@ TEST_F(PlayerItems, GemsAndShellsKeepTheSettingAndTheBackpackInStep)
     PlayerActorBase* player = playingPlayer();
     player->setGemNum(10);
     EXPECT_TRUE(services.gemsShown.empty()) << "no backpack outside a game scene";
-    services.shown = &scene;
+    services.shown = &scene();
     EXPECT_EQ(player->addGems(-3), 1);
     EXPECT_EQ(player->gems().intValue(), 13);
     EXPECT_EQ(player->getGemsGained(), -3);

@@ -1,0 +1,45 @@
+#include "game/GameStateSummary.h"
+
+#include "engine2d/cocoa/CCArray.h"
+#include "framework/QNGameController.h"
+#include "framework/QNScene.h"
+#include "framework/pools/ActorPools.h"
+#include "framework/pools/QNReusablePool.h"
+#include "game/fish/FishClasses.h"
+#include "game/player/PlayerActor.h"
+
+namespace GameStateSummary {
+
+namespace {
+
+    // The scene's objects of a group (the array is autoreleased).
+    unsigned int groupCount(QNScene* scene, const char* group)
+    {
+        engine2d::CCArray* objects = scene ? scene->objectsInGroup(group) : nullptr;
+        return objects ? objects->count() : 0;
+    }
+
+} // namespace
+
+std::string line()
+{
+    // A run without a game controller is a state worth printing too.
+    QNScene* scene = QNGameController::hasSharedGame() ? QNGameController::sharedGame()->getScene() : nullptr;
+    std::string fish;
+    unsigned int total = 0;
+    for (const char* name : kFishClassNames) {
+        QNReusablePool* pool = actorPool(name);
+        const unsigned int inPlay = pool && pool->getUsedObjects() ? pool->getUsedObjects()->count() : 0;
+        if (inPlay == 0) {
+            continue;
+        }
+        total += inPlay;
+        fish += " " + std::string(name) + "=" + std::to_string(inPlay);
+    }
+    return "state: scene=" + std::to_string(scene ? scene->getSceneKind() : 0)
+        + " coins=" + std::to_string(PlayerActor::sharedPlayerActor()->money().intValue()) + " fish="
+        + std::to_string(total) + fish + " bullets=" + std::to_string(groupCount(scene, kBulletGroup))
+        + " nets=" + std::to_string(groupCount(scene, kNetGroup));
+}
+
+} // namespace GameStateSummary

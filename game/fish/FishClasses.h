@@ -1,0 +1,11 @@
+// Registers the sixteen fish kinds with the pools' class registry under their
+// class names. Called once at start-up, before the game scene makes its
+// pools.
+#pragma once
+
+#include <array>
+
+void registerFishClasses();
+
+// The class names of the fish kinds, in the order of their identifiers.
+extern const std::array<const char*, 16> kFishClassNames;

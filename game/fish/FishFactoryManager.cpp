@@ -1,0 +1,212 @@
+#include "game/fish/FishFactoryManager.h"
+
+#include <cstdio>
+
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCDictionary.h"
+#include "engine2d/platform/CCFileUtils.h"
+#include "engine2d/platform/Report.h"
+#include "framework/QNGameController.h"
+#include "framework/QNScene.h"
+#include "framework/actors/BaseActorBase.h"
+#include "game/GameRandom.h"
+#include "game/fish/FishFactory.h"
+#include "game/fish/ScreenWaveData.h"
+#include "game/fish/ShipPerWaveData.h"
+#include "game/fish/TrackDataReader.h"
+#include "game/player/PlayerActor.h"
+#include "game/scenes/GameSceneBase.h"
+
+using namespace engine2d;
+using namespace TrackDataReader;
+
+namespace {
+
+const char* const kFishGroup = "GroupFishActor";
+
+FishFactoryManager* s_shared = nullptr;
+
+QNScene* currentScene()
+{
+    QNGameController* game = QNGameController::sharedGame();
+    return game ? game->getScene() : nullptr;
+}
+
+} // namespace
+
+FishFactoryManager* FishFactoryManager::sharedFishFactoryManager()
+{
+    if (!s_shared) {
+        s_shared = new FishFactoryManager();
+    }
+    return s_shared;
+}
+
+void FishFactoryManager::purgeSharedFishFactoryManager()
+{
+    if (s_shared) {
+        s_shared->release();
+        s_shared = nullptr;
+    }
+}
+
+FishFactoryManager::FishFactoryManager()
+    : m_idle(new CCArray())
+    , m_running(new CCArray())
+    , m_waves(new CCArray())
+    , m_screens(new CCArray())
+{
+}
+
+FishFactoryManager::~FishFactoryManager()
+{
+    stopFactories();
+    m_idle->release();
+    m_running->release();
+    m_waves->release();
+    m_screens->release();
+}
+
+QNScene* FishFactoryManager::spawnScene() const { return m_scene ? m_scene : currentScene(); }
+
+void FishFactoryManager::update(float dt)
+{
+    if (m_stopped) {
+        return;
+    }
+    updatePhase(dt);
+    updateFactories(dt);
+}
+
+void FishFactoryManager::updatePhase(float dt)
+{
+    m_elapsed += dt;
+    QNScene* scene = currentScene();
+    if (!m_phaseRunning) {
+        if (scene) {
+            CCArray* fish = scene->objectsInGroup(kFishGroup);
+            if (fish && fish->count() > 0) {
+                return;
+            }
+        }
+        loadTrackLibrary(1 + static_cast<int>(4.0 * GameRandom::unit()));
+        m_currentScreen = 0;
+        auto* screen
+            = static_cast<ScreenWaveData*>(m_screens->count() > 0 ? m_screens->objectAtIndex(0) : nullptr);
+        if (screen) {
+            for (unsigned int i = 0; i < screen->unitArray->count(); ++i) {
+                startFactory(static_cast<ScreenWaveUnitData*>(screen->unitArray->objectAtIndex(i)), m_waves);
+            }
+        }
+        m_phaseRunning = true;
+        return;
+    }
+    if (m_elapsed < m_phaseLength) {
+        return;
+    }
+    m_elapsed = 0.0f;
+    m_phaseRunning = false;
+    m_phaseEnded = true;
+    PlayerActor::sharedPlayerActor()->setFormationPhase(false);
+    // Every fish leaves play through its own deactivation, which takes it
+    // off the scene and gives it back to its pool.
+    if (scene) {
+        CCArray* fish = scene->objectsInGroup(kFishGroup);
+        for (unsigned int i = 0; fish && i < fish->count(); ++i) {
+            if (auto* actor = dynamic_cast<BaseActorBase*>(fish->objectAtIndex(i))) {
+                actor->deactivate();
+            }
+        }
+    }
+}
+
+void FishFactoryManager::updateFactories(float dt)
+{
+    unsigned int i = 0;
+    while (i < m_running->count()) {
+        auto* factory = static_cast<FishFactory*>(m_running->objectAtIndex(i));
+        if (factory->advance(dt) == 1) {
+            m_idle->addObject(factory);
+            m_running->removeObjectAtIndex(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void FishFactoryManager::stopFactories()
+{
+    // The factories point into the library's waves: none may run on once
+    // the library they play is replaced.
+    while (m_running->count() > 0) {
+        auto* factory = static_cast<FishFactory*>(m_running->lastObject());
+        factory->reset();
+        m_idle->addObject(factory);
+        m_running->removeLastObject();
+    }
+}
+
+bool FishFactoryManager::readLibrary(const std::string& name)
+{
+    CCDictionary* library = CCFileUtils::dictionaryWithContentsOfFile(name.c_str());
+    CCArray* waves = readArray(library, "shipTrack");
+    CCArray* screens = readArray(library, "screenData");
+    const bool found = waves && screens;
+    if (found) {
+        for (unsigned int i = 0; i < waves->count(); ++i) {
+            auto* wave = new ShipPerWaveData();
+            wave->initWithDictionary(dictionaryAt(waves, i));
+            m_waves->addObject(wave);
+            wave->release();
+        }
+        for (unsigned int i = 0; i < screens->count(); ++i) {
+            auto* screen = new ScreenWaveData();
+            screen->initWithDictionary(dictionaryAt(screens, i));
+            m_screens->addObject(screen);
+            screen->release();
+        }
+        m_phaseLength = readFloat(library, "delayBetweenScreen");
+    }
+    library->release();
+    return found;
+}
+
+void FishFactoryManager::loadTrackLibrary(int index)
+{
+    stopFactories();
+    m_waves->removeAllObjects();
+    m_screens->removeAllObjects();
+    m_phaseLength = 0.0f;
+    auto* game = dynamic_cast<GameSceneBase*>(currentScene());
+    const int stage = game ? game->getStage() : 1;
+    char name[64];
+    std::snprintf(name, sizeof name, "track%d%02d.tracklib", stage, index);
+    if (readLibrary(name)) {
+        return;
+    }
+    report("%s holds no track library; playing %s", name, kFallbackLibrary);
+    if (!readLibrary(kFallbackLibrary)) {
+        report("%s holds no track library; the formation phase has no fish", kFallbackLibrary);
+    }
+}
+
+void FishFactoryManager::startFactory(ScreenWaveUnitData* unit, CCArray* waves)
+{
+    if (unit->fishWaveIdx < 0 || unit->fishWaveIdx >= static_cast<int>(waves->count())) {
+        report("formation unit names wave %d of %u; it is skipped", unit->fishWaveIdx, waves->count());
+        return;
+    }
+    FishFactory* factory;
+    if (m_idle->count() > 0) {
+        factory = static_cast<FishFactory*>(m_idle->lastObject());
+        factory->retain();
+        m_idle->removeLastObject();
+    } else {
+        factory = new FishFactory();
+    }
+    factory->setManager(this);
+    factory->start(unit, static_cast<ShipPerWaveData*>(waves->objectAtIndex(unit->fishWaveIdx)));
+    factory->setScene(spawnScene());
+    m_running->addObject(factory);
+    factory->release();
+}

@@ -1,0 +1,71 @@
+// Formation phases: once the field is empty it loads one of the stage's
+// track libraries ("track<stage><nn>.tracklib", drawn from 1 to 4, falling
+// back to "track101.tracklib"), starts one FishFactory per unit of the
+// library's first screen and, when the library's phase length has passed,
+// ends the phase: the player's formation flag is cleared and every fish
+// leaves play. The session ticks it every frame of a formation phase.
+#pragma once
+
+#include <string>
+
+#include "engine2d/cocoa/CCObject.h"
+
+namespace engine2d {
+class CCArray;
+} // namespace engine2d
+
+class QNScene;
+class ScreenWaveUnitData;
+
+class FishFactoryManager : public engine2d::CCObject {
+public:
+    static FishFactoryManager* sharedFishFactoryManager();
+    static void purgeSharedFishFactoryManager();
+
+    FishFactoryManager();
+    ~FishFactoryManager() override;
+
+    // The scene that single-mode fish go to; without one they go to the
+    // current framework scene.
+    virtual QNScene* getScene() { return m_scene; }
+    virtual void setScene(QNScene* scene) { m_scene = scene; }
+
+    // One frame: the phase logic, then the factories.
+    void update(float dt) override;
+    // Stops the running factories, then replaces the library by the
+    // stage's library of the index (or the fallback).
+    void loadTrackLibrary(int index);
+    void startFactory(ScreenWaveUnitData* unit, engine2d::CCArray* waves);
+
+    bool isPhaseRunning() const { return m_phaseRunning; }
+    bool isPhaseEnded() const { return m_phaseEnded; }
+    float getPhaseLength() const { return m_phaseLength; }
+    bool isStopped() const { return m_stopped; }
+    void setStopped(bool stopped) { m_stopped = stopped; }
+    engine2d::CCArray* getWaves() const { return m_waves; }
+    engine2d::CCArray* getScreens() const { return m_screens; }
+    engine2d::CCArray* getRunningFactories() const { return m_running; }
+    engine2d::CCArray* getIdleFactories() const { return m_idle; }
+
+    static constexpr const char* kFallbackLibrary = "track101.tracklib";
+
+private:
+    void updatePhase(float dt);
+    void updateFactories(float dt);
+    void stopFactories();
+    // False when the file holds no library.
+    bool readLibrary(const std::string& name);
+    QNScene* spawnScene() const;
+
+    engine2d::CCArray* m_idle;
+    engine2d::CCArray* m_running;
+    bool m_phaseRunning = false;
+    bool m_phaseEnded = false;
+    float m_phaseLength = 0.0f;
+    float m_elapsed = 0.0f;
+    engine2d::CCArray* m_waves;
+    engine2d::CCArray* m_screens;
+    int m_currentScreen = 0;
+    bool m_stopped = false;
+    QNScene* m_scene = nullptr; // not owned
+};

@@ -1,0 +1,18 @@
+// What the fish get from the game scene while one exists: its lower HUD
+// layer for the effects that follow them, its formation flag, and the nets
+// of the net and particle factory, the poison net of a poisoned fish
+// included.
+#pragma once
+
+#include "game/fish/FishServices.h"
+
+class GameSceneFishServices : public FishServices {
+public:
+    engine2d::CCNode* lowerLayer() override;
+    bool isSceneFormationPhase() override;
+    FishNetActorBase* createFishNet(
+        const engine2d::CCPoint& at, int level, int shellKind, int seat, int visible, int active) override;
+    engine2d::CCNode* createNetParticle(FishNetActorBase* net) override;
+    // An invisible net that catches again after every loop, in the scene.
+    FishNetActorBase* spawnPoisonNet(const engine2d::CCPoint& at) override;
+};

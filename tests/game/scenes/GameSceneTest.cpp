@@ -1,0 +1,309 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/platform/FrameClock.h"
+#include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "framework/PlaySessionServices.h"
+#include "game/actors/FishNetActorBase.h"
+#include "game/player/MoneyBands.h"
+#include "game/scenes/FishSeasonSessionController.h"
+#include "game/scenes/GameMainSessionController.h"
+#include "game/settings/SceneSettingDataModel.h"
+#include "game/weapons/BulletActor.h"
+#include "game/weapons/CreateGameObject.h"
+#include "tests/game/scenes/SceneFixture.h"
+#include "tests/support/ReportLog.h"
+
+using namespace engine2d;
+
+namespace {
+
+class GameSceneTest : public velorin_test::SceneTest {
+protected:
+    // The one running controller, after the frame that puts it in.
+    CCSessionController* runningSession(GameSceneBase* scene)
+    {
+        tick();
+        CCArray* running = scene->getRunningControllers();
+        return running->count() == 1 ? dynamic_cast<CCSessionController*>(running->objectAtIndex(0))
+                                     : nullptr;
+    }
+
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+};
+
+TEST_F(GameSceneTest, EachStageGetsItsLayersPoolsBatchNodesAndMultiplier)
+{
+    struct Stage {
+        int number;
+        std::vector<const char*> sheets, absent;
+    };
+    const std::vector<Stage> stages = {
+        { 1, { "FishActor-Shark.png" }, { "bullet10.png", "FishActor-Marlin.png" } },
+        { 2, { "FishActor-Marlin.png" }, { "bullet10.png", "FishActor-Shark.png" } },
+        { 3, { "FishActor-Shark.png", "bullet10.png" }, { "FishActor-Marlin.png" } },
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.number);
+        player->setCannonLevel(4);
+        GameScene* scene = play(stage.number);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(GameSceneBase::sharedGameScene(), scene);
+        EXPECT_EQ(scene->getStage(), stage.number);
+        EXPECT_EQ(player->getGameMode(), 2);
+        EXPECT_EQ(player->getGameScene(), scene);
+        EXPECT_EQ(player->getCannonLevel(), stage.number == 3 ? 10 : 4);
+        EXPECT_EQ(scene->getStageCoinMultiplier(),
+            SceneSettingDataModel::sharedSceneSettingDataModel()->getOddNumber());
+
+        CCScene* root = scene->getCCScene();
+        EXPECT_EQ(scene->getHudLayer()->getParent(), root);
+        EXPECT_EQ(scene->getHudLayer()->getZOrder(), 10);
+        EXPECT_EQ(scene->getEffectLayer()->getZOrder(), 9);
+        EXPECT_EQ(scene->getLowerHudLayer()->getZOrder(), 5);
+        EXPECT_EQ(scene->getHudSubLayer()->getParent(), scene->getHudLayer());
+        EXPECT_EQ(scene->getHudSubLayer()->getZOrder(), 4);
+
+        for (const char* name : { "GSharkActor", "SharkActor", "ShellActor", "FishNetActor", "BulletActor",
+                 "BulletActor10", "HarpoonBulletActor", "BasketGameBreamActor", "FishNetActor1",
+                 "FishNetActor7", "FishNetActor10" }) {
+            EXPECT_NE(actorPool(name), nullptr) << name;
+        }
+        EXPECT_EQ(actorPool("FishNetActor8"), nullptr);
+        {
+            velorin_test::ReportLog log;
+            EXPECT_EQ(takeActorFromPool("LotteryActor"), nullptr) << "a name without a class gives no actor";
+            EXPECT_EQ(log.lines().size(), 1u);
+        }
+
+        for (const char* sheet : { "FishActor-Large.png", "FishActor-Mid.png", "FishActor-Small.png",
+                 "Item-GoldStar.png", "Item-Chest.png" }) {
+            EXPECT_NE(scene->batchNodeWithFile(sheet, 0, 0), nullptr) << sheet;
+        }
+        for (const char* sheet : stage.sheets) {
+            EXPECT_NE(scene->batchNodeWithFile(sheet, 0, 0), nullptr) << sheet;
+        }
+        for (const char* sheet : stage.absent) {
+            EXPECT_EQ(scene->batchNodeWithFile(sheet, 0, 0), nullptr) << sheet;
+        }
+        EXPECT_EQ(scene->batchNodeWithFile("Item-Chest.png", 0, 0)->getZOrder(), 156);
+
+        // Eleven textures kept for the scene, and the sheet of the multiplier.
+        EXPECT_EQ(scene->getTextureKeepAlive()->count(), 12u);
+        EXPECT_EQ(scene->getWaveInterval(), 6.0f);
+        EXPECT_EQ(scene->getRoundLength(), 300.0f);
+        EXPECT_TRUE(scene->isFireReady());
+        EXPECT_FLOAT_EQ(scene->getFireCooldown(), 0.7f);
+        EXPECT_EQ(scene->getTrackFile(), "Track1.plist");
+        leave(scene);
+    }
+    ASSERT_EQ(playerServices.events.size(), 3u);
+    EXPECT_EQ(playerServices.events[2].first, "UserSelectStage");
+    EXPECT_EQ(playerServices.events[2].second.at("curStage"), "3");
+    EXPECT_EQ(playerServices.events[2].second.size(), 5u);
+}
+
+TEST_F(GameSceneTest, ADoubleCoinStageShowsItsBannerForThreeAndAHalfSeconds)
+{
+    for (int stage : { 1, 2 }) {
+        // The loading scene puts the in-game frames in the cache.
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("UI_GameMenuLayer.plist");
+        GameScene* scene = play(stage);
+        CCScene* root = scene->getCCScene();
+        const bool doubled = scene->getStageCoinMultiplier() == 2;
+        EXPECT_EQ(doubled, stage == 2);
+        EXPECT_EQ(root->getChildByTag(GameSceneBase::kDoubleCoinBackgroundTag) != nullptr, doubled) << stage;
+        EXPECT_EQ(root->getChildByTag(GameSceneBase::kDoubleCoinTextTag) != nullptr, doubled) << stage;
+        if (doubled) {
+            EXPECT_EQ(root->getChildByTag(GameSceneBase::kDoubleCoinTextTag)->getZOrder(), 120);
+            // Five half-second scalings and a one-second fade.
+            for (int i = 0; i < 200; ++i) {
+                FrameClock::advance();
+                director->mainLoop();
+            }
+            EXPECT_NE(root->getChildByTag(GameSceneBase::kDoubleCoinTextTag), nullptr);
+            for (int i = 0; i < 40; ++i) {
+                FrameClock::advance();
+                director->mainLoop();
+            }
+            EXPECT_EQ(root->getChildByTag(GameSceneBase::kDoubleCoinTextTag), nullptr);
+            EXPECT_EQ(root->getChildByTag(GameSceneBase::kDoubleCoinBackgroundTag), nullptr);
+        }
+        leave(scene);
+    }
+}
+
+TEST_F(GameSceneTest, MainSessionAndFishSeasonAlternateForAsLongAsTheSceneLives)
+{
+    GameScene* scene = play(1);
+    CCSessionController* session = runningSession(scene);
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->getSessionKind(), GameMainSessionController::kKind);
+    EXPECT_TRUE(scene->isMainSessionRunning());
+    for (int kind : { FishSeasonSessionController::kKind, GameMainSessionController::kKind,
+             FishSeasonSessionController::kKind }) {
+        scene->removeSessionController(session);
+        session = runningSession(scene);
+        ASSERT_NE(session, nullptr);
+        EXPECT_EQ(session->getSessionKind(), kind);
+        EXPECT_EQ(scene->isMainSessionRunning(), kind == GameMainSessionController::kKind);
+    }
+    // A controller that stops itself leaves the running ones too.
+    session->stop();
+    session = runningSession(scene);
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->getSessionKind(), GameMainSessionController::kKind);
+
+    // Leaving stops the alternation.
+    scene->cleanupScene();
+    session->stop();
+    EXPECT_EQ(scene->getAddedControllers()->count(), 0u);
+    QNGameController::sharedGame()->setScene(nullptr);
+}
+
+// The tutorial's session: stopping it starts play with the due reward board.
+class TutorialSession : public CCSessionController {
+public:
+    int getSessionKind() override { return 4; }
+};
+
+TEST_F(GameSceneTest, ADueRewardBoardWaitsForTheEndOfTheTutorial)
+{
+    setBoolSetting("TutorialPlayed", false);
+    sceneServices.board = CCNode::create();
+    GameScene* scene = play(1);
+    EXPECT_TRUE(scene->isTutorial());
+    tick();
+    EXPECT_EQ(scene->getRunningControllers()->count(), 0u) << "the tutorial runs its own session";
+    EXPECT_EQ(scene->getPendingBoard(), sceneServices.board);
+
+    auto* tutorial = new TutorialSession();
+    tutorial->initWithDelegate(scene, scene);
+    scene->runSessionController(tutorial);
+    tutorial->release();
+    tick();
+    scene->removeSessionController(tutorial);
+    CCNode* board = scene->getCCScene()->getChildByTag(GameSceneBase::kPendingBoardTag);
+    EXPECT_EQ(board, sceneServices.board);
+    EXPECT_EQ(board->getZOrder(), 2000);
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_EQ(scene->getPendingBoard(), nullptr);
+    // Once the board lets play go on, the main session runs.
+    scene->setPauseFlag(false);
+    CCSessionController* session = runningSession(scene);
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->getSessionKind(), GameMainSessionController::kKind);
+    leave(scene);
+}
+
+TEST_F(GameSceneTest, OutsideTheTutorialABoardIsShownAtOnceElseAFreeCannonIsOffered)
+{
+    sceneServices.board = CCNode::create();
+    GameScene* scene = play(1);
+    EXPECT_EQ(scene->getCCScene()->getChildByTag(GameSceneBase::kPendingBoardTag), sceneServices.board);
+    EXPECT_TRUE(scene->isPaused());
+    int checks = sceneServices.freeWeaponChecks;
+    leave(scene);
+
+    sceneServices.board = nullptr;
+    scene = play(1);
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_GT(sceneServices.freeWeaponChecks, checks + 1) << "once on entry, once more at the start";
+    leave(scene);
+}
+
+TEST_F(GameSceneTest, CatchCoinsAreCreditedTimesTheMultiplier)
+{
+    GameScene* scene = play(1);
+    scene->setStageCoinMultiplier(3);
+    player->money().setInt(100);
+    player->setCreditedCoins(7);
+    player->setHighestMoney(110);
+    // The actors credit through the play session the scene installed.
+    PlaySessionServices::shared().addCatchCoins(5);
+    EXPECT_EQ(player->money().intValue(), 115);
+    EXPECT_EQ(player->getCreditedCoins(), 22);
+    EXPECT_EQ(player->getHighestMoney(), 115);
+    EXPECT_EQ(PlaySessionServices::shared().stageCoinMultiplier(), 3);
+    EXPECT_TRUE(PlaySessionServices::shared().showsGameScene());
+
+    player->money().setInt(0);
+    scene->addCatchCoins(2);
+    EXPECT_EQ(player->money().intValue(), 6);
+    EXPECT_EQ(player->getHighestMoney(), 115) << "only a new high is kept";
+    leave(scene);
+    EXPECT_FALSE(PlaySessionServices::shared().showsGameScene());
+}
+
+TEST_F(GameSceneTest, TheSharedSceneGoesWithTheSceneItNames)
+{
+    auto* older = new GameScene();
+    auto* newer = new GameScene();
+    EXPECT_EQ(GameSceneBase::sharedGameScene(), newer);
+    older->release();
+    EXPECT_EQ(GameSceneBase::sharedGameScene(), newer) << "an older scene going takes nothing";
+    newer->release();
+    EXPECT_EQ(GameSceneBase::sharedGameScene(), nullptr);
+    EXPECT_EQ(player->getGameMode(), 0);
+    // Late callbacks find no scene and credit nothing.
+    player->money().setInt(10);
+    PlaySessionServices::shared().addCatchCoins(5);
+    EXPECT_EQ(player->money().intValue(), 10);
+}
+
+TEST_F(GameSceneTest, BuiltAndLeftFiftyTimesNothingStays)
+{
+    for (int round = 0; round < 50; ++round) {
+        GameScene* scene = play(1 + round % 3);
+        ASSERT_NE(scene, nullptr);
+        // A bullet in flight and a net on the field when the scene goes.
+        auto* bullet = dynamic_cast<BulletActor*>(takeActorFromPool("BulletActor"));
+        ASSERT_NE(bullet, nullptr);
+        bullet->activate();
+        bullet->setPosition(CCPoint(100, 100));
+        bullet->setDirection(CCPoint(0, 1));
+        bullet->loadLevelSettings();
+        scene->addObject(bullet);
+        FishNetActorBase* net = CreateGameObject::sharedCreateGameObject()->createFishNet(
+            CCPoint(200, 100), 3, 0, 4, true, false);
+        ASSERT_NE(net, nullptr);
+        scene->addObject(net);
+        for (int i = 0; i < 5; ++i) {
+            tick();
+            bullet->update(1.0f / 60);
+        }
+        EXPECT_EQ(scene->liveBullets()->count(), 1u);
+        EXPECT_EQ(scene->liveNets()->count(), 1u);
+        leave(scene);
+        EXPECT_EQ(GameSceneBase::sharedGameScene(), nullptr)
+            << "round " << round << ": the scene was not freed";
+        EXPECT_EQ(actorPool("BulletActor"), nullptr);
+    }
+}
+
+TEST(MoneyBandTest, BandsOfCoinsAndOfTheHighestCoins)
+{
+    const std::vector<std::pair<int, int>> money
+        = { { -1, 0 }, { 0, 1 }, { 10, 1 }, { 11, 2 }, { 99, 2 }, { 100, 3 }, { 499, 3 }, { 500, 4 },
+              { 1999, 4 }, { 2000, 5 }, { 4999, 5 }, { 5000, 6 }, { 19999, 6 }, { 20000, 7 }, { 49999, 7 },
+              { 50000, 8 }, { 199999, 8 }, { 200000, 9 }, { 499999, 9 }, { 500000, 10 } };
+    for (const auto& [coins, band] : money) {
+        EXPECT_EQ(moneyBand(coins), band) << coins;
+    }
+    const std::vector<std::pair<int, int>> highest = { { -5, 0 }, { 199, 0 }, { 200, 1 }, { 499, 1 },
+        { 500, 2 }, { 999, 2 }, { 1000, 4 }, { 1999, 4 }, { 2000, 5 }, { 500000, 10 } };
+    for (const auto& [coins, band] : highest) {
+        EXPECT_EQ(highestMoneyBand(coins), band) << coins;
+    }
+    for (int coins = -10; coins < 600000; coins += 7) {
+        EXPECT_NE(highestMoneyBand(coins), 3);
+    }
+}
+
+} // namespace

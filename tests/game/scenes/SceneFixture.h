@@ -1,0 +1,117 @@
+// A game scene world on the bundle the build made: the framework world of
+// the framework tests with the resolver on a high-density phone (so the
+// "-hd" art is found), the main player in a fresh home with the tutorial
+// played, and recorders in place of the analytics and shell services.
+#pragma once
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio/SimpleAudioEngine.h"
+#include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/platform/UserDefaults.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "engine2d/textures/CCTextureCache.h"
+#include "game/player/CorrinDBManager.h"
+#include "game/player/PlayerActorBase.h"
+#include "game/player/PlayerEntity_Wrapper.h"
+#include "game/player/PlayerServices.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneServices.h"
+#include "game/settings/SettingsAPI.h"
+#include "tests/framework/FrameworkFixture.h"
+
+namespace velorin_test {
+
+class RecordingPlayerServices : public PlayerServices {
+public:
+    void logEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override
+    {
+        events.emplace_back(name, parameters);
+    }
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
+};
+
+class RecordingSceneServices : public GameSceneServices {
+public:
+    engine2d::CCNode* createRewardLayerIfDue() override { return board; }
+    void equipAvailableFreeWeapon() override { ++freeWeaponChecks; }
+    engine2d::CCNode* board = nullptr;
+    int freeWeaponChecks = 0;
+};
+
+class SceneTest : public FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
+        savedDevice = engine2d::deviceProfile();
+        engine2d::setDeviceProfile({ false, 2.0f });
+        PlayerServices::install(&playerServices);
+        GameSceneServices::install(&sceneServices);
+        setBoolSetting("TutorialPlayed", true);
+        PlayerActorBase::sharedPlayerActor()->setTutorialPlayed(true);
+    }
+
+    void TearDown() override
+    {
+        if (QNGameController* game = installedGame()) {
+            game->setScene(nullptr);
+        }
+        director->mainLoop();
+        GameSceneServices::install(nullptr);
+        PlayerServices::install(nullptr);
+        PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+        PlayerActorBase::purgeSharedPlayers();
+        CorrinDBManager::purgeSharedManager();
+        engine2d::UserDefaults::resetStandardUserDefaults();
+        engine2d::SimpleAudioEngine::end();
+        FrameworkTest::TearDown();
+        engine2d::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        engine2d::CCTextureCache::purgeSharedTextureCache();
+        engine2d::setDeviceProfile(savedDevice);
+    }
+
+    // A single-player scene of the stage, set up and shown by a game
+    // controller, play started.
+    GameScene* play(int stage)
+    {
+        auto* scene = new GameScene();
+        if (!scene->initWithStage("Scene_Main", stage)) {
+            scene->release();
+            return nullptr;
+        }
+        if (!installedGame()) {
+            installGame(scene);
+        } else {
+            QNGameController::sharedGame()->setScene(scene);
+        }
+        scene->release();
+        if (director->getRunningScene()) {
+            director->replaceScene(scene->getCCScene());
+        } else {
+            QNGameController::sharedGame()->run();
+        }
+        director->mainLoop();
+        scene->bindDefaultControl();
+        return scene;
+    }
+
+    // Leaves the scene the way the game does, then lets go of it.
+    void leave(GameSceneBase* scene)
+    {
+        scene->cleanupScene();
+        QNGameController::sharedGame()->setScene(nullptr);
+        director->mainLoop();
+    }
+
+    engine2d::DeviceProfile savedDevice;
+    RecordingPlayerServices playerServices;
+    RecordingSceneServices sceneServices;
+};
+
+} // namespace velorin_test

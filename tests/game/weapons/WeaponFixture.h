@@ -1,0 +1,103 @@
+// The play world of the actor tests with the weapons' sheets and sprites:
+// every animation of a weapon sprite shows three 100 ms entries of one frame
+// with a 20 x 20 collision box; the nets' animations run once, the bullets'
+// loop. A "Fish" is a sprite actor with a 20 x 20 box.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine2d/support/CCPointExtension.h"
+#include "engine2d/support/VisibleRect.h"
+#include "game/settings/GameSetting.h"
+#include "game/weapons/BulletActor.h"
+#include "game/weapons/WeaponActorClasses.h"
+#include "tests/framework/TestActors.h"
+#include "tests/game/actors/ActorFixture.h"
+
+namespace velorin_test {
+
+// count animations; the ones listed loop.
+inline assets::SpriteFile weaponSprite(int count, const std::set<int>& looping)
+{
+    assets::SpriteFile file = boxSprite({ { -10, -10, 20, 20 } });
+    file.animations.clear();
+    for (int i = 0; i < count; ++i) {
+        file.animations.push_back({ looping.count(i) > 0, { { 0, 100 }, { 0, 100 }, { 0, 100 } } });
+    }
+    return file;
+}
+
+class WeaponTest : public ActorTest {
+protected:
+    void SetUp() override
+    {
+        ActorTest::SetUp();
+        registerWeaponActorClasses();
+        // Nets 0-6 and 14-20 run once, bullets 7-13 and 22-24 loop.
+        writeSprite("Item-chaojiwuqi", weaponSprite(25, { 7, 8, 9, 10, 11, 12, 13, 22, 23, 24 }));
+        // 1 the bullet loops; 9 the net and 23 the shell net run once.
+        writeSprite("bullet10", weaponSprite(25, { 1, 22, 24 }));
+        writeSprite("weapon_lightning_effect3_12", weaponSprite(1, { 0 }));
+        writeSprite("Levin_explosion", weaponSprite(1, { 0 }));
+        writeSprite("weapon_harpoon", weaponSprite(1, { 0 }));
+        writeSprite("xuanwo-hd", weaponSprite(3, { 0, 1, 2 }));
+        writeSprite("Fish", boxSprite({ { -10, -10, 20, 20 } }));
+        registerActorClass("Fish", &SpriteActor::make);
+        for (const char* sheet : { "Item-chaojiwuqi.png", "bullet10.png", "weapon_lightning_effect3_12.png",
+                 "Levin_explosion.png", "weapon_harpoon.png", "xuanwo.png" }) {
+            bundle.write(sheet, readFile(bundle.path() + "/sheet.png"));
+        }
+        for (int level : { 1, 2, 3, 4, 5, 6, 7, 10 }) {
+            createActorPool("FishNetActor" + std::to_string(level));
+        }
+        savedRanges = settings->bulletRange;
+    }
+
+    void TearDown() override
+    {
+        settings->bulletRange = savedRanges;
+        ActorTest::TearDown();
+    }
+
+    // A bullet of the class fired as a weapon fires it: level, activation,
+    // level settings, shell, direction toward the target, position, z 100.
+    template <class Bullet = BulletActor>
+    Bullet* fire(const std::string& className, int level, const engine2d::CCPoint& from,
+        const engine2d::CCPoint& to, int shell = 0)
+    {
+        createActorPool(className);
+        auto* bullet = dynamic_cast<Bullet*>(takeActorFromPool(className));
+        if (!bullet) {
+            return nullptr;
+        }
+        bullet->setLevel(level);
+        bullet->activate();
+        bullet->setPosition(from);
+        bullet->setTarget(to);
+        bullet->loadLevelSettings();
+        bullet->setShellKind(shell);
+        bullet->setDirection(engine2d::ccpNormalize(engine2d::CCPoint(to.x - from.x, to.y - from.y)));
+        bullet->setZ(100);
+        scene->addObject(bullet);
+        return bullet;
+    }
+
+    // One frame of the play session for a bullet: the sprites' tick, then
+    // the bullet's own update.
+    void frame(BulletActor* bullet)
+    {
+        tick();
+        bullet->update(static_cast<float>(engine2d::FrameClock::kRefreshPeriod));
+    }
+
+    BaseActorBase* fish(const engine2d::CCPoint& at) { return spawn<BaseActorBase>("Fish", at); }
+
+    engine2d::CCArray* nets() { return scene->objectsInGroup("GroupFishNetActor"); }
+
+    GameSetting* settings = GameSetting::sharedGameSetting();
+    std::vector<int> savedRanges;
+};
+
+} // namespace velorin_test
