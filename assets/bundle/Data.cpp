@@ -176,6 +176,10 @@ namespace {
         const std::vector<std::pair<const char*, std::string>> withShark
             = { { "SharkActor", pointText(0, 0) }, { "SmallFishActor", pointText(-120, 30) },
                   { "SmallFishActor", pointText(-120, -30) } };
+        const std::vector<std::pair<const char*, std::string>> pair
+            = { { "CroakerActor", pointText(0, 0) }, { "CroakerActor", pointText(-70, 35) } };
+        const std::vector<std::pair<const char*, std::string>> single = { { "SharkActor", pointText(0, 0) } };
+        const std::vector<std::pair<const char*, std::string>> none;
         for (int prefix : { 1, 2 }) {
             for (int n = 1; n <= 25; ++n) {
                 if (n > 15 && n < 21) {
@@ -183,13 +187,15 @@ namespace {
                 }
                 PlistDictionary paths;
                 for (int p = 1; p <= 3; ++p) {
-                    const bool tutorial = n >= 21;
-                    const auto& members = (n == 23 || n == 25) ? withShark : school;
-                    paths.emplace_back("Path" + std::to_string(p),
-                        path(n * 7 + p,
-                            tutorial || (n >= 5 && n != 10 && n != 15)
-                                ? members
-                                : std::vector<std::pair<const char*, std::string>> {}));
+                    // Tracks 1 to 4 carry the normal spawns, by size class: the
+                    // picked fish swims at each member's offset, whatever the
+                    // member names.
+                    const auto& members = n == 23 || n == 25 ? withShark
+                        : n == 2                             ? pair
+                        : n == 3 || n == 4                   ? single
+                        : n == 10 || n == 15                 ? none
+                                                             : school;
+                    paths.emplace_back("Path" + std::to_string(p), path(n * 7 + p, members));
                 }
                 out.write(
                     "Track" + std::to_string(prefix) + "_" + std::to_string(n) + ".plist", plistXml(paths));

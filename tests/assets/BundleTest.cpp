@@ -342,14 +342,25 @@ TEST_F(BundleTest, DataFilesReadAsTheGameReadsThem)
         EXPECT_GE(chest["Reward"].size(), 12u);
     }
 
-    for (const char* track : { "Track1_1.plist", "Track1_25.plist", "Track2_4.plist", "Track2_21.plist" }) {
-        CCDictionary* paths = CCFileUtils::dictionaryWithContentsOfFile(track);
-        auto* first = dynamic_cast<CCDictionary*>(paths->objectForKey("Path1"));
-        ASSERT_NE(first, nullptr) << track;
-        auto* radius = dynamic_cast<CCArray*>(first->objectForKey("Radius"));
-        ASSERT_NE(radius, nullptr) << track;
-        EXPECT_GT(radius->count(), 0u) << track;
-        paths->release();
+    // Every path of the normal-spawn tracks (1 to 4) and of the tutorial's
+    // needs a radius and at least one member: a path without members
+    // spawns nothing.
+    for (const char* list : { "1", "2" }) {
+        for (int n : { 1, 2, 3, 4, 21, 25 }) {
+            const std::string track = std::string("Track") + list + "_" + std::to_string(n) + ".plist";
+            CCDictionary* paths = CCFileUtils::dictionaryWithContentsOfFile(track.c_str());
+            ASSERT_NE(paths, nullptr) << track;
+            ASSERT_GT(paths->count(), 0u) << track;
+            for (int p = 1; p <= static_cast<int>(paths->count()); ++p) {
+                auto* entry = dynamic_cast<CCDictionary*>(paths->objectForKey("Path" + std::to_string(p)));
+                ASSERT_NE(entry, nullptr) << track << " Path" << p;
+                auto* radius = dynamic_cast<CCArray*>(entry->objectForKey("Radius"));
+                auto* members = dynamic_cast<CCArray*>(entry->objectForKey("Offset"));
+                EXPECT_TRUE(radius && radius->count() > 0) << track << " Path" << p;
+                EXPECT_TRUE(members && members->count() > 0) << track << " Path" << p;
+            }
+            paths->release();
+        }
     }
     for (const char* library : { "track101.tracklib", "track304.tracklib", "BeginGame.tracklib" }) {
         CCDictionary* tracks = CCFileUtils::dictionaryWithContentsOfFile(library);
