@@ -17,12 +17,6 @@
 
 using namespace engine2d;
 
-namespace {
-
-CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
-
-} // namespace
-
 QNScene::~QNScene()
 {
     // The shared control must not call a scene that is gone.
@@ -80,7 +74,8 @@ bool QNScene::init(const std::string& sceneName)
     setCCScene(CCScene::create());
     m_ccScene->addChild(m_mainLayer);
     setRetained(m_objectsByName, CCDictionary::create());
-    scheduler()->scheduleSelector(schedule_selector(QNScene::update), this, 0, false);
+    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+        schedule_selector(QNScene::update), this, 0, false);
     setRetained(m_objects, CCArray::create());
     return true;
 }
@@ -106,8 +101,8 @@ void QNScene::bindControl(int controlType)
 
 void QNScene::unbindControl()
 {
-    scheduler()->unscheduleAllSelectorsForTarget(this);
-    scheduler()->unscheduleUpdateForTarget(this);
+    CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(this);
+    CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
     QNSwipe* swipe = QNSwipe::sharedSwipe();
     if (m_ccScene && swipe->getControlNode()) {
         m_ccScene->removeChild(swipe->getControlNode(), true);

@@ -23,7 +23,7 @@ namespace {
         std::vector<Animation> animations;
     };
 
-    std::int16_t whole(double value) { return static_cast<std::int16_t>(std::lround(value)); }
+    std::int16_t nearestShort(double value) { return static_cast<std::int16_t>(std::lround(value)); }
 
     std::string frameName(const std::string& sprite, const std::string& what, int index)
     {
@@ -322,10 +322,11 @@ namespace {
     {
         SpriteCollision collision;
         const double boxWidth = width * 0.8 / boxes, h = height * boxHeight;
-        collision.bounds = { whole(-width * 0.4), whole(-h / 2), whole(width * 0.8), whole(h) };
+        collision.bounds = { nearestShort(-width * 0.4), nearestShort(-h / 2), nearestShort(width * 0.8),
+            nearestShort(h) };
         for (int i = 0; i < boxes; ++i) {
-            collision.rects.push_back(
-                { whole(-width * 0.4 + i * boxWidth), whole(-h / 2), whole(boxWidth), whole(h) });
+            collision.rects.push_back({ nearestShort(-width * 0.4 + i * boxWidth), nearestShort(-h / 2),
+                nearestShort(boxWidth), nearestShort(h) });
         }
         return collision;
     }
@@ -400,8 +401,8 @@ void writeAnimated(Output& out)
                 if (added) {
                     const Placed& place
                         = packings[sprite.texture].places[indexOf[sprite.texture][picture.name]];
-                    file.images.push_back(
-                        { whole(place.x), whole(place.y), whole(place.width), whole(place.height) });
+                    file.images.push_back({ nearestShort(place.x), nearestShort(place.y),
+                        nearestShort(place.width), nearestShort(place.height) });
                 }
                 SpriteFrame frame;
                 frame.parts.push_back(SpritePart { found->second });
@@ -410,7 +411,8 @@ void writeAnimated(Output& out)
                         = boxesFor(picture.width, picture.height, animation.boxes, animation.boxHeight);
                 }
                 // Marker points where coins and drops come out: along the body.
-                frame.points = { { whole(-picture.width * 0.2), 0 }, { whole(picture.width * 0.2), 0 } };
+                frame.points
+                    = { { nearestShort(-picture.width * 0.2), 0 }, { nearestShort(picture.width * 0.2), 0 } };
                 entries.entries.push_back({ static_cast<std::int16_t>(file.frames.size()), 100 });
                 file.frames.push_back(frame);
             }

@@ -14,7 +14,7 @@ namespace {
 
     constexpr int kGap = 2;
 
-    int whole(double points) { return std::max(1, static_cast<int>(std::ceil(points))); }
+    int pixelsCovering(double points) { return std::max(1, static_cast<int>(std::ceil(points))); }
 
 } // namespace
 
@@ -36,15 +36,15 @@ Packing pack(const std::vector<Picture>& pictures, int maxWidth)
     }
     if (order.size() > 1) {
         std::stable_sort(order.begin() + 1, order.end(), [&](std::size_t a, std::size_t b) {
-            if (whole(pictures[a].height) != whole(pictures[b].height)) {
-                return whole(pictures[a].height) > whole(pictures[b].height);
+            if (pixelsCovering(pictures[a].height) != pixelsCovering(pictures[b].height)) {
+                return pixelsCovering(pictures[a].height) > pixelsCovering(pictures[b].height);
             }
             return pictures[a].name < pictures[b].name;
         });
     }
     int x = 0, y = 0, shelf = 0;
     for (std::size_t index : order) {
-        const int w = whole(pictures[index].width), h = whole(pictures[index].height);
+        const int w = pixelsCovering(pictures[index].width), h = pixelsCovering(pictures[index].height);
         if (x > 0 && x + w > maxWidth) {
             x = 0;
             y += shelf + kGap;

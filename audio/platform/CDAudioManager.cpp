@@ -13,7 +13,7 @@ namespace engine2d::audio {
 
 namespace {
 
-    std::mutex g_classLock;
+    std::mutex g_managerLock;
     CDAudioManager* g_sharedManager = nullptr;
     int g_configuredMode = kAMM_FxPlusMusicIfNoOtherAudio;
     int g_state = kAMStateUninitialised;
@@ -24,7 +24,7 @@ namespace {
 
 CDAudioManager* CDAudioManager::sharedManager()
 {
-    std::lock_guard<std::mutex> guard(g_classLock);
+    std::lock_guard<std::mutex> guard(g_managerLock);
     if (!g_sharedManager) {
         g_sharedManager = new CDAudioManager(g_configuredMode);
         g_state = kAMStateInitialised;
@@ -34,13 +34,13 @@ CDAudioManager* CDAudioManager::sharedManager()
 
 void CDAudioManager::configure(int mode)
 {
-    std::lock_guard<std::mutex> guard(g_classLock);
+    std::lock_guard<std::mutex> guard(g_managerLock);
     g_configuredMode = mode;
 }
 
 int CDAudioManager::sharedManagerState()
 {
-    std::lock_guard<std::mutex> guard(g_classLock);
+    std::lock_guard<std::mutex> guard(g_managerLock);
     return g_state;
 }
 
@@ -48,7 +48,7 @@ void CDAudioManager::end()
 {
     CDAudioManager* manager;
     {
-        std::lock_guard<std::mutex> guard(g_classLock);
+        std::lock_guard<std::mutex> guard(g_managerLock);
         manager = g_sharedManager;
         g_sharedManager = nullptr;
         g_state = kAMStateUninitialised;

@@ -11,14 +11,14 @@ namespace engine2d::audio {
 
 namespace {
 
-    std::mutex g_classLock;
+    std::mutex g_engineLock;
     SimpleAudioEngine* g_sharedEngine = nullptr;
 
 } // namespace
 
 SimpleAudioEngine* SimpleAudioEngine::sharedEngine()
 {
-    std::lock_guard<std::mutex> guard(g_classLock);
+    std::lock_guard<std::mutex> guard(g_engineLock);
     if (!g_sharedEngine) {
         g_sharedEngine = new SimpleAudioEngine();
     }
@@ -29,7 +29,7 @@ void SimpleAudioEngine::end()
 {
     SimpleAudioEngine* engine;
     {
-        std::lock_guard<std::mutex> guard(g_classLock);
+        std::lock_guard<std::mutex> guard(g_engineLock);
         engine = g_sharedEngine;
         g_sharedEngine = nullptr;
     }

@@ -6,6 +6,7 @@
 #include "engine2d/CCScheduler.h"
 #include "engine2d/actions/CCActionManager.h"
 #include "engine2d/base_nodes/CCCamera.h"
+#include "engine2d/base_nodes/NodeChildren.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/misc_nodes/CCGridBase.h"
 #include "engine2d/platform/CCCommon.h"
@@ -21,26 +22,9 @@ namespace {
     // Stamped on each child by addChild and reorderChild, then incremented.
     int s_globalOrderOfArrival = 1;
 
-    constexpr float kDegreesToRadians = 0.017453292f;
-
     CCNode* childAt(CCArray* children, unsigned index)
     {
         return static_cast<CCNode*>(children->objectAtIndex(index));
-    }
-
-    // Walks the children in order; a null entry ends the walk.
-    template <typename Visit> void forEachChild(CCArray* children, Visit visit)
-    {
-        if (!children) {
-            return;
-        }
-        for (unsigned i = 0; i < children->count(); ++i) {
-            CCNode* child = childAt(children, i);
-            if (!child) {
-                break;
-            }
-            visit(child);
-        }
     }
 
     // Equal z orders fall back to the order of arrival.

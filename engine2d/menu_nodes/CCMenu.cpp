@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "engine2d/CCDirector.h"
+#include "engine2d/base_nodes/NodeChildren.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/CCCommon.h"
@@ -10,22 +11,6 @@
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 
 namespace engine2d {
-
-namespace {
-
-    // Children in order; a null entry ends the walk.
-    template <typename Visit> void forEachChild(CCArray* children, Visit visit)
-    {
-        for (unsigned i = 0; children && i < children->count(); ++i) {
-            CCNode* child = static_cast<CCNode*>(children->objectAtIndex(i));
-            if (!child) {
-                break;
-            }
-            visit(child);
-        }
-    }
-
-} // namespace
 
 CCMenu* CCMenu::create(CCMenuItem* item, ...)
 {

@@ -6,6 +6,7 @@
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/CCImage.h"
 #include "engine2d/support/CCPointExtension.h"
+#include "engine2d/support/TransformUtils.h"
 #include "engine2d/support/base64.h"
 #include "engine2d/support/zip_support/ZipUtils.h"
 #include "engine2d/textures/CCTexture2D.h"
@@ -20,26 +21,29 @@ namespace engine2d {
 
 namespace {
 
-    constexpr float kDegreesToRadians = 0.017453292f;
-
     // A random term in [-1, 1) from the C library's generator.
     float randomMinus1To1()
     {
         return static_cast<float>(std::rand()) * 4.656612873077392578125e-10f * 2.0f - 1.0f;
     }
 
-    float floatFor(CCDictionary* dictionary, const char* key)
+    float valueAsFloat(CCDictionary* dictionary, const char* key)
     {
         return dictionary->valueForKey(key)->floatValue();
     }
 
-    int intFor(CCDictionary* dictionary, const char* key) { return dictionary->valueForKey(key)->intValue(); }
+    int valueAsInt(CCDictionary* dictionary, const char* key)
+    {
+        return dictionary->valueForKey(key)->intValue();
+    }
 
     ccColor4F colorFor(CCDictionary* dictionary, const char* prefix)
     {
         const std::string base = prefix;
-        return { floatFor(dictionary, (base + "Red").c_str()), floatFor(dictionary, (base + "Green").c_str()),
-            floatFor(dictionary, (base + "Blue").c_str()), floatFor(dictionary, (base + "Alpha").c_str()) };
+        return { valueAsFloat(dictionary, (base + "Red").c_str()),
+            valueAsFloat(dictionary, (base + "Green").c_str()),
+            valueAsFloat(dictionary, (base + "Blue").c_str()),
+            valueAsFloat(dictionary, (base + "Alpha").c_str()) };
     }
 
 } // namespace
@@ -69,56 +73,57 @@ bool CCParticleSystem::initWithFile(const char* plistFile)
 
 bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary)
 {
-    const int maxParticles = intFor(dictionary, "maxParticles");
+    const int maxParticles = valueAsInt(dictionary, "maxParticles");
     if (maxParticles < 0 || !initWithTotalParticles(static_cast<unsigned int>(maxParticles))) {
         return false;
     }
 
-    m_fAngle = floatFor(dictionary, "angle");
-    m_fAngleVar = floatFor(dictionary, "angleVariance");
-    m_fDuration = floatFor(dictionary, "duration");
-    m_blendFunc.src = static_cast<GLenum>(intFor(dictionary, "blendFuncSource"));
-    m_blendFunc.dst = static_cast<GLenum>(intFor(dictionary, "blendFuncDestination"));
+    m_fAngle = valueAsFloat(dictionary, "angle");
+    m_fAngleVar = valueAsFloat(dictionary, "angleVariance");
+    m_fDuration = valueAsFloat(dictionary, "duration");
+    m_blendFunc.src = static_cast<GLenum>(valueAsInt(dictionary, "blendFuncSource"));
+    m_blendFunc.dst = static_cast<GLenum>(valueAsInt(dictionary, "blendFuncDestination"));
     m_tStartColor = colorFor(dictionary, "startColor");
     m_tStartColorVar = colorFor(dictionary, "startColorVariance");
     m_tEndColor = colorFor(dictionary, "finishColor");
     m_tEndColorVar = colorFor(dictionary, "finishColorVariance");
-    m_fStartSize = floatFor(dictionary, "startParticleSize");
-    m_fStartSizeVar = floatFor(dictionary, "startParticleSizeVariance");
-    m_fEndSize = floatFor(dictionary, "finishParticleSize");
-    m_fEndSizeVar = floatFor(dictionary, "finishParticleSizeVariance");
+    m_fStartSize = valueAsFloat(dictionary, "startParticleSize");
+    m_fStartSizeVar = valueAsFloat(dictionary, "startParticleSizeVariance");
+    m_fEndSize = valueAsFloat(dictionary, "finishParticleSize");
+    m_fEndSizeVar = valueAsFloat(dictionary, "finishParticleSizeVariance");
     // The description's source position is the node's own position.
-    setPosition(CCPoint(floatFor(dictionary, "sourcePositionx"), floatFor(dictionary, "sourcePositiony")));
-    m_tPosVar = CCPoint(
-        floatFor(dictionary, "sourcePositionVariancex"), floatFor(dictionary, "sourcePositionVariancey"));
-    m_fStartSpin = floatFor(dictionary, "rotationStart");
-    m_fStartSpinVar = floatFor(dictionary, "rotationStartVariance");
-    m_fEndSpin = floatFor(dictionary, "rotationEnd");
-    m_fEndSpinVar = floatFor(dictionary, "rotationEndVariance");
+    setPosition(
+        CCPoint(valueAsFloat(dictionary, "sourcePositionx"), valueAsFloat(dictionary, "sourcePositiony")));
+    m_tPosVar = CCPoint(valueAsFloat(dictionary, "sourcePositionVariancex"),
+        valueAsFloat(dictionary, "sourcePositionVariancey"));
+    m_fStartSpin = valueAsFloat(dictionary, "rotationStart");
+    m_fStartSpinVar = valueAsFloat(dictionary, "rotationStartVariance");
+    m_fEndSpin = valueAsFloat(dictionary, "rotationEnd");
+    m_fEndSpinVar = valueAsFloat(dictionary, "rotationEndVariance");
 
-    m_nEmitterMode = intFor(dictionary, "emitterType");
+    m_nEmitterMode = valueAsInt(dictionary, "emitterType");
     if (m_nEmitterMode == kCCParticleModeGravity) {
-        modeA.gravity = CCPoint(floatFor(dictionary, "gravityx"), floatFor(dictionary, "gravityy"));
-        modeA.speed = floatFor(dictionary, "speed");
-        modeA.speedVar = floatFor(dictionary, "speedVariance");
-        modeA.radialAccel = floatFor(dictionary, "radialAcceleration");
-        modeA.radialAccelVar = floatFor(dictionary, "radialAccelVariance");
-        modeA.tangentialAccel = floatFor(dictionary, "tangentialAcceleration");
-        modeA.tangentialAccelVar = floatFor(dictionary, "tangentialAccelVariance");
+        modeA.gravity = CCPoint(valueAsFloat(dictionary, "gravityx"), valueAsFloat(dictionary, "gravityy"));
+        modeA.speed = valueAsFloat(dictionary, "speed");
+        modeA.speedVar = valueAsFloat(dictionary, "speedVariance");
+        modeA.radialAccel = valueAsFloat(dictionary, "radialAcceleration");
+        modeA.radialAccelVar = valueAsFloat(dictionary, "radialAccelVariance");
+        modeA.tangentialAccel = valueAsFloat(dictionary, "tangentialAcceleration");
+        modeA.tangentialAccelVar = valueAsFloat(dictionary, "tangentialAccelVariance");
     } else if (m_nEmitterMode == kCCParticleModeRadius) {
-        modeB.startRadius = floatFor(dictionary, "maxRadius");
-        modeB.startRadiusVar = floatFor(dictionary, "maxRadiusVariance");
-        modeB.endRadius = floatFor(dictionary, "minRadius");
+        modeB.startRadius = valueAsFloat(dictionary, "maxRadius");
+        modeB.startRadiusVar = valueAsFloat(dictionary, "maxRadiusVariance");
+        modeB.endRadius = valueAsFloat(dictionary, "minRadius");
         modeB.endRadiusVar = 0;
-        modeB.rotatePerSecond = floatFor(dictionary, "rotatePerSecond");
-        modeB.rotatePerSecondVar = floatFor(dictionary, "rotatePerSecondVariance");
+        modeB.rotatePerSecond = valueAsFloat(dictionary, "rotatePerSecond");
+        modeB.rotatePerSecondVar = valueAsFloat(dictionary, "rotatePerSecondVariance");
     } else {
         CCAssert(false, "the emitter type is neither gravity nor radius");
         return false;
     }
 
-    m_fLife = floatFor(dictionary, "particleLifespan");
-    m_fLifeVar = floatFor(dictionary, "particleLifespanVariance");
+    m_fLife = valueAsFloat(dictionary, "particleLifespan");
+    m_fLifeVar = valueAsFloat(dictionary, "particleLifespanVariance");
     m_fEmissionRate = static_cast<float>(m_uTotalParticles) / m_fLife;
 
     if (!loadTexture(dictionary)) {

@@ -5,6 +5,7 @@
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/support/TransformUtils.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"
 
@@ -13,8 +14,6 @@
 namespace engine2d {
 
 namespace {
-
-    constexpr float kDegreesToRadians = 0.017453292f;
 
     GLubyte channel(float value) { return static_cast<GLubyte>(static_cast<int>(value * 255)); }
 

@@ -17,25 +17,25 @@ namespace engine2d {
 
 namespace {
 
-    CCConfiguration* g_shared = nullptr;
+    CCConfiguration* g_sharedConfiguration = nullptr;
 
 } // namespace
 
 CCConfiguration* CCConfiguration::sharedConfiguration()
 {
-    if (!g_shared) {
-        g_shared = new CCConfiguration();
-        g_shared->init();
+    if (!g_sharedConfiguration) {
+        g_sharedConfiguration = new CCConfiguration();
+        g_sharedConfiguration->init();
     }
-    return g_shared;
+    return g_sharedConfiguration;
 }
 
 void CCConfiguration::purgeConfiguration()
 {
-    if (g_shared) {
-        g_shared->release();
+    if (g_sharedConfiguration) {
+        g_sharedConfiguration->release();
     }
-    g_shared = nullptr;
+    g_sharedConfiguration = nullptr;
 }
 
 uint32_t CCConfiguration::packOSVersion(const char* versionText)

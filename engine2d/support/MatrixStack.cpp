@@ -17,17 +17,17 @@ namespace {
         bool initialised = false;
     };
 
-    MatrixState g_state;
+    MatrixState g_matrixState;
 
     MatrixStack* stackForMode(unsigned int mode)
     {
         switch (mode) {
         case GL_MODELVIEW:
-            return &g_state.modelView;
+            return &g_matrixState.modelView;
         case GL_PROJECTION:
-            return &g_state.projection;
+            return &g_matrixState.projection;
         case GL_TEXTURE:
-            return &g_state.texture;
+            return &g_matrixState.texture;
         default:
             return nullptr;
         }
@@ -75,69 +75,69 @@ void mat4StackRelease(MatrixStack* stack)
 
 void matrixStacksLazyInit()
 {
-    if (g_state.initialised) {
+    if (g_matrixState.initialised) {
         return;
     }
-    mat4StackInitialize(&g_state.modelView);
-    mat4StackInitialize(&g_state.projection);
-    mat4StackInitialize(&g_state.texture);
-    g_state.current = &g_state.modelView;
-    g_state.initialised = true;
+    mat4StackInitialize(&g_matrixState.modelView);
+    mat4StackInitialize(&g_matrixState.projection);
+    mat4StackInitialize(&g_matrixState.texture);
+    g_matrixState.current = &g_matrixState.modelView;
+    g_matrixState.initialised = true;
 
     Matrix4 identity;
     mat4Identity(&identity);
-    mat4StackPush(&g_state.modelView, &identity);
-    mat4StackPush(&g_state.projection, &identity);
-    mat4StackPush(&g_state.texture, &identity);
+    mat4StackPush(&g_matrixState.modelView, &identity);
+    mat4StackPush(&g_matrixState.projection, &identity);
+    mat4StackPush(&g_matrixState.texture, &identity);
 }
 
 void matrixStackMode(unsigned int mode)
 {
     matrixStacksLazyInit();
     if (MatrixStack* stack = stackForMode(mode)) {
-        g_state.current = stack;
+        g_matrixState.current = stack;
     }
 }
 
 void matrixStackPush()
 {
     matrixStacksLazyInit();
-    if (g_state.current->top) {
-        mat4StackPush(g_state.current, g_state.current->top);
+    if (g_matrixState.current->top) {
+        mat4StackPush(g_matrixState.current, g_matrixState.current->top);
     }
 }
 
 void matrixStackPop()
 {
-    if (g_state.current) {
-        mat4StackPop(g_state.current);
+    if (g_matrixState.current) {
+        mat4StackPop(g_matrixState.current);
     }
 }
 
 void matrixStackLoadIdentity()
 {
     matrixStacksLazyInit();
-    if (g_state.current->top) {
-        mat4Identity(g_state.current->top);
+    if (g_matrixState.current->top) {
+        mat4Identity(g_matrixState.current->top);
     }
 }
 
 void matrixStackMultiply(const Matrix4* matrix)
 {
     matrixStacksLazyInit();
-    if (g_state.current->top) {
-        mat4Multiply(g_state.current->top, g_state.current->top, matrix);
+    if (g_matrixState.current->top) {
+        mat4Multiply(g_matrixState.current->top, g_matrixState.current->top, matrix);
     }
 }
 
 void matrixStackTranslate(float x, float y, float z)
 {
-    if (!g_state.current || !g_state.current->top) {
+    if (!g_matrixState.current || !g_matrixState.current->top) {
         return;
     }
     Matrix4 translation;
     mat4Translation(&translation, x, y, z);
-    mat4Multiply(g_state.current->top, g_state.current->top, &translation);
+    mat4Multiply(g_matrixState.current->top, g_matrixState.current->top, &translation);
 }
 
 void matrixStackGet(unsigned int mode, Matrix4* out)
@@ -151,11 +151,11 @@ void matrixStackGet(unsigned int mode, Matrix4* out)
 
 void matrixStacksFree()
 {
-    mat4StackRelease(&g_state.modelView);
-    mat4StackRelease(&g_state.projection);
-    mat4StackRelease(&g_state.texture);
-    g_state.current = nullptr;
-    g_state.initialised = false;
+    mat4StackRelease(&g_matrixState.modelView);
+    mat4StackRelease(&g_matrixState.projection);
+    mat4StackRelease(&g_matrixState.texture);
+    g_matrixState.current = nullptr;
+    g_matrixState.initialised = false;
 }
 
 } // namespace engine2d

@@ -5,6 +5,9 @@
 
 namespace engine2d {
 
+// Rotations and skews of nodes and particles are in degrees.
+inline constexpr float kDegreesToRadians = 0.017453292f;
+
 // Writes the column-major matrix: a, b in the first column, c, d in the
 // second, tx, ty in the fourth, and 1 for z and w.
 void CGAffineToGL(const CCAffineTransform* t, float* m);

@@ -10,6 +10,9 @@ class QNActor;
 // Makes a new actor owned by the caller (reference count 1, not autoreleased).
 using QNActorCreator = QNActor* (*)();
 
+// The creator of a class that is made with its default constructor.
+template <class Actor> QNActor* makeActor() { return new Actor(); }
+
 // The first creator registered under a name stays.
 void registerActorClass(const std::string& className, QNActorCreator creator);
 // Forgets every registered class.

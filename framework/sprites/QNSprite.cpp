@@ -24,8 +24,6 @@ std::int64_t clockMicroseconds()
     return std::llround(seconds * 1e6);
 }
 
-CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
-
 } // namespace
 
 QNSprite::~QNSprite()
@@ -203,9 +201,10 @@ void QNSprite::setPlaying(bool playing)
 {
     if (m_stopped && playing) {
         m_lastChange = clockMicroseconds();
-        scheduler()->scheduleSelector(schedule_selector(QNSprite::update), this, 0, false);
+        CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+            schedule_selector(QNSprite::update), this, 0, false);
     } else if (!m_stopped && !playing) {
-        scheduler()->unscheduleAllSelectorsForTarget(this);
+        CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(this);
     }
     m_stopped = !playing;
 }

@@ -7,25 +7,19 @@
 #include "game/actors/MaxChestActor.h"
 #include "game/weapons/FishNetActor.h"
 
-namespace {
-
-template <class Actor> QNActor* make() { return new Actor(); }
-
-} // namespace
-
 void registerActorBaseClasses()
 {
-    registerActorClass("FishNetActor", make<FishNetActor>);
-    registerActorClass("FishNetActor1", make<FishNetActor1>);
-    registerActorClass("FishNetActor2", make<FishNetActor2>);
-    registerActorClass("FishNetActor3", make<FishNetActor3>);
-    registerActorClass("FishNetActor4", make<FishNetActor4>);
-    registerActorClass("FishNetActor5", make<FishNetActor5>);
-    registerActorClass("FishNetActor6", make<FishNetActor6>);
-    registerActorClass("FishNetActor7", make<FishNetActor7>);
-    registerActorClass("FishNetActor10", make<FishNetActor10>);
-    registerActorClass("GoldPrizeActor", make<GoldPrizeActor>);
-    registerActorClass("BigPrizeActor", make<BigPrizeActor>);
-    registerActorClass("ChestActor", make<ChestActor>);
-    registerActorClass("MaxChestActor", make<MaxChestActor>);
+    registerActorClass("FishNetActor", makeActor<FishNetActor>);
+    registerActorClass("FishNetActor1", makeActor<FishNetActor1>);
+    registerActorClass("FishNetActor2", makeActor<FishNetActor2>);
+    registerActorClass("FishNetActor3", makeActor<FishNetActor3>);
+    registerActorClass("FishNetActor4", makeActor<FishNetActor4>);
+    registerActorClass("FishNetActor5", makeActor<FishNetActor5>);
+    registerActorClass("FishNetActor6", makeActor<FishNetActor6>);
+    registerActorClass("FishNetActor7", makeActor<FishNetActor7>);
+    registerActorClass("FishNetActor10", makeActor<FishNetActor10>);
+    registerActorClass("GoldPrizeActor", makeActor<GoldPrizeActor>);
+    registerActorClass("BigPrizeActor", makeActor<BigPrizeActor>);
+    registerActorClass("ChestActor", makeActor<ChestActor>);
+    registerActorClass("MaxChestActor", makeActor<MaxChestActor>);
 }

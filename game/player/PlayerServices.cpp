@@ -2,11 +2,14 @@
 
 namespace {
 
-PlayerServices g_doNothing;
-PlayerServices* g_installed = nullptr;
+PlayerServices g_noPlayerServices;
+PlayerServices* g_installedPlayerServices = nullptr;
 
 } // namespace
 
-PlayerServices& PlayerServices::shared() { return g_installed ? *g_installed : g_doNothing; }
+PlayerServices& PlayerServices::shared()
+{
+    return g_installedPlayerServices ? *g_installedPlayerServices : g_noPlayerServices;
+}
 
-void PlayerServices::install(PlayerServices* services) { g_installed = services; }
+void PlayerServices::install(PlayerServices* services) { g_installedPlayerServices = services; }

@@ -2,23 +2,23 @@
 
 namespace {
 
-GamePreference* g_shared = nullptr;
+GamePreference* g_sharedPreference = nullptr;
 
 } // namespace
 
 GamePreference* GamePreference::sharedGamePreference()
 {
-    if (!g_shared) {
-        g_shared = new GamePreference();
-        g_shared->init();
+    if (!g_sharedPreference) {
+        g_sharedPreference = new GamePreference();
+        g_sharedPreference->init();
     }
-    return g_shared;
+    return g_sharedPreference;
 }
 
 void GamePreference::purgeSharedGamePreference()
 {
-    if (g_shared) {
-        g_shared->release();
+    if (g_sharedPreference) {
+        g_sharedPreference->release();
     }
-    g_shared = nullptr;
+    g_sharedPreference = nullptr;
 }

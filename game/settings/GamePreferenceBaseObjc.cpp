@@ -9,12 +9,10 @@
 
 #include <mutex>
 
-using engine2d::audio::SimpleAudioEngine;
-
 namespace {
 
 std::mutex g_classLock;
-GamePreferenceBaseObjc* g_shared = nullptr;
+GamePreferenceBaseObjc* g_sharedPreferenceObjc = nullptr;
 
 constexpr int kJapanese = 3;
 
@@ -23,17 +21,17 @@ constexpr int kJapanese = 3;
 GamePreferenceBaseObjc* GamePreferenceBaseObjc::sharedPreference()
 {
     std::lock_guard<std::mutex> guard(g_classLock);
-    if (!g_shared) {
-        g_shared = new GamePreferenceBaseObjc();
+    if (!g_sharedPreferenceObjc) {
+        g_sharedPreferenceObjc = new GamePreferenceBaseObjc();
     }
-    return g_shared;
+    return g_sharedPreferenceObjc;
 }
 
 void GamePreferenceBaseObjc::purgeSharedPreference()
 {
     std::lock_guard<std::mutex> guard(g_classLock);
-    delete g_shared;
-    g_shared = nullptr;
+    delete g_sharedPreferenceObjc;
+    g_sharedPreferenceObjc = nullptr;
 }
 
 GamePreferenceBaseObjc::GamePreferenceBaseObjc() { loadSoftPref(); }
@@ -64,7 +62,7 @@ void GamePreferenceBaseObjc::updateSoftPref()
 
 void GamePreferenceBaseObjc::playBackgroundMusicFile(const std::string& file, bool loop)
 {
-    SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+    engine2d::audio::SimpleAudioEngine* engine = engine2d::audio::SimpleAudioEngine::sharedEngine();
     engine->setMute(false);
     engine->audioManager()->setMode(engine2d::audio::kAMM_FxPlusMusic);
     engine->playBackgroundMusic(file, loop);
@@ -137,7 +135,7 @@ void GamePreferenceBaseObjc::playTM33()
 
 void GamePreferenceBaseObjc::pauseAll()
 {
-    SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+    engine2d::audio::SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
     if (m_rootViewController) {
         m_rootViewController->pause();
     }
@@ -148,7 +146,7 @@ void GamePreferenceBaseObjc::pausePlayMusic()
     if (m_currentMusicType == kUserMusic) {
         currentRootViewController()->pause();
     } else {
-        SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+        engine2d::audio::SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
     }
     m_playingBackgroundMusic = false;
     refreshCurrentMusicState();
@@ -162,7 +160,7 @@ void GamePreferenceBaseObjc::resumePlayMusic()
     if (m_currentMusicType == kUserMusic) {
         currentRootViewController()->play();
     } else {
-        SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+        engine2d::audio::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
     }
     m_playingBackgroundMusic = true;
     refreshCurrentMusicState();

@@ -5,13 +5,16 @@
 namespace {
 
 MusicServices g_defaults;
-MusicServices* g_installed = nullptr;
+MusicServices* g_installedMusicServices = nullptr;
 
 } // namespace
 
-MusicServices& MusicServices::shared() { return g_installed ? *g_installed : g_defaults; }
+MusicServices& MusicServices::shared()
+{
+    return g_installedMusicServices ? *g_installedMusicServices : g_defaults;
+}
 
-void MusicServices::install(MusicServices* services) { g_installed = services; }
+void MusicServices::install(MusicServices* services) { g_installedMusicServices = services; }
 
 int MusicServices::cachedLanguage()
 {

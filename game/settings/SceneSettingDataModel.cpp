@@ -5,7 +5,7 @@
 
 namespace {
 
-SceneSettingDataModel* g_shared = nullptr;
+SceneSettingDataModel* g_sharedSettingModel = nullptr;
 
 // The text under the key, or null when the key is absent or holds no text.
 engine2d::CCString* textFor(engine2d::CCDictionary* dictionary, const char* key)
@@ -29,16 +29,16 @@ std::string stringFor(engine2d::CCDictionary* dictionary, const char* key)
 
 SceneSettingDataModel* SceneSettingDataModel::sharedSceneSettingDataModel()
 {
-    if (!g_shared) {
-        g_shared = new SceneSettingDataModel();
+    if (!g_sharedSettingModel) {
+        g_sharedSettingModel = new SceneSettingDataModel();
     }
-    return g_shared;
+    return g_sharedSettingModel;
 }
 
 void SceneSettingDataModel::purgeSharedSceneSettingDataModel()
 {
-    delete g_shared;
-    g_shared = nullptr;
+    delete g_sharedSettingModel;
+    g_sharedSettingModel = nullptr;
 }
 
 bool SceneSettingDataModel::initWithDictionary(engine2d::CCDictionary* dictionary)

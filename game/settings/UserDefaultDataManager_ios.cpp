@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* kVersionMarker = "NewAchievementEnableVersion";
 
-engine2d::UserDefaults& store() { return engine2d::UserDefaults::standardUserDefaults(); }
-
 bool isBlank(unsigned char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -78,7 +76,8 @@ std::optional<std::string> UserDefaultDataManager_ios::asciiStringToNSString(con
 bool UserDefaultDataManager_ios::userDefaultDataStyle() const
 {
     std::string marker;
-    return store().stringForKey(kVersionMarker, marker) && !marker.empty();
+    return engine2d::UserDefaults::standardUserDefaults().stringForKey(kVersionMarker, marker)
+        && !marker.empty();
 }
 
 std::optional<std::vector<unsigned char>> UserDefaultDataManager_ios::encryptString(
@@ -109,7 +108,7 @@ std::optional<std::string> UserDefaultDataManager_ios::decryptDataToString(
 std::optional<std::string> UserDefaultDataManager_ios::readValueForKey(const std::string& key) const
 {
     std::vector<unsigned char> bytes;
-    if (!store().dataForKey(key, bytes)) {
+    if (!engine2d::UserDefaults::standardUserDefaults().dataForKey(key, bytes)) {
         return std::nullopt;
     }
     return decryptDataToString(bytes);
@@ -118,21 +117,21 @@ std::optional<std::string> UserDefaultDataManager_ios::readValueForKey(const std
 bool UserDefaultDataManager_ios::saveValueForKey(const std::string& value, const std::string& key)
 {
     if (value.empty()) {
-        store().removeObjectForKey(key);
+        engine2d::UserDefaults::standardUserDefaults().removeObjectForKey(key);
         return true;
     }
     std::optional<std::vector<unsigned char>> bytes = encryptString(value);
     if (!bytes) {
         return false;
     }
-    store().setData(key, *bytes);
+    engine2d::UserDefaults::standardUserDefaults().setData(key, *bytes);
     return true;
 }
 
 bool UserDefaultDataManager_ios::updateKey(const std::string& key)
 {
     std::string plain;
-    if (!store().stringForKey(key, plain) || plain.empty()) {
+    if (!engine2d::UserDefaults::standardUserDefaults().stringForKey(key, plain) || plain.empty()) {
         return false;
     }
     return saveValueForKey(plain, key);
@@ -147,6 +146,6 @@ bool UserDefaultDataManager_ios::updateUserDefaultDatabase()
     }
     std::random_device source;
     int32_t marker = static_cast<int32_t>(source());
-    store().setString(kVersionMarker, std::to_string(marker));
+    engine2d::UserDefaults::standardUserDefaults().setString(kVersionMarker, std::to_string(marker));
     return true;
 }

@@ -8,18 +8,12 @@
 #include "game/weapons/RayBulletActor.h"
 #include "game/weapons/SwirlBulletActor.h"
 
-namespace {
-
-template <class Actor> QNActor* make() { return new Actor(); }
-
-} // namespace
-
 void registerWeaponActorClasses()
 {
-    registerActorClass("BulletActor", make<BulletActor>);
-    registerActorClass("BulletActor10", make<BulletActor10>);
-    registerActorClass("RayBulletActor", make<RayBulletActor>);
-    registerActorClass("LevinStormBulletActor", make<LevinStormBulletActor>);
-    registerActorClass("SwirlBulletActor", make<SwirlBulletActor>);
-    registerActorClass("HarpoonBulletActor", make<HarpoonBulletActor>);
+    registerActorClass("BulletActor", makeActor<BulletActor>);
+    registerActorClass("BulletActor10", makeActor<BulletActor10>);
+    registerActorClass("RayBulletActor", makeActor<RayBulletActor>);
+    registerActorClass("LevinStormBulletActor", makeActor<LevinStormBulletActor>);
+    registerActorClass("SwirlBulletActor", makeActor<SwirlBulletActor>);
+    registerActorClass("HarpoonBulletActor", makeActor<HarpoonBulletActor>);
 }

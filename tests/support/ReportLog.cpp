@@ -7,20 +7,20 @@ namespace velorin_test {
 namespace {
 
     // Reports may arrive from worker threads while a log comes or goes.
-    std::atomic<ReportLog*> g_active = nullptr;
+    std::atomic<ReportLog*> g_activeLog = nullptr;
 
 } // namespace
 
 ReportLog::ReportLog()
     : m_previousSink(engine2d::setReportSink(&ReportLog::record))
-    , m_outer(g_active)
+    , m_outer(g_activeLog)
 {
-    g_active = this;
+    g_activeLog = this;
 }
 
 ReportLog::~ReportLog()
 {
-    g_active = m_outer;
+    g_activeLog = m_outer;
     // Waits for a report that still writes into this log: sinks run under
     // the channel's lock.
     engine2d::setReportSink(m_previousSink);
@@ -28,7 +28,7 @@ ReportLog::~ReportLog()
 
 void ReportLog::record(const char* text)
 {
-    ReportLog* log = g_active;
+    ReportLog* log = g_activeLog;
     if (!log) {
         return;
     }

@@ -21,7 +21,7 @@ namespace engine2d {
 
 namespace {
 
-    GLSurface* g_shared = nullptr;
+    GLSurface* g_sharedSurface = nullptr;
 
     SDL_Window* sdlWindow(void* handle) { return static_cast<SDL_Window*>(handle); }
 
@@ -58,11 +58,11 @@ std::unique_ptr<GLSurface> GLSurface::open(const Config& config)
     if (!surface->create(config)) {
         return nullptr;
     }
-    g_shared = surface.get();
+    g_sharedSurface = surface.get();
     return surface;
 }
 
-GLSurface* GLSurface::shared() { return g_shared; }
+GLSurface* GLSurface::shared() { return g_sharedSurface; }
 
 GLenum GLSurface::convertPixelFormat(const char* name)
 {
@@ -243,8 +243,8 @@ bool GLSurface::openWindow(int pixelWidth, int pixelHeight)
 
 GLSurface::~GLSurface()
 {
-    if (g_shared == this) {
-        g_shared = nullptr;
+    if (g_sharedSurface == this) {
+        g_sharedSurface = nullptr;
     }
     if (m_scaled) {
         // Its framebuffer belongs to this surface's context.

@@ -6,13 +6,13 @@
 namespace engine2d {
 
 namespace {
-    std::mutex g_mutex;
+    std::mutex g_queueMutex;
     std::vector<std::function<void()>> g_tasks;
 } // namespace
 
 void MainThreadQueue::post(std::function<void()> task)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_queueMutex);
     g_tasks.push_back(std::move(task));
 }
 
@@ -20,7 +20,7 @@ void MainThreadQueue::drain()
 {
     std::vector<std::function<void()>> batch;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(g_queueMutex);
         batch.swap(g_tasks);
     }
     for (auto& task : batch) {
@@ -30,7 +30,7 @@ void MainThreadQueue::drain()
 
 size_t MainThreadQueue::pending()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_queueMutex);
     return g_tasks.size();
 }
 

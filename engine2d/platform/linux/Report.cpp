@@ -10,10 +10,10 @@ namespace engine2d {
 
 namespace {
 
-    void writeToStderr(const char* text) { std::fprintf(stderr, "velorin: %s\n", text); }
+    void writeReportToStderr(const char* text) { std::fprintf(stderr, "velorin: %s\n", text); }
 
-    std::mutex g_mutex;
-    ReportSink g_sink = writeToStderr;
+    std::mutex g_reportMutex;
+    ReportSink g_sink = writeReportToStderr;
 
 } // namespace
 
@@ -40,15 +40,15 @@ void reportv(const char* format, va_list arguments)
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
 
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_reportMutex);
     g_sink(text.c_str());
 }
 
 ReportSink setReportSink(ReportSink sink)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_reportMutex);
     ReportSink previous = g_sink;
-    g_sink = sink ? sink : writeToStderr;
+    g_sink = sink ? sink : writeReportToStderr;
     return previous;
 }
 

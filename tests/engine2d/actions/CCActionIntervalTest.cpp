@@ -15,7 +15,7 @@ using namespace engine2d;
 namespace {
 
 // Counts the calls made into it by call-function actions.
-class Listener : public CCObject {
+class ActionListener : public CCObject {
 public:
     void call() { ++calls; }
     void callWithNode(CCNode* node) { nodes.push_back(node); }
@@ -51,11 +51,11 @@ private:
 };
 
 // An action that records its updates, starts and stops, without a target's help.
-class Probe : public CCActionInterval {
+class ProbeAction : public CCActionInterval {
 public:
-    static Probe* create(float duration)
+    static ProbeAction* create(float duration)
     {
-        auto* probe = new Probe();
+        auto* probe = new ProbeAction();
         probe->initWithDuration(duration);
         probe->autorelease();
         return probe;
@@ -120,9 +120,9 @@ TEST_F(ActionIntervalTest, SequencesFoldFromTheLeftAndSumTheirDurations)
 
 TEST_F(ActionIntervalTest, ADelayThenACallCallsOnceInTheStepThatCrossesTheDelay)
 {
-    auto* listener = new Listener();
-    run(CCSequence::create(
-        CCDelayTime::create(1), CCCallFunc::create(listener, callfunc_selector(Listener::call)), nullptr));
+    auto* listener = new ActionListener();
+    run(CCSequence::create(CCDelayTime::create(1),
+        CCCallFunc::create(listener, callfunc_selector(ActionListener::call)), nullptr));
     steps({ 0, 0.5f, 0.4f });
     EXPECT_EQ(listener->calls, 0);
     steps({ 0.2f });
@@ -135,16 +135,17 @@ TEST_F(ActionIntervalTest, ADelayThenACallCallsOnceInTheStepThatCrossesTheDelay)
 
 TEST_F(ActionIntervalTest, AnInstantFirstActionRunsInTheSequencesFirstStep)
 {
-    Probe* second = Probe::create(1);
-    auto* listener = new Listener();
-    run(CCSequence::create(CCCallFunc::create(listener, callfunc_selector(Listener::call)), second, nullptr));
+    ProbeAction* second = ProbeAction::create(1);
+    auto* listener = new ActionListener();
+    run(CCSequence::create(
+        CCCallFunc::create(listener, callfunc_selector(ActionListener::call)), second, nullptr));
     steps({ 0 });
     EXPECT_EQ(listener->calls, 1);
     EXPECT_EQ(second->updates, std::vector<float> { 0 });
 
     // A long step across the split finishes the first part before the second.
-    Probe* first = Probe::create(1);
-    Probe* next = Probe::create(1);
+    ProbeAction* first = ProbeAction::create(1);
+    ProbeAction* next = ProbeAction::create(1);
     CCNode* other = CCNode::create();
     manager->addAction(CCSequence::create(first, next, nullptr), other, false);
     manager->update(0);
@@ -174,7 +175,7 @@ TEST_F(ActionIntervalTest, ASpawnLastsAsLongAsItsLongerPart)
 
 TEST_F(ActionIntervalTest, RepeatRestartsItsActionBetweenRepetitions)
 {
-    Probe* probe = Probe::create(1);
+    ProbeAction* probe = ProbeAction::create(1);
     CCRepeat* repeat = CCRepeat::create(probe, 3);
     EXPECT_FLOAT_EQ(repeat->getDuration(), 3);
     run(repeat);
@@ -212,10 +213,10 @@ TEST_F(ActionIntervalTest, RepeatOfAnInstantActionRunsItOneTimeFewer)
     };
     for (const Case& c : { Case { 3, 2 }, Case { 1, 0 }, Case { 0, 0 } }) {
         SCOPED_TRACE(c.times);
-        auto* listener = new Listener();
+        auto* listener = new ActionListener();
         CCNode* target = CCNode::create();
         manager->addAction(
-            CCRepeat::create(CCCallFunc::create(listener, callfunc_selector(Listener::call)), c.times),
+            CCRepeat::create(CCCallFunc::create(listener, callfunc_selector(ActionListener::call)), c.times),
             target, false);
         manager->update(0);
         EXPECT_EQ(listener->calls, 0); // the first step only resets the clock
@@ -228,7 +229,7 @@ TEST_F(ActionIntervalTest, RepeatOfAnInstantActionRunsItOneTimeFewer)
 
 TEST_F(ActionIntervalTest, RepeatForeverCarriesTheOvershootIntoTheNextCycle)
 {
-    Probe* probe = Probe::create(0.5f);
+    ProbeAction* probe = ProbeAction::create(0.5f);
     run(CCRepeatForever::create(probe));
     steps({ 0, 0.6f });
     EXPECT_EQ(probe->starts, 2);
@@ -309,26 +310,26 @@ TEST_F(ActionIntervalTest, EaseCurvesAtFixedPoints)
     struct Case {
         const char* name;
         CCActionInterval* ease;
-        Probe* inner;
+        ProbeAction* inner;
         float t;
         float expected;
     };
-    auto rated = [](auto create, float rate, Probe*& inner) {
-        inner = Probe::create(1);
+    auto rated = [](auto create, float rate, ProbeAction*& inner) {
+        inner = ProbeAction::create(1);
         return create(inner, rate);
     };
-    Probe* inners[7];
+    ProbeAction* inners[7];
     const Case cases[] = {
         { "in", rated(CCEaseIn::create, 2, inners[0]), inners[0], 0.5f, 0.25f },
         { "out", rated(CCEaseOut::create, 2, inners[1]), inners[1], 0.25f, 0.5f },
         { "in-out low", rated(CCEaseInOut::create, 2, inners[2]), inners[2], 0.25f, 0.125f },
         { "in-out high", rated(CCEaseInOut::create, 2, inners[3]), inners[3], 0.75f, 0.875f },
-        { "exponential out", CCEaseExponentialOut::create(inners[4] = Probe::create(1)), inners[4], 0.5f,
-            0.96875f },
-        { "exponential in", CCEaseExponentialIn::create(inners[5] = Probe::create(1)), inners[5], 0.5f,
+        { "exponential out", CCEaseExponentialOut::create(inners[4] = ProbeAction::create(1)), inners[4],
+            0.5f, 0.96875f },
+        { "exponential in", CCEaseExponentialIn::create(inners[5] = ProbeAction::create(1)), inners[5], 0.5f,
             0.03025f },
-        { "exponential in end", CCEaseExponentialIn::create(inners[6] = Probe::create(1)), inners[6], 1.0f,
-            0.999f },
+        { "exponential in end", CCEaseExponentialIn::create(inners[6] = ProbeAction::create(1)), inners[6],
+            1.0f, 0.999f },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,17 +348,17 @@ TEST_F(ActionIntervalTest, EaseCurvesAtFixedPoints)
 
 TEST_F(ActionIntervalTest, CallFunctionsPassTheirNodeAndReverseToCopies)
 {
-    auto* listener = new Listener();
+    auto* listener = new ActionListener();
     int payload = 7;
-    run(CCCallFuncN::create(listener, callfuncN_selector(Listener::callWithNode)));
-    run(CCCallFuncND::create(listener, callfuncND_selector(Listener::callWithData), &payload));
+    run(CCCallFuncN::create(listener, callfuncN_selector(ActionListener::callWithNode)));
+    run(CCCallFuncND::create(listener, callfuncND_selector(ActionListener::callWithData), &payload));
     steps({ 0 });
     EXPECT_EQ(listener->nodes, (std::vector<CCNode*> { node(), node() }));
     EXPECT_EQ(listener->data, &payload);
 
     EXPECT_NE(dynamic_cast<CCHide*>(CCShow::create()->reverse()), nullptr);
     EXPECT_NE(dynamic_cast<CCShow*>(CCHide::create()->reverse()), nullptr);
-    CCCallFunc* call = CCCallFunc::create(listener, callfunc_selector(Listener::call));
+    CCCallFunc* call = CCCallFunc::create(listener, callfunc_selector(ActionListener::call));
     auto* copy = dynamic_cast<CCCallFunc*>(call->reverse());
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, call);

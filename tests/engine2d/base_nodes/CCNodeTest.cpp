@@ -375,7 +375,7 @@ TEST_F(CCNodeTest, RemovalExitsAndCleansUpOnlyWhenAsked)
 
 // ---- Scheduling ----
 
-class Ticker : public CCNode {
+class TickingNode : public CCNode {
 public:
     void tick(float) { ++ticks; }
     void update(float) override { ++updates; }
@@ -389,7 +389,7 @@ protected:
     {
         scheduler = new CCScheduler();
         parent = new CCNode();
-        ticker = new Ticker();
+        ticker = new TickingNode();
         parent->setScheduler(scheduler);
         ticker->setScheduler(scheduler);
     }
@@ -416,7 +416,7 @@ protected:
 
     CCScheduler* scheduler = nullptr;
     CCNode* parent = nullptr;
-    Ticker* ticker = nullptr;
+    TickingNode* ticker = nullptr;
 };
 
 TEST_F(CCNodeSchedulingTest, NodesTakeTheDirectorsScheduler)
@@ -427,7 +427,7 @@ TEST_F(CCNodeSchedulingTest, NodesTakeTheDirectorsScheduler)
 
 TEST_F(CCNodeSchedulingTest, TimersAndUpdatesFollowTheNodeInAndOutOfTheRunningScene)
 {
-    ticker->schedule(schedule_selector(Ticker::tick));
+    ticker->schedule(schedule_selector(TickingNode::tick));
     ticker->scheduleUpdateWithPriority(0);
     EXPECT_EQ(frames(), std::make_pair(0, 0));
 
@@ -453,10 +453,10 @@ TEST_F(CCNodeSchedulingTest, TimersAndUpdatesFollowTheNodeInAndOutOfTheRunningSc
 TEST_F(CCNodeSchedulingTest, UnscheduleStopsEachKind)
 {
     ticker->onEnter();
-    ticker->schedule(schedule_selector(Ticker::tick), 0.0f);
+    ticker->schedule(schedule_selector(TickingNode::tick), 0.0f);
     ticker->scheduleUpdateWithPriority(-1);
     frames();
-    ticker->unschedule(schedule_selector(Ticker::tick));
+    ticker->unschedule(schedule_selector(TickingNode::tick));
     ticker->unscheduleUpdate();
     ticker->unschedule(nullptr);
     EXPECT_EQ(frames(), std::make_pair(0, 0));
@@ -470,7 +470,7 @@ TEST_F(CCNodeSchedulingTest, BadSchedulesAreReported)
     EXPECT_EQ(asserts.functions(), (std::vector<std::string> { "schedule" }));
 
     // A negative interval is reported, and the timer still runs.
-    ticker->schedule(schedule_selector(Ticker::tick), -1.0f);
+    ticker->schedule(schedule_selector(TickingNode::tick), -1.0f);
     EXPECT_EQ(asserts.functions(), (std::vector<std::string> { "schedule", "schedule" }));
     EXPECT_GT(frames().first, 0);
     ticker->onExit();
@@ -479,7 +479,7 @@ TEST_F(CCNodeSchedulingTest, BadSchedulesAreReported)
 TEST_F(CCNodeSchedulingTest, MovingToAnotherSchedulerDropsTheOldTimers)
 {
     ticker->onEnter();
-    ticker->schedule(schedule_selector(Ticker::tick));
+    ticker->schedule(schedule_selector(TickingNode::tick));
     auto* other = new CCScheduler();
     ticker->setScheduler(other);
     EXPECT_EQ(frames(), std::make_pair(0, 0));

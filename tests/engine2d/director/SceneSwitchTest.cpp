@@ -12,7 +12,7 @@ namespace {
 using namespace engine2d;
 using velorin_test::FrameLoopTest;
 
-std::vector<std::string> g_events;
+std::vector<std::string> g_sceneEvents;
 
 // A scene that logs its life-cycle calls as "name.call".
 class LoggingScene : public CCScene {
@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    void log(const char* call) { g_events.push_back(m_name + "." + call); }
+    void log(const char* call) { g_sceneEvents.push_back(m_name + "." + call); }
 
     std::string m_name;
 };
@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         FrameLoopTest::SetUp();
-        g_events.clear();
+        g_sceneEvents.clear();
     }
     void TearDown() override
     {
@@ -77,7 +77,7 @@ TEST_F(SceneSwitchTest, RunWithSceneEntersTheSceneAtTheNextFrame)
     EXPECT_EQ(director->getRunningScene(), nullptr);
     refresh();
     EXPECT_EQ(director->getRunningScene(), first);
-    EXPECT_EQ(g_events, (Events { "first.onEnter", "first.onEnterTransitionDidFinish" }));
+    EXPECT_EQ(g_sceneEvents, (Events { "first.onEnter", "first.onEnterTransitionDidFinish" }));
 
     director->runWithScene(second);
     EXPECT_EQ(asserts.functions(), std::vector<std::string> { "runWithScene" });
@@ -89,14 +89,14 @@ TEST_F(SceneSwitchTest, ReplaceDuringTheSchedulerPassSwitchesInTheSameFrame)
 {
     director->runWithScene(first);
     refresh();
-    g_events.clear();
+    g_sceneEvents.clear();
     probe->onUpdate = [&] {
         director->replaceScene(second);
         probe->onUpdate = nullptr;
     };
     refresh();
     EXPECT_EQ(director->getRunningScene(), second);
-    EXPECT_EQ(g_events,
+    EXPECT_EQ(g_sceneEvents,
         (Events { "first.onExit", "first.cleanup", "second.onEnter", "second.onEnterTransitionDidFinish" }));
     // The replaced scene left the stack: only the test holds it now.
     EXPECT_EQ(first->retainCount(), 1u);
@@ -106,17 +106,18 @@ TEST_F(SceneSwitchTest, PushedOverSceneExitsWithoutCleanupAndStaysOnTheStack)
 {
     director->runWithScene(first);
     refresh();
-    g_events.clear();
+    g_sceneEvents.clear();
     director->pushScene(second);
     refresh();
-    EXPECT_EQ(g_events, (Events { "first.onExit", "second.onEnter", "second.onEnterTransitionDidFinish" }));
+    EXPECT_EQ(
+        g_sceneEvents, (Events { "first.onExit", "second.onEnter", "second.onEnterTransitionDidFinish" }));
     EXPECT_EQ(first->retainCount(), 2u);
     EXPECT_EQ(second->retainCount(), 3u); // test, stack, running scene
 
-    g_events.clear();
+    g_sceneEvents.clear();
     director->end();
     refresh();
-    EXPECT_EQ(g_events, (Events { "second.onExit", "second.cleanup" }));
+    EXPECT_EQ(g_sceneEvents, (Events { "second.onExit", "second.cleanup" }));
     EXPECT_EQ(director->getRunningScene(), nullptr);
 }
 
@@ -136,7 +137,7 @@ TEST_F(SceneSwitchTest, ReplaceOnAnEmptyStackRunsTheScene)
     director->replaceScene(first);
     refresh();
     EXPECT_EQ(director->getRunningScene(), first);
-    EXPECT_EQ(g_events, (Events { "first.onEnter", "first.onEnterTransitionDidFinish" }));
+    EXPECT_EQ(g_sceneEvents, (Events { "first.onEnter", "first.onEnterTransitionDidFinish" }));
 }
 
 } // namespace

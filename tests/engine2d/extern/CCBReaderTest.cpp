@@ -36,7 +36,7 @@ using assets::LayoutNode;
 
 namespace {
 
-std::vector<std::string> g_events;
+std::vector<std::string> g_readerEvents;
 
 std::string tagged(const char* what, CCNode* node)
 {
@@ -51,18 +51,18 @@ public:
 
     void registerMemberSetters() override
     {
-        g_events.push_back(tagged("register", this));
+        g_readerEvents.push_back(tagged("register", this));
         m_memberSetters["setrestartItem"] = [](CObject* owner, CCNode* node) {
-            g_events.push_back(tagged("restartItem", node));
+            g_readerEvents.push_back(tagged("restartItem", node));
             static_cast<TestScreenLayer*>(owner)->restartItem = node;
         };
         m_memberSetters["settitle"]
-            = [](CObject*, CCNode* node) { g_events.push_back(tagged("title", node)); };
+            = [](CObject*, CCNode* node) { g_readerEvents.push_back(tagged("title", node)); };
     }
-    void onNodeLoaded() override { g_events.push_back(tagged("loaded", this)); }
+    void onNodeLoaded() override { g_readerEvents.push_back(tagged("loaded", this)); }
     void onMenuItemClicked(CCObject* sender) override
     {
-        g_events.push_back(tagged("screen click", static_cast<CCNode*>(sender)));
+        g_readerEvents.push_back(tagged("screen click", static_cast<CCNode*>(sender)));
     }
 
     CCNode* restartItem = nullptr;
@@ -74,11 +74,11 @@ public:
     Owner()
     {
         m_memberSetters["setcloseItem"]
-            = [](CObject*, CCNode* node) { g_events.push_back(tagged("closeItem", node)); };
+            = [](CObject*, CCNode* node) { g_readerEvents.push_back(tagged("closeItem", node)); };
     }
     void onMenuItemClicked(CCObject* sender) override
     {
-        g_events.push_back(tagged("owner click", static_cast<CCNode*>(sender)));
+        g_readerEvents.push_back(tagged("owner click", static_cast<CCNode*>(sender)));
     }
 };
 
@@ -106,7 +106,7 @@ protected:
         CCDirector::sharedDirector()->setOpenGLView(CCEGLView::sharedOpenGLView());
         writeImage("button.png", 40, 30);
         writeImage("missing-texture.png", 8, 8);
-        g_events.clear();
+        g_readerEvents.clear();
         owner = new Owner();
     }
 
@@ -163,7 +163,7 @@ TEST_F(CCBReaderTest, CustomClassGetsItsMembersBeforeItsLoadHookAndButtonsClickT
     ASSERT_NE(node, nullptr);
     TestScreenLayer* screen = dynamic_cast<TestScreenLayer*>(node);
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(g_events,
+    EXPECT_EQ(g_readerEvents,
         (std::vector<std::string> { "register -1", // before any property was set
             "restartItem 10", "closeItem 11", "title 2", "loaded 1" }));
     ASSERT_EQ(screen->getChildren()->count(), 1u); // the unknown class is left out
@@ -173,11 +173,11 @@ TEST_F(CCBReaderTest, CustomClassGetsItsMembersBeforeItsLoadHookAndButtonsClickT
     EXPECT_EQ(screen->restartItem, buttons->getChildByTag(10));
     EXPECT_EQ(buttons->getChildByTag(13)->getZOrder(), -3);
 
-    g_events.clear();
+    g_readerEvents.clear();
     for (int tag = 10; tag <= 14; ++tag) {
         static_cast<CCMenuItem*>(buttons->getChildByTag(tag))->activate();
     }
-    EXPECT_EQ(g_events,
+    EXPECT_EQ(g_readerEvents,
         (std::vector<std::string> {
             "screen click 10", "owner click 11", "screen click 13", "owner click 14" }));
 
@@ -312,7 +312,7 @@ TEST_F(CCBReaderTest, BrokenLayoutsGiveNoNodeAndOneLine)
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what << ": " << log;
         CCFileUtils::purgePlistDataCache();
     }
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_readerEvents.empty());
     EXPECT_TRUE(asserts.empty());
 
     // Version 2 builds.

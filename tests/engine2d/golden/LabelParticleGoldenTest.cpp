@@ -24,13 +24,13 @@ using velorin_test::Rgba;
 
 namespace {
 
-constexpr int kWidth = 96;
-constexpr int kHeight = 64;
+constexpr int kLabelParticleWidth = 96;
+constexpr int kLabelParticleHeight = 64;
 
 class LabelParticleGoldenTest : public velorin_test::FontFixture {
 protected:
     LabelParticleGoldenTest()
-        : FontFixture(kWidth, kHeight)
+        : FontFixture(kLabelParticleWidth, kLabelParticleHeight)
     {
     }
 
@@ -61,7 +61,7 @@ protected:
     Rgba pixel(int x, int y)
     {
         const std::vector<unsigned char>& frame = gl.surface().capture();
-        const size_t at = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+        const size_t at = (static_cast<size_t>(kLabelParticleHeight - 1 - y) * kLabelParticleWidth + x) * 4;
         return Rgba(frame[at], frame[at + 1], frame[at + 2], frame[at + 3]);
     }
 
@@ -153,7 +153,8 @@ TEST_F(LabelParticleGoldenTest, StatisticsDrawOverTheSceneAndResetTheDrawCount)
     int lit = 0;
     for (int y = 2; y < 18; ++y) {
         for (int x = 4; x < 40; ++x) {
-            const size_t at = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+            const size_t at
+                = (static_cast<size_t>(kLabelParticleHeight - 1 - y) * kLabelParticleWidth + x) * 4;
             lit += frame[at] > 64;
         }
     }

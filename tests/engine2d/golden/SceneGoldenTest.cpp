@@ -24,13 +24,13 @@ using velorin_test::Rgba;
 
 namespace {
 
-constexpr int kWidth = 96;
-constexpr int kHeight = 64;
+constexpr int kSceneWidth = 96;
+constexpr int kSceneHeight = 64;
 
 class SceneGoldenTest : public velorin_test::EngineGLTest {
 protected:
     SceneGoldenTest()
-        : EngineGLTest(kWidth, kHeight)
+        : EngineGLTest(kSceneWidth, kSceneHeight)
     {
     }
 
@@ -55,7 +55,7 @@ protected:
     Rgba pixel(int x, int y)
     {
         const std::vector<unsigned char>& frame = gl.surface().capture();
-        const size_t at = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+        const size_t at = (static_cast<size_t>(kSceneHeight - 1 - y) * kSceneWidth + x) * 4;
         return Rgba(frame[at], frame[at + 1], frame[at + 2], frame[at + 3]);
     }
 
@@ -81,7 +81,7 @@ TEST_F(SceneGoldenTest, ColourLayersGradientAndSpriteOverABackground)
     auto* gradient = new CCLayerGradient();
     ASSERT_TRUE(
         gradient->initWithColor(ccColor4B { 255, 255, 255, 255 }, ccColor4B { 0, 0, 0, 255 }, CCPoint(1, 0)));
-    gradient->setContentSize(CCSize(40, kHeight));
+    gradient->setContentSize(CCSize(40, kSceneHeight));
     gradient->setPosition(CCPoint(56, 0));
     scene->addChild(gradient, 1);
     gradient->release();

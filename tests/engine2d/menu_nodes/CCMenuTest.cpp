@@ -28,15 +28,15 @@ using namespace engine2d;
 
 namespace {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 320;
+constexpr int kMenuWidth = 480;
+constexpr int kMenuHeight = 320;
 
 using Log = std::vector<std::string>;
 
 // The menu's listener: writes "press <name>" for every activation.
-class Listener : public CCObject {
+class MenuListener : public CCObject {
 public:
-    explicit Listener(Log* log)
+    explicit MenuListener(Log* log)
         : m_log(log)
     {
     }
@@ -93,7 +93,7 @@ private:
 class MenuTest : public velorin_test::EngineGLTest {
 protected:
     MenuTest()
-        : EngineGLTest(kWidth, kHeight)
+        : EngineGLTest(kMenuWidth, kMenuHeight)
     {
     }
 
@@ -130,7 +130,7 @@ protected:
     {
         auto* item = new LoggingItem(name, &log);
         EXPECT_TRUE(item->initWithNormalSprite(
-            picture(), picture(), disabled, listener, menu_selector(Listener::pressed)));
+            picture(), picture(), disabled, listener, menu_selector(MenuListener::pressed)));
         item->setPosition(CCPoint(x, y));
         item->autorelease();
         return item;
@@ -156,7 +156,7 @@ protected:
     static void touch(void (CCEGLViewProtocol::*phase)(int, const int[], const float[], const float[]),
         int id, float x, float y)
     {
-        const float viewY = kHeight - y;
+        const float viewY = kMenuHeight - y;
         (CCEGLView::sharedOpenGLView()->*phase)(1, &id, &x, &viewY);
     }
     static void begin(int id, float x, float y) { touch(&CCEGLViewProtocol::handleTouchesBegin, id, x, y); }
@@ -166,7 +166,7 @@ protected:
 
     CCDirector* director = CCDirector::sharedDirector();
     Log log;
-    Listener* listener = new Listener(&log);
+    MenuListener* listener = new MenuListener(&log);
     CCTexture2D* texture = nullptr;
     CCScene* scene = nullptr;
     velorin_test::AssertCounter asserts;
@@ -312,13 +312,14 @@ TEST_F(MenuTest, ItemsKeepTheirPlacesAndTheMenuSitsAtTheWindowCentre)
     items[1]->setTag(7);
     CCMenu* menu = CCMenu::create(items[0], items[1], items[2], nullptr);
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(menu->getPosition().equals(CCPoint(kWidth / 2, kHeight / 2)));
-    EXPECT_TRUE(menu->getContentSize().equals(CCSize(kWidth, kHeight)));
+    EXPECT_TRUE(menu->getPosition().equals(CCPoint(kMenuWidth / 2, kMenuHeight / 2)));
+    EXPECT_TRUE(menu->getContentSize().equals(CCSize(kMenuWidth, kMenuHeight)));
     for (int z = 0; z < 3; ++z) {
         EXPECT_EQ(items[z]->getZOrder(), z);
     }
     EXPECT_EQ(items[1]->getTag(), 7);
-    EXPECT_TRUE(items[0]->convertToWorldSpace(CCPoint(20, 20)).equals(CCPoint(kWidth / 2, kHeight / 2)));
+    EXPECT_TRUE(
+        items[0]->convertToWorldSpace(CCPoint(20, 20)).equals(CCPoint(kMenuWidth / 2, kMenuHeight / 2)));
 
     // Colour and opacity pass to the items' pictures.
     menu->setOpacity(100);

@@ -33,8 +33,8 @@ using velorin_test::Rgba;
 
 namespace {
 
-constexpr int kWidth = 96;
-constexpr int kHeight = 64;
+constexpr int kTextureWidth = 96;
+constexpr int kTextureHeight = 64;
 
 GLint boundFrameBuffer()
 {
@@ -53,7 +53,7 @@ Rgba rgbAt(const unsigned char* rows, int width, int x, int y)
 // A frame buffer drawing into a texture of the window's size.
 struct Target {
     Target()
-        : texture(velorin_test::makeTexture(kWidth, kHeight, Rgba(9, 9, 9, 9)))
+        : texture(velorin_test::makeTexture(kTextureWidth, kTextureHeight, Rgba(9, 9, 9, 9)))
     {
         glGenFramebuffers(1, &frameBuffer);
         const GLint before = boundFrameBuffer();
@@ -95,7 +95,7 @@ public:
 class RenderTextureTest : public velorin_test::EngineGLTest {
 protected:
     RenderTextureTest()
-        : EngineGLTest(kWidth, kHeight)
+        : EngineGLTest(kTextureWidth, kTextureHeight)
     {
     }
 
@@ -153,7 +153,7 @@ TEST_F(RenderTextureTest, SnapshotOfASceneEqualsTheScreenAndSurvivesImageFiles)
     ASSERT_TRUE(gl.surface().hasCapture());
     const std::vector<unsigned char> screen = gl.surface().capture();
 
-    CCRenderTexture* snapshot = CCRenderTexture::create(kWidth, kHeight);
+    CCRenderTexture* snapshot = CCRenderTexture::create(kTextureWidth, kTextureHeight);
     ASSERT_NE(snapshot, nullptr);
     const GLint before = boundFrameBuffer();
     snapshot->begin();
@@ -163,21 +163,21 @@ TEST_F(RenderTextureTest, SnapshotOfASceneEqualsTheScreenAndSurvivesImageFiles)
 
     CCImage* image = snapshot->newCCImage();
     ASSERT_NE(image, nullptr);
-    ASSERT_EQ(image->getWidth(), kWidth);
-    ASSERT_EQ(image->getHeight(), kHeight);
+    ASSERT_EQ(image->getWidth(), kTextureWidth);
+    ASSERT_EQ(image->getHeight(), kTextureHeight);
     int differing = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            if (!velorin_test::near(
-                    rgbAt(image->getData(), kWidth, x, y), rgbAt(screen.data(), kWidth, x, y), 1)) {
+    for (int y = 0; y < kTextureHeight; ++y) {
+        for (int x = 0; x < kTextureWidth; ++x) {
+            if (!velorin_test::near(rgbAt(image->getData(), kTextureWidth, x, y),
+                    rgbAt(screen.data(), kTextureWidth, x, y), 1)) {
                 ++differing;
             }
         }
     }
     EXPECT_EQ(differing, 0);
     // Row 0 is the top: the sprite's green half lies above its yellow half.
-    EXPECT_EQ(rgbAt(image->getData(), kWidth, 70, 64 - 56), Rgba(0, 255, 0, 255));
-    EXPECT_EQ(rgbAt(image->getData(), kWidth, 70, 64 - 44), Rgba(255, 255, 0, 255));
+    EXPECT_EQ(rgbAt(image->getData(), kTextureWidth, 70, 64 - 56), Rgba(0, 255, 0, 255));
+    EXPECT_EQ(rgbAt(image->getData(), kTextureWidth, 70, 64 - 44), Rgba(255, 255, 0, 255));
     image->release();
 
     struct Case {
@@ -192,12 +192,12 @@ TEST_F(RenderTextureTest, SnapshotOfASceneEqualsTheScreenAndSurvivesImageFiles)
             (std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         CCImage loaded;
         ASSERT_TRUE(loaded.initWithImageData(bytes.data(), static_cast<int>(bytes.size()))) << c.name;
-        ASSERT_EQ(loaded.getWidth(), kWidth);
-        ASSERT_EQ(loaded.getHeight(), kHeight);
+        ASSERT_EQ(loaded.getWidth(), kTextureWidth);
+        ASSERT_EQ(loaded.getHeight(), kTextureHeight);
         // Points inside flat areas: JPEG keeps those close.
         for (const auto& [x, y] : { std::pair { 2, 2 }, { 20, 50 }, { 70, 8 }, { 70, 20 }, { 88, 60 } }) {
-            const Rgba seen = rgbAt(loaded.getData(), kWidth, x, y);
-            const Rgba expected = rgbAt(screen.data(), kWidth, x, y);
+            const Rgba seen = rgbAt(loaded.getData(), kTextureWidth, x, y);
+            const Rgba expected = rgbAt(screen.data(), kTextureWidth, x, y);
             EXPECT_TRUE(velorin_test::near(seen, expected, c.tolerance))
                 << c.name << " at (" << x << ", " << y << "): " << seen << " vs " << expected;
         }
@@ -307,7 +307,7 @@ TEST_F(RenderTextureTest, AnActiveGridTakesTheNodesDrawingAndBlitsItsTexture)
     red->visit();
     EXPECT_EQ(gl.pixel(10, 10), Rgba(0, 0, 0, 255));
     EXPECT_EQ(target.pixel(10, 10), Rgba(255, 0, 0, 255));
-    EXPECT_EQ(target.pixel(kWidth - 2, kHeight - 2), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(target.pixel(kTextureWidth - 2, kTextureHeight - 2), Rgba(255, 0, 0, 255));
     ASSERT_EQ(grid->boundAtBlit.size(), 1u);
     EXPECT_EQ(grid->boundAtBlit[0], static_cast<GLint>(target.texture->getName()));
     EXPECT_EQ(director->getProjection(), kCCDirectorProjection3D);

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string sheet(const std::string& suffix)
+std::string fishSheet(const std::string& suffix)
 {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0">
@@ -83,7 +83,7 @@ protected:
 
 TEST_F(HighResolution, StandardPhoneGetsTheHalvedCopyOfTheHdSheet)
 {
-    bundle.write("fish-hd.plist", sheet("-hd"));
+    bundle.write("fish-hd.plist", fishSheet("-hd"));
     std::string copy = resolve("fish.plist");
     EXPECT_EQ(copy, cacheFolder() + "/fish.plist");
 
@@ -107,11 +107,11 @@ TEST_F(HighResolution, StandardPhoneGetsTheHalvedCopyOfTheHdSheet)
     halved->release();
 }
 
-// Each look-up of a sheet resolves its name again; the copy is written only
-// when it is missing or older than the bundle's sheet.
+// Each look-up of a fishSheet resolves its name again; the copy is written only
+// when it is missing or older than the bundle's fishSheet.
 TEST_F(HighResolution, CopyIsWrittenOnceAndRebuiltWhenTheSheetIsNewer)
 {
-    std::string source = bundle.write("fish-hd.plist", sheet("-hd"));
+    std::string source = bundle.write("fish-hd.plist", fishSheet("-hd"));
     std::string copy = resolve("fish.plist");
     std::ofstream(copy) << "kept";
     EXPECT_EQ(resolve("fish.plist"), copy);
@@ -127,8 +127,8 @@ TEST_F(HighResolution, CopyIsWrittenOnceAndRebuiltWhenTheSheetIsNewer)
 TEST_F(HighResolution, StandardTabletUsesTheIpadhdSheet)
 {
     setDeviceProfile({ true, 1.0f });
-    bundle.write("fish-hd.plist", sheet("-hd"));
-    bundle.write("fish-ipadhd.plist", sheet("-ipadhd"));
+    bundle.write("fish-hd.plist", fishSheet("-hd"));
+    bundle.write("fish-ipadhd.plist", fishSheet("-ipadhd"));
     EXPECT_EQ(resolve("fish.plist"), cacheFolder() + "/fish.plist");
     CCDictionary* halved = CCFileUtils::dictionaryWithContentsOfFile("fish.plist");
     auto* metadata = dynamic_cast<CCDictionary*>(halved->objectForKey("metadata"));
@@ -140,7 +140,7 @@ TEST_F(HighResolution, StandardTabletUsesTheIpadhdSheet)
 TEST_F(HighResolution, RetinaUsesTheBundleArtAsItIs)
 {
     setDeviceProfile({ false, 2.0f });
-    std::string hd = bundle.write("fish-hd.plist", sheet("-hd"));
+    std::string hd = bundle.write("fish-hd.plist", fishSheet("-hd"));
     std::string png = bundle.write("img/ship-hd.png", "png");
     EXPECT_EQ(resolve("fish.plist"), hd);
     EXPECT_EQ(resolve("fish-hd.plist"), hd);
@@ -149,14 +149,14 @@ TEST_F(HighResolution, RetinaUsesTheBundleArtAsItIs)
     EXPECT_FALSE(fs::exists(cacheFolder() + "/fish.plist"));
 
     setDeviceProfile({ true, 2.0f });
-    std::string ipad = bundle.write("fish-ipadhd.plist", sheet("-ipadhd"));
+    std::string ipad = bundle.write("fish-ipadhd.plist", fishSheet("-ipadhd"));
     EXPECT_EQ(resolve("fish.plist"), ipad);
 }
 
 TEST_F(HighResolution, PlainBundleFilesAreUsedDirectlyOnStandardScreens)
 {
-    std::string plain = bundle.write("fish.plist", sheet(""));
-    bundle.write("fish-hd.plist", sheet("-hd"));
+    std::string plain = bundle.write("fish.plist", fishSheet(""));
+    bundle.write("fish-hd.plist", fishSheet("-hd"));
     std::string image = bundle.write("ship.png", "png");
     EXPECT_EQ(resolve("fish.plist"), plain);
     EXPECT_EQ(resolve("ship.png"), image);
@@ -166,15 +166,15 @@ TEST_F(HighResolution, PlainBundleFilesAreUsedDirectlyOnStandardScreens)
 
 TEST_F(HighResolution, SheetsInSubfoldersAreCopiedIntoTheSameSubfolder)
 {
-    bundle.write("sheets/fish-hd.plist", sheet("-hd"));
+    bundle.write("sheets/fish-hd.plist", fishSheet("-hd"));
     EXPECT_EQ(resolve("sheets/fish.plist"), cacheFolder() + "/sheets/fish.plist");
     EXPECT_TRUE(fs::is_regular_file(cacheFolder() + "/sheets/fish.plist"));
 }
 
 TEST_F(HighResolution, NamesNeverWriteOutsideTheCache)
 {
-    bundle.write("fish-hd.plist", sheet("-hd"));
-    bundle.write("sheets/fish-hd.plist", sheet("-hd"));
+    bundle.write("fish-hd.plist", fishSheet("-hd"));
+    bundle.write("sheets/fish-hd.plist", fishSheet("-hd"));
     for (const char* name : { "../fish.plist", "sheets/../../fish.plist", "../../../../../tmp/fish.plist" }) {
         EXPECT_EQ(resolve(name), name);
         EXPECT_EQ(CCFileUitlAddtion::pathForDataName(name), "");
@@ -194,14 +194,14 @@ TEST_F(HighResolution, NoCopyWithoutFramesOrWhenAFolderIsInTheWay)
     EXPECT_EQ(resolve("notes.plist"), "notes.plist");
     EXPECT_FALSE(fs::exists(cacheFolder() + "/notes.plist"));
 
-    bundle.write("fish-hd.plist", sheet("-hd"));
+    bundle.write("fish-hd.plist", fishSheet("-hd"));
     fs::create_directories(cacheFolder() + "/fish.plist");
     EXPECT_EQ(resolve("fish.plist"), "fish.plist");
 }
 
 TEST_F(HighResolution, CacheFolderIsRemovedAndReplacesAStrayFile)
 {
-    bundle.write("fish-hd.plist", sheet("-hd"));
+    bundle.write("fish-hd.plist", fishSheet("-hd"));
     resolve("fish.plist");
     CCFileUitlAddtion::removeDiskCacheForScreenModifier();
     EXPECT_FALSE(fs::exists(cacheFolder()));

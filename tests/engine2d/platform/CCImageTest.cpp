@@ -2,6 +2,7 @@
 
 #include "engine2d/platform/FontRenderer.h"
 #include "engine2d/platform/ImageCodec.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <vector>
 
 using namespace engine2d;
@@ -70,12 +69,6 @@ LargeAllocations largeAllocations(size_t threshold, const std::function<void()>&
     return LargeAllocations { g_largest, g_count };
 }
 
-std::vector<unsigned char> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
 // Two pixels: half-transparent orange and transparent white.
 const unsigned char kStraight[8] = { 255, 128, 0, 128, 255, 255, 255, 0 };
 
@@ -86,7 +79,7 @@ protected:
     std::vector<unsigned char> pngWithAlpha()
     {
         EXPECT_TRUE(ImageCodec::encodePng(path("alpha.png"), 2, 1, kStraight));
-        return readFile(path("alpha.png"));
+        return velorin_test::readFile(path("alpha.png"));
     }
 
     velorin_test::TempHome home;
@@ -118,7 +111,7 @@ TEST_F(CCImageTest, OpaquePngAndJpegKeepTheirColoursWithOpaqueAlpha)
     }
     ASSERT_TRUE(ImageCodec::encodeJpeg(path("flat.jpg"), 16, 16, flat.data()));
 
-    auto png = readFile(path("rgb.png"));
+    auto png = velorin_test::readFile(path("rgb.png"));
     CCImage opaque;
     ASSERT_TRUE(opaque.initWithImageData(png.data(), static_cast<int>(png.size()), CCImage::kFmtPng));
     EXPECT_TRUE(opaque.hasAlpha());
@@ -128,7 +121,7 @@ TEST_F(CCImageTest, OpaquePngAndJpegKeepTheirColoursWithOpaqueAlpha)
         std::vector<unsigned char>(expected, expected + 8));
 
     // The decoder goes by the content, as the platform's does.
-    auto jpeg = readFile(path("flat.jpg"));
+    auto jpeg = velorin_test::readFile(path("flat.jpg"));
     CCImage photo;
     ASSERT_TRUE(photo.initWithImageData(jpeg.data(), static_cast<int>(jpeg.size()), CCImage::kFmtJpg));
     EXPECT_EQ(photo.getWidth(), 16);
@@ -267,7 +260,7 @@ TEST_F(CCImageTest, SavingPngKeepsAlphaUnlessToRgbAndJpegDropsIt)
 
     ASSERT_TRUE(image.saveToFile(path("kept.png").c_str(), false));
     ImageCodec::Picture kept;
-    auto keptBytes = readFile(path("kept.png"));
+    auto keptBytes = velorin_test::readFile(path("kept.png"));
     ASSERT_TRUE(ImageCodec::decode(keptBytes.data(), keptBytes.size(), kept));
     EXPECT_TRUE(kept.hasAlpha);
     // Straight colours again, within rounding.
@@ -278,7 +271,7 @@ TEST_F(CCImageTest, SavingPngKeepsAlphaUnlessToRgbAndJpegDropsIt)
     for (const char* name : { "rgb.png", "photo.jpg" }) {
         ASSERT_TRUE(image.saveToFile(path(name).c_str(), true)) << name;
         ImageCodec::Picture saved;
-        auto savedBytes = readFile(path(name));
+        auto savedBytes = velorin_test::readFile(path(name));
         ASSERT_TRUE(ImageCodec::decode(savedBytes.data(), savedBytes.size(), saved)) << name;
         EXPECT_FALSE(saved.hasAlpha) << name;
     }
@@ -297,8 +290,8 @@ TEST_F(CCImageTest, HugeDeclaredPicturesAreRefusedBeforeTheyAreAllocated)
     std::vector<unsigned char> flat(16 * 16 * 4, 200);
     ASSERT_TRUE(ImageCodec::encodePng(path("small.png"), 16, 16, flat.data()));
     ASSERT_TRUE(ImageCodec::encodeJpeg(path("small.jpg"), 16, 16, flat.data()));
-    std::vector<unsigned char> png = readFile(path("small.png"));
-    std::vector<unsigned char> jpeg = readFile(path("small.jpg"));
+    std::vector<unsigned char> png = velorin_test::readFile(path("small.png"));
+    std::vector<unsigned char> jpeg = velorin_test::readFile(path("small.jpg"));
     // PNG: width and height open the IHDR data at byte 16; its CRC follows at 29.
     const unsigned char side[4] = { 0x00, 0x00, 0x40, 0x00 };
     std::copy_n(side, 4, &png[16]);
@@ -337,7 +330,7 @@ TEST_F(CCImageTest, DecodedPixelsAreNotCopiedAgain)
     const int side = 512;
     std::vector<unsigned char> flat(size_t(side) * side * 4, 200);
     ASSERT_TRUE(ImageCodec::encodePng(path("large.png"), side, side, flat.data()));
-    std::vector<unsigned char> bytes = readFile(path("large.png"));
+    std::vector<unsigned char> bytes = velorin_test::readFile(path("large.png"));
     CCImage image;
     LargeAllocations large = largeAllocations(size_t(side) * side * 4,
         [&] { EXPECT_TRUE(image.initWithImageData(bytes.data(), static_cast<int>(bytes.size()))); });

@@ -1,5 +1,6 @@
 #include "engine2d/platform/ImageCodec.h"
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -7,17 +8,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 using namespace engine2d;
 
 namespace {
-
-std::vector<unsigned char> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
 
 // A 4 x 3 picture with distinct colours and alphas in every pixel.
 std::vector<unsigned char> testPixels(int width, int height)
@@ -45,7 +39,7 @@ TEST_F(ImageCodecTest, PngKeepsColoursAndAlphaOrDropsAlpha)
     ASSERT_TRUE(ImageCodec::encodePng(path("rgb.png"), 4, 3, pixels.data(), false));
 
     ImageCodec::Picture withAlpha;
-    auto bytes = readFile(path("a.png"));
+    auto bytes = velorin_test::readFile(path("a.png"));
     ASSERT_TRUE(ImageCodec::decode(bytes.data(), bytes.size(), withAlpha));
     EXPECT_EQ(withAlpha.width, 4);
     EXPECT_EQ(withAlpha.height, 3);
@@ -53,7 +47,7 @@ TEST_F(ImageCodecTest, PngKeepsColoursAndAlphaOrDropsAlpha)
     EXPECT_EQ(withAlpha.rgba, pixels);
 
     ImageCodec::Picture opaque;
-    bytes = readFile(path("rgb.png"));
+    bytes = velorin_test::readFile(path("rgb.png"));
     ASSERT_TRUE(ImageCodec::decode(bytes.data(), bytes.size(), opaque));
     EXPECT_FALSE(opaque.hasAlpha);
     for (size_t i = 0; i < pixels.size(); ++i) {
@@ -74,7 +68,7 @@ TEST_F(ImageCodecTest, JpegRoundTripIsCloseAndOpaque)
     }
     ASSERT_TRUE(ImageCodec::encodeJpeg(path("b.jpg"), 16, 16, pixels.data()));
 
-    auto bytes = readFile(path("b.jpg"));
+    auto bytes = velorin_test::readFile(path("b.jpg"));
     ImageCodec::Picture picture;
     ASSERT_TRUE(ImageCodec::decode(bytes.data(), bytes.size(), picture));
     ASSERT_EQ(picture.width, 16);
@@ -103,7 +97,7 @@ TEST_F(ImageCodecTest, TruncatedAndDamagedFilesFailAndLeaveTheOutputAlone)
     ASSERT_TRUE(ImageCodec::encodeJpeg(path("b.jpg"), 64, 64, noise.data()));
 
     for (const char* name : { "a.png", "b.jpg" }) {
-        auto bytes = readFile(path(name));
+        auto bytes = velorin_test::readFile(path(name));
         ASSERT_GT(bytes.size(), 60u);
         for (size_t cut :
             { size_t(0), size_t(2), size_t(8), size_t(40), bytes.size() / 2, bytes.size() - 40 }) {
@@ -127,7 +121,7 @@ TEST_F(ImageCodecTest, HugeDeclaredSizeIsRefused)
 {
     auto pixels = testPixels(4, 3);
     ASSERT_TRUE(ImageCodec::encodePng(path("a.png"), 4, 3, pixels.data()));
-    auto bytes = readFile(path("a.png"));
+    auto bytes = velorin_test::readFile(path("a.png"));
     // IHDR data starts at byte 16: width, height, then five one-byte fields; CRC at 29.
     const unsigned char huge[4] = { 0x00, 0x01, 0x86, 0xA0 }; // 100000
     std::copy_n(huge, 4, &bytes[16]);

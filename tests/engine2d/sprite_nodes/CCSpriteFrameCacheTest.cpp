@@ -24,7 +24,7 @@ namespace {
 
 std::string key(const std::string& name) { return "<key>" + name + "</key>"; }
 
-std::string text(const std::string& name, const std::string& value)
+std::string entry(const std::string& name, const std::string& value)
 {
     return key(name) + "<string>" + value + "</string>";
 }
@@ -59,16 +59,16 @@ const std::vector<FormatCase> kFormats = {
             + "<integer>46</integer>",
         false },
     { 1,
-        text("frame", "{{2,4},{30,40}}") + text("offset", "{1,-2}") + text("sourceSize", "{34,46}")
+        entry("frame", "{{2,4},{30,40}}") + entry("offset", "{1,-2}") + entry("sourceSize", "{34,46}")
             + key("rotated") + "<true/>",
         false },
     { 2,
-        text("frame", "{{2,4},{30,40}}") + text("offset", "{1,-2}") + text("sourceSize", "{34,46}")
+        entry("frame", "{{2,4},{30,40}}") + entry("offset", "{1,-2}") + entry("sourceSize", "{34,46}")
             + key("rotated") + "<true/>",
         true },
     { 3,
-        text("textureRect", "{{2,4},{99,99}}") + text("spriteSize", "{30,40}")
-            + text("spriteOffset", "{1,-2}") + text("spriteSourceSize", "{34,46}") + key("textureRotated")
+        entry("textureRect", "{{2,4},{99,99}}") + entry("spriteSize", "{30,40}")
+            + entry("spriteOffset", "{1,-2}") + entry("spriteSourceSize", "{34,46}") + key("textureRotated")
             + "<true/>",
         true },
 };
@@ -178,9 +178,10 @@ TEST_F(SpriteFrameCacheTest, AliasesFindTheirFrame)
 
 TEST_F(SpriteFrameCacheTest, TheFirstSheetKeepsASharedName)
 {
-    writeSheet("one.plist", sheet(dict("shared", text("frame", "{{1,0},{8,8}}")), format(1)));
+    writeSheet("one.plist", sheet(dict("shared", entry("frame", "{{1,0},{8,8}}")), format(1)));
     writeSheet("two.plist",
-        sheet(dict("shared", text("frame", "{{2,0},{8,8}}")) + dict("other", text("frame", "{{3,0},{8,8}}")),
+        sheet(
+            dict("shared", entry("frame", "{{2,0},{8,8}}")) + dict("other", entry("frame", "{{3,0},{8,8}}")),
             format(1)));
     cache()->addSpriteFramesWithFile("one.plist");
     cache()->addSpriteFramesWithFile("two.plist");
@@ -195,9 +196,10 @@ TEST_F(SpriteFrameCacheTest, TheFirstSheetKeepsASharedName)
 
 TEST_F(SpriteFrameCacheTest, TheTextureIsNamedByMetadataOrByTheDescription)
 {
-    writeSheet("ui/sheet.plist", sheet(dict("plain", text("frame", "{{0,0},{8,8}}")), format(1)));
+    writeSheet("ui/sheet.plist", sheet(dict("plain", entry("frame", "{{0,0},{8,8}}")), format(1)));
     writeSheet("ui/named.plist",
-        sheet(dict("named", text("frame", "{{0,0},{8,8}}")), format(1) + text("textureFileName", "art.png")),
+        sheet(
+            dict("named", entry("frame", "{{0,0},{8,8}}")), format(1) + entry("textureFileName", "art.png")),
         false);
     writeImage("ui/art.png");
     cache()->addSpriteFramesWithFile("ui/sheet.plist");
@@ -211,8 +213,8 @@ TEST_F(SpriteFrameCacheTest, TheTextureIsNamedByMetadataOrByTheDescription)
 
 TEST_F(SpriteFrameCacheTest, BadSheetsAddNothing)
 {
-    writeSheet("noimage.plist", sheet(dict("a", text("frame", "{{0,0},{8,8}}")), format(1)), false);
-    writeSheet("future.plist", sheet(dict("b", text("frame", "{{0,0},{8,8}}")), format(4)));
+    writeSheet("noimage.plist", sheet(dict("a", entry("frame", "{{0,0},{8,8}}")), format(1)), false);
+    writeSheet("future.plist", sheet(dict("b", entry("frame", "{{0,0},{8,8}}")), format(4)));
     bundle.write("garbage.plist", "<plist><dict><key>frames</key>");
     writeSheet("odd.plist", sheet(key("c") + "<string>not a frame</string>", format(1)));
     for (const char* name :
@@ -233,9 +235,9 @@ TEST_F(SpriteFrameCacheTest, FramesOutOfRangeAreSkippedWithOneLineEach)
     writeSheet("hostile.plist",
         sheet(dict("good", whole + key("originalWidth") + "<integer>-8</integer>")
             + dict("minimum", whole + key("originalWidth") + "<integer>-2147483648</integer>")
-            + dict("wide", whole + text("originalHeight", "99999999999999999999"))
-            + dict("huge", text("x", "1e30") + text("width", "8") + text("height", "8"))
-            + dict("nan", text("offsetX", "nan") + text("width", "8") + text("height", "8"))));
+            + dict("wide", whole + entry("originalHeight", "99999999999999999999"))
+            + dict("huge", entry("x", "1e30") + entry("width", "8") + entry("height", "8"))
+            + dict("nan", entry("offsetX", "nan") + entry("width", "8") + entry("height", "8"))));
     testing::internal::CaptureStderr();
     cache()->addSpriteFramesWithFile("hostile.plist");
     std::string log = testing::internal::GetCapturedStderr();
@@ -255,10 +257,10 @@ TEST_F(SpriteFrameCacheTest, FramesOutOfRangeAreSkippedWithOneLineEach)
 TEST_F(SpriteFrameCacheTest, StandardPhoneLoadsHalvedSheetsFromTheirOwnFolders)
 {
     bundle.write("sheets/fish-hd.plist",
-        sheet(dict("folder", text("frame", "{{0,0},{16,8}}")),
-            format(1) + text("textureFileName", "fish-hd.png")));
+        sheet(dict("folder", entry("frame", "{{0,0},{16,8}}")),
+            format(1) + entry("textureFileName", "fish-hd.png")));
     writeImage("sheets/fish-hd.png", 32, 16);
-    bundle.write("fish-hd.plist", sheet(dict("root", text("frame", "{{0,0},{64,32}}")), format(1)));
+    bundle.write("fish-hd.plist", sheet(dict("root", entry("frame", "{{0,0},{64,32}}")), format(1)));
     writeImage("fish-hd.png", 128, 64);
     cache()->addSpriteFramesWithFile("sheets/fish.plist");
     cache()->addSpriteFramesWithFile("fish.plist");
@@ -278,7 +280,7 @@ TEST_F(SpriteFrameCacheTest, StandardPhoneLoadsHalvedSheetsFromTheirOwnFolders)
 TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndHeldOnesStay)
 {
     writeSheet("pair.plist",
-        sheet(dict("held", text("frame", "{{0,0},{8,8}}")) + dict("loose", text("frame", "{{8,0},{8,8}}")),
+        sheet(dict("held", entry("frame", "{{0,0},{8,8}}")) + dict("loose", entry("frame", "{{8,0},{8,8}}")),
             format(1)));
     cache()->addSpriteFramesWithFile("pair.plist");
     CCSpriteFrame* held = cache()->spriteFrameByName("held");

@@ -8,21 +8,13 @@
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "tests/support/AssertCounter.h"
 #include "tests/support/EngineGLTest.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempHome.h"
-
-#include <fstream>
-#include <iterator>
 
 using namespace engine2d;
 using velorin_test::Rgba;
 
 namespace {
-
-std::vector<unsigned char> readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
 
 class TextureTest : public velorin_test::EngineGLTest {
 protected:
@@ -58,7 +50,7 @@ protected:
     // A texture from the bytes of an image file.
     CCTexture2D* textureFromFile(const std::string& path)
     {
-        auto bytes = readFile(path);
+        auto bytes = velorin_test::readFile(path);
         CCImage image;
         if (!image.initWithImageData(bytes.data(), static_cast<int>(bytes.size()))) {
             return nullptr;

@@ -19,6 +19,7 @@
 #include "game/actors/MaxChestActorBase.h"
 #include "game/settings/SettingsAPI.h"
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/support/FrameSheet.h"
 
 using namespace engine2d;
 
@@ -36,21 +37,6 @@ public:
     }
 };
 
-// A sprite-frame sheet of the frames, each the whole of its image.
-std::string frameSheet(const std::vector<std::string>& frames)
-{
-    std::string body;
-    for (const std::string& name : frames) {
-        body += "<key>" + name
-            + "</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
-              "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-              "<key>sourceSize</key><string>{8,8}</string></dict>";
-    }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
-        + body
-        + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>\n";
-}
-
 class PrizeFlightTest : public velorin_test::ActorTest {
 protected:
     void SetUp() override
@@ -60,12 +46,12 @@ protected:
         writeSprite("chest", velorin_test::timedSprite({ 100, 100 }, true));
         std::string image = readFile(bundle.path() + "/sheet.png");
         bundle.write("FlyingBook.plist",
-            frameSheet(
+            velorin_test::frameSheet(
                 { "fb0000.png", "fb0001.png", "fb0002.png", "fb0003.png", "fb0004.png", "fb0005.png" }));
         bundle.write("FlyingBook.png", image);
         bundle.write("BaoXiangLight.plist",
-            frameSheet({ "boxlinght_01.png", "boxlinght_02.png", "boxlinght_03.png", "boxlinght_04.png",
-                "boxlinght_05.png" }));
+            velorin_test::frameSheet({ "boxlinght_01.png", "boxlinght_02.png", "boxlinght_03.png",
+                "boxlinght_04.png", "boxlinght_05.png" }));
         bundle.write("BaoXiangLight.png", image);
         for (const char* icon : { "EXP.png", "button_prop_Laser.png", "actor_bullet2_06.png", "prizenum.png",
                  "prizesign1.png", "jiangli_jiangpin_05.png" }) {

@@ -22,13 +22,14 @@ namespace {
 
 // Draws of a fixed sequence, in order; after it, the count of draws (the
 // protected values draw until their cells differ, so the rest must vary).
-std::vector<int> g_draws;
-size_t g_drawn = 0;
+std::vector<int> g_fixedDraws;
+size_t g_fixedDrawn = 0;
 
 int fixedDraw()
 {
-    const int value = g_drawn < g_draws.size() ? g_draws[g_drawn] : static_cast<int>(g_drawn);
-    ++g_drawn;
+    const int value
+        = g_fixedDrawn < g_fixedDraws.size() ? g_fixedDraws[g_fixedDrawn] : static_cast<int>(g_fixedDrawn);
+    ++g_fixedDrawn;
     return value;
 }
 
@@ -42,8 +43,8 @@ public:
 
 void drawFrom(const std::vector<int>& draws)
 {
-    g_draws = draws;
-    g_drawn = 0;
+    g_fixedDraws = draws;
+    g_fixedDrawn = 0;
     GameRandom::setSource(fixedDraw);
 }
 
@@ -221,7 +222,7 @@ TEST_F(FishCatchTest, RollsCaptureBelowTheChanceAndNeverAnInflatedPuffer)
     drawFrom({ 0 });
     EXPECT_FALSE(puffer->tryNetCatch(net()));
     EXPECT_EQ(g->getCatchCounter(), 0);
-    EXPECT_EQ(g_drawn, 1u);
+    EXPECT_EQ(g_fixedDrawn, 1u);
     EXPECT_TRUE(puffer->isAlive());
 }
 

@@ -38,7 +38,7 @@ PlistDictionary path(int members)
 // every other draw of that spawn.
 int s_calls = 0;
 int s_drawsPerSpawn = 2;
-int scriptedDraw()
+int scriptedSpawnDraw()
 {
     const int call = s_calls++;
     return call % s_drawsPerSpawn == 0 ? call / s_drawsPerSpawn % 100 : 0;
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(FishGroupTest, SpawnsFollowTheStagesCumulativePercents)
 {
-    GameRandom::setSource(scriptedDraw);
+    GameRandom::setSource(scriptedSpawnDraw);
     for (int i = 0; i < 100; ++i) {
         group->spawn(1);
     }
@@ -122,7 +122,7 @@ TEST_F(FishGroupTest, SpawnsFollowTheStagesCumulativePercents)
 
 TEST_F(FishGroupTest, OneBigFishAtATimeUntilTheEighteenthSpawn)
 {
-    GameRandom::setSource(scriptedDraw);
+    GameRandom::setSource(scriptedSpawnDraw);
     // Spawn i draws r = i mod 100 + 1: spawns 0-49 pick rays, the rest small fish.
     group->spawn(2);
     EXPECT_EQ(fishByKind()[1], 1);
@@ -176,7 +176,7 @@ TEST_F(FishGroupTest, GoldenVariantsComeFromTheChestRowsOfTheirClass)
 
 TEST_F(FishGroupTest, FishEnteringOnTheRightHeadLeftWithMirroredOffsets)
 {
-    GameRandom::setSource(scriptedDraw);
+    GameRandom::setSource(scriptedSpawnDraw);
     group->setEntryPoint(CCPoint(470, 100));
     group->spawn(1);
     CCArray* fish = scene->objectsInGroup("GroupFishActor");

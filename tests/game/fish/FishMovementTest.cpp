@@ -21,14 +21,14 @@ using velorin_test::FakeFishHost;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kMovementFrame = 1.0f / 60.0f;
 
 // Steps until the fish leaves play or the frames run out; the frames run.
 int run(const std::function<void(float)>& step, FakeFishHost& fish, int frames)
 {
     int n = 0;
     while (n < frames && fish.removals == 0) {
-        step(kFrame);
+        step(kMovementFrame);
         ++n;
     }
     return n;
@@ -163,7 +163,7 @@ TEST(FishMovementTest, TargetOrbitUsesTheTargetForItsPerimeter)
     EXPECT_NEAR(fish.position.y, 433.712f, 0.01f);
     // Removed before moving once it has passed more than one lap.
     movement.laps = 2;
-    swim(movement, kFrame);
+    swim(movement, kMovementFrame);
     EXPECT_EQ(fish.removals, 1);
 }
 
@@ -219,7 +219,7 @@ TEST(FishMovementTest, AnEllipseWithoutSizeLeavesPlayInsteadOfDividingByZero)
         movement.setRadiusList(list);
         list->release();
         movement.swimPattern = pattern;
-        swim(movement, kFrame);
+        swim(movement, kMovementFrame);
         EXPECT_EQ(fish.removals, 1);
         EXPECT_TRUE(std::isfinite(fish.position.x) && std::isfinite(fish.position.y));
         EXPECT_EQ(log.lines().size(), 1u) << log.text();
@@ -330,20 +330,20 @@ TEST(FishMovementTest, BurstAndGlideStrokesGlidesAndStopsAtItsEnd)
     move->endPosition = CCPoint(10, 0);
     follow(movement, trackWith(move, CCPoint(0, 0)));
     // A stroke frame: a = 60 - 60 dt = 59; x moves by (100 + a dt) dt.
-    movement.trackStep(kFrame);
+    movement.trackStep(kMovementFrame);
     EXPECT_NEAR(movement.acceleration, 59.0f, 0.001f);
     EXPECT_NEAR(fish.position.x, (100.0f + 59.0f / 60.0f) / 60.0f, 0.0001f);
     EXPECT_NEAR(movement.strokeSpeed, 100.0f + 2.0f * 59.0f / 60.0f, 0.001f);
     // A glide frame holds the stroke's last frame and slows by 2 x 30 dt.
     fish.frame = 5;
     const float before = movement.strokeSpeed;
-    movement.trackStep(kFrame);
+    movement.trackStep(kMovementFrame);
     EXPECT_EQ(fish.frame, 3);
     EXPECT_NEAR(movement.strokeSpeed, before - 1.0f, 0.001f);
     EXPECT_EQ(fish.replays, 0);
     // Slowed to the original speed: the stroke animation starts again.
     fish.frame = 5;
-    movement.trackStep(kFrame);
+    movement.trackStep(kMovementFrame);
     EXPECT_EQ(fish.replays, 1);
     EXPECT_EQ(movement.acceleration, 60.0f);
     // Past the end: set onto the end point and removed.
@@ -430,7 +430,7 @@ TEST(FishMovementTest, TrackEllipseFollowsItsOwnRadiusDuringAFormation)
     flat->type = MoveDataBase::kEllipse;
     flat->speed = 100;
     follow(movement, trackWith(flat, CCPoint(100, 100)));
-    movement.trackStep(kFrame);
+    movement.trackStep(kMovementFrame);
     EXPECT_EQ(fish.removals, 1);
     EXPECT_EQ(log.lines().size(), 1u);
 }

@@ -30,10 +30,13 @@ using velorin_test::OddsEndpoints;
 using velorin_test::Reply;
 
 // The draws the next catch decisions take, then kMax when they run out.
-std::vector<int> g_draws;
-std::size_t g_drawn = 0;
+std::vector<int> g_catchDraws;
+std::size_t g_catchDrawn = 0;
 
-int scriptedDraw() { return g_drawn < g_draws.size() ? g_draws[g_drawn++] : GameRandom::kMax; }
+int scriptedCatchDraw()
+{
+    return g_catchDrawn < g_catchDraws.size() ? g_catchDraws[g_catchDrawn++] : GameRandom::kMax;
+}
 
 // Counts the answers to its version queries, so a test can wait for one.
 class Handler : public FishNetCollideHandler {
@@ -172,15 +175,15 @@ TEST_F(CatchOddsTest, CatchDecisionTable)
     Handler handler;
     // Made before the draws are scripted: the player draws as it is built.
     PlayerActor* player = PlayerActor::sharedPlayerActor();
-    GameRandom::setSource(scriptedDraw);
+    GameRandom::setSource(scriptedCatchDraw);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         handler.initWithScene(c.scene);
         player->setTotalConsume(c.consumed);
-        g_draws = c.draws;
-        g_drawn = 0;
+        g_catchDraws = c.draws;
+        g_catchDrawn = 0;
         EXPECT_EQ(handler.judgeCatchFishes(c.level, c.fishes), c.caught);
-        EXPECT_EQ(g_drawn, c.drawsTaken);
+        EXPECT_EQ(g_catchDrawn, c.drawsTaken);
     }
 }
 

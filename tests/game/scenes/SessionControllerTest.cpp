@@ -29,7 +29,7 @@ using namespace engine2d;
 
 namespace {
 
-constexpr float kFrame = static_cast<float>(FrameClock::kRefreshPeriod);
+constexpr float kSessionFrame = static_cast<float>(FrameClock::kRefreshPeriod);
 
 // Fixed draws: small ones, below every catch chance, and ones whose last
 // four digits are 9996 to 9999, above them. Both vary in their lowest bits,
@@ -205,7 +205,7 @@ TEST_F(GameSessionTest, ACatchingNetTakesTheFishUnderItOnceInOnePass)
     ASSERT_TRUE(net->isCatching());
     const int energy = net->getEnergy();
 
-    session->updateGroups(kFrame);
+    session->updateGroups(kSessionFrame);
     EXPECT_FALSE(fish->isAlive()) << "the fish's own roll caught it";
     EXPECT_EQ(fish->getAnimationIndex(), BaseFishActorBase::kDeathAnimation);
     EXPECT_GE(fish->getHitPart(), 0);
@@ -233,7 +233,7 @@ TEST_F(GameSessionTest, ABulletAtTheEndOfItsRangeOpensANetThatCatchesTheFishTher
     // Its whole range in this frame.
     bullet->setSpeed(bullet->getRange() * 61);
 
-    session->updateGroups(kFrame);
+    session->updateGroups(kSessionFrame);
     EXPECT_FALSE(bullet->isAlive());
     CCArray* nets = scene->objectsInGroup("GroupFishNetActor");
     ASSERT_EQ(nets->count(), 1u) << "the bullet opened its net";
@@ -265,7 +265,7 @@ TEST_F(GameSessionTest, AChestFishLosesHitPointsOnlyToOrdinaryNets)
         ASSERT_NE(net, nullptr);
         net->setNetKind(kind);
         scene->addObject(net);
-        session->updateGroups(kFrame);
+        session->updateGroups(kSessionFrame);
         EXPECT_EQ(fish->getHitPoints(), kind == 0 ? -2 : 5);
         EXPECT_EQ(net->getEnergy(), 100 - 18);
         fish->deactivate();
@@ -297,7 +297,7 @@ TEST_F(GameSessionTest, WithTheCatchModelOnSpentHitPointsTakeAChestFishAtOnceAnd
     scene->addObject(net);
     scene->addObject(empty);
 
-    session->updateGroups(kFrame);
+    session->updateGroups(kSessionFrame);
     model->setCatchModelOn(false);
     EXPECT_EQ(fish->getHitPoints(), -2);
     EXPECT_FALSE(fish->isAlive()) << "captured by the damage";
@@ -333,7 +333,7 @@ TEST_F(GameSessionTest, AStageOneRoundPlaysWavesEndsSpeedsUpClearsAndHandsOverTo
     double t = 0;
     for (int frame = 1; frame <= 440 * 60 && nextRoundAt < 0; ++frame) {
         tick();
-        t = frame * static_cast<double>(kFrame);
+        t = frame * static_cast<double>(kSessionFrame);
         mostFish = std::max(mostFish, count(scene, "GroupFishActor"));
         if (running<FishSeasonSessionController>(scene)) {
             seasonSeen = true;
@@ -397,11 +397,11 @@ TEST_F(GameSessionTest, AStageOneRoundPlaysWavesEndsSpeedsUpClearsAndHandsOverTo
 
     // A wave on the first frame, then one every 6 s until the round ends.
     ASSERT_GE(waves.size(), 2u);
-    EXPECT_LE(waves.front(), 2 * kFrame);
+    EXPECT_LE(waves.front(), 2 * kSessionFrame);
     EXPECT_GE(waves.back(), 294.0);
     EXPECT_LE(waves.back(), roundOverAt) << "no wave once the round is over";
     for (size_t i = 1; i < waves.size(); ++i) {
-        EXPECT_NEAR(waves[i] - waves[i - 1], 6.0, 2 * kFrame) << "wave " << i;
+        EXPECT_NEAR(waves[i] - waves[i - 1], 6.0, 2 * kSessionFrame) << "wave " << i;
     }
     EXPECT_GT(mostFish, 0u);
     // The seconds left count down from 299 to 0, sampled mid-second.
@@ -416,7 +416,7 @@ TEST_F(GameSessionTest, AStageOneRoundPlaysWavesEndsSpeedsUpClearsAndHandsOverTo
     EXPECT_FLOAT_EQ(speeds.front().second, 3.0f);
     for (size_t i = 1; i < speeds.size(); ++i) {
         EXPECT_FLOAT_EQ(speeds[i].second, speeds[i - 1].second + 1) << i;
-        EXPECT_NEAR(speeds[i].first - speeds[i - 1].first, 2.0, 2 * kFrame) << i;
+        EXPECT_NEAR(speeds[i].first - speeds[i - 1].first, 2.0, 2 * kSessionFrame) << i;
     }
     // The field clears, the formation phase runs its library and ends, and
     // the next round begins.
@@ -425,7 +425,7 @@ TEST_F(GameSessionTest, AStageOneRoundPlaysWavesEndsSpeedsUpClearsAndHandsOverTo
     EXPECT_TRUE(formationFishSeen);
     ASSERT_GT(formationEndAt, clearAt);
     EXPECT_NEAR(formationEndAt - clearAt, 30.0, 1.0) << "the stage libraries play for 30 s";
-    EXPECT_GT(nextRoundAt, formationEndAt - kFrame);
+    EXPECT_GT(nextRoundAt, formationEndAt - kSessionFrame);
 }
 
 TEST_F(GameSessionTest, InTheTrackLibraryModeAFishSeasonStopsInItsFirstFrame)
@@ -436,7 +436,7 @@ TEST_F(GameSessionTest, InTheTrackLibraryModeAFishSeasonStopsInItsFirstFrame)
     season->initWithDelegate(nullptr, scene);
     season->start();
     GameRandom::setSource(lowDraw);
-    season->update(kFrame);
+    season->update(kSessionFrame);
     EXPECT_FALSE(season->isStarted());
     EXPECT_FLOAT_EQ(season->getPhaseClock(), 0) << "nothing else ran";
     season->release();
@@ -460,23 +460,23 @@ TEST_F(GameSessionTest, WithoutTrackLibrariesTheSeasonFollowsHowWellThePlayerDid
         auto* season = new FishSeasonSessionController();
         season->initWithDelegate(nullptr, scene);
         season->start();
-        season->update(kFrame);
+        season->update(kSessionFrame);
         EXPECT_EQ(season->getPhase(), c.phaseAfterFirstFrame);
         EXPECT_GT(count(scene, "GroupFishActor"), 0u) << "a group came";
         if (c.phaseAfterFirstFrame == 1) {
             // Ten seconds later and once the field is clear, the left group.
             for (int i = 0; i < 600; ++i) {
-                season->update(kFrame);
+                season->update(kSessionFrame);
             }
             EXPECT_EQ(season->getPhase(), 1) << "the field is not clear";
             scene->removeAllActors();
-            season->update(kFrame);
+            season->update(kSessionFrame);
             EXPECT_EQ(season->getPhase(), 3);
             EXPECT_FLOAT_EQ(season->getPhaseClock(), 0);
             EXPECT_GT(count(scene, "GroupFishActor"), 0u);
         }
         scene->removeAllActors();
-        season->update(kFrame);
+        season->update(kSessionFrame);
         EXPECT_EQ(season->isStarted(), c.phaseAfterFirstFrame == 1)
             << "the centred group's season ends with a clear field; the edge groups' waits 15 s";
         season->stop();

@@ -14,25 +14,11 @@
 #include "game/weapons/WeaponNotification.h"
 #include "tests/game/player/PlayerFixture.h"
 #include "tests/game/weapons/WeaponFixture.h"
+#include "tests/support/FrameSheet.h"
 
 using namespace engine2d;
 
 namespace {
-
-// A sprite-frame sheet of the frames, each the whole of its image.
-std::string frameSheet(const std::vector<std::string>& frames)
-{
-    std::string body;
-    for (const std::string& name : frames) {
-        body += "<key>" + name
-            + "</key><dict><key>frame</key><string>{{0,0},{8,8}}</string>"
-              "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-              "<key>sourceSize</key><string>{8,8}</string></dict>";
-    }
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
-        + body
-        + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>\n";
-}
 
 struct Listener : WeaponNotification {
     void weaponSwitchedIn(WeaponBase*) override { ++switchedIn; }
@@ -54,7 +40,7 @@ protected:
             frames.push_back("actor_cannon1_" + std::to_string(level) + "2.png");
         }
         std::string image = readFile(bundle.path() + "/sheet.png");
-        bundle.write("effect.plist", frameSheet(frames));
+        bundle.write("effect.plist", velorin_test::frameSheet(frames));
         bundle.write("effect.png", image);
         for (const char* picture : { "ui_button_63.png", "ui_button_65.png", "ui_button_66.png" }) {
             bundle.write(picture, image);
