@@ -11,6 +11,7 @@
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
@@ -22,6 +23,8 @@
 #include "framework/sprites/QNSprite.h"
 #include "game/actors/ActorBaseClasses.h"
 #include "game/fish/FishClasses.h"
+#include "game/fish/FishFactoryManager.h"
+#include "game/fish/FishGroup.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerServices.h"
@@ -153,6 +156,10 @@ GameSceneBase::~GameSceneBase()
         player->setGameScene(nullptr);
     }
     GameSceneServices::shared().userCenterLoginAndSaveUserData();
+    // The fish groups and the formation waves must not put fish into a scene
+    // that is gone.
+    FishGroup::forgetScene(this);
+    FishFactoryManager::forgetScene(this);
     // Late callbacks must not reach a scene that is gone.
     if (g_sharedGameScene == this) {
         g_sharedGameScene = nullptr;
@@ -189,6 +196,13 @@ bool GameSceneBase::initWithStage(const std::string& definitionName, int stage)
     if (CCDictionary* settings = CCDictionary::createWithContentsOfFile(settingsName)) {
         SceneSettingDataModel::sharedSceneSettingDataModel()->initWithDictionary(settings);
     }
+    // The fish groups and the formation waves put their fish here. The
+    // formation manager is given the scene whatever "useNewPath" says: the
+    // player's track-library mode is always on, so formation phases run on
+    // every stage, and without the scene their fish would go to whatever
+    // scene is current.
+    FishGroup::sharedFishGroup()->setScene(this);
+    FishFactoryManager::sharedFishFactoryManager()->setScene(this);
     GameSetting::sharedGameSetting()->loadStageTables(stage);
     m_coinMultiplier = SceneSettingDataModel::sharedSceneSettingDataModel()->getOddNumber();
     prepareBatchNodes();
@@ -253,8 +267,12 @@ void GameSceneBase::startPlay()
     if (getSceneKind() == kGameScene) {
         if (m_tutorial) {
             // The tutorial runs its own session.
-            warmUpBulletPool();
-            return;
+            if (GameSceneServices::shared().startTutorial(*this)) {
+                warmUpBulletPool();
+                return;
+            }
+            report("no tutorial is installed; the first game plays normal rounds");
+            m_tutorial = false;
         }
         if (m_pendingBoard) {
             showPendingBoard();

@@ -83,6 +83,7 @@ public:
     virtual engine2d::CCArray* getAttackTableRows() { return m_attackTableRows; }
     virtual engine2d::CCArray* getFishTableRows() { return m_fishTableRows; }
     virtual engine2d::CCArray* getIncentiveTableRows() { return m_incentiveTableRows; }
+    // The track scale: the stage track files are scaled by it as they load.
     virtual float getScaleFactor() { return m_scaleFactor; }
     virtual void setScaleFactor(float value) { m_scaleFactor = value; }
     virtual std::vector<float> getFishExpectation() { return m_fishExpectation; }
