@@ -51,7 +51,7 @@ PlistDictionary unit(double delay, int wave)
 }
 
 int s_draw = 0;
-int fixedDraw() { return s_draw; }
+int constantDraw() { return s_draw; }
 
 } // namespace
 
@@ -62,7 +62,7 @@ protected:
         FishWorld::SetUp();
         // Library index 1 + trunc(4 x draw / 2^31): 0 picks the first.
         s_draw = 0;
-        GameRandom::setSource(fixedDraw);
+        GameRandom::setSource(constantDraw);
         player()->setNewPathMode(1);
         player()->setFormationPhase(true);
         manager = new FishFactoryManager();
