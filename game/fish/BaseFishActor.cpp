@@ -87,11 +87,11 @@ void BaseFishActor::freeSwim(float dt)
     }
     if (m_scared) {
         m_scareTime += dt;
-        m_speedFactor = m_sizeClass == kSmall ? 1.2f : (m_sizeClass == kMedium ? 0.8f : 0.6f);
+        m_movement.speedFactor = m_sizeClass == kSmall ? 1.2f : (m_sizeClass == kMedium ? 0.8f : 0.6f);
         if (m_scareTime >= kScareTime) {
             m_scared = 0;
             m_scareTime = 0;
-            m_speedFactor = kCalmSpeedFactor;
+            m_movement.speedFactor = kCalmSpeedFactor;
             if (kindId() == kPufferId) {
                 setAnimationIndex(kDeflateAnimation);
                 if (m_sprite) {
@@ -101,7 +101,7 @@ void BaseFishActor::freeSwim(float dt)
             }
         }
     }
-    switch (m_swimPattern) {
+    switch (m_movement.swimPattern) {
     case kSwimStraight:
         swimStraight(dt);
         break;
@@ -110,7 +110,8 @@ void BaseFishActor::freeSwim(float dt)
         const float margin = isPad() ? 286 : 128;
         const float x = getPosition().x;
         if (m_alive
-            && (m_headingRight ? x > VisibleRect::getVisibleRect().size.width + margin : x < -margin)) {
+            && (m_movement.headingRight ? x > VisibleRect::getVisibleRect().size.width + margin
+                                        : x < -margin)) {
             deactivate();
         }
         break;

@@ -116,8 +116,8 @@ void reportLevelReached(PlayerActorBase* player)
 
 BaseFishActorBase::~BaseFishActorBase()
 {
-    for (CCObject* object : { static_cast<CCObject*>(m_poisonNet), static_cast<CCObject*>(m_radiusList),
-             m_trackData, m_formationInfo, static_cast<CCObject*>(m_attachedEffects) }) {
+    for (CCObject* object :
+        { static_cast<CCObject*>(m_poisonNet), m_formationInfo, static_cast<CCObject*>(m_attachedEffects) }) {
         if (object) {
             object->release();
         }
@@ -133,7 +133,7 @@ bool BaseFishActorBase::initWithName(const std::string& spriteName, const std::s
     }
     setGroup(kGroup);
     m_sizeClass = kSmall;
-    m_speed = 100.0f;
+    m_movement.speed = 100.0f;
     m_hitPart = -1;
     m_scared = 0;
     m_hitPoints = 0;
@@ -164,7 +164,7 @@ void BaseFishActorBase::activate()
     BaseActor::activate();
     m_scared = 0;
     m_scareTime = 0;
-    m_speedFactor = kCalmSpeedFactor;
+    m_movement.speedFactor = kCalmSpeedFactor;
     m_ownerSeat = kMainSeat;
     setRetained(m_poisonNet, static_cast<FishNetActorBase*>(nullptr));
     const ChestRewardTable& chests = GameSetting::sharedGameSetting()->chestRewardTable;
@@ -222,12 +222,12 @@ void BaseFishActorBase::update(float dt)
     if (!m_alive) {
         return;
     }
-    if (m_fleeing) {
+    if (m_movement.fleeing) {
         moveFlee(dt);
-    } else if (m_returning) {
+    } else if (m_movement.returning) {
         moveReturn(dt);
     } else {
-        switch (m_moveType) {
+        switch (m_movement.moveType) {
         case kMoveStraight:
             stepStraight(dt);
             break;
@@ -283,31 +283,21 @@ void BaseFishActorBase::followAttachedEffects()
 
 void BaseFishActorBase::applyTrackConfig(CCDictionary* path)
 {
-    CCArray* radii = path ? dynamic_cast<CCArray*>(path->objectForKey("Radius")) : nullptr;
-    setRetained(m_radiusList, radii);
+    m_movement.setRadiusList(path ? dynamic_cast<CCArray*>(path->objectForKey("Radius")) : nullptr);
     auto text = [path](const char* key) {
         return path ? dynamic_cast<CCString*>(path->objectForKey(key)) : nullptr;
     };
     CCString* speed = text("speed");
-    m_speed = speed ? speed->floatValue() : 0;
+    m_movement.speed = speed ? speed->floatValue() : 0;
     CCString* pattern = text("MoveDict");
-    m_swimPattern = pattern ? pattern->intValue() : kSwimStraight;
+    m_movement.swimPattern = pattern ? pattern->intValue() : kSwimStraight;
     CCString* upper = text("onTheRrc");
-    m_onUpperArc = upper && std::string(upper->getCString()) != "0";
+    m_movement.upperHalf = upper && std::string(upper->getCString()) != "0";
     CCString* angle = text("Angle");
-    m_straightAngle = angle ? angle->floatValue() : kNoAngle;
+    m_movement.straightAngle = angle ? angle->floatValue() : kNoAngle;
 }
 
-CCPoint BaseFishActorBase::radiusAt(int index)
-{
-    if (inTrackMode() || !m_radiusList || m_radiusList->count() == 0) {
-        return CCPointZero;
-    }
-    const int last = static_cast<int>(m_radiusList->count()) - 1;
-    const int i = index < 0 ? 0 : (index > last ? last : index);
-    auto* text = dynamic_cast<CCString*>(m_radiusList->objectAtIndex(i));
-    return text ? CCPointFromString(text->getCString()) : CCPointZero;
-}
+CCPoint BaseFishActorBase::radiusAt(int index) { return m_movement.radiusAt(index); }
 
 void BaseFishActorBase::prepareEntry()
 {
@@ -315,20 +305,21 @@ void BaseFishActorBase::prepareEntry()
     m_score = entryAt(settings->fishScore, m_kindIndex, m_score, "the fish-score list");
     m_expectation
         = entryAt(settings->getFishExpectation(), m_kindIndex, m_expectation, "the expectation list");
-    m_arcAngle = 180;
-    m_upperArcAngle = 0;
-    m_lowerArcAngle = 360;
-    m_laps = 0;
-    m_speedFactor = kCalmSpeedFactor;
+    m_movement.arcAngle = 180;
+    m_movement.upperArcAngle = 0;
+    m_movement.lowerArcAngle = 360;
+    m_movement.laps = 0;
+    m_movement.speedFactor = kCalmSpeedFactor;
 }
 
 void BaseFishActorBase::headAwayFromTarget()
 {
     // The shift keeps the vector from vanishing when the fish stands on its target.
-    const CCPoint away = ccpNormalize(
-        CCPoint(getPosition().x - (m_targetPoint.x + 0.1f), getPosition().y - (m_targetPoint.y + 0.1f)));
-    m_headingAngle = std::atan2(away.x, away.y) * 180 / kPi;
-    m_leaving = false;
+    const CCPoint target = m_movement.targetPoint;
+    const CCPoint away
+        = ccpNormalize(CCPoint(getPosition().x - (target.x + 0.1f), getPosition().y - (target.y + 0.1f)));
+    m_movement.headingAngle = std::atan2(away.x, away.y) * 180 / kPi;
+    m_movement.leaving = false;
 }
 
 void BaseFishActorBase::setupEntry()
@@ -340,9 +331,10 @@ void BaseFishActorBase::setupEntry()
 void BaseFishActorBase::setupEntryFromSide()
 {
     prepareEntry();
-    m_radiusIndex = 0;
+    m_movement.radiusIndex = 0;
     const float reach = radiusAt(0).x;
-    m_orbitCentre = CCPoint(getPosition().x + (m_headingRight ? reach : -reach), getPosition().y);
+    m_movement.orbitCentre
+        = CCPoint(getPosition().x + (m_movement.headingRight ? reach : -reach), getPosition().y);
     headAwayFromTarget();
 }
 

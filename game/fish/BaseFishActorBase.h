@@ -13,8 +13,9 @@
 //
 // Two systems move a fish, chosen every frame by the game-side update: the
 // free-swim patterns of a path dictionary, and the track movers of a
-// formation wave. Their operations are declared here and live in
-// BaseFishActorMovement.cpp.
+// formation wave. Both run in the fish's FishMovement, which is the one home
+// of the movement state: the fish's movement accessors and operations read
+// and write it there (BaseFishActorMovement.cpp).
 #pragma once
 
 #include <memory>
@@ -41,10 +42,8 @@ public:
     static constexpr const char* kGroup = "GroupFishActor";
     // The seat of the main player; 0 and 1 are the two-player seats.
     static constexpr int kMainSeat = 4;
-    // The straight angle that means "none configured".
-    static constexpr float kNoAngle = 361;
-    // The speed factor of a calm fish.
-    static constexpr float kCalmSpeedFactor = 0.6f;
+    static constexpr float kNoAngle = FishMovement::kNoAngle;
+    static constexpr float kCalmSpeedFactor = FishMovement::kCalmSpeedFactor;
 
     // Size classes.
     enum SizeClass { kSmall = 1, kMedium = 2, kLarge = 3, kSpecial = 4 };
@@ -68,7 +67,7 @@ public:
     // Animations of the fish sprites.
     enum Animation { kSwimAnimation = 0, kDeathAnimation = 1, kInflateAnimation = 2, kDeflateAnimation = 4 };
 
-    BaseFishActorBase() = default;
+    BaseFishActorBase();
     ~BaseFishActorBase() override;
 
     // The track-mode step: a dead fish keeps its death animation (a grouper of
@@ -140,18 +139,18 @@ public:
 
     virtual int getScore() { return m_score; }
     virtual void setScore(int score) { m_score = score; }
-    virtual engine2d::CCPoint getEntryOffset() { return m_entryOffset; }
-    virtual void setEntryOffset(const engine2d::CCPoint& offset) { m_entryOffset = offset; }
+    virtual engine2d::CCPoint getEntryOffset() { return m_movement.entryOffset; }
+    virtual void setEntryOffset(const engine2d::CCPoint& offset) { m_movement.entryOffset = offset; }
     virtual engine2d::CCPoint getSecondPoint() { return m_secondPoint; }
     virtual void setSecondPoint(const engine2d::CCPoint& point) { m_secondPoint = point; }
     virtual int getHitPart() { return m_hitPart; }
     virtual void setHitPart(int part) { m_hitPart = part; }
-    virtual bool isHeadingRight() { return m_headingRight; }
-    virtual void setHeadingRight(bool right) { m_headingRight = right; }
+    virtual bool isHeadingRight() { return m_movement.headingRight; }
+    virtual void setHeadingRight(bool right) { m_movement.headingRight = right; }
     virtual int getSizeClass() { return m_sizeClass; }
     virtual void setSizeClass(int sizeClass) { m_sizeClass = sizeClass; }
-    virtual float getRadiusOffset() { return m_radiusOffset; }
-    virtual void setRadiusOffset(float offset) { m_radiusOffset = offset; }
+    virtual float getRadiusOffset() { return m_movement.radiusOffset; }
+    virtual void setRadiusOffset(float offset) { m_movement.radiusOffset = offset; }
     virtual int getKindIndex() { return m_kindIndex; }
     virtual int getOwnerSeat() { return m_ownerSeat; }
     virtual void setOwnerSeat(int seat) { m_ownerSeat = seat; }
@@ -173,8 +172,8 @@ public:
     virtual void setIntPropertyC(int value) { m_intPropertyC = value; }
     virtual bool getFlagProperty() { return m_flagProperty; }
     virtual void setFlagProperty(bool value) { m_flagProperty = value; }
-    virtual engine2d::CCPoint getTargetPoint() { return m_targetPoint; }
-    virtual void setTargetPoint(const engine2d::CCPoint& point) { m_targetPoint = point; }
+    virtual engine2d::CCPoint getTargetPoint() { return m_movement.targetPoint; }
+    virtual void setTargetPoint(const engine2d::CCPoint& point) { m_movement.targetPoint = point; }
     virtual float getExpectation() { return m_expectation; }
     virtual void setExpectation(float expectation) { m_expectation = expectation; }
 
@@ -221,12 +220,12 @@ public:
     virtual void setCatchTag(double tag) { m_catchTag = tag; }
 
     // Free-swim state that the game side reads.
-    int getSwimPattern() const { return m_swimPattern; }
-    float getSpeed() const { return m_speed; }
-    float getSpeedFactor() const { return m_speedFactor; }
+    int getSwimPattern() const { return m_movement.swimPattern; }
+    float getSpeed() const { return m_movement.speed; }
+    float getSpeedFactor() const { return m_movement.speedFactor; }
     int getScared() const { return m_scared; }
-    float getStraightAngle() const { return m_straightAngle; }
-    engine2d::CCArray* getRadiusList() const { return m_radiusList; }
+    float getStraightAngle() const { return m_movement.straightAngle; }
+    engine2d::CCArray* getRadiusList() const { return m_movement.getRadiusList(); }
     engine2d::CCObject* getFormationInfo() const { return m_formationInfo; }
     void setFormationInfo(engine2d::CCObject* info);
 
@@ -253,12 +252,9 @@ protected:
     void removeWhenDone(engine2d::CCNode* node);
 
     int m_score = 0;
-    engine2d::CCPoint m_entryOffset;
     engine2d::CCPoint m_secondPoint;
     int m_hitPart = -1;
-    bool m_headingRight = false;
     int m_sizeClass = kSmall;
-    float m_radiusOffset = 0;
     int m_kindIndex = 0;
     int m_ownerSeat = kMainSeat;
     int m_spawnSerial = 0;
@@ -270,56 +266,29 @@ protected:
     int m_intPropertyB = 0;
     int m_intPropertyC = 0;
     bool m_flagProperty = false;
-    engine2d::CCPoint m_targetPoint;
     float m_expectation = 0.1f;
     bool m_drifting = false;
     double m_catchTag = 0;
     FishNetActorBase* m_poisonNet = nullptr; // retained
 
-    // Free swimming and the scare reaction.
+    // The scare reaction and the spiral into a swirl.
     int m_scared = 0;
     float m_scareTime = 0;
-    float m_speedFactor = kCalmSpeedFactor;
-    float m_speed = 100;
-    int m_swimPattern = kSwimStraight;
-    engine2d::CCArray* m_radiusList = nullptr; // retained; texts "{x,y}"
-    int m_radiusIndex = 0;
-    engine2d::CCPoint m_orbitCentre;
-    int m_laps = 0;
-    float m_arcAngle = 180;
-    float m_upperArcAngle = 0;
-    float m_lowerArcAngle = 360;
-    float m_headingAngle = 0;
-    bool m_onUpperArc = false;
-    bool m_leaving = false;
     float m_driftAngle = 0;
     float m_driftRadius = 0;
     engine2d::CCPoint m_driftCentre;
-    float m_straightAngle = kNoAngle;
-
-    // Track movement (formation waves).
-    int m_moveType = kMoveStraight;
-    bool m_composite = false;
-    int m_partIndex = 0;
-    engine2d::CCObject* m_trackData = nullptr; // retained
-    float m_curveTime = 0;
-    float m_curveElapsed = 0;
-    engine2d::CCPoint m_heading;
-    bool m_fleeing = false;
-    bool m_returning = false;
 
     engine2d::CCObject* m_formationInfo = nullptr; // retained
     engine2d::CCArray* m_attachedEffects = nullptr; // retained while active
 
+    // How the fish's movement reaches the fish; made before the movement
+    // that keeps a pointer to it.
+    std::unique_ptr<FishMovementHost> m_movementHost;
+    // All of the fish's movement state: speed and speed factor, the path
+    // dictionary's pattern and radii, the entry and arc state, the track
+    // being followed and the flee and return curves.
+    FishMovement m_movement;
+
 private:
     class MovementHost;
-    class MovementStep;
-    // The movers work on their own copy of the movement state: a step
-    // copies the fish's state in and the result back out.
-    FishMovement& movement();
-    void loadMovement();
-    void storeMovement();
-
-    std::unique_ptr<FishMovementHost> m_movementHost;
-    std::unique_ptr<FishMovement> m_movement;
 };

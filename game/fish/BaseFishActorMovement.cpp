@@ -1,7 +1,6 @@
 // The movement of a fish: the free-swim patterns of a path dictionary and
-// the track movers of a formation wave, run by the fish's FishMovement. The
-// fish keeps the state its entry set-up writes; each movement operation
-// copies that state into the movement, runs it and copies the result back.
+// the track movers of a formation wave, run by the fish's FishMovement, which
+// holds the state they work on.
 #include "game/fish/BaseFishActorBase.h"
 
 #include "engine2d/support/VisibleRect.h"
@@ -56,109 +55,24 @@ private:
     BaseFishActorBase* m_fish;
 };
 
-// Copies the fish's state into its movement for one operation and back.
-class BaseFishActorBase::MovementStep {
-public:
-    explicit MovementStep(BaseFishActorBase* fish)
-        : m_fish(fish)
-        , m_movement(fish->movement())
-    {
-        fish->loadMovement();
-    }
-    ~MovementStep() { m_fish->storeMovement(); }
-    MovementStep(const MovementStep&) = delete;
-    MovementStep& operator=(const MovementStep&) = delete;
-
-    FishMovement* operator->() { return &m_movement; }
-
-private:
-    BaseFishActorBase* m_fish;
-    FishMovement& m_movement;
-};
-
-FishMovement& BaseFishActorBase::movement()
+BaseFishActorBase::BaseFishActorBase()
+    : m_movementHost(std::make_unique<MovementHost>(this))
+    , m_movement(m_movementHost.get())
 {
-    if (!m_movement) {
-        m_movementHost = std::make_unique<MovementHost>(this);
-        m_movement = std::make_unique<FishMovement>(m_movementHost.get());
-    }
-    return *m_movement;
-}
-
-void BaseFishActorBase::loadMovement()
-{
-    FishMovement& m = *m_movement;
-    m.speed = m_speed;
-    m.speedFactor = m_speedFactor;
-    m.swimPattern = m_swimPattern;
-    m.setRadiusList(m_radiusList);
-    m.radiusIndex = m_radiusIndex;
-    m.orbitCentre = m_orbitCentre;
-    m.laps = m_laps;
-    m.arcAngle = m_arcAngle;
-    m.upperArcAngle = m_upperArcAngle;
-    m.lowerArcAngle = m_lowerArcAngle;
-    m.headingAngle = m_headingAngle;
-    m.upperHalf = m_onUpperArc;
-    m.leaving = m_leaving;
-    m.straightAngle = m_straightAngle;
-    m.targetPoint = m_targetPoint;
-    m.entryOffset = m_entryOffset;
-    m.radiusOffset = m_radiusOffset;
-    m.headingRight = m_headingRight;
-    m.moveType = m_moveType;
-    m.composite = m_composite;
-    m.partIndex = m_partIndex;
-    m.curveTime = m_curveTime;
-    m.curveElapsed = m_curveElapsed;
-    m.heading = m_heading;
-    m.fleeing = m_fleeing;
-    m.returning = m_returning;
-}
-
-void BaseFishActorBase::storeMovement()
-{
-    const FishMovement& m = *m_movement;
-    m_speed = m.speed;
-    m_speedFactor = m.speedFactor;
-    m_swimPattern = m.swimPattern;
-    m_radiusIndex = m.radiusIndex;
-    m_orbitCentre = m.orbitCentre;
-    m_laps = m.laps;
-    m_arcAngle = m.arcAngle;
-    m_upperArcAngle = m.upperArcAngle;
-    m_lowerArcAngle = m.lowerArcAngle;
-    m_headingAngle = m.headingAngle;
-    m_onUpperArc = m.upperHalf;
-    m_leaving = m.leaving;
-    m_straightAngle = m.straightAngle;
-    m_targetPoint = m.targetPoint;
-    m_entryOffset = m.entryOffset;
-    m_radiusOffset = m.radiusOffset;
-    m_headingRight = m.headingRight;
-    m_moveType = m.moveType;
-    m_composite = m.composite;
-    m_partIndex = m.partIndex;
-    m_curveTime = m.curveTime;
-    m_curveElapsed = m.curveElapsed;
-    m_heading = m.heading;
-    m_fleeing = m.fleeing;
-    m_returning = m.returning;
 }
 
 void BaseFishActorBase::setTrackData(CCObject* trackData)
 {
-    setRetained(m_trackData, trackData);
-    MovementStep(this)->setTrackData(dynamic_cast<ActorTrackData*>(trackData));
+    m_movement.setTrackData(dynamic_cast<ActorTrackData*>(trackData));
 }
 
-void BaseFishActorBase::applyTrackData() { MovementStep(this)->applyTrackData(); }
+void BaseFishActorBase::applyTrackData() { m_movement.applyTrackData(); }
 
-void BaseFishActorBase::stepStraight(float dt) { MovementStep(this)->stepStraight(dt); }
+void BaseFishActorBase::stepStraight(float dt) { m_movement.stepStraight(dt); }
 
 void BaseFishActorBase::moveStraight(float dt, const CCPoint& direction)
 {
-    MovementStep(this)->moveStraight(dt, direction);
+    m_movement.moveStraight(dt, direction);
 }
 
 void BaseFishActorBase::setSpriteRotation(float degrees)
@@ -168,27 +82,27 @@ void BaseFishActorBase::setSpriteRotation(float degrees)
     }
 }
 
-void BaseFishActorBase::setHeading(const CCPoint& unit) { MovementStep(this)->setHeading(unit); }
+void BaseFishActorBase::setHeading(const CCPoint& unit) { m_movement.setHeading(unit); }
 
-void BaseFishActorBase::moveEllipse(float dt) { MovementStep(this)->moveEllipse(dt); }
+void BaseFishActorBase::moveEllipse(float dt) { m_movement.moveEllipse(dt); }
 
-void BaseFishActorBase::moveUturn(float dt) { MovementStep(this)->moveUturn(dt); }
+void BaseFishActorBase::moveUturn(float dt) { m_movement.moveUturn(dt); }
 
 bool BaseFishActorBase::isStraightLegDone(int initialDirection)
 {
-    return MovementStep(this)->isStraightLegDone(initialDirection);
+    return m_movement.isStraightLegDone(initialDirection);
 }
 
-void BaseFishActorBase::moveCuttle(float dt) { MovementStep(this)->moveCuttle(dt); }
+void BaseFishActorBase::moveCuttle(float dt) { m_movement.moveCuttle(dt); }
 
-void BaseFishActorBase::nextCompositePart() { MovementStep(this)->nextCompositePart(); }
+void BaseFishActorBase::nextCompositePart() { m_movement.nextCompositePart(); }
 
 int BaseFishActorBase::animationForPartChange(int previousAction, int newAction)
 {
-    return movement().animationForPartChange(previousAction, newAction);
+    return m_movement.animationForPartChange(previousAction, newAction);
 }
 
-void BaseFishActorBase::moveBezier(float dt) { MovementStep(this)->moveBezier(dt); }
+void BaseFishActorBase::moveBezier(float dt) { m_movement.moveBezier(dt); }
 
 float BaseFishActorBase::cubicBezier(float p0, float p1, float p2, float p3, float t)
 {
@@ -200,27 +114,27 @@ float BaseFishActorBase::quinticBezier(float p0, float p1, float p2, float p3, f
     return FishMovement::quinticBezier(p0, p1, p2, p3, p4, p5, t);
 }
 
-void BaseFishActorBase::checkPathEnd() { MovementStep(this)->checkPathEnd(); }
+void BaseFishActorBase::checkPathEnd() { m_movement.checkPathEnd(); }
 
-int BaseFishActorBase::maybeFlee() { return MovementStep(this)->maybeFlee(); }
+int BaseFishActorBase::maybeFlee() { return m_movement.maybeFlee(); }
 
-void BaseFishActorBase::startRandomFlee() { MovementStep(this)->startRandomFlee(); }
+void BaseFishActorBase::startRandomFlee() { m_movement.startRandomFlee(); }
 
 void BaseFishActorBase::startFleeAlong(CCObject* curve)
 {
     if (auto* path = dynamic_cast<MoveDataBezier*>(curve)) {
-        MovementStep(this)->startFleeAlong(*path);
+        m_movement.startFleeAlong(*path);
     }
 }
 
-void BaseFishActorBase::moveFlee(float dt) { MovementStep(this)->moveFlee(dt); }
+void BaseFishActorBase::moveFlee(float dt) { m_movement.moveFlee(dt); }
 
-void BaseFishActorBase::buildRandomFleeCurve() { MovementStep(this)->buildRandomFleeCurve(); }
+void BaseFishActorBase::buildRandomFleeCurve() { m_movement.buildRandomFleeCurve(); }
 
 void BaseFishActorBase::buildFleeCurveFrom(CCObject* curve)
 {
     if (auto* path = dynamic_cast<MoveDataBezier*>(curve)) {
-        MovementStep(this)->buildFleeCurveFrom(*path);
+        m_movement.buildFleeCurveFrom(*path);
     }
 }
 
@@ -231,25 +145,25 @@ int BaseFishActorBase::headingQuadrant(const CCPoint& heading)
     return FishMovement::headingQuadrant(heading);
 }
 
-bool BaseFishActorBase::isOffScreen() { return MovementStep(this)->isOffScreen(); }
+bool BaseFishActorBase::isOffScreen() { return m_movement.isOffScreen(); }
 
-void BaseFishActorBase::buildReturnCurve() { MovementStep(this)->buildReturnCurve(); }
+void BaseFishActorBase::buildReturnCurve() { m_movement.buildReturnCurve(); }
 
 void BaseFishActorBase::buildReturnCurveFrom(CCObject* curve)
 {
     if (auto* path = dynamic_cast<MoveDataBezier*>(curve)) {
-        MovementStep(this)->buildReturnCurveFrom(*path);
+        m_movement.buildReturnCurveFrom(*path);
     }
 }
 
-void BaseFishActorBase::moveReturn(float dt) { MovementStep(this)->moveReturn(dt); }
+void BaseFishActorBase::moveReturn(float dt) { m_movement.moveReturn(dt); }
 
-void BaseFishActorBase::swimStraight(float dt) { MovementStep(this)->swimStraight(dt); }
+void BaseFishActorBase::swimStraight(float dt) { m_movement.swimStraight(dt); }
 
-void BaseFishActorBase::swimWaves(float dt) { MovementStep(this)->swimWaves(dt); }
+void BaseFishActorBase::swimWaves(float dt) { m_movement.swimWaves(dt); }
 
-void BaseFishActorBase::swimLoop(float dt) { MovementStep(this)->swimLoop(dt); }
+void BaseFishActorBase::swimLoop(float dt) { m_movement.swimLoop(dt); }
 
-void BaseFishActorBase::swimCentreOrbit(float dt) { MovementStep(this)->swimCentreOrbit(dt); }
+void BaseFishActorBase::swimCentreOrbit(float dt) { m_movement.swimCentreOrbit(dt); }
 
-void BaseFishActorBase::swimTargetOrbit(float dt) { MovementStep(this)->swimTargetOrbit(dt); }
+void BaseFishActorBase::swimTargetOrbit(float dt) { m_movement.swimTargetOrbit(dt); }

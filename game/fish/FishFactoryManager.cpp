@@ -50,6 +50,24 @@ void FishFactoryManager::purgeSharedFishFactoryManager()
     }
 }
 
+void FishFactoryManager::forgetScene(QNScene* scene)
+{
+    if (!s_shared) {
+        return;
+    }
+    if (s_shared->m_scene == scene) {
+        s_shared->m_scene = nullptr;
+    }
+    for (CCArray* factories : { s_shared->m_running, s_shared->m_idle }) {
+        for (unsigned int i = 0; i < factories->count(); ++i) {
+            auto* factory = static_cast<FishFactory*>(factories->objectAtIndex(i));
+            if (factory->getScene() == scene) {
+                factory->setScene(nullptr);
+            }
+        }
+    }
+}
+
 FishFactoryManager::FishFactoryManager()
     : m_idle(new CCArray())
     , m_running(new CCArray())
@@ -98,6 +116,10 @@ void FishFactoryManager::updatePhase(float dt)
                 startFactory(static_cast<ScreenWaveUnitData*>(screen->unitArray->objectAtIndex(i)), m_waves);
             }
         }
+        // The phase is timed from its start: counting the wait for an
+        // empty field as well would end a phase that waited longer than
+        // its length on the next frame, before any of its fish came.
+        m_elapsed = 0.0f;
         m_phaseRunning = true;
         return;
     }

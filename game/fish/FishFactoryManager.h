@@ -21,6 +21,9 @@ class FishFactoryManager : public engine2d::CCObject {
 public:
     static FishFactoryManager* sharedFishFactoryManager();
     static void purgeSharedFishFactoryManager();
+    // Called by a scene as it goes: neither the shared manager, if any, nor
+    // its factories place fish in it any more.
+    static void forgetScene(QNScene* scene);
 
     FishFactoryManager();
     ~FishFactoryManager() override;

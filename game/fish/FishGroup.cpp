@@ -82,6 +82,13 @@ void FishGroup::purgeSharedFishGroup()
     resetGoldenGroupCount();
 }
 
+void FishGroup::forgetScene(QNScene* scene)
+{
+    if (s_shared && s_shared->getScene() == scene) {
+        s_shared->setScene(nullptr);
+    }
+}
+
 int FishGroup::getGoldenGroupCount()
 {
     // A fish that left play without being reported no longer counts either.

@@ -7,6 +7,9 @@ class FishGroup : public FishGroupBase {
 public:
     static FishGroup* sharedFishGroup();
     static void purgeSharedFishGroup();
+    // Called by a scene as it goes: the shared group, if any, stops
+    // placing fish in it.
+    static void forgetScene(QNScene* scene);
 
     // Golden chest fish of the daily reward: count fish of the stage's
     // golden class on Track 3's first path; the entry point of the last.

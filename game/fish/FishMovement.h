@@ -25,6 +25,8 @@ class FishMovement {
 public:
     // The straight angle that means "none": the fish swims horizontally.
     static constexpr float kNoAngle = 361.0f;
+    // The speed factor of a calm fish.
+    static constexpr float kCalmSpeedFactor = 0.6f;
 
     explicit FishMovement(FishMovementHost* host);
     virtual ~FishMovement();
@@ -91,7 +93,7 @@ public:
 
     // Free-swim state, set up by the fish's entry.
     float speed = 100.0f;
-    float speedFactor = 0.6f;
+    float speedFactor = kCalmSpeedFactor;
     int swimPattern = 0;
     int radiusIndex = 0;
     engine2d::CCPoint orbitCentre;

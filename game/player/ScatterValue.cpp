@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -110,19 +111,15 @@ void ScatterValue::scatterBytes(const unsigned char bytes[4])
 
 void ScatterValue::shuffleRows(unsigned char rows[4]) const
 {
-    int r0 = randomCell();
-    int r1;
-    do {
-        r1 = randomCell();
-    } while (r1 == r0);
-    int r2;
-    do {
-        r2 = randomCell();
-    } while (r2 == r0 || r2 == r1);
-    rows[0] = static_cast<unsigned char>(r0);
-    rows[1] = static_cast<unsigned char>(r1);
-    rows[2] = static_cast<unsigned char>(r2);
-    rows[3] = static_cast<unsigned char>(6 - r0 - r1 - r2);
+    // Each row drawn from those still free: a fixed number of draws, so a
+    // source that keeps repeating itself (a test's fixed draw) cannot hold
+    // it in a loop of redraws.
+    unsigned char free[4] = { 0, 1, 2, 3 };
+    for (int i = 0; i < 4; ++i) {
+        const int pick = i + GameRandom::next() % (4 - i);
+        std::swap(free[i], free[pick]);
+        rows[i] = free[i];
+    }
 }
 
 void ScatterValue::gatherBytes(unsigned char bytes[4]) const

@@ -52,12 +52,6 @@ bool GameMainSessionController::initWithDelegate(CCSesstionControllerDelegate* d
     }
     m_starfishClock = 0;
     m_speedFactor = 1.0f;
-    // The formation waves and the fish groups put their fish into the scene
-    // that plays the round, whatever the stage's settings say.
-    if (owner) {
-        m_formationManager->setScene(owner);
-        FishGroup::sharedFishGroup()->setScene(owner);
-    }
     return true;
 }
 

@@ -22,6 +22,8 @@
 #include "framework/sprites/QNSprite.h"
 #include "game/actors/ActorBaseClasses.h"
 #include "game/fish/FishClasses.h"
+#include "game/fish/FishFactoryManager.h"
+#include "game/fish/FishGroup.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerServices.h"
@@ -153,6 +155,10 @@ GameSceneBase::~GameSceneBase()
         player->setGameScene(nullptr);
     }
     GameSceneServices::shared().userCenterLoginAndSaveUserData();
+    // The fish groups and the formation waves must not put fish into a scene
+    // that is gone.
+    FishGroup::forgetScene(this);
+    FishFactoryManager::forgetScene(this);
     // Late callbacks must not reach a scene that is gone.
     if (g_sharedGameScene == this) {
         g_sharedGameScene = nullptr;
@@ -189,6 +195,13 @@ bool GameSceneBase::initWithStage(const std::string& definitionName, int stage)
     if (CCDictionary* settings = CCDictionary::createWithContentsOfFile(settingsName)) {
         SceneSettingDataModel::sharedSceneSettingDataModel()->initWithDictionary(settings);
     }
+    // The fish groups and the formation waves put their fish here. The
+    // formation manager is given the scene whatever "useNewPath" says: the
+    // player's track-library mode is always on, so formation phases run on
+    // every stage, and without the scene their fish would go to whatever
+    // scene is current.
+    FishGroup::sharedFishGroup()->setScene(this);
+    FishFactoryManager::sharedFishFactoryManager()->setScene(this);
     GameSetting::sharedGameSetting()->loadStageTables(stage);
     m_coinMultiplier = SceneSettingDataModel::sharedSceneSettingDataModel()->getOddNumber();
     prepareBatchNodes();

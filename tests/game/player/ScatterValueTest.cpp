@@ -1,4 +1,5 @@
 #include "game/player/ScatterValue.h"
+#include "game/GameRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,27 @@ TEST(ScatterValue, EveryStoreMovesTheBlockAndKeepsTheValue)
         EXPECT_EQ(rows[2], 2);
         EXPECT_EQ(rows[3], 3);
     }
+}
+
+// A source that repeats one draw (as tests fix it) still scatters a value
+// over four distinct rows, in a bounded number of draws.
+TEST(ScatterValue, ARepeatingSourceStillScattersOverFourRows)
+{
+    static int draws = 0;
+    GameRandom::setSource([] {
+        ++draws;
+        return 0;
+    });
+    draws = 0;
+    ScatterValue holder(-123456);
+    GameRandom::setSource(nullptr);
+    EXPECT_EQ(holder.intValue(), -123456);
+    EXPECT_LE(draws, 8);
+    int rows[4] = { holder.rowOf(0), holder.rowOf(1), holder.rowOf(2), holder.rowOf(3) };
+    std::sort(rows, rows + 4);
+    EXPECT_EQ(rows[0], 0);
+    EXPECT_EQ(rows[3], 3);
+    EXPECT_EQ(rows[1] + rows[2], 3);
 }
 
 TEST(ScatterValue, AssignmentArithmeticAndConversions)
