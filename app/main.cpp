@@ -5,6 +5,7 @@
 // terminates and the stores are written. Bad input exits with status 2 after
 // one line on standard error; a run that cannot start or finish its work
 // exits with status 1.
+#include "audio/SimpleAudioEngine.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/AppFolders.h"
@@ -297,6 +298,8 @@ int main(int argc, char** argv)
         std::printf("%s\n", GameStateSummary::line().c_str());
     }
     application.leaveStage();
+    // The stage's music holds the sound device until the audio engine ends.
+    SimpleAudioEngine::end();
     if (options.summary) {
         PlayerActorBase::purgeSharedPlayers();
     }

@@ -1,5 +1,6 @@
 #include "bench/BenchStage.h"
 
+#include "audio/SimpleAudioEngine.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/DeviceProfile.h"
@@ -74,6 +75,7 @@ BenchStage::~BenchStage()
         m_game->setScene(nullptr);
         QNGameController::setSharedGame(nullptr);
     }
+    SimpleAudioEngine::end();
     std::error_code error;
     std::filesystem::remove_all(m_home, error);
 }

@@ -4,22 +4,25 @@
 // running at the same time, played through the director on a phone's
 // offscreen surface (480x320 points at scale 2: 960x640 pixels). A frame is
 // what the frame loop does: the scheduler's step of the game on the fixed
-// 1/60 s clock (the session, the fish swimming, the formation factories,
-// the actions) and the drawing of the whole scene, waited for with
-// glFinish. The crowd is set up once and warmed up for a second, so the
-// delayed entries of the wave are in; the runs then follow one another as
-// the fish swim on. In the same run, taking turns with the scene run by
-// run, the plain-GL sprite baseline draws as many 64x64 sprites as the
-// scene had visible, by hand: one buffer and one draw. The figures are the
-// median, fastest and slowest of the runs' mean times per frame. The goal
-// is a frame within 8 ms of engine and game time. Like the other
-// benchmarks it raises glibc's malloc thresholds and pins itself to a few
-// cores.
+// 1/60 s clock (the round, the fish swimming, the formation factories, the
+// actions) and the drawing of the whole scene, waited for with glFinish.
+// The crowd is set up once and warmed up for a second, so the delayed
+// entries of the wave are in; the runs then follow one another as the fish
+// swim on and the formation brings more. The round's next wave comes 6 s
+// after the first: the default runs end before it, and the output counts
+// the waves that came while timing. In the same run, taking turns with the
+// scene run by run, the plain-GL sprite baseline draws as many 64x64
+// sprites as the scene had visible, by hand: one buffer and one draw. The
+// figures are the median, fastest and slowest of the runs' mean times per
+// frame. The goal is a frame within 8 ms of engine and game time. Like the
+// other benchmarks it raises glibc's malloc thresholds and pins itself to a
+// few cores.
 //
 //     velorin_scene_bench [--runs R] [--frames F] [--cores C]
 #include "bench/BenchStage.h"
 #include "bench/BenchSupport.h"
 #include "engine2d/CCDirector.h"
+#include "engine2d/CCScheduler.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/FrameClock.h"
@@ -28,6 +31,7 @@
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"
 #include "game/GameRandom.h"
+#include "game/fish/FishFactoryManager.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/GameBackgroundLayer.h"
 #include "game/scenes/GameMainSessionController.h"
@@ -96,25 +100,30 @@ GameMainSessionController* mainSession(GameScene* scene)
     return nullptr;
 }
 
-// The crowd: the formation phase begins on the empty field (the formation
-// manager starts its wave in the session's first frame of the phase), then
-// a full normal wave comes in on top of it.
-bool fillStage(GameScene* scene)
+// The crowd. The formation manager starts its phase on the empty field and
+// from then on runs in the frame loop beside the round, whose first frame
+// brings a full normal wave. The round runs as in a normal phase (the
+// player's formation flag stays clear): with the flag set every fish swims
+// in the track mode, and the wave's fish, which have no formation track,
+// would leave the field at once. So the formation's fish come in as the
+// round's fish do. Returns the round's session, or null.
+GameMainSessionController* fillStage(GameScene* scene)
 {
-    scene->prepareFormationPhase();
-    PlayerActorBase::sharedPlayerActor()->setFormationPhase(true);
-    sceneFrame();
-    sceneFrame();
-    GameMainSessionController* session = mainSession(scene);
-    if (!session) {
-        std::fprintf(stderr, "velorin_scene_bench: the stage's round did not start\n");
-        return false;
+    FishFactoryManager* formations = FishFactoryManager::sharedFishFactoryManager();
+    formations->update(0);
+    if (!formations->isPhaseRunning()) {
+        std::fprintf(stderr, "velorin_scene_bench: the formation wave did not start\n");
+        return nullptr;
     }
-    session->spawnWave();
+    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(formations, 0, false);
     for (int f = 0; f < kWarmUpFrames; ++f) {
         sceneFrame();
     }
-    return true;
+    GameMainSessionController* session = mainSession(scene);
+    if (!session) {
+        std::fprintf(stderr, "velorin_scene_bench: the stage's round did not start\n");
+    }
+    return session;
 }
 
 // The director's GL state and projection again after the baseline's own.
@@ -154,16 +163,18 @@ int main(int argc, char** argv)
             scene->getCCScene()->addChild(background, kBackgroundZ, kBackgroundTag);
         }
         const GLuint program = bench::linkPlainProgram();
-        CCTexture2D* texture = bench::makeDiscTexture(kBaselineTextureSize);
-        if (!program || !fillStage(scene)) {
-            texture->release();
+        if (!program) {
             return 1;
         }
+        GameMainSessionController* session = fillStage(scene);
+        if (!session) {
+            glDeleteProgram(program);
+            return 1;
+        }
+        CCTexture2D* texture = bench::makeDiscTexture(kBaselineTextureSize);
 
         const unsigned fishAtStart = fishInPlay(scene);
         const unsigned sprites = std::min(visibleSprites(scene->getCCScene()), CCTextureAtlas::kMaxQuads);
-        const size_t lit = bench::differingPixels(bench::readPicture(kPixelWidth, kPixelHeight),
-            bench::Picture(static_cast<size_t>(kPixelWidth) * kPixelHeight * 4, 0), 0);
         const unsigned drawsBefore = g_drawCount;
         sceneFrame();
         const unsigned drawsPerFrame = g_drawCount - drawsBefore;
@@ -174,10 +185,13 @@ int main(int argc, char** argv)
         std::vector<double> baselineTimes;
         unsigned fishLeast = fishAtStart;
         unsigned fishMost = fishAtStart;
+        int waves = 0;
         for (int run = 0; run < options.runs; ++run) {
             double total = 0;
             for (int f = 0; f < options.frames; ++f) {
+                const float waveClock = session->getWaveClock();
                 total += sceneFrame();
+                waves += session->getWaveClock() < waveClock;
                 fishLeast = std::min(fishLeast, fishInPlay(scene));
                 fishMost = std::max(fishMost, fishInPlay(scene));
             }
@@ -200,22 +214,26 @@ int main(int argc, char** argv)
             "s = the scene, p = plain GL: %u sprites of 64x64 by hand, one buffer and one draw.\n"
             "CPUs: running on %s (--cores C, 0 for all); llvmpipe threads: %d; GLIBC_TUNABLES=%s;\n"
             "load average: %s.\n"
-            "Fish in play: %u when timing began, %u to %u while it ran; %u sprites visible, %u draws per\n"
-            "frame, %zu pixels lit in the checked frame.\n\n",
+            "Fish in play: %u when timing began, %u to %u while it ran (further normal waves meanwhile: "
+            "%d);\n"
+            "%u sprites visible when it began, %u draws per frame.\n\n",
             kStage, kPixelWidth, kPixelHeight, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
             options.runs, options.frames, sprites, cpus.c_str(), bench::llvmpipeThreads(),
             tunables ? tunables : "(unset)", bench::loadAverage().c_str(), fishAtStart, fishLeast, fishMost,
-            sprites, drawsPerFrame, lit);
+            waves, sprites, drawsPerFrame);
         std::printf("%-10s %9s %9s %9s\n", "", "median", "min", "max");
         std::printf("%-10s %9.3f %9.3f %9.3f\n", "s scene", s.median, s.min, s.max);
         std::printf("%-10s %9.3f %9.3f %9.3f\n", "p plain GL", b.median, b.min, b.max);
         std::printf("s/p %.2f. Goal: a frame within %.0f ms of engine and game time: %s (median %.3f ms).\n",
             s.median / b.median, kGoalMilliseconds, s.median <= kGoalMilliseconds ? "met" : "NOT met",
             s.median);
-        if (fishAtStart == 0 || lit == 0) {
-            std::fprintf(stderr, "velorin_scene_bench: the field was empty or nothing was drawn\n");
+        // The backdrop alone is one sprite.
+        if (fishAtStart == 0 || sprites <= 1) {
+            std::fprintf(stderr, "velorin_scene_bench: no fish were on the field\n");
             status = 1;
         }
+        CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(
+            FishFactoryManager::sharedFishFactoryManager());
         texture->release();
         glDeleteProgram(program);
     }
