@@ -76,8 +76,8 @@ protected:
         FishWorld::TearDown();
     }
 
-    // Frames of play, 60 a second: the scene's clock, the fish (the round's
-    // session moves them in play) and the manager.
+    // Frames of play, 60 a second: the scene's clock, the fish and the
+    // manager, as the round's session runs them.
     void play(int frames)
     {
         for (int i = 0; i < frames; ++i) {
@@ -89,7 +89,10 @@ protected:
                     one->update(1.0f / 60.0f);
                 }
             }
-            manager->update(1.0f / 60.0f);
+            // The session ticks the manager only during a formation phase.
+            if (player()->isFormationPhase()) {
+                manager->update(1.0f / 60.0f);
+            }
         }
     }
 
@@ -132,6 +135,7 @@ TEST_F(FishFactoryManagerTest, APhaseWaitsForAnEmptyFieldPlaysItsWavesAndEnds)
     play(60);
     EXPECT_FALSE(manager->isPhaseRunning());
     straggler->deactivate();
+    straggler = nullptr; // its pool may hand it out again
     play(1);
     ASSERT_TRUE(manager->isPhaseRunning());
     EXPECT_EQ(manager->getRunningFactories()->count(), 3u);
@@ -185,6 +189,7 @@ TEST_F(FishFactoryManagerTest, AWaitLongerThanThePhaseDoesNotCutThePhaseShort)
     ASSERT_NE(straggler, nullptr);
     play(120);
     straggler->deactivate();
+    straggler = nullptr; // its pool may hand it out again
     play(1);
     ASSERT_TRUE(manager->isPhaseRunning());
     play(30);

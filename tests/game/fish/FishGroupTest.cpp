@@ -58,6 +58,9 @@ protected:
         FishWorld::SetUp();
         s_calls = 0;
         s_drawsPerSpawn = 2;
+        // The player record draws as it scatters its values: it is made
+        // before any scripted draw, so each spawn takes exactly its own.
+        player();
         FishServices::install(&services);
         writePlist("probability.plist",
             PlistDictionary { { "stage1",
