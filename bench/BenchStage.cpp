@@ -24,6 +24,8 @@ namespace bench {
 BenchStage::BenchStage(const char* program, int stage, float contentScale)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Sounds and music play as in the game, on no sound device.
+    setenv("ALSOFT_DRIVERS", "null", 0);
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     setenv("VELORIN_BUNDLE", (exe.parent_path().parent_path() / "app" / "bundle").c_str(), 0);

@@ -1,9 +1,10 @@
 // A stage's game scene for the benchmarks that measure play, set up the way
 // the harness plays it: the bundle the release tree built (unless
 // VELORIN_BUNDLE names another), a fresh home in the temporary folder, a
-// phone's 480x320 point surface offscreen at the given content scale, the
-// tutorial taken as played, the scene shown by a game controller and in
-// play. It goes as the game leaves a stage.
+// phone's 480x320 point surface offscreen at the given content scale, sound
+// on OpenAL's null device (unless ALSOFT_DRIVERS names one), the tutorial
+// taken as played, the scene shown by a game controller and in play. It
+// goes as the game leaves a stage, and the audio engine with it.
 #pragma once
 
 #include "engine2d/platform/GLSurface.h"

@@ -146,8 +146,6 @@ int main(int argc, char** argv)
     }
     bench::reexecWithMallocTunables(argv);
     const std::string cpus = bench::pinToCores(options.cores);
-    // The stage's music plays as in the game, on no sound device.
-    setenv("ALSOFT_DRIVERS", "null", 0);
     FrameClock::setMode(FrameClock::FixedStep);
     GameRandom::seed(2024);
 

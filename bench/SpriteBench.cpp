@@ -28,10 +28,8 @@
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/platform/GLSurface.h"
 #include "engine2d/shaders/CCShaderCache.h"
-#include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
-#include "engine2d/support/MatrixStack.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"
 
@@ -39,15 +37,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <chrono>
-#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
