@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace engine2d {
-class CCRect;
+struct CCRect;
 class CCTexture2D;
 } // namespace engine2d
 
