@@ -11,6 +11,7 @@
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
@@ -266,8 +267,12 @@ void GameSceneBase::startPlay()
     if (getSceneKind() == kGameScene) {
         if (m_tutorial) {
             // The tutorial runs its own session.
-            warmUpBulletPool();
-            return;
+            if (GameSceneServices::shared().startTutorial(*this)) {
+                warmUpBulletPool();
+                return;
+            }
+            report("no tutorial is installed; the first game plays normal rounds");
+            m_tutorial = false;
         }
         if (m_pendingBoard) {
             showPendingBoard();

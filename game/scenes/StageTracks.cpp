@@ -84,7 +84,7 @@ bool addTrackFile(const std::string& name)
         report("track file %s holds no paths; %s is left out", name.c_str(), key.c_str());
         return false;
     }
-    const float scale = GameSetting::sharedGameSetting()->getTrackScale();
+    const float scale = GameSetting::sharedGameSetting()->getScaleFactor();
     for (const CCDictElement& element : *file) {
         auto* path = dynamic_cast<CCDictionary*>(element.getObject());
         if (!path || !scalePath(path, scale)) {

@@ -17,7 +17,7 @@ GameSetting::GameSetting() { init(); }
 void GameSetting::init()
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    m_trackScale = 1.0f;
+    m_scaleFactor = 1.0f;
 
     bulletRange = { 350, 350, 450, 450, 550, 650, 700, 800, 800, 800, 800, 800 };
     bulletSpeed = std::vector<int>(11, 300);

@@ -83,9 +83,9 @@ public:
     virtual engine2d::CCArray* getAttackTableRows() { return m_attackTableRows; }
     virtual engine2d::CCArray* getFishTableRows() { return m_fishTableRows; }
     virtual engine2d::CCArray* getIncentiveTableRows() { return m_incentiveTableRows; }
-    // Scales the stage track files as they are loaded.
-    virtual float getTrackScale() { return m_trackScale; }
-    virtual void setTrackScale(float value) { m_trackScale = value; }
+    // The track scale: the stage track files are scaled by it as they load.
+    virtual float getScaleFactor() { return m_scaleFactor; }
+    virtual void setScaleFactor(float value) { m_scaleFactor = value; }
     virtual std::vector<float> getFishExpectation() { return m_fishExpectation; }
     virtual void setFishExpectation(const std::vector<float>& values) { m_fishExpectation = values; }
 
@@ -155,6 +155,6 @@ protected:
     engine2d::CCArray* m_attackTableRows = nullptr;
     engine2d::CCArray* m_fishTableRows = nullptr;
     engine2d::CCArray* m_incentiveTableRows = nullptr;
-    float m_trackScale = 0;
+    float m_scaleFactor = 0;
     std::vector<float> m_fishExpectation;
 };

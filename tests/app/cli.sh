@@ -108,9 +108,10 @@ stage)
   for value in 0 4 -1 x ''; do
     expect 2 "'$value' for --stage \(1, 2 or 3\)" --headless --frames 1 --stage "$value"
   done
-  # Ten seconds of each stage from the start, in its game scene.
+  # Ten seconds of each stage from the start, in its game scene: the first
+  # two waves have put fish on the field.
   for stage in 1 2 3; do
-    expect 0 '^state: scene=1 coins=[0-9]+ fish=' --headless --frames 600 --seed 5 --stage "$stage" --summary
+    expect 0 '^state: scene=1 coins=[0-9]+ fish=[1-9]' --headless --frames 600 --seed 5 --stage "$stage" --summary
   done
   ;;
 no-display)

@@ -202,6 +202,20 @@ TEST_F(GameSceneTest, ADueRewardBoardWaitsForTheEndOfTheTutorial)
     leave(scene);
 }
 
+TEST_F(GameSceneTest, WithoutATutorialTheFirstGamePlaysNormalRounds)
+{
+    setBoolSetting("TutorialPlayed", false);
+    sceneServices.tutorialInstalled = false;
+    velorin_test::ReportLog log;
+    GameScene* scene = play(1);
+    EXPECT_FALSE(scene->isTutorial());
+    EXPECT_NE(log.text().find("no tutorial"), std::string::npos) << log.text();
+    CCSessionController* session = runningSession(scene);
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->getSessionKind(), GameMainSessionController::kKind);
+    leave(scene);
+}
+
 TEST_F(GameSceneTest, OutsideTheTutorialABoardIsShownAtOnceElseAFreeCannonIsOffered)
 {
     sceneServices.board = CCNode::create();

@@ -39,8 +39,11 @@ class RecordingSceneServices : public GameSceneServices {
 public:
     engine2d::CCNode* createRewardLayerIfDue() override { return board; }
     void equipAvailableFreeWeapon() override { ++freeWeaponChecks; }
+    // The tutorial "runs" (the test plays its part) unless turned off.
+    bool startTutorial(GameSceneBase&) override { return tutorialInstalled; }
     engine2d::CCNode* board = nullptr;
     int freeWeaponChecks = 0;
+    bool tutorialInstalled = true;
 };
 
 class SceneTest : public FrameworkTest {

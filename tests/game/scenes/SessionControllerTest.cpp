@@ -323,7 +323,7 @@ TEST_F(GameSessionTest, AStageOneRoundPlaysWavesEndsSpeedsUpClearsAndHandsOverTo
     std::vector<int> secondsLeft;
     double roundOverAt = -1, clearAt = -1, formationEndAt = -1, nextRoundAt = -1;
     std::vector<std::pair<double, float>> speeds;
-    unsigned int mostFish = 0;
+    unsigned int mostFish = 0, fishAt30s = 0;
     bool seasonSeen = false, formationFishSeen = false, groupPlaced = false;
     // Play begins with the next frame.
     GameMainSessionController* first = running<GameMainSessionController>(scene, true);
@@ -335,6 +335,9 @@ TEST_F(GameSessionTest, AStageOneRoundPlaysWavesEndsSpeedsUpClearsAndHandsOverTo
         tick();
         t = frame * static_cast<double>(kFrame);
         mostFish = std::max(mostFish, count(scene, "GroupFishActor"));
+        if (frame == 30 * 60) {
+            fishAt30s = count(scene, "GroupFishActor");
+        }
         if (running<FishSeasonSessionController>(scene)) {
             seasonSeen = true;
         }
@@ -403,7 +406,9 @@ TEST_F(GameSessionTest, AStageOneRoundPlaysWavesEndsSpeedsUpClearsAndHandsOverTo
     for (size_t i = 1; i < waves.size(); ++i) {
         EXPECT_NEAR(waves[i] - waves[i - 1], 6.0, 2 * kFrame) << "wave " << i;
     }
-    EXPECT_GT(mostFish, 0u);
+    // The waves fill the field from the stage's tracks.
+    EXPECT_GE(fishAt30s, 10u);
+    EXPECT_GE(mostFish, fishAt30s);
     // The seconds left count down from 299 to 0, sampled mid-second.
     ASSERT_EQ(secondsLeft.size(), 300u);
     EXPECT_EQ(secondsLeft.front(), 299);

@@ -40,7 +40,7 @@ class StageTracksTest : public velorin_test::FishWorld {
 protected:
     void TearDown() override
     {
-        GameSetting::sharedGameSetting()->setTrackScale(1.0f);
+        GameSetting::sharedGameSetting()->setScaleFactor(1.0f);
         FishGroup::purgeSharedFishGroup();
         FishWorld::TearDown();
     }
@@ -56,7 +56,7 @@ TEST_F(StageTracksTest, TrackFilesAreScaledAndStoredUnderTheirNumber)
     writePlist("Track2_25.plist",
         PlistDictionary {
             { "Path1", path("{-31,15}", "{101,51}", "45") }, { "Path2", path("{0,0}", "{7,3}", "9") } });
-    GameSetting::sharedGameSetting()->setTrackScale(1.5f);
+    GameSetting::sharedGameSetting()->setScaleFactor(1.5f);
     ASSERT_TRUE(addTrackFile("Track2_25.plist"));
     CCDictionary* paths = track("Track25");
     ASSERT_NE(paths, nullptr);
@@ -110,7 +110,7 @@ TEST_F(StageTracksTest, MisnamedAndMalformedFilesAreRefusedOrKeptWithALine)
         PlistDictionary {
             { "Path1", PlistDictionary { { "Offset", "none" }, { "Radius", PlistArray { 5 } } } },
             { "Path2", "not a path" }, { "Path3", path("{2,2}", "{4,4}", "8") } });
-    GameSetting::sharedGameSetting()->setTrackScale(2.0f);
+    GameSetting::sharedGameSetting()->setScaleFactor(2.0f);
     velorin_test::ReportLog log;
     ASSERT_TRUE(addTrackFile("Track1_3.plist"));
     EXPECT_EQ(log.lines().size(), 2u) << log.text();

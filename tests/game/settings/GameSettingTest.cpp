@@ -81,7 +81,7 @@ TEST_F(GameSettingTest, StartsWithTheBuiltInValues)
     EXPECT_EQ(setting.getRefillCoins(), 5);
     EXPECT_EQ(setting.getLaserEnergyUnit(), 1500);
     EXPECT_EQ(setting.getCatchCounter(), 0);
-    EXPECT_EQ(setting.getTrackScale(), 1.0f);
+    EXPECT_EQ(setting.getScaleFactor(), 1.0f);
     EXPECT_FALSE(setting.isShopBusy());
     EXPECT_EQ(setting.getFreeCoinsAdType(), 0);
     EXPECT_EQ(setting.getOnLineVersion(), "");
