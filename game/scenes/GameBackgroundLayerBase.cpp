@@ -50,6 +50,10 @@ void GameBackgroundLayerBase::addBackgroundImage(int stage)
     }
     picture->setAnchorPoint(CCPoint(0, 0));
     picture->setPosition(CCPoint(0, 0));
+    // Drawn first, over the cleared (black) frame, the picture looks the
+    // same without blending, which saves a read of the whole screen per
+    // frame: most of a frame's cost on a software renderer.
+    picture->setGLServerState(0);
     addChild(picture, kImageZ, kImageTag);
 }
 
