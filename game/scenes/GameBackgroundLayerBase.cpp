@@ -3,6 +3,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureCache.h"
 
 #include <cstdio>
@@ -50,10 +51,14 @@ void GameBackgroundLayerBase::addBackgroundImage(int stage)
     }
     picture->setAnchorPoint(CCPoint(0, 0));
     picture->setPosition(CCPoint(0, 0));
-    // Drawn first, over the cleared (black) frame, the picture looks the
-    // same without blending, which saves a read of the whole screen per
-    // frame: most of a frame's cost on a software renderer.
+    // The picture covers the whole screen, so on a software renderer it is
+    // most of a frame's cost. Drawn first, over the cleared (black) frame,
+    // it looks the same without blending; drawn unscaled, texel for pixel,
+    // it looks the same sampled nearest as filtered (only the lightning
+    // storm's brief pulse shows the difference). Together they more than
+    // halve the time of a busy frame.
     picture->setGLServerState(0);
+    picture->getTexture()->setAliasTexParameters();
     addChild(picture, kImageZ, kImageTag);
 }
 
