@@ -5,6 +5,7 @@
 // terminates and the stores are written. Bad input exits with status 2 after
 // one line on standard error; a run that cannot start or finish its work
 // exits with status 1.
+#include "audio/SimpleAudioEngine.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/AppFolders.h"
@@ -22,6 +23,7 @@
 #include "game/GameStateSummary.h"
 #include "game/fish/FishClasses.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/scenes/GameBackgroundLayer.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/StageTracks.h"
 #include "game/settings/GameSetting.h"
@@ -193,6 +195,12 @@ public:
         }
         QNGameController* game = QNGameController::sharedGame();
         if (auto* scene = dynamic_cast<GameSceneBase*>(game->getScene())) {
+            CCNode* root = scene->getCCScene();
+            if (auto* background = root
+                    ? dynamic_cast<GameBackgroundLayerBase*>(root->getChildByTag(kBackgroundTag))
+                    : nullptr) {
+                background->removeAndPurge(true);
+            }
             scene->cleanupScene();
         }
         game->setScene(nullptr);
@@ -207,6 +215,11 @@ public:
     void applicationWillTerminate() override { }
 
 private:
+    // The stage backdrop in the scene's root node, under everything else,
+    // where the scene's UI manager will put it once there is one.
+    static constexpr int kBackgroundZ = -1;
+    static constexpr int kBackgroundTag = 127;
+
     // The game scene of the stage as the game controller's scene, in play.
     bool playStage()
     {
@@ -218,6 +231,9 @@ private:
             return false;
         }
         loadStageTracks(m_stage);
+        if (GameBackgroundLayer* background = GameBackgroundLayer::create(m_stage)) {
+            scene->getCCScene()->addChild(background, kBackgroundZ, kBackgroundTag);
+        }
         auto* game = new QNGameController();
         QNGameController::setSharedGame(game);
         game->setScene(scene);
@@ -282,6 +298,8 @@ int main(int argc, char** argv)
         std::printf("%s\n", GameStateSummary::line().c_str());
     }
     application.leaveStage();
+    // The stage's music holds the sound device until the audio engine ends.
+    SimpleAudioEngine::end();
     if (options.summary) {
         PlayerActorBase::purgeSharedPlayers();
     }

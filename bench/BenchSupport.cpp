@@ -1,18 +1,91 @@
 #include "bench/BenchSupport.h"
 
+#include "engine2d/cocoa/CCGeometry.h"
+#include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/support/MatrixStack.h"
+#include "engine2d/textures/CCTexture2D.h"
+
 #include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <system_error>
 
+using namespace engine2d;
+
 namespace bench {
+
+namespace {
+
+    // A whole number from `least` to INT_MAX, all of the text.
+    bool parseNumber(const char* text, int least, int& value)
+    {
+        char* end = nullptr;
+        errno = 0;
+        const long number = std::strtol(text, &end, 10);
+        if (end == text || *end != '\0' || errno == ERANGE || number < least || number > INT_MAX) {
+            return false;
+        }
+        value = static_cast<int>(number);
+        return true;
+    }
+
+    // Comma-separated counts; zeros are left out.
+    bool parseSizes(const char* text, std::vector<unsigned>& sizes)
+    {
+        sizes.clear();
+        for (const char* p = text; *p;) {
+            const char* comma = std::strchr(p, ',');
+            const std::string item = comma ? std::string(p, comma) : std::string(p);
+            int n = 0;
+            if (!parseNumber(item.c_str(), 0, n)) {
+                return false;
+            }
+            if (n > 0) {
+                sizes.push_back(static_cast<unsigned>(n));
+            }
+            p = comma ? comma + 1 : "";
+        }
+        return true;
+    }
+
+} // namespace
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        const bool known = name == "--runs" || name == "--frames" || name == "--cores" || name == "--sizes";
+        if (!known) {
+            std::fprintf(stderr, "%s: unknown option '%s'\n", argv[0], argv[i]);
+            return false;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "%s: %s needs a value\n", argv[0], argv[i]);
+            return false;
+        }
+        const char* value = argv[++i];
+        const bool read = name == "--runs" ? parseNumber(value, 1, options.runs)
+            : name == "--frames"           ? parseNumber(value, 1, options.frames)
+            : name == "--cores"            ? parseNumber(value, 0, options.cores)
+                                           : parseSizes(value, options.sizes);
+        if (!read) {
+            std::fprintf(stderr, "%s: bad value '%s' for %s\n", argv[0], value, name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
 
 namespace {
 
@@ -206,6 +279,183 @@ size_t differingPixels(const Picture& a, const Picture& b, int tolerance)
         count += differs;
     }
     return count;
+}
+
+Swarm::Swarm(unsigned count, int width, int height)
+    : width(width)
+    , height(height)
+{
+    std::minstd_rand random(12345);
+    auto unit = [&random] { return std::generate_canonical<float, 24>(random); };
+    for (unsigned i = 0; i < count; ++i) {
+        x.push_back(unit() * width);
+        y.push_back(unit() * height);
+        vx.push_back((unit() - 0.5f) * 8.0f);
+        vy.push_back((unit() - 0.5f) * 8.0f);
+        angle.push_back(unit() * 360.0f);
+        spin.push_back((unit() - 0.5f) * 10.0f);
+    }
+}
+
+void Swarm::step()
+{
+    for (size_t i = 0; i < x.size(); ++i) {
+        x[i] += vx[i];
+        y[i] += vy[i];
+        if (x[i] < 0 || x[i] > width) {
+            vx[i] = -vx[i];
+        }
+        if (y[i] < 0 || y[i] > height) {
+            vy[i] = -vy[i];
+        }
+        angle[i] = std::fmod(angle[i] + spin[i], 360.0f);
+    }
+}
+
+CCTexture2D* makeDiscTexture(int size)
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = x - size / 2 + 0.5f;
+            const float dy = y - size / 2 + 0.5f;
+            const float d = std::sqrt(dx * dx + dy * dy) / (size / 2);
+            unsigned char* p = &pixels[(static_cast<size_t>(y) * size + x) * 4];
+            p[0] = static_cast<unsigned char>(64 + x * 3);
+            p[1] = static_cast<unsigned char>(64 + y * 3);
+            p[2] = 200;
+            p[3] = d >= 1 ? 0 : static_cast<unsigned char>(255 * (1 - d * d));
+        }
+    }
+    CCTexture2D* texture = new CCTexture2D();
+    texture->initWithData(pixels.data(), TexturePixelFormat::RGBA8888, size, size, CCSize(size, size));
+    return texture;
+}
+
+void prepareFrame(int width, int height)
+{
+    ccGLInvalidateStateCache();
+    glViewport(0, 0, width, height);
+    Matrix4 ortho;
+    mat4Orthographic(&ortho, 0, width, 0, height, -1024, 1024);
+    matrixStackMode(GL_PROJECTION);
+    matrixStackLoadIdentity();
+    matrixStackMultiply(&ortho);
+    matrixStackMode(GL_MODELVIEW);
+    matrixStackLoadIdentity();
+}
+
+namespace {
+
+    // The engine's node transform turns degrees into radians with this factor.
+    constexpr float kDegreesToRadians = 0.017453292f;
+
+} // namespace
+
+PlainGLVariant::PlainGLVariant(
+    GLuint program, CCTexture2D* texture, unsigned count, const CCRect& rect, int width, int height)
+    : m_swarm(count, width, height)
+    , m_program(program)
+    , m_texture(texture->getName())
+    , m_width(rect.size.width)
+    , m_height(rect.size.height)
+    , m_quads(count)
+{
+    m_mvp = glGetUniformLocation(m_program, "u_MVPMatrix");
+    mat4Orthographic(&m_ortho, 0, width, 0, height, -1024, 1024);
+    const float textureWidth = static_cast<float>(texture->getPixelsWide());
+    const float textureHeight = static_cast<float>(texture->getPixelsHigh());
+    const float left = rect.origin.x / textureWidth, right = left + rect.size.width / textureWidth;
+    const float top = rect.origin.y / textureHeight, bottom = top + rect.size.height / textureHeight;
+    const ccColor4B white { 255, 255, 255, 255 };
+    for (ccQuad& q : m_quads) {
+        q.bl = { {}, white, { left, bottom } };
+        q.br = { {}, white, { right, bottom } };
+        q.tl = { {}, white, { left, top } };
+        q.tr = { {}, white, { right, top } };
+    }
+
+    std::vector<GLushort> indices(count * 6);
+    for (unsigned i = 0; i < count; ++i) {
+        const GLushort v = static_cast<GLushort>(i * 4);
+        const GLushort pattern[6]
+            = { v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2), GLushort(v + 1) };
+        std::copy(pattern, pattern + 6, &indices[i * 6]);
+    }
+    glGenBuffers(2, m_buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, count * sizeof(ccQuad), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+PlainGLVariant::~PlainGLVariant() { glDeleteBuffers(2, m_buffers); }
+
+void PlainGLVariant::frame()
+{
+    m_swarm.step();
+    const float ax = m_width * 0.5f, ay = m_height * 0.5f;
+    for (size_t i = 0; i < m_quads.size(); ++i) {
+        float c = 1.0f, s = 0.0f;
+        if (m_swarm.angle[i] != 0.0f) {
+            const float radians = -m_swarm.angle[i] * kDegreesToRadians;
+            c = std::cos(radians);
+            s = std::sin(radians);
+        }
+        // Rotation about the anchor (ax, ay), then the move to the position.
+        const float tx = m_swarm.x[i] + (c * -ax + -s * -ay);
+        const float ty = m_swarm.y[i] + (s * -ax + c * -ay);
+        auto corner = [&](float x, float y) {
+            return ccVertex3F { c * x + -s * y + tx, s * x + c * y + ty, 0 };
+        };
+        ccQuad& q = m_quads[i];
+        q.bl.vertices = corner(0, 0);
+        q.br.vertices = corner(m_width, 0);
+        q.tl.vertices = corner(0, m_height);
+        q.tr.vertices = corner(m_width, m_height);
+    }
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(m_program);
+    glUniformMatrix4fv(m_mvp, 1, GL_FALSE, m_ortho.mat);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, m_quads.size() * sizeof(ccQuad), m_quads.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
+    constexpr GLsizei stride = sizeof(ccQuadVertex);
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+    }
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, vertices));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(ccQuadVertex, colors));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, texCoords));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+    glFinish();
+    drawCalls = 1;
+}
+
+void PlainGLVariant::end()
+{
+    for (GLuint a = 0; a < 3; ++a) {
+        glDisableVertexAttribArray(a);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+double timeFrame(Variant& variant, int width, int height)
+{
+    prepareFrame(width, height);
+    const auto start = std::chrono::steady_clock::now();
+    variant.frame();
+    const auto stop = std::chrono::steady_clock::now();
+    variant.end();
+    return std::chrono::duration<double, std::milli>(stop - start).count();
 }
 
 Spread spread(std::vector<double> values)

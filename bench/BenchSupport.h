@@ -1,8 +1,12 @@
-// What the benchmarks share: the process set-up that makes software GL
-// timings steady (malloc thresholds, CPU pinning), a description of the
-// machine's state, the plain-GL program the baselines draw with, read-back
-// pictures and the spread of the measured times.
+// What the benchmarks share: their options, the process set-up that makes
+// software GL timings steady (malloc thresholds, CPU pinning), a description
+// of the machine's state, the plain-GL program the baselines draw with, the
+// plain-GL sprite baseline, read-back pictures and the spread of the
+// measured times.
 #pragma once
+
+#include "engine2d/base_nodes/ccTypes.h"
+#include "engine2d/support/Matrix4.h"
 
 #include <GLES2/gl2.h>
 
@@ -10,7 +14,27 @@
 #include <string>
 #include <vector>
 
+namespace engine2d {
+struct CCRect;
+class CCTexture2D;
+} // namespace engine2d
+
 namespace bench {
+
+// The options every benchmark takes. scripts/bench hands the same ones to
+// each, so a benchmark without sprite counts takes --sizes and ignores it.
+struct Options {
+    int runs = 5;
+    int frames = 20;
+    int cores = 2; // CPUs to pin to; 0 for all
+    std::vector<unsigned> sizes; // sprite counts, without zeros
+};
+
+// Reads --runs R, --frames F (both at least 1), --cores C (0 or more) and
+// --sizes N,N,... into `options`, whose members keep their values for
+// options not given. An unknown option, a missing value or one that is not
+// a number in range gets one line on standard error and false.
+bool parseOptions(int argc, char** argv, Options& options);
 
 // Starts the program again with the malloc thresholds raised, unless the
 // environment already sets them. Returns only when that is not needed or
@@ -35,6 +59,66 @@ Picture readPicture(int width, int height);
 // (alpha left out: the surface keeps it below 255 after blending, and no
 // variant reads it).
 size_t differingPixels(const Picture& a, const Picture& b, int tolerance);
+
+// The plain-GL sprite baseline: what a hand-written renderer does with no
+// scene graph. Sprites of one texture bounce around a width x height pixel
+// surface and turn; each frame every transform is worked out on the CPU,
+// every quad written into one vertex buffer and drawn with one call.
+
+// The same bouncing, turning motion for every way of drawing the sprites.
+struct Swarm {
+    Swarm(unsigned count, int width, int height);
+    void step();
+
+    std::vector<float> x, y, vx, vy, angle, spin;
+    int width, height;
+};
+
+// A soft disc of size x size pixels, so that blending does real work; its
+// middle is opaque. The caller owns the one reference.
+engine2d::CCTexture2D* makeDiscTexture(int size);
+
+// The GL state every way of drawing starts its frame from, set outside the
+// time: the engine's state cache forgotten, viewport and a pixel projection
+// on the engine's matrix stacks.
+void prepareFrame(int width, int height);
+
+// One way of drawing the swarm: frame() moves and draws one frame and waits
+// for glFinish.
+struct Variant {
+    virtual ~Variant() = default;
+    virtual void frame() = 0;
+    // Leaves GL as the engine's state cache expects to find it.
+    virtual void end() { }
+    // GL draw calls of the last frame.
+    unsigned drawCalls = 0;
+};
+
+class PlainGLVariant : public Variant {
+public:
+    // `rect` is the part of the texture each sprite shows, in pixels.
+    PlainGLVariant(GLuint program, engine2d::CCTexture2D* texture, unsigned count,
+        const engine2d::CCRect& rect, int width, int height);
+    ~PlainGLVariant() override;
+
+    void frame() override;
+    void end() override;
+
+private:
+    Swarm m_swarm;
+    GLuint m_program;
+    GLuint m_texture;
+    float m_width;
+    float m_height;
+    std::vector<engine2d::ccQuad> m_quads;
+    engine2d::Matrix4 m_ortho;
+    GLint m_mvp = -1;
+    GLuint m_buffers[2] = { 0, 0 };
+};
+
+// Milliseconds taken by one frame of the variant; setting up its GL state
+// (prepareFrame) is left out of the time.
+double timeFrame(Variant& variant, int width, int height);
 
 // Minimum, median and maximum.
 struct Spread {

@@ -65,29 +65,6 @@ constexpr int kParticles = 50;
 constexpr int kLabels = 30;
 constexpr float kFrameTime = 1.0f / 60;
 
-struct Options {
-    int runs = 7;
-    int frames = 30;
-    int cores = 2;
-};
-
-bool parseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string arg = argv[i];
-        if (arg == "--runs") {
-            options.runs = std::max(1, std::atoi(argv[i + 1]));
-        } else if (arg == "--frames") {
-            options.frames = std::max(1, std::atoi(argv[i + 1]));
-        } else if (arg == "--cores") {
-            options.cores = std::max(0, std::atoi(argv[i + 1]));
-        } else if (arg != "--sizes") { // the sprite benchmark's option
-            return false;
-        }
-    }
-    return true;
-}
-
 void setProjection()
 {
     ccGLInvalidateStateCache();
@@ -302,8 +279,10 @@ bool writeAssets(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (!parseOptions(argc, argv, options)) {
+    bench::Options options;
+    options.runs = 7;
+    options.frames = 30;
+    if (!bench::parseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: velorin_fx_bench [--runs R] [--frames F] [--cores C (0: all)]\n");
         return 2;
     }

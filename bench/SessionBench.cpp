@@ -10,70 +10,33 @@
 // against the 16.7 ms of a frame at 60 Hz.
 //
 //     velorin_session_bench [--runs R] [--frames F] [--cores C]
+#include "bench/BenchStage.h"
 #include "bench/BenchSupport.h"
-#include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
-#include "engine2d/platform/CCEGLView.h"
-#include "engine2d/platform/DeviceProfile.h"
-#include "engine2d/platform/GLSurface.h"
-#include "framework/QNGameController.h"
 #include "framework/pools/ActorPools.h"
 #include "game/GameRandom.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActor.h"
-#include "game/fish/FishClasses.h"
-#include "game/player/PlayerActorBase.h"
 #include "game/scenes/GameMainSessionController.h"
 #include "game/scenes/GameScene.h"
-#include "game/settings/SettingsAPI.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/CreateGameObject.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 using namespace engine2d;
 
 namespace {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 320;
 constexpr int kFish = 60;
 constexpr int kBullets = 20;
 constexpr int kNets = 10;
 constexpr float kFrameTime = 1.0f / 60;
-
-struct Options {
-    int runs = 7;
-    int frames = 30;
-    int cores = 2;
-};
-
-bool parseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string arg = argv[i];
-        if (arg == "--runs") {
-            options.runs = std::max(1, std::atoi(argv[i + 1]));
-        } else if (arg == "--frames") {
-            options.frames = std::max(1, std::atoi(argv[i + 1]));
-        } else if (arg == "--cores") {
-            options.cores = std::max(0, std::atoi(argv[i + 1]));
-        } else if (arg != "--sizes") { // the sprite benchmark's option
-            return false;
-        }
-    }
-    return true;
-}
 
 // Draws whose last four digits are 9996 to 9999: above every catch chance.
 int failingDraw()
@@ -134,48 +97,20 @@ void fillField(GameSceneBase* scene, std::vector<FishNetActorBase*>& nets)
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (!parseOptions(argc, argv, options)) {
+    bench::Options options;
+    options.runs = 7;
+    options.frames = 30;
+    if (!bench::parseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: velorin_session_bench [--runs R] [--frames F] [--cores C (0: all)]\n");
         return 2;
     }
     bench::reexecWithMallocTunables(argv);
     const std::string cpus = bench::pinToCores(options.cores);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-    setenv("VELORIN_BUNDLE", (exe.parent_path().parent_path() / "app" / "bundle").c_str(), 0);
-    const std::filesystem::path home
-        = std::filesystem::temp_directory_path() / ("velorin_session_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(home);
-    setenv("VELORIN_HOME", home.c_str(), 1);
-
-    GLSurface::Config config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.pixelFormat = GLSurface::kColorFormatRGBA8;
-    std::unique_ptr<GLSurface> surface = GLSurface::open(config);
-    if (!surface) {
+    bench::BenchStage stage("velorin_session_bench", 1, 1.0f);
+    if (!stage.ok()) {
         return 1;
     }
-    setDeviceProfile({ false, 2.0f });
-    CCEGLView::sharedOpenGLView()->setFrameSize(kWidth, kHeight);
-    CCDirector::sharedDirector()->setOpenGLView(CCEGLView::sharedOpenGLView());
-    setBoolSetting("TutorialPlayed", true);
-    PlayerActorBase::sharedPlayerActor()->setTutorialPlayed(true);
-    registerFishClasses();
-
-    auto* scene = new GameScene();
-    if (!scene->initWithStage("Scene_Main", 1)) {
-        std::fprintf(
-            stderr, "velorin_session_bench: stage 1 cannot be set up from %s\n", getenv("VELORIN_BUNDLE"));
-        return 1;
-    }
-    auto* game = new QNGameController();
-    QNGameController::setSharedGame(game);
-    game->setScene(scene);
-    scene->release();
-    game->run();
-    scene->bindDefaultControl();
+    GameScene* scene = stage.scene();
     auto* session = new GameMainSessionController();
     session->initWithDelegate(nullptr, scene);
     session->start();
@@ -210,9 +145,5 @@ int main(int argc, char** argv)
 
     session->stop();
     session->release();
-    scene->cleanupScene();
-    game->setScene(nullptr);
-    QNGameController::setSharedGame(nullptr);
-    std::filesystem::remove_all(home);
     return 0;
 }

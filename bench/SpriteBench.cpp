@@ -28,10 +28,8 @@
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/platform/GLSurface.h"
 #include "engine2d/shaders/CCShaderCache.h"
-#include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
-#include "engine2d/support/MatrixStack.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"
 
@@ -39,15 +37,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <chrono>
-#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -61,145 +54,12 @@ constexpr int kHeight = 640;
 constexpr int kTextureSize = 64;
 // One batch node's atlas, and the plain variant's 16-bit index buffer.
 constexpr unsigned kMaxSprites = CCTextureAtlas::kMaxQuads;
-// The engine's node transform turns degrees into radians with this factor.
-constexpr float kDegreesToRadians = 0.017453292f;
-
-struct Options {
-    int runs = 5;
-    int frames = 20;
-    int cores = 2;
-    std::vector<unsigned> sizes { 500, 2000, 10000 };
-};
-
-bool parseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--runs" && value) {
-            options.runs = std::max(1, std::atoi(value));
-        } else if (arg == "--frames" && value) {
-            options.frames = std::max(1, std::atoi(value));
-        } else if (arg == "--cores" && value) {
-            options.cores = std::max(0, std::atoi(value));
-        } else if (arg == "--sizes" && value) {
-            options.sizes.clear();
-            for (const char* p = value; *p;) {
-                const unsigned long n = std::strtoul(p, nullptr, 10);
-                if (n > kMaxSprites) {
-                    std::fprintf(stderr,
-                        "velorin_bench: %lu sprites is more than one batch node and 16-bit indices allow (at "
-                        "most "
-                        "%u)\n",
-                        n, kMaxSprites);
-                    return false;
-                }
-                if (n > 0) {
-                    options.sizes.push_back(static_cast<unsigned>(n));
-                }
-                p = std::strchr(p, ',');
-                p = p ? p + 1 : "";
-            }
-        } else {
-            options.sizes.clear();
-            break;
-        }
-        ++i;
-    }
-    if (options.sizes.empty()) {
-        std::fprintf(stderr,
-            "usage: velorin_bench [--runs R] [--frames F] [--cores C (0: all)] [--sizes 500,2000,10000]\n");
-        return false;
-    }
-    return true;
-}
-
-// The same bouncing, turning motion drives all three variants.
-struct Swarm {
-    std::vector<float> x, y, vx, vy, angle, spin;
-
-    explicit Swarm(unsigned count)
-    {
-        std::minstd_rand random(12345);
-        auto unit = [&random] { return std::generate_canonical<float, 24>(random); };
-        for (unsigned i = 0; i < count; ++i) {
-            x.push_back(unit() * kWidth);
-            y.push_back(unit() * kHeight);
-            vx.push_back((unit() - 0.5f) * 8.0f);
-            vy.push_back((unit() - 0.5f) * 8.0f);
-            angle.push_back(unit() * 360.0f);
-            spin.push_back((unit() - 0.5f) * 10.0f);
-        }
-    }
-
-    void step()
-    {
-        for (size_t i = 0; i < x.size(); ++i) {
-            x[i] += vx[i];
-            y[i] += vy[i];
-            if (x[i] < 0 || x[i] > kWidth) {
-                vx[i] = -vx[i];
-            }
-            if (y[i] < 0 || y[i] > kHeight) {
-                vy[i] = -vy[i];
-            }
-            angle[i] = std::fmod(angle[i] + spin[i], 360.0f);
-        }
-    }
-};
-
-// The GL state every variant starts its frame from, set outside the time:
-// the engine's state cache forgotten, viewport and projection in place.
-void prepareFrame()
-{
-    ccGLInvalidateStateCache();
-    glViewport(0, 0, kWidth, kHeight);
-    Matrix4 ortho;
-    mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-    matrixStackMode(GL_PROJECTION);
-    matrixStackLoadIdentity();
-    matrixStackMultiply(&ortho);
-    matrixStackMode(GL_MODELVIEW);
-    matrixStackLoadIdentity();
-}
-
-// A soft disc, so that blending does real work; its middle is opaque.
-CCTexture2D* makeTexture()
-{
-    std::vector<unsigned char> pixels(kTextureSize * kTextureSize * 4);
-    for (int y = 0; y < kTextureSize; ++y) {
-        for (int x = 0; x < kTextureSize; ++x) {
-            const float dx = x - kTextureSize / 2 + 0.5f;
-            const float dy = y - kTextureSize / 2 + 0.5f;
-            const float d = std::sqrt(dx * dx + dy * dy) / (kTextureSize / 2);
-            unsigned char* p = &pixels[(y * kTextureSize + x) * 4];
-            p[0] = static_cast<unsigned char>(64 + x * 3);
-            p[1] = static_cast<unsigned char>(64 + y * 3);
-            p[2] = 200;
-            p[3] = d >= 1 ? 0 : static_cast<unsigned char>(255 * (1 - d * d));
-        }
-    }
-    CCTexture2D* texture = new CCTexture2D();
-    texture->initWithData(pixels.data(), TexturePixelFormat::RGBA8888, kTextureSize, kTextureSize,
-        CCSize(kTextureSize, kTextureSize));
-    return texture;
-}
-
-// One way of drawing the swarm: frame() moves and draws one frame.
-struct Variant {
-    virtual ~Variant() = default;
-    virtual void frame() = 0;
-    // Leaves GL as the engine's state cache expects to find it.
-    virtual void end() { }
-    // GL draw calls of the last frame.
-    unsigned drawCalls = 0;
-};
 
 // a and b: the swarm as engine sprites under a root node, batched or not.
 class EngineVariant : public Variant {
 public:
     EngineVariant(CCTexture2D* texture, unsigned count, const CCRect& rect, bool batched)
-        : m_swarm(count)
+        : m_swarm(count, kWidth, kHeight)
     {
         m_root = new CCNode();
         CCNode* parent = m_root;
@@ -241,128 +101,6 @@ private:
     std::vector<CCSprite*> m_sprites;
 };
 
-// c: what a hand-written renderer does, with no scene graph. Each sprite is
-// turned about its middle and placed as the engine places a sprite.
-class PlainGLVariant : public Variant {
-public:
-    PlainGLVariant(GLuint program, CCTexture2D* texture, unsigned count, const CCRect& rect)
-        : m_swarm(count)
-        , m_program(program)
-        , m_texture(texture->getName())
-        , m_width(rect.size.width)
-        , m_height(rect.size.height)
-        , m_quads(count)
-    {
-        m_mvp = glGetUniformLocation(m_program, "u_MVPMatrix");
-        mat4Orthographic(&m_ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-        const float left = rect.origin.x / kTextureSize, right = left + rect.size.width / kTextureSize;
-        const float top = rect.origin.y / kTextureSize, bottom = top + rect.size.height / kTextureSize;
-        const ccColor4B white { 255, 255, 255, 255 };
-        for (ccQuad& q : m_quads) {
-            q.bl = { {}, white, { left, bottom } };
-            q.br = { {}, white, { right, bottom } };
-            q.tl = { {}, white, { left, top } };
-            q.tr = { {}, white, { right, top } };
-        }
-
-        std::vector<GLushort> indices(count * 6);
-        for (unsigned i = 0; i < count; ++i) {
-            const GLushort v = static_cast<GLushort>(i * 4);
-            const GLushort pattern[6]
-                = { v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2), GLushort(v + 1) };
-            std::copy(pattern, pattern + 6, &indices[i * 6]);
-        }
-        glGenBuffers(2, m_buffers);
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, count * sizeof(ccQuad), nullptr, GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        glBufferData(
-            GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
-
-    ~PlainGLVariant() override { glDeleteBuffers(2, m_buffers); }
-
-    void frame() override
-    {
-        m_swarm.step();
-        const float ax = m_width * 0.5f, ay = m_height * 0.5f;
-        for (size_t i = 0; i < m_quads.size(); ++i) {
-            float c = 1.0f, s = 0.0f;
-            if (m_swarm.angle[i] != 0.0f) {
-                const float radians = -m_swarm.angle[i] * kDegreesToRadians;
-                c = std::cos(radians);
-                s = std::sin(radians);
-            }
-            // Rotation about the anchor (ax, ay), then the move to the position.
-            const float tx = m_swarm.x[i] + (c * -ax + -s * -ay);
-            const float ty = m_swarm.y[i] + (s * -ax + c * -ay);
-            auto corner = [&](float x, float y) {
-                return ccVertex3F { c * x + -s * y + tx, s * x + c * y + ty, 0 };
-            };
-            ccQuad& q = m_quads[i];
-            q.bl.vertices = corner(0, 0);
-            q.br.vertices = corner(m_width, 0);
-            q.tl.vertices = corner(0, m_height);
-            q.tr.vertices = corner(m_width, m_height);
-        }
-
-        glClear(GL_COLOR_BUFFER_BIT);
-        glUseProgram(m_program);
-        glUniformMatrix4fv(m_mvp, 1, GL_FALSE, m_ortho.mat);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, m_quads.size() * sizeof(ccQuad), m_quads.data());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        constexpr GLsizei stride = sizeof(ccQuadVertex);
-        for (GLuint a = 0; a < 3; ++a) {
-            glEnableVertexAttribArray(a);
-        }
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, vertices));
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(ccQuadVertex, colors));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, texCoords));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
-        glFinish();
-        drawCalls = 1;
-    }
-
-    void end() override
-    {
-        for (GLuint a = 0; a < 3; ++a) {
-            glDisableVertexAttribArray(a);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    }
-
-private:
-    Swarm m_swarm;
-    GLuint m_program;
-    GLuint m_texture;
-    float m_width;
-    float m_height;
-    std::vector<ccQuad> m_quads;
-    Matrix4 m_ortho;
-    GLint m_mvp = -1;
-    GLuint m_buffers[2] = { 0, 0 };
-};
-
-// Milliseconds taken by one frame of the variant; setting up its GL state
-// is left out of the time.
-double timeFrame(Variant& variant)
-{
-    prepareFrame();
-    const auto start = std::chrono::steady_clock::now();
-    variant.frame();
-    const auto stop = std::chrono::steady_clock::now();
-    variant.end();
-    return std::chrono::duration<double, std::milli>(stop - start).count();
-}
-
 // Checks one frame of each variant against the plain one; returns what is
 // wrong, or nothing. The engine's batch node works out the same vertex
 // positions on the CPU as the plain variant, so its picture must be the same
@@ -400,16 +138,16 @@ bool measure(
     std::unique_ptr<Variant> variants[3] = {
         std::make_unique<EngineVariant>(texture, count, spriteCase.rect, true),
         std::make_unique<EngineVariant>(texture, count, spriteCase.rect, false),
-        std::make_unique<PlainGLVariant>(plainProgram, texture, count, spriteCase.rect),
+        std::make_unique<PlainGLVariant>(plainProgram, texture, count, spriteCase.rect, kWidth, kHeight),
     };
     // Warm-up (first uploads, shader compiles), then one more frame of each
     // read back: the swarms have moved alike, so the pictures must match.
     Picture pictures[3];
     for (int v = 0; v < 3; ++v) {
         for (int f = 0; f < 3; ++f) {
-            timeFrame(*variants[v]);
+            timeFrame(*variants[v], kWidth, kHeight);
         }
-        timeFrame(*variants[v]);
+        timeFrame(*variants[v], kWidth, kHeight);
         pictures[v] = readPicture(kWidth, kHeight);
     }
     const std::string fault = comparePictures(pictures, count);
@@ -429,7 +167,7 @@ bool measure(
         for (int f = 0; f < options.frames; ++f) {
             for (int k = 0; k < 3; ++k) {
                 const int v = (f + k) % 3;
-                total[v] += timeFrame(*variants[v]);
+                total[v] += timeFrame(*variants[v], kWidth, kHeight);
             }
         }
         for (int v = 0; v < 3; ++v) {
@@ -457,8 +195,20 @@ bool measure(
 int main(int argc, char** argv)
 {
     Options options;
-    if (!parseOptions(argc, argv, options)) {
+    options.sizes = { 500, 2000, 10000 };
+    if (!parseOptions(argc, argv, options) || options.sizes.empty()) {
+        std::fprintf(stderr,
+            "usage: velorin_bench [--runs R] [--frames F] [--cores C (0: all)] [--sizes 500,2000,10000]\n");
         return 2;
+    }
+    for (unsigned count : options.sizes) {
+        if (count > kMaxSprites) {
+            std::fprintf(stderr,
+                "velorin_bench: %u sprites is more than one batch node and 16-bit indices allow (at most "
+                "%u)\n",
+                count, kMaxSprites);
+            return 2;
+        }
     }
     reexecWithMallocTunables(argv);
     const std::string cpus = pinToCores(options.cores);
@@ -475,7 +225,7 @@ int main(int argc, char** argv)
     if (!plainProgram) {
         return 1;
     }
-    CCTexture2D* texture = makeTexture();
+    CCTexture2D* texture = makeDiscTexture(kTextureSize);
     // llvmpipe starts its threads with the first rendering.
     glClear(GL_COLOR_BUFFER_BIT);
     glFinish();

@@ -219,38 +219,9 @@ void BaseFishActorBase::deactivate()
 
 void BaseFishActorBase::update(float dt)
 {
-    if (!m_alive) {
-        return;
+    if (m_alive) {
+        m_movement.trackStep(dt);
     }
-    if (m_movement.fleeing) {
-        moveFlee(dt);
-    } else if (m_movement.returning) {
-        moveReturn(dt);
-    } else {
-        switch (m_movement.moveType) {
-        case kMoveStraight:
-            stepStraight(dt);
-            break;
-        case kMoveEllipse:
-            moveEllipse(dt);
-            break;
-        case kMoveUturn:
-            moveUturn(dt);
-            break;
-        case kMoveCuttle:
-            moveCuttle(dt);
-            break;
-        case kMoveBezier:
-            moveBezier(dt);
-            break;
-        case kMoveComposite:
-            nextCompositePart();
-            break;
-        default:
-            break;
-        }
-    }
-    checkPathEnd();
 }
 
 void BaseFishActorBase::attachEffect(CCNode* node)

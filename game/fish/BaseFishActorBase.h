@@ -47,15 +47,6 @@ public:
 
     // Size classes.
     enum SizeClass { kSmall = 1, kMedium = 2, kLarge = 3, kSpecial = 4 };
-    // Track move types (a track's "type").
-    enum MoveType {
-        kMoveStraight = 0,
-        kMoveEllipse = 1,
-        kMoveUturn = 2,
-        kMoveCuttle = 3,
-        kMoveBezier = 4,
-        kMoveComposite = 5
-    };
     // Free-swim patterns (a path's "MoveDict").
     enum SwimPattern {
         kSwimStraight = 0,

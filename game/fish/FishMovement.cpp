@@ -377,33 +377,31 @@ void FishMovement::trackStep(float dt)
 {
     if (fleeing) {
         moveFlee(dt);
-        return;
-    }
-    if (returning) {
+    } else if (returning) {
         moveReturn(dt);
-        return;
-    }
-    switch (moveType) {
-    case MoveDataBase::kStraight:
-        stepStraight(dt);
-        break;
-    case MoveDataBase::kEllipse:
-        moveEllipse(dt);
-        break;
-    case MoveDataBase::kUturn:
-        moveUturn(dt);
-        break;
-    case MoveDataBase::kCuttle:
-        moveCuttle(dt);
-        break;
-    case MoveDataBase::kBezier:
-        moveBezier(dt);
-        break;
-    case MoveDataBase::kCompages:
-        nextCompositePart();
-        break;
-    default:
-        break;
+    } else {
+        switch (moveType) {
+        case MoveDataBase::kStraight:
+            stepStraight(dt);
+            break;
+        case MoveDataBase::kEllipse:
+            moveEllipse(dt);
+            break;
+        case MoveDataBase::kUturn:
+            moveUturn(dt);
+            break;
+        case MoveDataBase::kCuttle:
+            moveCuttle(dt);
+            break;
+        case MoveDataBase::kBezier:
+            moveBezier(dt);
+            break;
+        case MoveDataBase::kCompages:
+            nextCompositePart();
+            break;
+        default:
+            break;
+        }
     }
     checkPathEnd();
 }

@@ -443,11 +443,17 @@ TEST(FishMovementTest, AFleeingFishLeavesAboveTheField)
     fish.kindIndex = 5;
     FishMovement movement(&fish);
     movement.heading = CCPoint(1, 0);
+    // It was on a long curve: only the flee can take it off the field.
+    movement.moveType = MoveDataBase::kBezier;
+    movement.curveTime = 100.0f;
     movement.startRandomFlee();
     EXPECT_TRUE(movement.fleeing);
     EXPECT_EQ(movement.fleeCurve.time, 3.0f);
     EXPECT_GE(movement.fleeCurve.endPosition.y, 848.0f);
     EXPECT_GE(movement.fleeCurve.endPosition.x, 512.0f);
+    run([&](float dt) { movement.trackStep(dt); }, fish, 60);
+    EXPECT_EQ(fish.removals, 0);
+    EXPECT_TRUE(movement.fleeing);
     run([&](float dt) { movement.trackStep(dt); }, fish, 200);
     EXPECT_EQ(fish.removals, 1);
     EXPECT_FALSE(movement.returning);
