@@ -56,13 +56,11 @@ CCPoint offsetFrom(const CCPoint& at, const CCPoint& offset)
     return CCPoint(at.x + offset.x, at.y + offset.y);
 }
 
-PlaySessionServices& session() { return PlaySessionServices::shared(); }
-
 // A picture by resource name: a frame of a loaded sheet, or else an image
 // file. Null when there is neither.
 CCSprite* rewardSprite(const char* name)
 {
-    std::string resolved = session().resolveResourceName(name);
+    std::string resolved = PlaySessionServices::shared().resolveResourceName(name);
     if (CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(resolved.c_str())) {
         return CCSprite::spriteWithSpriteFrameName(resolved.c_str());
     }
@@ -74,7 +72,7 @@ CCLabelAtlas* amountLabel(int amount)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d", amount);
-    std::string digits = session().resolveResourceName("prizenum.png");
+    std::string digits = PlaySessionServices::shared().resolveResourceName("prizenum.png");
     return isPad() ? CCLabelAtlas::labelWithString(text, digits.c_str(), 34, 39, '0')
                    : CCLabelAtlas::labelWithString(text, digits.c_str(), 24, 24, '0');
 }
@@ -210,7 +208,7 @@ CCPoint MaxChestActorBase::slotPoint()
 
 void MaxChestActorBase::placeAtSlot() { setPosition(slotPoint()); }
 
-void MaxChestActorBase::startShuffle() { session().startChestShuffle(); }
+void MaxChestActorBase::startShuffle() { PlaySessionServices::shared().startChestShuffle(); }
 
 void MaxChestActorBase::flyToCentre()
 {
@@ -247,9 +245,9 @@ void MaxChestActorBase::moveToWithCallback(const CCPoint& point, float duration)
 void MaxChestActorBase::initScoreNumber()
 {
     if (m_slotIndex == 0) {
-        session().addGoButton();
+        PlaySessionServices::shared().addGoButton();
     }
-    CCNode* layer = session().chestGameLayer();
+    CCNode* layer = PlaySessionServices::shared().chestGameLayer();
     const Preview* preview = nullptr;
     for (const Preview& candidate : kPreviews) {
         if (m_rewardName == candidate.name) {
@@ -287,14 +285,14 @@ void MaxChestActorBase::showReward()
         retain();
         pendingChests().push_back(this);
     }
-    CCNode* layer = session().chestGameLayer();
+    CCNode* layer = PlaySessionServices::shared().chestGameLayer();
     CCPoint at = syncPosition();
     setEffect(addBurst("kaibaoxiang02.plist"));
     // Without the round's layer or a picture to fly, the reward is
     // credited and the round closed at once.
     bool flying = false;
     if (m_rewardName == "Exp") {
-        session().logAdEvent(4);
+        PlaySessionServices::shared().logAdEvent(4);
         if (CCSprite* icon = layer ? rewardSprite("EXP.png") : nullptr) {
             icon->setPosition(offsetFrom(at, byDevice(CCPoint(2, 100), CCPoint(5, 200))));
             layer->addChild(icon);
@@ -327,8 +325,9 @@ void MaxChestActorBase::showReward()
             setAmountLabel(label);
         }
     } else if (m_rewardName == "Gold") {
-        session().logAdEvent(3);
-        session().showPrizeNumber(m_rewardAmount, offsetFrom(at, byDevice(CCPoint(2, 40), CCPoint(5, 80))));
+        PlaySessionServices::shared().logAdEvent(3);
+        PlaySessionServices::shared().showPrizeNumber(
+            m_rewardAmount, offsetFrom(at, byDevice(CCPoint(2, 40), CCPoint(5, 80))));
         startCoinPlan();
         flying = true;
     } else if (m_rewardName == "Laser" || m_rewardName == "ToxicWeapon") {
@@ -336,9 +335,9 @@ void MaxChestActorBase::showReward()
         const char* iconName = laser ? "button_prop_Laser.png" : "actor_bullet2_06.png";
         CCPoint place = laser ? byDevice(CCPoint(370, 50), CCPoint(780, 100))
                               : byDevice(CCPoint(355, 50), CCPoint(735, 27));
-        session().logAdEvent(laser ? 5 : 6);
+        PlaySessionServices::shared().logAdEvent(laser ? 5 : 6);
         if (laser) {
-            session().playSoundEffect("bgm_ach.ogg");
+            PlaySessionServices::shared().playSoundEffect("bgm_ach.ogg");
         }
         if (CCSprite* icon = layer ? rewardSprite(iconName) : nullptr) {
             icon->setPosition(offsetFrom(at, place));
@@ -426,8 +425,8 @@ void MaxChestActorBase::addGoldPrizeDel(CCDictionary* plan) { spawnPayoutCoin(pl
 
 void MaxChestActorBase::spawnPayoutCoin(CCDictionary* plan, bool last)
 {
-    session().playSoundEffect("bgm_coin_01.mp3");
-    std::string trailName = session().resolveResourceName("goldlizi.plist");
+    PlaySessionServices::shared().playSoundEffect("bgm_coin_01.mp3");
+    std::string trailName = PlaySessionServices::shared().resolveResourceName("goldlizi.plist");
     CCParticleSystemQuad* trail = CCParticleSystemQuad::particleWithFile(trailName.c_str());
     QNScene* scene = playScene();
     auto* coin = dynamic_cast<GoldPrizeActorBase*>(takeActorFromPool("GoldPrizeActor"));
@@ -440,8 +439,8 @@ void MaxChestActorBase::spawnPayoutCoin(CCDictionary* plan, bool last)
     }
     const int perPoint = plan->valueForKey("perPoint")->intValue();
     coin->setCoinValue(perPoint);
-    const int multiplier = std::max(1, session().stageCoinMultiplier());
-    session().addCatchCoins(perPoint / multiplier);
+    const int multiplier = std::max(1, PlaySessionServices::shared().stageCoinMultiplier());
+    PlaySessionServices::shared().addCatchCoins(perPoint / multiplier);
     coin->setPosition(CCPointFromString(plan->valueForKey("position")->getCString()));
     coin->setTrail(trail);
     coin->activate();

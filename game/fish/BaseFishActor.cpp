@@ -21,7 +21,6 @@ using namespace engine2d;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // The scene kind of the two-player scene.
 constexpr int kTwoPlayerSceneKind = 2;
 
@@ -225,7 +224,7 @@ void BaseFishActor::awardCatch(bool showEffects)
 
 void BaseFishActor::drift(float dt)
 {
-    m_driftAngle -= dt * kPi / 2;
+    m_driftAngle -= dt * std::numbers::pi_v<float> / 2;
     m_driftRadius = std::max(0.0f, m_driftRadius - 20 * dt);
     setPosition(CCPoint(m_driftCentre.x + m_driftRadius * std::cos(m_driftAngle),
         m_driftCentre.y + m_driftRadius * std::sin(m_driftAngle)));

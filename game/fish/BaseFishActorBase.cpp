@@ -38,7 +38,6 @@ using namespace engine2d;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // The seats of the two-player scene.
 constexpr int kFightSeatOne = 0;
 constexpr int kFightSeatTwo = 1;
@@ -53,8 +52,6 @@ constexpr int kLevelTenColumn = 6;
 constexpr int kDoubleCoinStage = 2;
 // Levels at which a level-up is reported to analytics.
 constexpr int kReportedLevels[] = { 3, 5, 8, 12, 17 };
-
-PlaySessionServices& session() { return PlaySessionServices::shared(); }
 
 FishServices& services() { return FishServices::shared(); }
 
@@ -80,7 +77,8 @@ void removeNode(CCNode* node) { node->removeFromParentAndCleanup(true); }
 // A particle effect of the bundle, or null when it cannot be read.
 CCParticleSystemQuad* particleNamed(const char* name)
 {
-    return CCParticleSystemQuad::particleWithFile(session().resolveResourceName(name).c_str());
+    return CCParticleSystemQuad::particleWithFile(
+        PlaySessionServices::shared().resolveResourceName(name).c_str());
 }
 
 // "Level{n}Reached Screen", once plain and once with the player's figures,
@@ -289,7 +287,7 @@ void BaseFishActorBase::headAwayFromTarget()
     const CCPoint target = m_movement.targetPoint;
     const CCPoint away
         = ccpNormalize(CCPoint(getPosition().x - (target.x + 0.1f), getPosition().y - (target.y + 0.1f)));
-    m_movement.headingAngle = std::atan2(away.x, away.y) * 180 / kPi;
+    m_movement.headingAngle = std::atan2(away.x, away.y) * 180 / std::numbers::pi_v<float>;
     m_movement.leaving = false;
 }
 
@@ -328,7 +326,7 @@ int BaseFishActorBase::catchChance(FishNetActorBase* net)
     m = m * entryAt(g->kindPercent, m_kindIndex, 0, "the kind factors") / 100;
     m = m * entryAt(parts, m_hitPart, 0, "the part factors of the kind") / 100;
     const int money = player->money().intValue();
-    if (session().stageCoinMultiplier() == kDoubleCoinStage) {
+    if (PlaySessionServices::shared().stageCoinMultiplier() == kDoubleCoinStage) {
         const std::vector<int> stage
             = entryAt(g->levelKindPercent, c, std::vector<int>(), "the stage factors");
         m = m * entryAt(stage, m_kindIndex, 0, "the stage factors of the column") / 100;
@@ -435,7 +433,7 @@ void BaseFishActorBase::poisonFish()
 void BaseFishActorBase::showGoldShield(const CCPoint& at, int value, int seat)
 {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
-        session().resolveResourceName("jindun.plist").c_str());
+        PlaySessionServices::shared().resolveResourceName("jindun.plist").c_str());
     CCArray* frames = CCArray::create();
     for (int i = 1; i <= 4; ++i) {
         char name[32];
@@ -463,13 +461,13 @@ void BaseFishActorBase::playCatchEffect()
     const bool sound = services().gameControllerMark() != 3;
     const CCPoint at = getPosition();
     if (m_score >= 80) {
-        if (session().showsGameScene()) {
+        if (PlaySessionServices::shared().showsGameScene()) {
             services().showBigCatchBanner(at);
         }
         return;
     }
     if (sound) {
-        session().playSoundEffect(m_score >= 20 ? "bgm_coin_02.mp3" : "bgm_coin_01.mp3");
+        PlaySessionServices::shared().playSoundEffect(m_score >= 20 ? "bgm_coin_02.mp3" : "bgm_coin_01.mp3");
     }
     if (m_score >= 40) {
         showGoldShield(at, m_score >= 60 ? 60 : (m_score >= 50 ? 50 : 40), m_ownerSeat);
@@ -483,11 +481,11 @@ void BaseFishActorBase::showScorePopup(const CCPoint& at)
         return;
     }
     char text[24];
-    std::snprintf(text, sizeof text, "%d", m_score * session().stageCoinMultiplier());
-    const std::string digits = session().resolveResourceName("prizenum.png");
+    std::snprintf(text, sizeof text, "%d", m_score * PlaySessionServices::shared().stageCoinMultiplier());
+    const std::string digits = PlaySessionServices::shared().resolveResourceName("prizenum.png");
     CCLabelAtlas* label = isPad() ? CCLabelAtlas::labelWithString(text, digits.c_str(), 34, 39, '0')
                                   : CCLabelAtlas::labelWithString(text, digits.c_str(), 24, 24, '0');
-    const std::string signName = session().resolveResourceName("prizesign1.png");
+    const std::string signName = PlaySessionServices::shared().resolveResourceName("prizesign1.png");
     CCSprite* sign = frameNamed(signName) ? CCSprite::spriteWithSpriteFrameName(signName.c_str())
                                           : CCSprite::spriteWithFile(signName.c_str());
     if (!label || !sign) {
@@ -564,9 +562,10 @@ void BaseFishActorBase::startDrift(const CCPoint& centre)
     const CCPoint at = getPosition();
     m_driftRadius = ccpDistance(centre, at);
     if (at.x == centre.x) {
-        m_driftAngle = centre.y > at.y ? 3 * kPi / 2 : kPi / 2;
+        m_driftAngle = centre.y > at.y ? 3 * std::numbers::pi_v<float> / 2 : std::numbers::pi_v<float> / 2;
     } else {
-        m_driftAngle = std::atan((at.y - centre.y) / (at.x - centre.x)) + (at.x < centre.x ? kPi : 2 * kPi);
+        m_driftAngle = std::atan((at.y - centre.y) / (at.x - centre.x))
+            + (at.x < centre.x ? std::numbers::pi_v<float> : 2 * std::numbers::pi_v<float>);
     }
 }
 

@@ -25,26 +25,24 @@ const std::array<const char*, 16> kFishClassNames
 
 namespace {
 
-template <class Fish> QNActor* make() { return new Fish(); }
-
 } // namespace
 
 void registerFishClasses()
 {
-    registerActorClass("SharkActor", make<SharkActor>);
-    registerActorClass("GSharkActor", make<GSharkActor>);
-    registerActorClass("LanternActor", make<LanternActor>);
-    registerActorClass("PorgyActor", make<PorgyActor>);
-    registerActorClass("AmphiprionActor", make<AmphiprionActor>);
-    registerActorClass("PufferActor", make<PufferActor>);
-    registerActorClass("CroakerActor", make<CroakerActor>);
-    registerActorClass("RayActor", make<RayActor>);
-    registerActorClass("ChelonianActor", make<ChelonianActor>);
-    registerActorClass("BreamActor", make<BreamActor>);
-    registerActorClass("AngleFishActor", make<AngleFishActor>);
-    registerActorClass("SmallFishActor", make<SmallFishActor>);
-    registerActorClass("MarlinsFishActor", make<MarlinsFishActor>);
-    registerActorClass("GMarlinsFishActor", make<GMarlinsFishActor>);
-    registerActorClass("GrouperFishActor", make<GrouperFishActor>);
-    registerActorClass("PomfretActor", make<PomfretActor>);
+    registerActorClass("SharkActor", makeActor<SharkActor>);
+    registerActorClass("GSharkActor", makeActor<GSharkActor>);
+    registerActorClass("LanternActor", makeActor<LanternActor>);
+    registerActorClass("PorgyActor", makeActor<PorgyActor>);
+    registerActorClass("AmphiprionActor", makeActor<AmphiprionActor>);
+    registerActorClass("PufferActor", makeActor<PufferActor>);
+    registerActorClass("CroakerActor", makeActor<CroakerActor>);
+    registerActorClass("RayActor", makeActor<RayActor>);
+    registerActorClass("ChelonianActor", makeActor<ChelonianActor>);
+    registerActorClass("BreamActor", makeActor<BreamActor>);
+    registerActorClass("AngleFishActor", makeActor<AngleFishActor>);
+    registerActorClass("SmallFishActor", makeActor<SmallFishActor>);
+    registerActorClass("MarlinsFishActor", makeActor<MarlinsFishActor>);
+    registerActorClass("GMarlinsFishActor", makeActor<GMarlinsFishActor>);
+    registerActorClass("GrouperFishActor", makeActor<GrouperFishActor>);
+    registerActorClass("PomfretActor", makeActor<PomfretActor>);
 }

@@ -20,13 +20,13 @@ const char* const kClasses[FishFactory::kClassCount]
           "PorgyActor", "GrouperFishActor", "ChelonianActor", "LanternActor", "RayActor", "SharkActor",
           "MarlinsFishActor", "GSharkActor", "GMarlinsFishActor", "GoldenTroutActor", "JadePerchActor" };
 
-QNScene* currentScene()
+} // namespace
+
+QNScene* FishFactory::currentScene()
 {
     QNGameController* game = QNGameController::sharedGame();
     return game ? game->getScene() : nullptr;
 }
-
-} // namespace
 
 const char* FishFactory::className(int classIndex)
 {

@@ -19,6 +19,8 @@ public:
     static constexpr int kClassCount = 17;
     // The class name of a formation class index, or null outside the table.
     static const char* className(int classIndex);
+    // The shared game's current scene, or null.
+    static QNScene* currentScene();
     // Takes a fish of the track's class from its pool, starts it on the
     // track and adds it to the scene; null (after one report line) when the
     // class is unknown or no fish can be had.

@@ -24,41 +24,35 @@ namespace {
 
 const char* const kFishGroup = "GroupFishActor";
 
-FishFactoryManager* s_shared = nullptr;
-
-QNScene* currentScene()
-{
-    QNGameController* game = QNGameController::sharedGame();
-    return game ? game->getScene() : nullptr;
-}
+FishFactoryManager* s_sharedManager = nullptr;
 
 } // namespace
 
 FishFactoryManager* FishFactoryManager::sharedFishFactoryManager()
 {
-    if (!s_shared) {
-        s_shared = new FishFactoryManager();
+    if (!s_sharedManager) {
+        s_sharedManager = new FishFactoryManager();
     }
-    return s_shared;
+    return s_sharedManager;
 }
 
 void FishFactoryManager::purgeSharedFishFactoryManager()
 {
-    if (s_shared) {
-        s_shared->release();
-        s_shared = nullptr;
+    if (s_sharedManager) {
+        s_sharedManager->release();
+        s_sharedManager = nullptr;
     }
 }
 
 void FishFactoryManager::forgetScene(QNScene* scene)
 {
-    if (!s_shared) {
+    if (!s_sharedManager) {
         return;
     }
-    if (s_shared->m_scene == scene) {
-        s_shared->m_scene = nullptr;
+    if (s_sharedManager->m_scene == scene) {
+        s_sharedManager->m_scene = nullptr;
     }
-    for (CCArray* factories : { s_shared->m_running, s_shared->m_idle }) {
+    for (CCArray* factories : { s_sharedManager->m_running, s_sharedManager->m_idle }) {
         for (unsigned int i = 0; i < factories->count(); ++i) {
             auto* factory = static_cast<FishFactory*>(factories->objectAtIndex(i));
             if (factory->getScene() == scene) {
@@ -85,7 +79,7 @@ FishFactoryManager::~FishFactoryManager()
     m_screens->release();
 }
 
-QNScene* FishFactoryManager::spawnScene() const { return m_scene ? m_scene : currentScene(); }
+QNScene* FishFactoryManager::spawnScene() const { return m_scene ? m_scene : FishFactory::currentScene(); }
 
 void FishFactoryManager::update(float dt)
 {
@@ -99,7 +93,7 @@ void FishFactoryManager::update(float dt)
 void FishFactoryManager::updatePhase(float dt)
 {
     m_elapsed += dt;
-    QNScene* scene = currentScene();
+    QNScene* scene = FishFactory::currentScene();
     if (!m_phaseRunning) {
         if (scene) {
             CCArray* fish = scene->objectsInGroup(kFishGroup);
@@ -199,7 +193,7 @@ void FishFactoryManager::loadTrackLibrary(int index)
     m_waves->removeAllObjects();
     m_screens->removeAllObjects();
     m_phaseLength = 0.0f;
-    auto* game = dynamic_cast<GameSceneBase*>(currentScene());
+    auto* game = dynamic_cast<GameSceneBase*>(FishFactory::currentScene());
     const int stage = game ? game->getStage() : 1;
     char name[64];
     std::snprintf(name, sizeof name, "track%d%02d.tracklib", stage, index);

@@ -26,7 +26,7 @@ using namespace TrackDataReader;
 
 namespace {
 
-FishGroup* s_shared = nullptr;
+FishGroup* s_sharedGroup = nullptr;
 // The golden fish of the daily reward that may still be in play (retained).
 std::vector<BaseFishActorBase*> s_goldenFish;
 
@@ -66,26 +66,26 @@ template <typename Place> void forEachMember(CCDictionary* path, Place place)
 
 FishGroup* FishGroup::sharedFishGroup()
 {
-    if (!s_shared) {
-        s_shared = new FishGroup();
-        s_shared->loadTables();
+    if (!s_sharedGroup) {
+        s_sharedGroup = new FishGroup();
+        s_sharedGroup->loadTables();
     }
-    return s_shared;
+    return s_sharedGroup;
 }
 
 void FishGroup::purgeSharedFishGroup()
 {
-    if (s_shared) {
-        s_shared->release();
-        s_shared = nullptr;
+    if (s_sharedGroup) {
+        s_sharedGroup->release();
+        s_sharedGroup = nullptr;
     }
     resetGoldenGroupCount();
 }
 
 void FishGroup::forgetScene(QNScene* scene)
 {
-    if (s_shared && s_shared->getScene() == scene) {
-        s_shared->setScene(nullptr);
+    if (s_sharedGroup && s_sharedGroup->getScene() == scene) {
+        s_sharedGroup->setScene(nullptr);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCString.h"
@@ -16,9 +17,7 @@ using namespace engine2d;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
-float radians(float degrees) { return degrees * kPi / 180.0f; }
+float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
 
 CCPoint add(const CCPoint& a, const CCPoint& b) { return CCPoint(a.x + b.x, a.y + b.y); }
 
@@ -64,7 +63,7 @@ int FishMovement::perimeter(float first, float second)
 {
     const float a = std::trunc(std::min(first, second));
     const float b = std::trunc(std::max(first, second));
-    return static_cast<int>(std::trunc(a * 2.0f * kPi + 4.0f * (b - a)));
+    return static_cast<int>(std::trunc(a * 2.0f * std::numbers::pi_v<float> + 4.0f * (b - a)));
 }
 
 bool FishMovement::followable(int perimeterValue)
@@ -84,7 +83,8 @@ void FishMovement::setSpriteRotation(float degrees) { m_host->movementTurn(degre
 void FishMovement::setHeading(const CCPoint& unit)
 {
     heading = unit;
-    setSpriteRotation((std::atan2(unit.x, unit.y) + kPi / 2.0f) * 180.0f / kPi);
+    setSpriteRotation(
+        (std::atan2(unit.x, unit.y) + std::numbers::pi_v<float> / 2.0f) * 180.0f / std::numbers::pi_v<float>);
 }
 
 void FishMovement::moveTo(const CCPoint& position)
@@ -451,7 +451,7 @@ void FishMovement::moveUturn(float dt)
         moveStraight(dt, exitDirection);
         return;
     }
-    const int p = static_cast<int>(std::trunc(std::trunc(turnRadius) * 2.0f * kPi));
+    const int p = static_cast<int>(std::trunc(std::trunc(turnRadius) * 2.0f * std::numbers::pi_v<float>));
     if (!followable(p)) {
         return;
     }

@@ -2,11 +2,14 @@
 
 namespace {
 
-FishServices g_doNothing;
-FishServices* g_installed = nullptr;
+FishServices g_doNothingFishServices;
+FishServices* g_installedFishServices = nullptr;
 
 } // namespace
 
-FishServices& FishServices::shared() { return g_installed ? *g_installed : g_doNothing; }
+FishServices& FishServices::shared()
+{
+    return g_installedFishServices ? *g_installedFishServices : g_doNothingFishServices;
+}
 
-void FishServices::install(FishServices* services) { g_installed = services; }
+void FishServices::install(FishServices* services) { g_installedFishServices = services; }

@@ -18,15 +18,13 @@ using namespace engine2d;
 
 namespace {
 
-CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
-
 float visibleWidth() { return VisibleRect::getVisibleRect().size.width; }
 
 } // namespace
 
 GameMainSessionController::~GameMainSessionController()
 {
-    scheduler()->unscheduleAllSelectorsForTarget(this);
+    CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(this);
 }
 
 bool GameMainSessionController::init()
@@ -134,7 +132,7 @@ void GameMainSessionController::startWave(const CCPoint& point, float lastDelay)
     m_waveClock = 0;
     resetActorPools();
     spawnFishAt(point);
-    CCScheduler* timers = scheduler();
+    CCScheduler* timers = CCDirector::sharedDirector()->getScheduler();
     timers->scheduleSelector(
         schedule_selector(GameMainSessionController::spawnRightUpper), this, 0.2f, false);
     timers->scheduleSelector(
@@ -155,7 +153,8 @@ bool GameMainSessionController::inPlay() const
 
 void GameMainSessionController::spawnRightUpper(float)
 {
-    scheduler()->unscheduleSelector(schedule_selector(GameMainSessionController::spawnRightUpper), this);
+    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(GameMainSessionController::spawnRightUpper), this);
     if (inPlay()) {
         spawnFishAt(CCPoint(visibleWidth(), spawnY(444, 10, 140, 10)));
     }
@@ -163,7 +162,8 @@ void GameMainSessionController::spawnRightUpper(float)
 
 void GameMainSessionController::spawnLeftMiddle(float)
 {
-    scheduler()->unscheduleSelector(schedule_selector(GameMainSessionController::spawnLeftMiddle), this);
+    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(GameMainSessionController::spawnLeftMiddle), this);
     if (inPlay()) {
         spawnFishAt(CCPoint(0, spawnY(384, 10, 180, 10)));
     }
@@ -171,7 +171,8 @@ void GameMainSessionController::spawnLeftMiddle(float)
 
 void GameMainSessionController::spawnLeftUpper(float)
 {
-    scheduler()->unscheduleSelector(schedule_selector(GameMainSessionController::spawnLeftUpper), this);
+    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(GameMainSessionController::spawnLeftUpper), this);
     if (inPlay()) {
         spawnFishAt(CCPoint(0, spawnY(444, 10, 140, 10)));
     }
@@ -179,7 +180,8 @@ void GameMainSessionController::spawnLeftUpper(float)
 
 void GameMainSessionController::spawnRightLower(float)
 {
-    scheduler()->unscheduleSelector(schedule_selector(GameMainSessionController::spawnRightLower), this);
+    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(GameMainSessionController::spawnRightLower), this);
     if (inPlay()) {
         spawnFishAt(CCPoint(visibleWidth(), spawnY(320, 10, 160, 0)));
     }
@@ -187,7 +189,8 @@ void GameMainSessionController::spawnRightLower(float)
 
 void GameMainSessionController::spawnLeftLower(float)
 {
-    scheduler()->unscheduleSelector(schedule_selector(GameMainSessionController::spawnLeftLower), this);
+    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(GameMainSessionController::spawnLeftLower), this);
     if (inPlay()) {
         spawnFishAt(CCPoint(0, spawnY(320, 10, 160, 0)));
     }

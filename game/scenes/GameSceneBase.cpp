@@ -86,8 +86,6 @@ const BatchSheet kBatchSheets[]
           { "Item-Chest.png", 156, { 0, 0 } }, { "FishActor-Shark.png", 1, { 1, 3 } },
           { "bullet10.png", 3, { 3, 0 } }, { "FishActor-Marlin.png", 1, { 2, 0 } } };
 
-CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
-
 // The sprite frames and textures nothing holds any more.
 void purgeUnusedCaches()
 {
@@ -524,7 +522,7 @@ void GameSceneBase::cleanupScene()
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     player->setGameMode(0);
-    scheduler()->unscheduleAllSelectorsForTarget(this);
+    CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(this);
     if (CCScene* root = getCCScene()) {
         root->stopAllActions();
     }

@@ -13,7 +13,6 @@ namespace {
 // The poison net opens as a level-1 net and catches as the strongest one.
 constexpr int kPoisonNetOpeningLevel = 1;
 constexpr int kPoisonNetLevel = 7;
-constexpr int kNetParticleZ = 2;
 
 } // namespace
 
@@ -56,7 +55,7 @@ FishNetActorBase* GameSceneFishServices::spawnPoisonNet(const CCPoint& at)
         net->setParticle(particle);
         particle->setPosition(at);
         if (scene->getLowerHudLayer()) {
-            scene->getLowerHudLayer()->addChild(particle, kNetParticleZ);
+            scene->getLowerHudLayer()->addChild(particle, CreateGameObject::kNetParticleZ);
         }
     }
     scene->addObject(net);

@@ -2,11 +2,14 @@
 
 namespace {
 
-GameSceneServices g_doNothing;
-GameSceneServices* g_installed = nullptr;
+GameSceneServices g_doNothingSceneServices;
+GameSceneServices* g_installedSceneServices = nullptr;
 
 } // namespace
 
-GameSceneServices& GameSceneServices::shared() { return g_installed ? *g_installed : g_doNothing; }
+GameSceneServices& GameSceneServices::shared()
+{
+    return g_installedSceneServices ? *g_installedSceneServices : g_doNothingSceneServices;
+}
 
-void GameSceneServices::install(GameSceneServices* services) { g_installed = services; }
+void GameSceneServices::install(GameSceneServices* services) { g_installedSceneServices = services; }

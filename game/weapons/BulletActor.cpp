@@ -19,8 +19,6 @@ using namespace engine2d;
 
 namespace {
 
-constexpr int kNetParticleZ = 2;
-
 // The entry of a table by cannon level, or 0 past its end.
 float entry(const std::vector<int>& table, int index)
 {
@@ -136,7 +134,7 @@ void BulletActor::openNet()
     GameSceneBase* gameScene = GameSceneBase::sharedGameScene();
     if (particle && gameScene && gameScene->getLowerHudLayer()) {
         particle->setPosition(getPosition());
-        gameScene->getLowerHudLayer()->addChild(particle, kNetParticleZ);
+        gameScene->getLowerHudLayer()->addChild(particle, CreateGameObject::kNetParticleZ);
     }
     if (QNScene* scene = getScene()) {
         scene->addObject(net);

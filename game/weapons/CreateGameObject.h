@@ -15,6 +15,9 @@ class FishNetActorBase;
 
 class CreateGameObject : public engine2d::CCObject {
 public:
+    // The z of a net's particle in the game scene's lower HUD layer.
+    static constexpr int kNetParticleZ = 2;
+
     // Made on first use; lives until the process ends.
     static CreateGameObject* sharedCreateGameObject();
 

@@ -20,8 +20,6 @@ namespace {
 constexpr float kMargin = 10.0f;
 constexpr unsigned int kExplosionCapacity = 8;
 
-CCScheduler* scheduler() { return CCDirector::sharedDirector()->getScheduler(); }
-
 } // namespace
 
 LevinStormBulletActor::~LevinStormBulletActor()
@@ -125,19 +123,20 @@ void LevinStormBulletActor::explode()
         }
     }
     batch->release();
-    scheduler()->scheduleSelector(
+    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
         schedule_selector(LevinStormBulletActor::onExplosionTimeout), this, kExplosionSeconds, false);
 }
 
 void LevinStormBulletActor::onExplosionTimeout(float)
 {
-    scheduler()->unscheduleSelector(schedule_selector(LevinStormBulletActor::onExplosionTimeout), this);
+    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(LevinStormBulletActor::onExplosionTimeout), this);
     deactivate();
 }
 
 void LevinStormBulletActor::deactivate()
 {
-    scheduler()->unscheduleAllSelectorsForTarget(this);
+    CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(this);
     if (m_exploded) {
         if (m_explosionBatch) {
             m_explosionBatch->stopAllActions();
