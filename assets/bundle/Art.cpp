@@ -433,7 +433,10 @@ Picture interfacePicture(const std::string& name, double width, double height, c
             cairo_line_to(cr, w, h);
             cairo_close_path(cr);
             cairo_fill(cr);
-            caption(cr, text, w / 2, h * 0.08, w * 0.5, h * 0.05, { 1, 1, 1, 0.5 });
+            // The stage backdrops lie under play and carry no text.
+            if (name.rfind("bj0", 0) != 0 && name.rfind("bgblur", 0) != 0) {
+                caption(cr, text, w / 2, h * 0.08, w * 0.5, h * 0.05, { 1, 1, 1, 0.5 });
+            }
             return;
         }
         const double line = std::max(0.8, std::min(w, h) * 0.06);

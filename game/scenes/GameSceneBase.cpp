@@ -342,14 +342,17 @@ void GameSceneBase::showDoubleCoinBanner()
 {
     CCScene* root = getCCScene();
     CCPoint centre = VisibleRect::center();
-    if (CCSprite* background = CCSprite::spriteWithFile("zeltji_bg.png")) {
-        background->setPosition(centre);
-        root->addChild(background, 119, kDoubleCoinBackgroundTag);
-    }
+    // The text's fade ends the banner: without it the backdrop would stay
+    // over play for good, so neither is shown.
     std::string frame = PlaySessionServices::shared().resolveResourceName("fonts_other_40.png");
     CCSprite* text = CCSprite::spriteWithSpriteFrameName(frame.c_str());
     if (!text) {
+        report("the double-coin banner's text %s is not loaded; the banner is not shown", frame.c_str());
         return;
+    }
+    if (CCSprite* background = CCSprite::spriteWithFile("zeltji_bg.png")) {
+        background->setPosition(centre);
+        root->addChild(background, 119, kDoubleCoinBackgroundTag);
     }
     text->setPosition(centre);
     root->addChild(text, 120, kDoubleCoinTextTag);

@@ -137,6 +137,13 @@ TEST_F(GameSceneTest, ADoubleCoinStageShowsItsBannerForThreeAndAHalfSeconds)
         }
         leave(scene);
     }
+    // Without its text the banner could never end: none of it is shown.
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("UI_GameMenuLayer.plist");
+    velorin_test::ReportLog log;
+    GameScene* scene = play(2);
+    EXPECT_EQ(scene->getCCScene()->getChildByTag(GameSceneBase::kDoubleCoinBackgroundTag), nullptr);
+    EXPECT_NE(log.text().find("fonts_other_40"), std::string::npos) << log.text();
+    leave(scene);
 }
 
 TEST_F(GameSceneTest, MainSessionAndFishSeasonAlternateForAsLongAsTheSceneLives)
