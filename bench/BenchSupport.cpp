@@ -99,6 +99,17 @@ namespace {
 // Starts the program again with the malloc thresholds raised, unless the
 // environment already sets them. Returns only when that is not needed or
 // not possible.
+bool startRun(int argc, char** argv, const char* program, Options& options, std::string& cpus)
+{
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: %s [--runs R] [--frames F] [--cores C (0: all)]\n", program);
+        return false;
+    }
+    reexecWithMallocTunables(argv);
+    cpus = pinToCores(options.cores);
+    return true;
+}
+
 void reexecWithMallocTunables(char** argv)
 {
     const char* current = std::getenv("GLIBC_TUNABLES");
@@ -352,16 +363,69 @@ namespace {
 
 } // namespace
 
+QuadBatch::QuadBatch(GLuint program, unsigned capacity)
+    : m_program(program)
+    , m_mvp(glGetUniformLocation(program, "u_MVPMatrix"))
+{
+    std::vector<GLushort> indices(capacity * 6);
+    for (unsigned i = 0; i < capacity; ++i) {
+        const GLushort v = static_cast<GLushort>(i * 4);
+        const GLushort pattern[6]
+            = { v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2), GLushort(v + 1) };
+        std::copy(pattern, pattern + 6, &indices[i * 6]);
+    }
+    glGenBuffers(2, m_buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, capacity * sizeof(ccQuad), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+QuadBatch::~QuadBatch() { glDeleteBuffers(2, m_buffers); }
+
+void QuadBatch::draw(const std::vector<ccQuad>& quads, GLuint texture, const Matrix4& mvp, GLenum blendSource)
+{
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(m_program);
+    glUniformMatrix4fv(m_mvp, 1, GL_FALSE, mvp.mat);
+    glEnable(GL_BLEND);
+    glBlendFunc(blendSource, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, quads.size() * sizeof(ccQuad), quads.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
+    constexpr GLsizei stride = sizeof(ccQuadVertex);
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+    }
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, vertices));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(ccQuadVertex, colors));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, texCoords));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+    glFinish();
+}
+
+void QuadBatch::end()
+{
+    for (GLuint a = 0; a < 3; ++a) {
+        glDisableVertexAttribArray(a);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
 PlainGLVariant::PlainGLVariant(
     GLuint program, CCTexture2D* texture, unsigned count, const CCRect& rect, int width, int height)
     : m_swarm(count, width, height)
-    , m_program(program)
+    , m_batch(program, count)
     , m_texture(texture->getName())
     , m_width(rect.size.width)
     , m_height(rect.size.height)
     , m_quads(count)
 {
-    m_mvp = glGetUniformLocation(m_program, "u_MVPMatrix");
     mat4Orthographic(&m_ortho, 0, width, 0, height, -1024, 1024);
     const float textureWidth = static_cast<float>(texture->getPixelsWide());
     const float textureHeight = static_cast<float>(texture->getPixelsHigh());
@@ -374,24 +438,7 @@ PlainGLVariant::PlainGLVariant(
         q.tl = { {}, white, { left, top } };
         q.tr = { {}, white, { right, top } };
     }
-
-    std::vector<GLushort> indices(count * 6);
-    for (unsigned i = 0; i < count; ++i) {
-        const GLushort v = static_cast<GLushort>(i * 4);
-        const GLushort pattern[6]
-            = { v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2), GLushort(v + 1) };
-        std::copy(pattern, pattern + 6, &indices[i * 6]);
-    }
-    glGenBuffers(2, m_buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, count * sizeof(ccQuad), nullptr, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
-
-PlainGLVariant::~PlainGLVariant() { glDeleteBuffers(2, m_buffers); }
 
 void PlainGLVariant::frame()
 {
@@ -417,36 +464,11 @@ void PlainGLVariant::frame()
         q.tr.vertices = corner(m_width, m_height);
     }
 
-    glClear(GL_COLOR_BUFFER_BIT);
-    glUseProgram(m_program);
-    glUniformMatrix4fv(m_mvp, 1, GL_FALSE, m_ortho.mat);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, m_quads.size() * sizeof(ccQuad), m_quads.data());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-    constexpr GLsizei stride = sizeof(ccQuadVertex);
-    for (GLuint a = 0; a < 3; ++a) {
-        glEnableVertexAttribArray(a);
-    }
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, vertices));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(ccQuadVertex, colors));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, texCoords));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
-    glFinish();
+    m_batch.draw(m_quads, m_texture, m_ortho, GL_SRC_ALPHA);
     drawCalls = 1;
 }
 
-void PlainGLVariant::end()
-{
-    for (GLuint a = 0; a < 3; ++a) {
-        glDisableVertexAttribArray(a);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-}
+void PlainGLVariant::end() { m_batch.end(); }
 
 double timeFrame(Variant& variant, int width, int height)
 {

@@ -36,6 +36,12 @@ struct Options {
 // a number in range gets one line on standard error and false.
 bool parseOptions(int argc, char** argv, Options& options);
 
+// The start of a benchmark that takes the common options: reads them (a
+// usage line naming the program, and false, when they are bad), restarts
+// with the malloc thresholds raised and pins to the cores; `cpus` gets the
+// CPUs in use.
+bool startRun(int argc, char** argv, const char* program, Options& options, std::string& cpus);
+
 // Starts the program again with the malloc thresholds raised, unless the
 // environment already sets them. Returns only when that is not needed or
 // not possible.
@@ -94,26 +100,46 @@ struct Variant {
     unsigned drawCalls = 0;
 };
 
+// How the plain-GL baselines draw: one vertex buffer of quads, indexed, drawn
+// with one call.
+class QuadBatch {
+public:
+    QuadBatch(GLuint program, unsigned capacity);
+    ~QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    // Clears the frame, draws the quads (at most the capacity) with the
+    // texture, blending (source, one minus source alpha), and waits for
+    // glFinish.
+    void draw(const std::vector<engine2d::ccQuad>& quads, GLuint texture, const engine2d::Matrix4& mvp,
+        GLenum blendSource);
+    // Leaves GL as the engine's state cache expects to find it.
+    void end();
+
+private:
+    GLuint m_program;
+    GLint m_mvp;
+    GLuint m_buffers[2] = { 0, 0 };
+};
+
 class PlainGLVariant : public Variant {
 public:
     // `rect` is the part of the texture each sprite shows, in pixels.
     PlainGLVariant(GLuint program, engine2d::CCTexture2D* texture, unsigned count,
         const engine2d::CCRect& rect, int width, int height);
-    ~PlainGLVariant() override;
 
     void frame() override;
     void end() override;
 
 private:
     Swarm m_swarm;
-    GLuint m_program;
+    QuadBatch m_batch;
     GLuint m_texture;
     float m_width;
     float m_height;
     std::vector<engine2d::ccQuad> m_quads;
     engine2d::Matrix4 m_ortho;
-    GLint m_mvp = -1;
-    GLuint m_buffers[2] = { 0, 0 };
 };
 
 // Milliseconds taken by one frame of the variant; setting up its GL state

@@ -140,12 +140,10 @@ int main(int argc, char** argv)
     bench::Options options;
     options.runs = 7;
     options.frames = 30;
-    if (!bench::parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: velorin_scene_bench [--runs R] [--frames F] [--cores C (0: all)]\n");
+    std::string cpus;
+    if (!bench::startRun(argc, argv, "velorin_scene_bench", options, cpus)) {
         return 2;
     }
-    bench::reexecWithMallocTunables(argv);
-    const std::string cpus = bench::pinToCores(options.cores);
     FrameClock::setMode(FrameClock::FixedStep);
     GameRandom::seed(2024);
 

@@ -168,71 +168,26 @@ private:
 class PlainGL {
 public:
     PlainGL(GLuint program, GLuint texture)
-        : m_texture(texture)
-        , m_program(program)
+        : m_batch(program, kSystems * kParticles + kLabels * 16)
+        , m_texture(texture)
     {
-        m_mvp = glGetUniformLocation(m_program, "u_MVPMatrix");
-
-        const unsigned capacity = kSystems * kParticles + kLabels * 16;
-        std::vector<GLushort> indices(capacity * 6);
-        for (unsigned i = 0; i < capacity; ++i) {
-            const GLushort v = static_cast<GLushort>(i * 4);
-            const GLushort pattern[6]
-                = { v, GLushort(v + 1), GLushort(v + 2), GLushort(v + 3), GLushort(v + 2), GLushort(v + 1) };
-            std::copy(pattern, pattern + 6, &indices[i * 6]);
-        }
-        glGenBuffers(2, m_buffers);
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, capacity * sizeof(ccQuad), nullptr, GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        glBufferData(
-            GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(GLushort), indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        mat4Orthographic(&m_ortho, 0, kWidth, 0, kHeight, -1024, 1024);
     }
-
-    ~PlainGL() { glDeleteBuffers(2, m_buffers); }
 
     void draw(Effects& effects)
     {
         effects.collectQuads(m_quads);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glUseProgram(m_program);
-        Matrix4 ortho;
-        mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-        glUniformMatrix4fv(m_mvp, 1, GL_FALSE, ortho.mat);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
-        glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, m_quads.size() * sizeof(ccQuad), m_quads.data());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
-        constexpr GLsizei stride = sizeof(ccQuadVertex);
-        for (GLuint a = 0; a < 3; ++a) {
-            glEnableVertexAttribArray(a);
-        }
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, vertices));
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(ccQuadVertex, colors));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, texCoords));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
-        glFinish();
-        // Leaves GL as the engine's state cache expects to find it.
-        for (GLuint a = 0; a < 3; ++a) {
-            glDisableVertexAttribArray(a);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        m_batch.draw(m_quads, m_texture, m_ortho, GL_ONE);
+        m_batch.end();
     }
 
     size_t quadCount() const { return m_quads.size(); }
 
 private:
+    bench::QuadBatch m_batch;
     GLuint m_texture;
     std::vector<ccQuad> m_quads;
-    GLuint m_program = 0;
-    GLint m_mvp = -1;
-    GLuint m_buffers[2] = { 0, 0 };
+    Matrix4 m_ortho;
 };
 
 double millisecondsOf(const std::function<void()>& work)
@@ -282,12 +237,10 @@ int main(int argc, char** argv)
     bench::Options options;
     options.runs = 7;
     options.frames = 30;
-    if (!bench::parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: velorin_fx_bench [--runs R] [--frames F] [--cores C (0: all)]\n");
+    std::string cpus;
+    if (!bench::startRun(argc, argv, "velorin_fx_bench", options, cpus)) {
         return 2;
     }
-    bench::reexecWithMallocTunables(argv);
-    const std::string cpus = bench::pinToCores(options.cores);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     GLSurface::Config config;
     config.width = kWidth;

@@ -100,12 +100,10 @@ int main(int argc, char** argv)
     bench::Options options;
     options.runs = 7;
     options.frames = 30;
-    if (!bench::parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: velorin_session_bench [--runs R] [--frames F] [--cores C (0: all)]\n");
+    std::string cpus;
+    if (!bench::startRun(argc, argv, "velorin_session_bench", options, cpus)) {
         return 2;
     }
-    bench::reexecWithMallocTunables(argv);
-    const std::string cpus = bench::pinToCores(options.cores);
     bench::BenchStage stage("velorin_session_bench", 1, 1.0f);
     if (!stage.ok()) {
         return 1;
