@@ -39,7 +39,6 @@ bool GameMainSessionController::init()
     m_roundClock = 0;
     m_speedUpClock = 0;
     m_roundLength = settings->getRoundTime();
-    m_formationManager = FishFactoryManager::sharedFishFactoryManager();
     return true;
 }
 
@@ -73,7 +72,7 @@ void GameMainSessionController::update(float dt)
     }
     if (player->isFormationPhase() && player->isNewPathMode()) {
         // The formation manager clears the flag when its phase is over.
-        m_formationManager->update(dt);
+        FishFactoryManager::sharedFishFactoryManager()->update(dt);
     } else if (!m_roundOver) {
         m_waveClock += dt;
         m_roundClock += dt;

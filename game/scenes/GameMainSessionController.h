@@ -10,8 +10,6 @@
 #include "engine2d/cocoa/CCGeometry.h"
 #include "game/scenes/BasicGameSessionController.h"
 
-class FishFactoryManager;
-
 class GameMainSessionController : public BasicGameSessionController {
 public:
     static constexpr int kKind = 2;
@@ -51,7 +49,6 @@ public:
     float getRoundLength() const { return m_roundLength; }
     float getWaveInterval() const { return m_waveInterval; }
     float getStarfishClock() const { return m_starfishClock; }
-    FishFactoryManager* getFormationManager() const { return m_formationManager; }
 
 private:
     // The delayed spawns of a wave; each runs once.
@@ -73,5 +70,4 @@ private:
     float m_roundLength = 0;
     float m_waveInterval = 0;
     float m_starfishClock = 0;
-    FishFactoryManager* m_formationManager = nullptr; // shared, not owned
 };

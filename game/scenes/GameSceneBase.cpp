@@ -154,8 +154,8 @@ GameSceneBase::~GameSceneBase()
         player->setGameScene(nullptr);
     }
     GameSceneServices::shared().userCenterLoginAndSaveUserData();
-    // The fish groups and the formation waves must not put fish into a scene
-    // that is gone.
+    // Leaving purges the formation waves; a scene destroyed without leaving,
+    // or while a newer one plays, must still not be where fish are put.
     FishGroup::forgetScene(this);
     FishFactoryManager::forgetScene(this);
     // Late callbacks must not reach a scene that is gone.
@@ -552,4 +552,10 @@ void GameSceneBase::cleanupScene()
     player->reportAchievements();
     player->reportLeaderboards();
     QNSwipe::sharedSwipe()->setEnabled(false);
+    // The stage's tracks and formation waves go with it: the next stage
+    // entry loads its own.
+    if (CCDictionary* tracks = FishGroup::sharedFishGroup()->getTrackDict()) {
+        tracks->removeAllObjects();
+    }
+    FishFactoryManager::purgeSharedFishFactoryManager();
 }

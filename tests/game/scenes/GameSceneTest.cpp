@@ -11,9 +11,12 @@
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "framework/PlaySessionServices.h"
 #include "game/actors/FishNetActorBase.h"
+#include "game/fish/FishFactoryManager.h"
+#include "game/fish/FishGroup.h"
 #include "game/player/MoneyBands.h"
 #include "game/scenes/FishSeasonSessionController.h"
 #include "game/scenes/GameMainSessionController.h"
+#include "game/scenes/StageTracks.h"
 #include "game/settings/SceneSettingDataModel.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/CreateGameObject.h"
@@ -221,6 +224,18 @@ TEST_F(GameSceneTest, WithoutATutorialTheFirstGamePlaysNormalRounds)
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(session->getSessionKind(), GameMainSessionController::kKind);
     leave(scene);
+}
+
+TEST_F(GameSceneTest, LeavingTakesTheStagesTracksAndFormationWavesAlong)
+{
+    GameScene* scene = play(1);
+    loadStageTracks(1);
+    ASSERT_GT(FishGroup::sharedFishGroup()->getTrackDict()->count(), 0u);
+    ASSERT_EQ(FishFactoryManager::sharedFishFactoryManager()->getScene(), scene);
+    leave(scene);
+    EXPECT_EQ(FishGroup::sharedFishGroup()->getTrackDict()->count(), 0u);
+    // A manager made afresh: it has not been given a scene.
+    EXPECT_EQ(FishFactoryManager::sharedFishFactoryManager()->getScene(), nullptr);
 }
 
 TEST_F(GameSceneTest, OutsideTheTutorialABoardIsShownAtOnceElseAFreeCannonIsOffered)
