@@ -375,10 +375,7 @@ void BaseFishActorBase::capture(FishNetActorBase* net)
                 reportLevelReached(player);
                 services().showLevelUpPrompt();
             }
-            if (kindId() == 1) {
-                player->setSpecialCatch(true);
-                player->reportAchievements();
-            }
+            noteSharkCatch(player);
             player->addCatchedFish(name);
         }
     } else if (m_ownerSeat == kFightSeatOne || m_ownerSeat == kFightSeatTwo) {
@@ -401,6 +398,14 @@ void BaseFishActorBase::die(int seat)
         m_sprite->setAnimationEndCallback(callfunc_selector(BaseFishActorBase::onCaptureFinished), this);
     }
     m_alive = false;
+}
+
+void BaseFishActorBase::noteSharkCatch(PlayerActorBase* player)
+{
+    if (kindId() == 1) {
+        player->setSpecialCatch(true);
+        player->reportAchievements();
+    }
 }
 
 CCNode* BaseFishActorBase::mainLayer()

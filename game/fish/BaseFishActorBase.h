@@ -35,6 +35,7 @@ class CCObject;
 } // namespace engine2d
 
 class FishNetActorBase;
+class PlayerActorBase;
 
 class BaseFishActorBase : public BaseActor {
 public:
@@ -230,6 +231,9 @@ protected:
     void setKindIndex(int index) { m_kindIndex = index; }
     // The death of a fish taken by a seat: animation, owner, the end callback.
     void die(int seat);
+    // A shark taken by the main player sets its shark flag and reports the
+    // achievements.
+    void noteSharkCatch(PlayerActorBase* player);
     // The entry's first steps: worth, expectation, arc angles, calm speed.
     void prepareEntry();
     // Heads away from the target point.
