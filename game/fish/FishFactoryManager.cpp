@@ -10,6 +10,7 @@
 #include "framework/QNScene.h"
 #include "framework/actors/BaseActorBase.h"
 #include "game/GameRandom.h"
+#include "game/fish/BaseFishActorBase.h"
 #include "game/fish/FishFactory.h"
 #include "game/fish/ScreenWaveData.h"
 #include "game/fish/ShipPerWaveData.h"
@@ -125,11 +126,17 @@ void FishFactoryManager::updatePhase(float dt)
     m_phaseEnded = true;
     PlayerActor::sharedPlayerActor()->setFormationPhase(false);
     // Every fish leaves play through its own deactivation, which takes it
-    // off the scene and gives it back to its pool.
+    // off the scene and gives it back to its pool. A fish still in its death
+    // animation has been caught: it ends that death at once, so that its
+    // catch pays before it goes.
     if (scene) {
         CCArray* fish = scene->objectsInGroup(kFishGroup);
         for (unsigned int i = 0; fish && i < fish->count(); ++i) {
-            if (auto* actor = dynamic_cast<BaseActorBase*>(fish->objectAtIndex(i))) {
+            auto* actor = dynamic_cast<BaseActorBase*>(fish->objectAtIndex(i));
+            auto* dying = dynamic_cast<BaseFishActorBase*>(actor);
+            if (dying && !dying->isAlive()) {
+                dying->onCaptureFinished();
+            } else if (actor) {
                 actor->deactivate();
             }
         }

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "framework/pools/QNReusablePool.h"
+#include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/FishFactory.h"
 #include "game/fish/FishFactoryManager.h"
@@ -197,6 +199,35 @@ TEST_F(FishFactoryManagerTest, AWaitLongerThanThePhaseDoesNotCutThePhaseShort)
     EXPECT_EQ(fishCount(), 1u);
     play(31);
     EXPECT_FALSE(manager->isPhaseRunning());
+}
+
+TEST_F(FishFactoryManagerTest, AFishCaughtAsThePhaseEndsStillPaysOnce)
+{
+    // A death animation that outlasts the phase.
+    assets::SpriteFile sprite = velorin_test::boxSprite({ { -5, -5, 10, 10 } });
+    sprite.animations.push_back({ false, { { 0, 10000 } } });
+    writeSprite("smallfishactor", sprite);
+    writeSprite("bullet", velorin_test::boxSprite({ { -20, -20, 40, 40 } }));
+    createActorPool("FishNetActor");
+    writePlist("track101.tracklib",
+        library({ wave({ straightTrack(0, 60) }, true, 1, 0.1) }, { unit(0.0, 0) }, 1.0));
+    play(30);
+    ASSERT_EQ(fishCount(), 1u);
+    auto* fish = static_cast<BaseFishActorBase*>(scene->objectsInGroup("GroupFishActor")->objectAtIndex(0));
+    auto* net = spawn<FishNetActorBase>("FishNetActor", fish->getPosition());
+    ASSERT_NE(net, nullptr);
+    const int score = fish->getScore();
+    ASSERT_GT(score, 0);
+    fish->capture(net);
+    net->deactivate();
+
+    playPhase();
+    EXPECT_FALSE(manager->isPhaseRunning());
+    EXPECT_EQ(fishCount(), 0u);
+    EXPECT_EQ(actorPool("SmallFishActor")->getUsedObjects()->count(), 0u);
+    EXPECT_EQ(session.catchCoins, std::vector<int> { score });
+    play(30);
+    EXPECT_EQ(session.catchCoins, std::vector<int> { score }) << "paid once";
 }
 
 TEST_F(FishFactoryManagerTest, LoadingALibraryStopsTheFactoriesOfTheLastOne)
