@@ -367,7 +367,6 @@ void BaseFishActorBase::capture(FishNetActorBase* net)
         if (player->getTutorialPlayed()) {
             if (m_chestFish) {
                 showChestBurst();
-                services().setChestOrigin(m_chestVariant, getPosition());
             }
             player->addCatchScore(m_score, 0, 1, 1);
             if (player->isLevelUpReached()) {
