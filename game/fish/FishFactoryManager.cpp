@@ -12,6 +12,7 @@
 #include "game/GameRandom.h"
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/FishFactory.h"
+#include "game/fish/FishGroupInfoData.h"
 #include "game/fish/ScreenWaveData.h"
 #include "game/fish/ShipPerWaveData.h"
 #include "game/fish/TrackDataReader.h"
@@ -43,6 +44,9 @@ void FishFactoryManager::purgeSharedFishFactoryManager()
         s_sharedManager->release();
         s_sharedManager = nullptr;
     }
+    // The group records of the waves go with them; a fish still in play
+    // keeps its own record.
+    FishGroupInfoDataManager::purgeSharedManager();
 }
 
 void FishFactoryManager::forgetScene(QNScene* scene)
