@@ -193,7 +193,9 @@ int FishGroupBase::colourVariantOf(const std::string& name)
     for (unsigned int i = 0; m_chestTable && i < m_chestTable->count(); ++i) {
         CCDictionary* row = dictionaryAt(m_chestTable, i);
         auto* fishName = row ? dynamic_cast<CCString*>(row->objectForKey("FishName")) : nullptr;
-        if (!fishName || name != fishName->getCString() || !readBool(row, "isColor")) {
+        // The chest table writes its flag as text ("true"), unlike the track files.
+        auto* colour = row ? dynamic_cast<CCString*>(row->objectForKey("isColor")) : nullptr;
+        if (!fishName || name != fishName->getCString() || !colour || !colour->boolValue()) {
             continue;
         }
         if (GameRandom::next() % 100 < readInt(row, "ColorRandom")) {
