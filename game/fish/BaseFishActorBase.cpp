@@ -23,6 +23,7 @@
 #include "engine2d/sprite_nodes/CCSpriteFrame.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/CCPointExtension.h"
+#include "engine2d/support/InputLimits.h"
 #include "framework/PlaySessionServices.h"
 #include "framework/QNScene.h"
 #include "framework/sprites/QNSprite.h"
@@ -54,6 +55,9 @@ constexpr int kDoubleCoinStage = 2;
 constexpr int kReportedLevels[] = { 3, 5, 8, 12, 17 };
 
 FishServices& services() { return FishServices::shared(); }
+
+// The field was full at the last admission: reported once.
+bool s_fieldFullReported = false;
 
 // The value at an index of a per-kind or per-column list; the fallback,
 // after one line, when the data has no such entry.
@@ -179,6 +183,23 @@ void BaseFishActorBase::activate()
     if (m_sprite) {
         m_sprite->setAnimationEndCallback(nullptr, nullptr);
     }
+}
+
+unsigned int BaseFishActorBase::admitToPlay(QNScene* scene, unsigned int asked)
+{
+    CCArray* fish = scene ? scene->objectsInGroup(kGroup) : nullptr;
+    const size_t inPlay = fish ? fish->count() : 0;
+    const size_t room = inPlay < InputLimits::kMaxFishInPlay ? InputLimits::kMaxFishInPlay - inPlay : 0;
+    if (asked <= room) {
+        s_fieldFullReported = false;
+        return asked;
+    }
+    if (!s_fieldFullReported) {
+        report("the field holds %zu fish; no more are put in play until some leave",
+            InputLimits::kMaxFishInPlay);
+        s_fieldFullReported = true;
+    }
+    return static_cast<unsigned int>(room);
 }
 
 void BaseFishActorBase::startMoving()

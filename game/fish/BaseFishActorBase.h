@@ -71,6 +71,10 @@ public:
     // Alive, hittable, swimming, calm, owned by the main player, no poison
     // net, hit points from the chest-fish table.
     void activate() override;
+    // How many of the fish asked for the scene's field takes: the field
+    // holds so many fish at once. Fewer is reported once, until the field
+    // has room again.
+    static unsigned int admitToPlay(QNScene* scene, unsigned int asked);
     // Starts the fish's entry: from the formation place in a formation phase
     // of new-path mode, else from the side of its path.
     virtual void startMoving();

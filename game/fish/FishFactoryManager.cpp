@@ -6,6 +6,7 @@
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/support/InputLimits.h"
 #include "framework/QNGameController.h"
 #include "framework/QNScene.h"
 #include "framework/actors/BaseActorBase.h"
@@ -179,7 +180,9 @@ bool FishFactoryManager::readLibrary(const std::string& name)
     CCArray* waves = readArray(library, "shipTrack");
     CCArray* screens = readArray(library, "screenData");
     const bool found = waves && screens;
-    if (found) {
+    // A library past the caps is refused whole: its phase plays nothing.
+    if (found && InputLimits::withinLimit(waves->count(), InputLimits::kMaxLibraryWaves, "waves", name)
+        && InputLimits::withinLimit(screens->count(), InputLimits::kMaxLibraryWaves, "screens", name)) {
         for (unsigned int i = 0; i < waves->count(); ++i) {
             auto* wave = new ShipPerWaveData();
             wave->initWithDictionary(dictionaryAt(waves, i));

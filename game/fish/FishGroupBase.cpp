@@ -175,7 +175,8 @@ void FishGroupBase::spawnPath(int pathNumber, int fishIndex, const CCPoint& entr
     const std::string name = fishNameAt(fishIndex);
     CCDictionary* path = pathOf(sizeClassOf(name), pathNumber);
     CCArray* members = readArray(path, "Offset");
-    for (unsigned int i = 0; members && i < members->count(); ++i) {
+    const unsigned int admitted = members ? BaseFishActorBase::admitToPlay(m_scene, members->count()) : 0;
+    for (unsigned int i = 0; i < admitted; ++i) {
         const CCPoint offset = readPoint(dictionaryAt(members, i), "offset");
         BaseFishActorBase* fish = createFishActorWithName(name, entry, path, offset, nextSpawnSerial());
         if (fish && m_scene) {

@@ -302,3 +302,51 @@ TEST_F(FishFactoryManagerTest, DamagedAndHostileLibrariesPlayNothingAndEnd)
         EXPECT_EQ(fishCount(), 0u);
     }
 }
+
+TEST_F(FishFactoryManagerTest, LibrariesAskingForTooManyFishAreCappedWithOneLineEach)
+{
+    auto tracks = [](int count) {
+        PlistArray list;
+        for (int i = 0; i < count; ++i) {
+            list.push_back(straightTrack(0, 20 + i * 4));
+        }
+        return list;
+    };
+    PlistArray manyWaves;
+    for (int i = 0; i < 65; ++i) {
+        manyWaves.push_back(wave(tracks(1), true, 1, 0.1));
+    }
+    struct Case {
+        const char* name;
+        PlistDictionary library;
+        const char* line;
+        unsigned int fish;
+    };
+    const Case cases[] = {
+        // The whole wave every frame, for ever: the passes are capped, and
+        // the field stops taking fish once it holds its most.
+        { "a group wave with no interval and endless passes",
+            library({ wave(tracks(64), false, 1000000000, 0.0) }, { unit(0.0, 0) }, 1.0), "passes", 256u },
+        { "a wave of 65 tracks", library({ wave(tracks(65), false, 1, 0.1) }, { unit(0.0, 0) }, 1.0),
+            "more than 64 tracks", 0u },
+        { "65 waves", library(manyWaves, { unit(0.0, 0) }, 1.0), "more than 64 waves", 0u },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePlist("track101.tracklib", c.library);
+        engine2d::CCFileUtils::purgePlistDataCache();
+        // A manager of its own: the last case's factory is left running.
+        manager->release();
+        manager = new FishFactoryManager();
+        manager->setScene(scene);
+        player()->setFormationPhase(true);
+        velorin_test::ReportLog log;
+        play(30);
+        EXPECT_EQ(fishCount(), c.fish);
+        EXPECT_NE(log.text().find(c.line), std::string::npos) << log.text();
+        EXPECT_EQ(log.lines().size(), c.fish > 0 ? 2u : 1u) << "the cap's line, and the full field's once"
+                                                              << log.text();
+        player()->setFormationPhase(false);
+        clearField();
+    }
+}
