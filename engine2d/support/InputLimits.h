@@ -24,6 +24,10 @@ constexpr size_t kMaxNesting = 256;
 // grow their lists slowly, so this stays well below where that shows.
 constexpr size_t kMaxItems = size_t(1) << 15;
 
+// Bitmap fonts: the height of a line of text, in pixels. A label's glyph
+// positions are whole pixels, the line height times the number of lines.
+constexpr unsigned int kMaxFontLineHeight = 16384;
+
 // True when count is within limit. Otherwise writes one line on standard
 // error, "velorin: <source>: more than <limit> <unit>; refused".
 bool withinLimit(uint64_t count, size_t limit, const char* unit, const std::string& source);
