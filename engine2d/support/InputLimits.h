@@ -38,6 +38,10 @@ constexpr size_t kMaxWaveLoops = 100;
 // Fish in play at once.
 constexpr size_t kMaxFishInPlay = 256;
 
+// Bitmap fonts: the height of a line of text, in pixels. A label's glyph
+// positions are whole pixels, the line height times the number of lines.
+constexpr unsigned int kMaxFontLineHeight = 16384;
+
 // True when count is within limit. Otherwise writes one line on standard
 // error, "velorin: <source>: more than <limit> <unit>; refused".
 bool withinLimit(uint64_t count, size_t limit, const char* unit, const std::string& source);
