@@ -113,7 +113,6 @@ void NumberScrollLabelBase::computeScrollStep()
         m_step = d > 0 ? 1 : -1;
     }
     m_stepTime = 1.0f / static_cast<float>(std::abs(d));
-    m_spareTime = m_stepTime;
 }
 
 CCLabelAtlas* NumberScrollLabelBase::makeDigit(int digit)
@@ -130,7 +129,6 @@ CCLabelAtlas* NumberScrollLabelBase::makeDigit(int digit)
 void NumberScrollLabelBase::rebuildDigits()
 {
     setContentSize(CCSize(m_digitSize.width * static_cast<float>(m_digitCount), m_digitSize.height));
-    m_placeFactors.assign(static_cast<size_t>(m_digitCount), 1.0f);
     removeAllChildrenWithCleanup(true);
     for (CCLabelAtlas* label : m_digits) {
         label->release();

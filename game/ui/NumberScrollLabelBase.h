@@ -62,10 +62,8 @@ protected:
     float m_cellHeight = 0;
     int m_step = 0;
     float m_stepTime = 0;
-    float m_spareTime = 0;
     engine2d::CCSize m_digitSize;
     std::vector<engine2d::CCLabelAtlas*> m_digits; // retained, ones first
-    std::vector<float> m_placeFactors;
     std::string m_image;
 
 private:

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine2d/cocoa/CCGeometry.h"
 #include "engine2d/cocoa/CCObject.h"
 
 class ProcessDef : public engine2d::CCObject {
@@ -29,7 +28,5 @@ private:
     int m_value = 50;
     int m_extraA = 0;
     int m_extraB = 0;
-    std::string m_text;
     std::string m_image = "texiao_exp_1.png";
-    engine2d::CCSize m_size;
 };

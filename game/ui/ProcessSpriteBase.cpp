@@ -46,11 +46,6 @@ ProcessSpriteBase::~ProcessSpriteBase()
     if (m_def) {
         m_def->release();
     }
-    for (CCSprite* sprite : m_sprites) {
-        if (sprite) {
-            sprite->release();
-        }
-    }
 }
 
 ExpSprite* ProcessSpriteBase::getFill() const { return dynamic_cast<ExpSprite*>(getChildByTag(kFillTag)); }
@@ -63,16 +58,13 @@ bool ProcessSpriteBase::initWithDef(ProcessDef* def)
     m_flag = false;
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kGlowSheet);
     def->retain();
+    if (m_def) {
+        m_def->release();
+    }
     m_def = def;
     const char* image = m_def->getImage().c_str();
     ExpSprite* fill = ExpSprite::spriteWithSpriteFrameName(image);
     if (fill) {
-        for (CCSprite*& sprite : m_sprites) {
-            sprite = CCSprite::spriteWithSpriteFrameName(image);
-            if (sprite) {
-                sprite->retain();
-            }
-        }
         fill->setBlendFunc(ccBlendFunc { GL_ONE, GL_ONE });
         if (CCAction* glow = glowAnimation()) {
             fill->runAction(glow);

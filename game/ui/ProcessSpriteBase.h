@@ -30,8 +30,5 @@ public:
 private:
     ProcessDef* m_def = nullptr; // retained
     engine2d::CCSize m_fillSize;
-    engine2d::CCPoint m_point;
-    engine2d::CCSprite* m_sprites[3] = {}; // retained
-    engine2d::CCObject* m_spare = nullptr;
     bool m_flag = false;
 };

@@ -47,7 +47,7 @@ public:
     // Claims every touch; moves and ends do nothing.
     bool ccTouchBegan(engine2d::CCTouch* touch, void* event) override;
 
-    // The buttons' menu, for the callers that place more on it.
+    // The buttons' menu, in the dialog's picture.
     engine2d::CCMenu* getMenu() const { return m_menu; }
 
 private:
