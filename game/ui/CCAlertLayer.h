@@ -56,8 +56,8 @@ protected:
     void callBack(engine2d::SEL_CallFunc callback);
     // The point above the layer where the picture waits out of sight.
     engine2d::CCPoint outOfSight() const;
-    // The dialog's picture, from an image file, carrying the caption in the
-    // middle; null (reported) when the picture is missing.
+    // A button's picture from an image file with the caption, if any, drawn
+    // in its middle; null (reported) when the picture is missing.
     static engine2d::CCSprite* buttonPicture(
         const char* image, const char* caption, float fontSize, float scale);
 

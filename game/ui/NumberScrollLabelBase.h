@@ -1,8 +1,8 @@
 // The rolling digit counter: an integer shown as a row of single-digit
 // labels, ones on the right, leading places 0. When the number changes the
 // shown value steps toward it, and in each step every place whose digit
-// changes slides its old digit out and the new one in (upward when counting
-// up, downward when counting down). A change of d takes min(|d|, about 60)
+// changes slides its old digit out and the new one in (downward when
+// counting up, upward when counting down). A change of d takes min(|d|, about 60)
 // steps of 1/|d| s each, and each step waits for the ones digit to come to
 // rest, so a roll lasts about a second. Drawing is clipped to the row.
 //

@@ -127,7 +127,7 @@ TEST_F(NumberScrollLabelTest, ARollStepsToTheNewNumber)
     }
 }
 
-TEST_F(NumberScrollLabelTest, DigitsSlideUpCountingUpAndDownCountingDown)
+TEST_F(NumberScrollLabelTest, DigitsSlideDownCountingUpAndUpCountingDown)
 {
     struct Case {
         int from, to;
