@@ -16,7 +16,6 @@
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
-#include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCAnimation.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
@@ -34,6 +33,7 @@
 #include "game/player/PlayerActor.h"
 #include "game/player/PlayerServices.h"
 #include "game/settings/GameSetting.h"
+#include "game/ui/DigitCellSizes.h"
 
 using namespace engine2d;
 
@@ -508,8 +508,8 @@ void BaseFishActorBase::showScorePopup(const CCPoint& at)
     char text[24];
     std::snprintf(text, sizeof text, "%d", m_score * PlaySessionServices::shared().stageCoinMultiplier());
     const std::string digits = PlaySessionServices::shared().resolveResourceName("prizenum.png");
-    CCLabelAtlas* label = isPad() ? CCLabelAtlas::labelWithString(text, digits.c_str(), 34, 39, '0')
-                                  : CCLabelAtlas::labelWithString(text, digits.c_str(), 24, 24, '0');
+    CCLabelAtlas* label = CCLabelAtlas::labelWithString(
+        text, digits.c_str(), prizeNumberCharWidth(), prizeNumberCharHeight(), '0');
     const std::string signName = PlaySessionServices::shared().resolveResourceName("prizesign1.png");
     CCSprite* sign = frameNamed(signName) ? CCSprite::spriteWithSpriteFrameName(signName.c_str())
                                           : CCSprite::spriteWithFile(signName.c_str());
