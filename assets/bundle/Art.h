@@ -16,7 +16,10 @@ struct Picture {
     std::string name;
     double width = 0, height = 0; // phone points
     Drawing draw;
-    std::string text {}; // the caption printed on it, if any
+    std::string text {}; // the words printed on it, if any
+    // Tablet points when the tablet's picture is not the phone's doubled:
+    // screen-filling art is drawn at each device's own screen.
+    double tabletWidth = 0, tabletHeight = 0;
 };
 
 struct FishLook {
@@ -35,6 +38,18 @@ struct FishLook {
 // One fish facing right; `phase` (0..1) swings the tail, `dying` (0..1)
 // turns it belly-up and fades it.
 void drawFish(cairo_t* cr, const FishLook& look, double width, double height, double phase, double dying);
+
+// The screens of the device profiles, in points.
+constexpr double kPhoneScreenWidth = 480, kPhoneScreenHeight = 320;
+constexpr double kTabletScreenWidth = 1024, kTabletScreenHeight = 768;
+
+// A picture that fills the screen on the phone and on the tablet alike; the
+// drawing is given each device's own screen size.
+Picture screenPicture(const std::string& name, Drawing draw);
+// The sea of a stage (1 to 3), sharp or blurred for the pause screen.
+Picture seaPicture(const std::string& name, int stage, bool blurred);
+// Open water over a bare floor: the menus' backdrop.
+void drawOpenWater(cairo_t* cr, double width, double height);
 
 // An interface picture whose look follows its name: buttons, panels,
 // captions, icons; pressed variants ("_2", "-2", "02") are darker. The

@@ -157,10 +157,7 @@ namespace {
     Names imageFiles()
     {
         return join({
-            series("bj0%d_01.png", 1, 3),
-            series("bgblur0%d_01.png", 1, 3),
-            { "bgblur01_03.png" },
-            { "Default-Landscape.png", "ui_background_normal.png", "main_ui_title.png", "ui_menu_lottery.png",
+            { "main_ui_title.png", "ui_menu_lottery.png",
                 "jiangli_bg.png", "vs_xuanchuan.png", "UI_selectStage_2_1.png", "map_btn_1.png",
                 "UI_selectStage_close1.png", "UI_selectStage_close2.png", "UI_selectStage_fish01.png",
                 "UI_selectStage_fish02.png", "ui_button_box03_01.png", "ui_button_box03_02.png",
@@ -303,6 +300,12 @@ void writeInterface(Output& out)
     }
     writeSheet(out, "cannon", cannons);
 
+    for (int stage = 1; stage <= 3; ++stage) {
+        writeImage(out, seaPicture("bj0" + std::to_string(stage) + "_01.png", stage, false));
+        writeImage(out, seaPicture("bgblur0" + std::to_string(stage) + "_01.png", stage, true));
+    }
+    // Stage 3 preloads stage 1's blur under this name.
+    writeImage(out, seaPicture("bgblur01_03.png", 1, true));
     for (const std::string& name : imageFiles()) {
         const Picture picture = pictureFor(name);
         writeImage(out, picture);
@@ -312,8 +315,10 @@ void writeInterface(Output& out)
             }
         }
     }
-    // The menu's backdrop where a JPEG is looked for.
-    writeImage(out, interfacePicture("MainBg.jpg", 480, 320));
+    // The launch picture, the menus' water and their backdrop where a JPEG is looked for.
+    for (const char* name : { "Default-Landscape.png", "ui_background_normal.png", "MainBg.jpg" }) {
+        writeImage(out, screenPicture(name, drawOpenWater));
+    }
     for (const PlainImage& image : kPlatformImages) {
         // Drawn by the file's own name; kept in its folder.
         const std::string name = image.name;

@@ -80,10 +80,14 @@ void writeImage(Output& out, const Picture& picture, double tabletFactor)
     const bool jpeg
         = picture.name.size() > 4 && picture.name.compare(picture.name.size() - 4, 4, ".jpg") == 0;
     for (const char* suffix : kDeviceSuffixes) {
-        const double scale = suffix == kDeviceSuffixes[0] ? 2 : 2 * tabletFactor;
-        Canvas canvas(static_cast<int>(std::lround(picture.width * scale)),
-            static_cast<int>(std::lround(picture.height * scale)), scale);
-        picture.draw(canvas.cr(), picture.width, picture.height);
+        const bool phone = suffix == kDeviceSuffixes[0];
+        const bool ownTabletSize = !phone && picture.tabletWidth > 0;
+        const double scale = phone || ownTabletSize ? 2 : 2 * tabletFactor;
+        const double width = ownTabletSize ? picture.tabletWidth : picture.width;
+        const double height = ownTabletSize ? picture.tabletHeight : picture.height;
+        Canvas canvas(
+            static_cast<int>(std::lround(width * scale)), static_cast<int>(std::lround(height * scale)), scale);
+        picture.draw(canvas.cr(), width, height);
         if (jpeg) {
             out.writeWith(withSuffix(picture.name, suffix), [&canvas](const std::string& path) {
                 return engine2d::ImageCodec::encodeJpeg(
