@@ -11,8 +11,15 @@ void drawFish(cairo_t* cr, const FishLook& look, double width, double height, do
     cairo_save(cr);
     cairo_translate(cr, width / 2, height / 2);
     if (dying > 0) {
-        cairo_rotate(cr, dying * M_PI * 0.9);
-        cairo_scale(cr, 1 - 0.25 * dying, 1 - 0.25 * dying);
+        // Rolling belly-up with a slight tilt, shrunk so the turned fish
+        // stays whole inside its cell.
+        const double tilt = 0.2 * dying;
+        const double fit = std::min(width / (width * std::cos(tilt) + height * std::sin(tilt)),
+            height / (width * std::sin(tilt) + height * std::cos(tilt)));
+        cairo_rotate(cr, tilt);
+        const double roll = std::cos(dying * M_PI);
+        const double size = fit * (1 - 0.15 * dying);
+        cairo_scale(cr, size, size * (roll >= 0 ? std::max(0.35, roll) : std::min(-0.35, roll)));
     }
     const double alpha = 1 - 0.6 * dying;
     const double w = width, h = height;

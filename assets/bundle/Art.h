@@ -39,6 +39,16 @@ struct FishLook {
 // turns it belly-up and fades it.
 void drawFish(cairo_t* cr, const FishLook& look, double width, double height, double phase, double dying);
 
+// The colour of a weapon level (1 to 7, 10).
+Colour levelColour(int level);
+// A cannon of the level pointing up, its turret low in the picture; firing
+// pulls the barrels back under a muzzle flash. The laser cannon has a crystal barrel.
+void drawCannon(cairo_t* cr, int level, double width, double height, bool firing, bool laser);
+// A finned shell flying up.
+void drawShot(cairo_t* cr, const Colour& colour, double width, double height, bool bright);
+// A net with its catch ring, spread from 0 (thrown) to 1 (open).
+void drawNet(cairo_t* cr, const Colour& colour, double width, double height, double open);
+
 // The screens of the device profiles, in points.
 constexpr double kPhoneScreenWidth = 480, kPhoneScreenHeight = 320;
 constexpr double kTabletScreenWidth = 1024, kTabletScreenHeight = 768;

@@ -52,7 +52,10 @@ void writeContactSheets(Output& out, const std::string& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    for (const Output::Sheet& sheet : out.sheets()) {
+    std::vector<Output::Sheet> sheets = out.sheets();
+    // The standalone pictures, on a sheet of their own.
+    sheets.push_back({ "images", out.images() });
+    for (const Output::Sheet& sheet : sheets) {
         const std::string path = folder + "/" + sheet.stem + ".png";
         if (!writeBytes(path, contactSheet(sheet))) {
             out.fail("cannot write the contact sheet \"" + path + "\"");

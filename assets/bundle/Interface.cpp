@@ -42,28 +42,13 @@ namespace {
         return interfacePicture(name, width, height);
     }
 
-    // The cannon of a level: the barrel grows with the level.
-    Picture cannonPicture(const std::string& name, int level, bool recoil)
+    // The cannon of a level: bigger, with more barrels, as the level grows.
+    Picture cannonPicture(const std::string& name, int level, bool firing, bool laser = false)
     {
         const double size = 40 + 4 * std::min(level, 8);
-        Picture picture { name, size, size * 1.4, {} };
-        picture.draw = [level, recoil](cairo_t* cr, double w, double h) {
-            const Colour metal = colourForName("cannon" + std::to_string(level));
-            const double barrel = w * (0.28 + 0.03 * std::min(level, 8));
-            const double top = recoil ? h * 0.12 : 0;
-            roundedRect(cr, (w - barrel) / 2, top, barrel, h * 0.7, barrel * 0.3);
-            setColour(cr, shade(metal, 1.2));
-            cairo_fill_preserve(cr);
-            setColour(cr, shade(metal, 0.5));
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
-            cairo_arc(cr, w / 2, h * 0.75, w * 0.38, 0, 2 * M_PI);
-            setColour(cr, metal);
-            cairo_fill(cr);
-            caption(cr, level == 10 ? "10" : std::to_string(level), w / 2, h * 0.75, w * 0.5, w * 0.3,
-                { 1, 1, 1, 1 });
-        };
-        return picture;
+        return { name, size, size * 1.4, [level, firing, laser](cairo_t* cr, double w, double h) {
+                    drawCannon(cr, level, w, h, firing, laser);
+                } };
     }
 
     std::vector<Picture> pictures(const Names& names)
@@ -293,8 +278,8 @@ void writeInterface(Output& out)
         cannons.push_back(cannonPicture("actor_cannon1_" + std::to_string(level) + "1.png", level, false));
         cannons.push_back(cannonPicture("actor_cannon1_" + std::to_string(level) + "2.png", level, true));
     }
-    cannons.push_back(cannonPicture("actor_cannon_jiguang_01.png", 9, false));
-    cannons.push_back(cannonPicture("actor_cannon_jiguang_02.png", 9, true));
+    cannons.push_back(cannonPicture("actor_cannon_jiguang_01.png", 9, false, true));
+    cannons.push_back(cannonPicture("actor_cannon_jiguang_02.png", 9, true, true));
     for (const Picture& arrow : pictures(series("ui_prop_jiantou01_%d.png", 1, 4))) {
         cannons.push_back(arrow);
     }

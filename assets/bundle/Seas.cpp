@@ -116,22 +116,6 @@ namespace {
         cairo_restore(cr);
     }
 
-    void fan(cairo_t* cr, double x, double y, double size, const Colour& colour)
-    {
-        cairo_move_to(cr, x, y);
-        cairo_arc(cr, x, y, size * 0.5, -M_PI * 0.92, -M_PI * 0.08);
-        cairo_close_path(cr);
-        paint(cr, colour, y - size * 0.5, y, size * 0.03);
-        setColour(cr, shade(colour, 0.6));
-        cairo_set_line_width(cr, size * 0.02);
-        for (int i = 1; i < 8; ++i) {
-            const double a = -M_PI * (0.92 - 0.84 * i / 8);
-            cairo_move_to(cr, x, y);
-            cairo_line_to(cr, x + size * 0.48 * std::cos(a), y + size * 0.48 * std::sin(a));
-        }
-        cairo_stroke(cr);
-    }
-
     void seaweed(cairo_t* cr, double x, double y, double height, double sway, const Colour& colour, double width)
     {
         cairo_move_to(cr, x - width / 2, y);

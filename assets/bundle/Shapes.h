@@ -48,6 +48,8 @@ void star(cairo_t* cr, double cx, double cy, double r, int points, double inner,
 void chest(cairo_t* cr, double x, double y, double w, double h, const Colour& trim, double open);
 void padlock(cairo_t* cr, double cx, double cy, double size, const Colour& colour, bool open = false);
 void bubble(cairo_t* cr, double cx, double cy, double r);
+// A scallop shell or fan coral standing on (x, y).
+void fan(cairo_t* cr, double x, double y, double size, const Colour& colour);
 void lightning(cairo_t* cr, double cx, double cy, double size, const Colour& colour);
 // A small fish silhouette in the fish art's manner, facing right.
 void fishIcon(cairo_t* cr, double cx, double cy, double length, const Colour& colour);

@@ -77,6 +77,7 @@ std::vector<std::uint8_t> drawPacked(
 
 void writeImage(Output& out, const Picture& picture, double tabletFactor)
 {
+    out.keepImage(picture);
     const bool jpeg
         = picture.name.size() > 4 && picture.name.compare(picture.name.size() - 4, 4, ".jpg") == 0;
     for (const char* suffix : kDeviceSuffixes) {
