@@ -166,11 +166,11 @@ namespace {
         AnimatedSprite sprite { "Item-chaojiwuqi", "Item-chaojiwuqi.png", {} };
         for (int level = 1; level <= 7; ++level) {
             sprite.animations.push_back(net("net" + std::to_string(level), 50 + 10 * level,
-                levelColour(level)));
+                weaponColour(level)));
         }
         for (int level = 1; level <= 7; ++level) {
             sprite.animations.push_back(bullet("bullet" + std::to_string(level), 16 + 2 * level,
-                levelColour(level)));
+                weaponColour(level)));
         }
         for (int level = 1; level <= 7; ++level) {
             sprite.animations.push_back(
@@ -381,6 +381,11 @@ void writeAnimated(Output& out)
     }
     std::map<std::string, Packing> packings;
     for (const auto& [texture, pictures] : textures) {
+        for (const Picture& picture : pictures) {
+            if (!drawable(out, picture)) {
+                return;
+            }
+        }
         out.keepSheet(texture.substr(0, texture.rfind('.')), pictures);
         packings[texture] = pack(pictures, 1024);
         // The animation files measure the texture in points, so the tablet's

@@ -40,7 +40,7 @@ struct FishLook {
 void drawFish(cairo_t* cr, const FishLook& look, double width, double height, double phase, double dying);
 
 // The colour of a weapon level (1 to 7, 10).
-Colour levelColour(int level);
+Colour weaponColour(int level);
 // A cannon of the level pointing up, its turret low in the picture; firing
 // pulls the barrels back under a muzzle flash. The laser cannon has a crystal barrel.
 void drawCannon(cairo_t* cr, int level, double width, double height, bool firing, bool laser);
@@ -61,16 +61,14 @@ Picture seaPicture(const std::string& name, int stage, bool blurred);
 // Open water over a bare floor: the menus' backdrop.
 void drawOpenWater(cairo_t* cr, double width, double height);
 
-// An interface picture whose look follows its name: buttons, panels,
-// captions, icons; pressed variants ("_2", "-2", "02") are darker. The
-// caption is the name's (captionFor) unless one is given.
+// An interface picture drawn by its name's family (buttons, boards,
+// lettering, icons, effect frames); the words are the family's unless some
+// are given. A name no family covers comes back without a drawing.
 Picture interfacePicture(const std::string& name, double width, double height, const std::string& text = {});
 // The phone size given to an interface picture of that name.
 void interfaceSize(const std::string& name, double& width, double& height);
-// The caption printed on an interface picture.
-std::string captionFor(const std::string& name);
 
-// The caption in the language of a resource suffix ("_cn", "_tr", "_jp");
+// The words in the language of a resource suffix ("_cn", "_tr", "_jp");
 // empty when there is no translation.
 std::string translatedCaption(const std::string& text, const std::string& language);
 

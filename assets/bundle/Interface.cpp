@@ -301,9 +301,10 @@ void writeInterface(Output& out)
         }
     }
     // The launch picture, the menus' water and their backdrop where a JPEG is looked for.
-    for (const char* name : { "Default-Landscape.png", "ui_background_normal.png", "MainBg.jpg" }) {
+    for (const char* name : { "ui_background_normal.png", "MainBg.jpg" }) {
         writeImage(out, screenPicture(name, drawOpenWater));
     }
+    writeImage(out, screenPicture("Default-Landscape.png", pictureFor("Default-Landscape.png").draw));
     for (const PlainImage& image : kPlatformImages) {
         // Drawn by the file's own name; kept in its folder.
         const std::string name = image.name;

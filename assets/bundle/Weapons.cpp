@@ -6,7 +6,7 @@
 
 namespace assets {
 
-Colour levelColour(int level)
+Colour weaponColour(int level)
 {
     // Bronze to copper, steel, teal, gold, ruby and violet; black gold for 10.
     static const Colour colours[] = { rgb(205, 140, 70), rgb(215, 105, 60), rgb(150, 170, 195),
@@ -16,7 +16,7 @@ Colour levelColour(int level)
 
 void drawCannon(cairo_t* cr, int level, double w, double h, bool firing, bool laser)
 {
-    const Colour metal = laser ? rgb(70, 200, 240) : levelColour(level);
+    const Colour metal = laser ? rgb(70, 200, 240) : weaponColour(level);
     const Colour trim = level == 10 ? palette::gold : shade(metal, 1.35);
     const double line = std::max(0.8, w * 0.035);
     const double hubY = h * 0.74, hubR = w * 0.36;
