@@ -835,7 +835,7 @@ namespace {
         { "font_teach_04", wordButton, "Go to shop", kOrange },
         { "zeltji_bg", rays, "", palette::gold },
         { "zeltji", achievementIcon },
-        { "quanpingtishi", lettering, "Full power!", rgb(120, 230, 255) },
+        { "quanpingtishi", banner, "Full power!", kTeal },
         { "baoshiyu_tishi", banner, "Gem fish!", kTeal },
         { "jinzunyu_tishi", banner, "Golden trout!", kOrange },
         { "baoshi_tishi", lettering, "Gems open stages!", rgb(120, 230, 255) },

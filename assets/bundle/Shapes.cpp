@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace assets {
 
@@ -495,6 +496,17 @@ void icon(cairo_t* cr, Icon kind, double cx, double cy, double s, const Colour& 
         inked(cr, line * 0.4, shade(colour, 0.8));
         break;
     case Icon::Share:
+        // Three joined dots: passing a picture on.
+        cairo_move_to(cr, cx + s * 0.28, cy - s * 0.28);
+        cairo_line_to(cr, cx - s * 0.25, cy);
+        cairo_line_to(cr, cx + s * 0.28, cy + s * 0.28);
+        inked(cr, line * 0.6, colour);
+        for (const auto& [x, y] : { std::pair { 0.28, -0.28 }, std::pair { -0.25, 0.0 }, std::pair { 0.28, 0.28 } }) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx + s * x, cy + s * y, s * 0.14, 0, 2 * M_PI);
+        }
+        paint(cr, colour, cy - s * 0.4, cy + s * 0.4, line * 0.5);
+        break;
     case Icon::Bird:
         cairo_save(cr);
         cairo_translate(cr, cx, cy);

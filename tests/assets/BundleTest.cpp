@@ -4,6 +4,7 @@
 // sounds, bitmap fonts, particle effects and layouts; and the same bytes on
 // every run.
 #include "assets/bundle/Bundle.h"
+#include "assets/bundle/Sheets.h"
 #include "analytics/CGameDataManager.h"
 #include "analytics/JsonParse.h"
 #include "engine2d/CCDirector.h"
@@ -42,6 +43,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -131,6 +133,30 @@ TEST_F(BundleTest, RefusesAFolderItDidNotMake)
     std::string problem;
     EXPECT_FALSE(assets::makeBundle(other.path(), problem));
     EXPECT_TRUE(fs::exists(other.path() + "/notes.txt")) << "a folder the tool did not make is left alone";
+}
+
+TEST_F(BundleTest, APictureWithoutADrawingOfItsOwnStopsTheRunByName)
+{
+    // No name falls back to a stand-in: an unknown one has no drawing, and
+    // each way of writing pictures refuses it, naming it.
+    const assets::Picture unknown = assets::interfacePicture("ui_no_such_frame_07.png", 40, 40);
+    EXPECT_FALSE(unknown.draw) << "an unknown name was given a drawing";
+    const std::vector<std::pair<const char*, std::function<void(assets::Output&)>>> writers = {
+        { "image", [&](assets::Output& out) { assets::writeImage(out, unknown); } },
+        { "plain image", [&](assets::Output& out) { assets::writePlainImage(out, unknown); } },
+        { "sheet",
+            [&](assets::Output& out) {
+                assets::writeSheet(out, "test_sheet", { assets::interfacePicture("ui_button_17.png", 40, 20), unknown });
+            } },
+    };
+    for (const auto& [what, write] : writers) {
+        velorin_test::TempBundle folder;
+        assets::Output out(folder.path());
+        write(out);
+        EXPECT_FALSE(out.ok()) << what;
+        EXPECT_NE(out.problem().find("ui_no_such_frame_07.png"), std::string::npos) << what << ": " << out.problem();
+        EXPECT_TRUE(fs::is_empty(folder.path())) << what << " wrote a file for a picture it could not draw";
+    }
 }
 
 TEST_F(BundleTest, SheetsLoadThroughTheFrameCacheOnEveryRetinaDevice)
