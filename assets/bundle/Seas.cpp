@@ -135,13 +135,15 @@ namespace {
         for (double t = 0.2; t < 0.95; t += 0.15) {
             const double side = (static_cast<int>(t * 20) % 2) ? 1 : -1;
             const double ly = y - height * t, lx = x + std::sin(t * 6) * height * 0.03;
-            cairo_move_to(cr, lx, ly);
-            cairo_curve_to(cr, lx + side * height * 0.08, ly - height * 0.06, lx + side * height * 0.16,
-                ly - height * 0.02, lx + side * height * 0.18, ly + height * 0.02);
-            cairo_curve_to(cr, lx + side * height * 0.1, ly + height * 0.01, lx + side * height * 0.04,
-                ly + height * 0.02, lx, ly);
-            paint(cr, shade(colour, scatter.next(0.9, 1.2)), ly - height * 0.06, ly + height * 0.03,
-                std::max(0.5, width * 0.3));
+            // A long blade tipped up and out from the stalk.
+            cairo_save(cr);
+            cairo_translate(cr, lx, ly);
+            cairo_rotate(cr, side * 0.9);
+            cairo_translate(cr, 0, -height * 0.06);
+            cairo_scale(cr, height * 0.022, height * 0.07);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            paint(cr, shade(colour, scatter.next(0.9, 1.2)), ly - height * 0.12, ly, std::max(0.5, width * 0.3));
         }
     }
 
