@@ -134,38 +134,4 @@ void caption(cairo_t* cr, const std::string& text, double x, double y, double ma
     cairo_restore(cr);
 }
 
-Colour colourForName(const std::string& name)
-{
-    // FNV-1a: stable across runs and machines, unlike std::hash.
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : name) {
-        hash = (hash ^ c) * 16777619u;
-    }
-    const double hue = (hash % 360) / 60.0;
-    const double x = 1 - std::fabs(std::fmod(hue, 2) - 1);
-    double r = 0, g = 0, b = 0;
-    switch (static_cast<int>(hue)) {
-    case 0:
-        r = 1, g = x;
-        break;
-    case 1:
-        r = x, g = 1;
-        break;
-    case 2:
-        g = 1, b = x;
-        break;
-    case 3:
-        g = x, b = 1;
-        break;
-    case 4:
-        r = x, b = 1;
-        break;
-    default:
-        r = 1, b = x;
-        break;
-    }
-    // Mid saturation and lightness: readable under white captions.
-    return { 0.25 + 0.5 * r, 0.25 + 0.5 * g, 0.25 + 0.5 * b, 1 };
-}
-
 } // namespace assets
