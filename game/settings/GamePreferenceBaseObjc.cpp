@@ -62,6 +62,11 @@ void GamePreferenceBaseObjc::updateSoftPref()
 
 void GamePreferenceBaseObjc::playBackgroundMusicFile(const std::string& file, bool loop)
 {
+    // One background music at a time: the player's own stops when the game's
+    // is chosen again, or nothing (the music switch included) would stop it.
+    if (m_rootViewController) {
+        m_rootViewController->pause();
+    }
     engine2d::audio::PlatformAudioEngine* engine = engine2d::audio::PlatformAudioEngine::sharedEngine();
     engine->setMute(false);
     engine->audioManager()->setMode(engine2d::audio::kAMM_FxPlusMusic);
