@@ -42,6 +42,15 @@ constexpr size_t kMaxFishInPlay = 256;
 // positions are whole pixels, the line height times the number of lines.
 constexpr unsigned int kMaxFontLineHeight = 16384;
 
+// Files moved aside because they could not be read: the newest copies of
+// one file that are kept, so that repeated damage cannot fill the disk.
+constexpr size_t kMaxDamagedCopies = 4;
+
+// Sound effects are decoded whole into memory (music streams instead), and a
+// small compressed file can decode to gigabytes: the 16-bit samples one
+// effect may hold, all channels counted, a minute of 48 kHz stereo.
+constexpr size_t kMaxEffectSamples = size_t(48000) * 2 * 60;
+
 // True when count is within limit. Otherwise writes one line on standard
 // error, "velorin: <source>: more than <limit> <unit>; refused".
 bool withinLimit(uint64_t count, size_t limit, const char* unit, const std::string& source);
