@@ -1,8 +1,8 @@
 // What the benchmarks share: their options, the process set-up that makes
 // software GL timings steady (malloc thresholds, CPU pinning), a description
-// of the machine's state, the plain-GL program the baselines draw with, the
-// plain-GL sprite baseline, read-back pictures and the spread of the
-// measured times.
+// of the machine's state, the offscreen surface, the plain-GL program and
+// quad batch the baselines draw with, the plain-GL sprite baseline,
+// read-back pictures, the timer and the spread of the measured times.
 #pragma once
 
 #include "engine2d/base_nodes/ccTypes.h"
