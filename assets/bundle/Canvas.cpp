@@ -39,6 +39,14 @@ std::vector<std::uint8_t> Canvas::rgba() const
             const std::uint32_t pixel = row[x];
             const unsigned a = pixel >> 24;
             std::uint8_t* out = &pixels[(static_cast<std::size_t>(y) * m_width + x) * 4];
+            if (a == 255) {
+                // Opaque pixels, most of a backdrop, need no division.
+                out[0] = static_cast<std::uint8_t>(pixel >> 16);
+                out[1] = static_cast<std::uint8_t>(pixel >> 8);
+                out[2] = static_cast<std::uint8_t>(pixel);
+                out[3] = 255;
+                continue;
+            }
             for (int c = 0; c < 3; ++c) {
                 const unsigned premultiplied = (pixel >> (16 - 8 * c)) & 0xff;
                 out[c] = a ? static_cast<std::uint8_t>(std::min(255u, (premultiplied * 255 + a / 2) / a)) : 0;

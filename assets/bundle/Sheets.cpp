@@ -117,6 +117,7 @@ void writePlainImage(Output& out, const Picture& picture)
     if (!drawable(out, picture)) {
         return;
     }
+    out.keepImage(picture);
     Canvas canvas(
         static_cast<int>(std::lround(picture.width)), static_cast<int>(std::lround(picture.height)), 1);
     picture.draw(canvas.cr(), picture.width, picture.height);
