@@ -22,8 +22,6 @@
 #include "game/GameRandom.h"
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/FishClasses.h"
-#include "game/fish/FishFactoryManager.h"
-#include "game/fish/FishGroup.h"
 #include "game/scenes/StageTracks.h"
 #include "tests/game/scenes/SceneFixture.h"
 
@@ -111,8 +109,6 @@ class FieldCountTest : public velorin_test::SceneTest, public ::testing::WithPar
 protected:
     void TearDown() override
     {
-        FishFactoryManager::purgeSharedFishFactoryManager();
-        FishGroup::purgeSharedFishGroup();
         GameRandom::seed(1);
         SceneTest::TearDown();
     }

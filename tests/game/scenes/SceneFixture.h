@@ -15,12 +15,15 @@
 #include "engine2d/platform/UserDefaults.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/textures/CCTextureCache.h"
+#include "game/fish/FishFactoryManager.h"
+#include "game/fish/FishGroup.h"
 #include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
 #include "game/player/PlayerServices.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneServices.h"
+#include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 #include "tests/framework/FrameworkFixture.h"
 
@@ -58,6 +61,9 @@ protected:
         GameSceneServices::install(&sceneServices);
         setBoolSetting("TutorialPlayed", true);
         PlayerActorBase::sharedPlayerActor()->setTutorialPlayed(true);
+        GameSetting* settings = GameSetting::sharedGameSetting();
+        savedTables = { settings->kindPercent, settings->fishBaseValue, settings->levelKindPercent,
+            settings->kindPartPercent };
     }
 
     void TearDown() override
@@ -66,6 +72,12 @@ protected:
             game->setScene(nullptr);
         }
         director->mainLoop();
+        // A scene made the shared fish group and factories on its bundle and
+        // put its stage's tables into the shared settings: later tests start
+        // from their own bundle and the built-in tables.
+        FishFactoryManager::purgeSharedFishFactoryManager();
+        FishGroup::purgeSharedFishGroup();
+        restoreStageTables();
         GameSceneServices::install(nullptr);
         PlayerServices::install(nullptr);
         PlayerEntity_Wrapper::purgeSharedPlayerEntity();
@@ -104,6 +116,18 @@ protected:
         return scene;
     }
 
+    // Stage 1 brings back the built-in spend and level thresholds, which
+    // have no setter; the tables themselves are the ones saved at set-up.
+    void restoreStageTables()
+    {
+        GameSetting* settings = GameSetting::sharedGameSetting();
+        settings->loadStageTables(1);
+        settings->kindPercent = savedTables.kind;
+        settings->fishBaseValue = savedTables.base;
+        settings->levelKindPercent = savedTables.levelKind;
+        settings->kindPartPercent = savedTables.kindPart;
+    }
+
     // Leaves the scene the way the game does, then lets go of it.
     void leave(GameSceneBase* scene)
     {
@@ -113,6 +137,10 @@ protected:
     }
 
     engine2d::DeviceProfile savedDevice;
+    struct {
+        std::vector<int> kind, base;
+        std::vector<std::vector<int>> levelKind, kindPart;
+    } savedTables;
     RecordingPlayerServices playerServices;
     RecordingSceneServices sceneServices;
 };

@@ -15,7 +15,6 @@
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActor.h"
 #include "game/fish/FishClasses.h"
-#include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/scenes/FishSeasonSessionController.h"
@@ -68,8 +67,6 @@ protected:
     void TearDown() override
     {
         GameRandom::setSource(nullptr);
-        FishFactoryManager::purgeSharedFishFactoryManager();
-        FishGroup::purgeSharedFishGroup();
         velorin_test::SceneTest::TearDown();
     }
 
