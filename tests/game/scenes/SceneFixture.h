@@ -64,6 +64,7 @@ protected:
         GameSetting* settings = GameSetting::sharedGameSetting();
         savedTables = { settings->kindPercent, settings->fishBaseValue, settings->levelKindPercent,
             settings->kindPartPercent };
+        savedCatchCounter = settings->getCatchCounter();
     }
 
     void TearDown() override
@@ -73,11 +74,11 @@ protected:
         }
         director->mainLoop();
         // A scene made the shared fish group and factories on its bundle and
-        // put its stage's tables into the shared settings: later tests start
-        // from their own bundle and the built-in tables.
+        // put its stage's tables and catches into the shared settings: later
+        // tests start from their own bundle and the settings as they were.
         FishFactoryManager::purgeSharedFishFactoryManager();
         FishGroup::purgeSharedFishGroup();
-        restoreStageTables();
+        restoreSettings();
         GameSceneServices::install(nullptr);
         PlayerServices::install(nullptr);
         PlayerEntity_Wrapper::purgeSharedPlayerEntity();
@@ -117,8 +118,8 @@ protected:
     }
 
     // Stage 1 brings back the built-in spend and level thresholds, which
-    // have no setter; the tables themselves are the ones saved at set-up.
-    void restoreStageTables()
+    // have no setter; the rest are the values saved at set-up.
+    void restoreSettings()
     {
         GameSetting* settings = GameSetting::sharedGameSetting();
         settings->loadStageTables(1);
@@ -126,6 +127,7 @@ protected:
         settings->fishBaseValue = savedTables.base;
         settings->levelKindPercent = savedTables.levelKind;
         settings->kindPartPercent = savedTables.kindPart;
+        settings->setCatchCounter(savedCatchCounter);
     }
 
     // Leaves the scene the way the game does, then lets go of it.
@@ -141,6 +143,7 @@ protected:
         std::vector<int> kind, base;
         std::vector<std::vector<int>> levelKind, kindPart;
     } savedTables;
+    int savedCatchCounter = 0;
     RecordingPlayerServices playerServices;
     RecordingSceneServices sceneServices;
 };
