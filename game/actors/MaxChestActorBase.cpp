@@ -490,8 +490,7 @@ void MaxChestActorBase::payReward()
     m_rewardPending = false;
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     if (m_rewardName == "Gold") {
-        player->money() = player->money() + m_rewardAmount;
-        player->setCreditedCoins(player->getCreditedCoins() + m_rewardAmount);
+        player->changeCoins(PlayerActorBase::CoinSource::Chest, m_rewardAmount);
     } else if (m_rewardName == "Exp") {
         player->addExperience(m_rewardAmount);
     } else if (m_rewardName == "Laser") {

@@ -74,7 +74,15 @@ public:
     void reportLeaderboards() const;
     void reportToGameCenter() const;
 
-    // Coins.
+    // Coins. Every change of the coins goes through changeCoins, which knows
+    // where they come from or go to.
+    enum class CoinSource { Shot, Catch, Chest, Refill, Purchase, Grant, Redeem, Reward };
+    // A shot's fee (Shot) is taken, down to 0 coins; every other source
+    // credits. A negative amount, or a credit the coins cannot hold, is
+    // refused with one line and changes nothing. Purchases, grants, redeemed
+    // codes and rewards save the record at once; the other sources wait for
+    // the autosave. Returns the coins that moved.
+    int changeCoins(CoinSource source, long long amount);
     void payForShot(int cannonLevel);
     bool canAffordCannon() const;
     void addLevelFactorSpend(int n);

@@ -1,15 +1,19 @@
-// The player's coins: shot payment, affordability, the level-factor step,
-// the online and offline refills and the money report.
+// The player's coins: the one writer of the coins, shot payment,
+// affordability, the level-factor step, the online and offline refills and
+// the money report.
 #include "game/player/PlayerActorBase.h"
 
 #include "engine2d/cocoa/CCString.h"
+#include "engine2d/platform/Report.h"
 #include "game/player/PlayerServices.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 using namespace engine2d;
@@ -30,7 +34,65 @@ int moneyBucket(int money)
 
 std::string decimal(int value) { return std::to_string(value); }
 
+// What each source does beside moving the coins.
+struct CoinRule {
+    const char* name;
+    bool debit;
+    // Counted in the credited coins ("gainMoneyEx").
+    bool counted;
+    bool raisesHighest;
+    bool saves;
+};
+
+const CoinRule& coinRule(PlayerActorBase::CoinSource source)
+{
+    using Source = PlayerActorBase::CoinSource;
+    static const std::pair<Source, CoinRule> kRules[] = {
+        { Source::Shot, { "shot fee", true, false, false, false } },
+        { Source::Catch, { "catch", false, true, true, false } },
+        { Source::Chest, { "chest", false, true, false, false } },
+        { Source::Refill, { "refill", false, false, false, false } },
+        { Source::Purchase, { "purchase", false, true, true, true } },
+        { Source::Grant, { "grant", false, true, true, true } },
+        { Source::Redeem, { "redeemed code", false, true, true, true } },
+        { Source::Reward, { "reward", false, true, true, true } },
+    };
+    for (const auto& [each, rule] : kRules) {
+        if (each == source) {
+            return rule;
+        }
+    }
+    return kRules[0].second;
+}
+
 } // namespace
+
+int PlayerActorBase::changeCoins(CoinSource source, long long amount)
+{
+    const CoinRule& rule = coinRule(source);
+    const long long money = m_money.intValue();
+    if (amount < 0 || (!rule.debit && money + amount > std::numeric_limits<int>::max())) {
+        engine2d::report("coins: refused a %s of %lld coins", rule.name, amount);
+        return 0;
+    }
+    if (rule.debit) {
+        const long long left = std::max(0LL, money - amount);
+        m_money.setInt(static_cast<int>(left));
+        return static_cast<int>(std::max(0LL, money - left));
+    }
+    const int credit = static_cast<int>(amount);
+    m_money.setInt(static_cast<int>(money + credit));
+    if (rule.counted) {
+        m_gainMoneyEx += credit;
+    }
+    if (rule.raisesHighest && m_money > m_highestMoney) {
+        m_highestMoney = m_money.intValue();
+    }
+    if (rule.saves) {
+        savePlayerRecord();
+    }
+    return credit;
+}
 
 void PlayerActorBase::payForShot(int cannonLevel)
 {
@@ -59,15 +121,12 @@ void PlayerActorBase::payForShot(int cannonLevel)
     } else {
         cost = cannonLevel * stageCoinMultiplier();
     }
-    m_money.setInt(m_money - cost);
+    changeCoins(CoinSource::Shot, cost);
     m_totalConsume += cost;
     if (m_seat == kMainSeat) {
         services.addAnalyticsCoinsEarned(cost);
     }
     addLevelFactorSpend(cannonLevel);
-    if (m_money <= 0) {
-        m_money.setInt(0);
-    }
 }
 
 bool PlayerActorBase::canAffordCannon() const
@@ -96,7 +155,7 @@ void PlayerActorBase::onlineRefill()
     GameSetting* settings = GameSetting::sharedGameSetting();
     m_refillTimer = 0;
     if (m_money < settings->getCoinCap()) {
-        m_money.setInt(m_money + settings->getRefillCoins());
+        changeCoins(CoinSource::Refill, settings->getRefillCoins());
         m_refilled = true;
     }
 }
@@ -130,8 +189,7 @@ void PlayerActorBase::grantOfflineCoins()
                 services.getLocalizedString("title"), message, services.getLocalizedString("cancel"));
             m_gainMoneyEx += static_cast<int>(grant);
         }
-        long long money = m_money.intValue() + due;
-        m_money.setInt(static_cast<int>(money > cap ? cap : money));
+        changeCoins(CoinSource::Refill, std::min<long long>(due, cap - m_money.intValue()));
     }
     m_moneyLowMark = m_money.intValue();
     setLastLogin(now);

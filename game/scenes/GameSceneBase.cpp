@@ -25,6 +25,7 @@
 #include "game/fish/FishClasses.h"
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
+#include "game/fish/FishNetCollideHandler.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerServices.h"
@@ -176,6 +177,9 @@ void GameSceneBase::setPendingBoard(CCNode* board) { setRetained(m_pendingBoard,
 
 bool GameSceneBase::initWithStage(const std::string& definitionName, int stage)
 {
+    // The stage's catch odds come first: their defaults at once, the game
+    // server's tuning when its reply arrives.
+    FishNetCollideHandler::sharedFishNetCollideHandler()->initWithScene(stage);
     if (!QNSceneWithSessionController::init(definitionName)) {
         return false;
     }
@@ -202,7 +206,7 @@ bool GameSceneBase::initWithStage(const std::string& definitionName, int stage)
     FishGroup::sharedFishGroup()->setScene(this);
     FishFactoryManager::sharedFishFactoryManager()->setScene(this);
     GameSetting::sharedGameSetting()->loadStageTables(stage);
-    m_coinMultiplier = SceneSettingDataModel::sharedSceneSettingDataModel()->getOddNumber();
+    m_coinMultiplier = coinMultiplierOf(SceneSettingDataModel::sharedSceneSettingDataModel()->getOddNumber());
     prepareBatchNodes();
 
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
@@ -453,15 +457,20 @@ void GameSceneBase::onSessionControllerStopped(CCSessionController* controller)
     }
 }
 
+int GameSceneBase::coinMultiplierOf(int oddNumber)
+{
+    if (oddNumber >= 1 && oddNumber <= kMaxCoinMultiplier) {
+        return oddNumber;
+    }
+    report("stage settings: oddNumber %d is not a coin multiplier from 1 to %d; 1 is used", oddNumber,
+        kMaxCoinMultiplier);
+    return 1;
+}
+
 void GameSceneBase::addCatchCoins(int coins)
 {
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    int credit = coins * m_coinMultiplier;
-    player->money().setInt(player->money().intValue() + credit);
-    player->setCreditedCoins(player->getCreditedCoins() + credit);
-    if (player->money().intValue() > player->getHighestMoney()) {
-        player->setHighestMoney(player->money().intValue());
-    }
+    PlayerActorBase::sharedPlayerActor()->changeCoins(
+        PlayerActorBase::CoinSource::Catch, static_cast<long long>(coins) * m_coinMultiplier);
 }
 
 void GameSceneBase::warmUpBulletPool()

@@ -117,6 +117,10 @@ public:
     void setPendingBoard(engine2d::CCNode* board);
     // The stage's multiplier of shot costs and coin credits.
     virtual int getStageCoinMultiplier() const { return m_coinMultiplier; }
+    static constexpr int kMaxCoinMultiplier = 10;
+    // A stage's "oddNumber" as the multiplier: 1 to kMaxCoinMultiplier are
+    // taken, anything else is 1, with one line.
+    static int coinMultiplierOf(int oddNumber);
     void setStageCoinMultiplier(int multiplier) { m_coinMultiplier = multiplier; }
     virtual bool isPaused() const { return m_paused; }
     void setPauseFlag(bool paused) { m_paused = paused; }

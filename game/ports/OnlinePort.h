@@ -1,0 +1,40 @@
+// What the game asks of the online services (online/): the game server's
+// catch odds. Every request runs off the main thread and answers on it, in a
+// later frame; a frame never waits on the network. Without online services
+// nothing is requested and the game plays on its built-in values.
+#pragma once
+
+#include "game/ports/Port.h"
+#include "services/JSONLoaderCPP.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine2d {
+class HttpTransfer;
+}
+
+class OnlinePort : public Port<OnlinePort> {
+public:
+    // The deciphered odds document, or null when the download failed (the
+    // failure is reported).
+    using CatchOddsDownloaded = std::function<void(const std::string* document)>;
+
+    // Asks the game server which catch-odds version it holds; the reply
+    // goes to the receiver. Destroying the request cancels it. Null when
+    // nothing is asked.
+    virtual std::unique_ptr<JSONLoaderCPP> requestCatchOddsVersion(JSONLoaderDelegateCPP& /*receiver*/)
+    {
+        return nullptr;
+    }
+    // Downloads the odds document at an address the version reply gave.
+    // Cancelling the transfer drops the answer. Null, and no answer, when
+    // nothing is downloaded (an address off the game server is refused and
+    // reported).
+    virtual std::shared_ptr<engine2d::HttpTransfer> downloadCatchOdds(
+        const std::string& /*url*/, CatchOddsDownloaded /*done*/)
+    {
+        return nullptr;
+    }
+};
