@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-class GameSceneBase;
+class PlaySession;
 
 class PlayerActorBase : public engine2d::CCObject {
 public:
@@ -197,8 +197,9 @@ public:
     void setGameTime(float seconds) { setTotalGameTime(seconds); }
     int getGameCount() const { return m_gameCount; }
     void setGameCount(int count) { m_gameCount = count; }
-    GameSceneBase* getGameScene() const { return m_gameScene; }
-    void setGameScene(GameSceneBase* scene) { m_gameScene = scene; }
+    // The play session the player is in, from the scene's entry to its clean-up.
+    PlaySession* getPlaySession() const { return m_playSession; }
+    void setPlaySession(PlaySession* session) { m_playSession = session; }
     bool getRefilled() const { return m_refilled; }
     void setRefilled(bool refilled) { m_refilled = refilled; }
     bool getTutorialPlayed() const { return m_tutorialPlayed; }
@@ -252,8 +253,8 @@ public:
 
 private:
     static engine2d::CCArray* newFlagArray(int count);
-    // The scene shown by the game controller when it is a game scene.
-    static GameSceneBase* shownGameScene();
+    // The play session of the scene the game controller shows, or null.
+    static PlaySession* shownPlaySession();
     int stageCoinMultiplier() const;
     void onlineRefill();
     void refreshBackpackShells() const;
@@ -295,7 +296,7 @@ private:
     int m_gameCount = 0;
     int m_titleIndex = 0;
     float m_refillTimer = 0;
-    GameSceneBase* m_gameScene = nullptr;
+    PlaySession* m_playSession = nullptr;
     bool m_refilled = false;
     bool m_tutorialPlayed = false;
     int m_seat = kMainSeat;

@@ -5,8 +5,8 @@
 
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/Report.h"
+#include "game/PlaySession.h"
 #include "game/player/PlayerServices.h"
-#include "game/scenes/GameSceneBase.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 
@@ -134,7 +134,7 @@ bool PlayerActorBase::canAffordCannon() const
     if (m_cannonLevel >= 8 && m_cannonLevel != 10) {
         return true;
     }
-    GameSceneBase* shown = shownGameScene();
+    PlaySession* shown = shownPlaySession();
     int multiplier = shown ? shown->getStageCoinMultiplier() : 1;
     return m_money >= m_cannonLevel * multiplier;
 }

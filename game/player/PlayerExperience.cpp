@@ -1,9 +1,9 @@
 // Experience, levels, titles, the jackpot counter and the leaderboards.
 #include "game/player/PlayerActorBase.h"
 
+#include "game/PlaySession.h"
 #include "game/player/GameCenterManager.h"
 #include "game/player/PlayerServices.h"
-#include "game/scenes/GameSceneBase.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 
@@ -177,8 +177,8 @@ const char* PlayerActorBase::updateTitle()
             if (flagAt(m_achievements, number) != 0) {
                 continue;
             }
-            if (j == m_titleIndex && m_gameScene) {
-                m_gameScene->playGetAchievement(number);
+            if (j == m_titleIndex && m_playSession) {
+                m_playSession->playGetAchievement(number);
             }
             replaceArrayNumber(m_achievements, number, 1);
         }

@@ -31,7 +31,7 @@ void PlayerActorBase::loadItemCounts()
 
 void PlayerActorBase::refreshBackpackShells() const
 {
-    if (!shownGameScene()) {
+    if (!shownPlaySession()) {
         return;
     }
     PlayerServices& services = PlayerServices::shared();
@@ -42,7 +42,7 @@ void PlayerActorBase::refreshBackpackShells() const
 void PlayerActorBase::setLaserNum(int n)
 {
     setIntegerSetting(kLaserKey, n);
-    if (shownGameScene()) {
+    if (shownPlaySession()) {
         PlayerServices::shared().setLaserNumber(n);
     }
 }
@@ -74,7 +74,7 @@ int PlayerActorBase::useGems(int n) { return takeFromStock(m_gems, &PlayerActorB
 
 void PlayerActorBase::setGemNum(int n)
 {
-    if (storeStock(m_gems, kGemKey, n) && shownGameScene()) {
+    if (storeStock(m_gems, kGemKey, n) && shownPlaySession()) {
         PlayerServices::shared().setGemNumber(n);
     }
 }

@@ -5,22 +5,18 @@
 // fakes).
 #pragma once
 
+#include "game/ports/Port.h"
+
 #include <map>
 #include <string>
 
-class GameSceneBase;
+class PlaySession;
 
-class PlayerServices {
+class PlayerServices : public Port<PlayerServices> {
 public:
-    virtual ~PlayerServices() = default;
-
-    // The installed services, or the do-nothing ones.
-    static PlayerServices& shared();
-    // Null restores the do-nothing services. The caller keeps ownership.
-    static void install(PlayerServices* services);
-
-    // Game controller: the scene it shows, when that is a game scene.
-    virtual GameSceneBase* shownGameScene() { return nullptr; }
+    // Game controller: the play session of the scene it shows, when that is
+    // a game scene.
+    virtual PlaySession* shownPlaySession() { return nullptr; }
 
     // Backpack bar, score bar and shop of the running game.
     virtual void setLaserNumber(int /*n*/) { }

@@ -17,7 +17,6 @@ public:
     static Interface& shared() { return s_installed ? *s_installed : fallback(); }
     // Null restores the do-nothing provider. The caller keeps ownership.
     static void install(Interface* provider) { s_installed = provider; }
-    static bool isInstalled(const Interface* provider) { return s_installed == provider; }
 
 private:
     static Interface& fallback()

@@ -44,7 +44,6 @@ using namespace engine2d;
 
 namespace {
 
-GameSceneBase* g_sharedGameScene = nullptr;
 GameScenePlaySession g_playSession;
 GameSceneFishServices g_fishServices;
 
@@ -126,7 +125,6 @@ GameSceneBase::GameSceneBase()
     }
     player->setGameMode(2);
     setBoolSetting("m_bAskEnterLecel3", false);
-    g_sharedGameScene = this;
     PlaySessionServices::install(&g_playSession);
     FishServices::install(&g_fishServices);
 }
@@ -151,8 +149,8 @@ GameSceneBase::~GameSceneBase()
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     player->setGameMode(0);
     player->setFormationPhase(false);
-    if (player->getGameScene() == this) {
-        player->setGameScene(nullptr);
+    if (player->getPlaySession() == this) {
+        player->setPlaySession(nullptr);
     }
     GameSceneServices::shared().userCenterLoginAndSaveUserData();
     // Leaving purges the formation waves; a scene destroyed without leaving,
@@ -160,8 +158,7 @@ GameSceneBase::~GameSceneBase()
     FishGroup::forgetScene(this);
     FishFactoryManager::forgetScene(this);
     // Late callbacks must not reach a scene that is gone.
-    if (g_sharedGameScene == this) {
-        g_sharedGameScene = nullptr;
+    if (PlaySession::current() == this) {
         if (&PlaySessionServices::shared() == &g_playSession) {
             PlaySessionServices::install(nullptr);
         }
@@ -171,7 +168,7 @@ GameSceneBase::~GameSceneBase()
     }
 }
 
-GameSceneBase* GameSceneBase::sharedGameScene() { return g_sharedGameScene; }
+GameSceneBase* GameSceneBase::sharedGameScene() { return dynamic_cast<GameSceneBase*>(PlaySession::current()); }
 
 void GameSceneBase::setPendingBoard(CCNode* board) { setRetained(m_pendingBoard, board); }
 
@@ -325,7 +322,7 @@ void GameSceneBase::enterScene()
     player->setCannonLevel(cannonLevel);
     GameSceneServices::shared().equipAvailableFreeWeapon();
     player->loadPlayer();
-    player->setGameScene(this);
+    player->setPlaySession(this);
     if (m_stage == 1) {
         player->setLevelFactorPhase(1);
     }
@@ -469,8 +466,8 @@ int GameSceneBase::coinMultiplierOf(int oddNumber)
 
 void GameSceneBase::addCatchCoins(int coins)
 {
-    PlayerActorBase::sharedPlayerActor()->changeCoins(
-        PlayerActorBase::CoinSource::Catch, static_cast<long long>(coins) * m_coinMultiplier);
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->changeCoins(PlayerActorBase::CoinSource::Catch, static_cast<long long>(coins) * m_coinMultiplier);
 }
 
 void GameSceneBase::warmUpBulletPool()
@@ -546,8 +543,8 @@ void GameSceneBase::cleanupScene()
     if (getSceneKind() == kGameScene && getBoolSetting("TutorialPlayed", false)) {
         player->savePlayerRecord();
     }
-    if (player->getGameScene() == this) {
-        player->setGameScene(nullptr);
+    if (player->getPlaySession() == this) {
+        player->setPlaySession(nullptr);
     }
 
     if (getMainLayer()) {

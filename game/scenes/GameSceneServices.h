@@ -6,21 +6,16 @@
 // does nothing and answers "nothing due" (and tests install fakes).
 #pragma once
 
+#include "game/ports/Port.h"
+
 namespace engine2d {
 class CCNode;
 }
 
 class GameSceneBase;
 
-class GameSceneServices {
+class GameSceneServices : public Port<GameSceneServices> {
 public:
-    virtual ~GameSceneServices() = default;
-
-    // The installed services, or the do-nothing ones.
-    static GameSceneServices& shared();
-    // Null restores the do-nothing services. The caller keeps ownership.
-    static void install(GameSceneServices* services);
-
     // Runs the tutorial session in the scene; false when no tutorial is
     // installed, and the scene then plays its normal rounds.
     virtual bool startTutorial(GameSceneBase& /*scene*/) { return false; }

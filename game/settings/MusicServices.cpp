@@ -2,20 +2,6 @@
 
 #include "engine2d/platform/CCApplication.h"
 
-namespace {
-
-MusicServices g_defaults;
-MusicServices* g_installedMusicServices = nullptr;
-
-} // namespace
-
-MusicServices& MusicServices::shared()
-{
-    return g_installedMusicServices ? *g_installedMusicServices : g_defaults;
-}
-
-void MusicServices::install(MusicServices* services) { g_installedMusicServices = services; }
-
 int MusicServices::cachedLanguage()
 {
     int language = engine2d::CCApplication::getCurrentLanguage();

@@ -5,14 +5,10 @@
 // game scene, the panel is not drawn and the language is the platform's.
 #pragma once
 
-class MusicServices {
+#include "game/ports/Port.h"
+
+class MusicServices : public Port<MusicServices> {
 public:
-    virtual ~MusicServices() = default;
-
-    static MusicServices& shared();
-    // Null restores the defaults. The caller keeps ownership.
-    static void install(MusicServices* services);
-
     // The stage (1 to 3) the shown game scene was started with; 0 when the
     // shown scene is no game scene.
     virtual int currentGameStage() { return 0; }

@@ -67,7 +67,7 @@ TEST_F(PlayerEconomy, FreeCannonShotIsFreeButCounted)
     EXPECT_EQ(player->getFreeCannonShots(), (PlayerActorBase::FreeCannonShots { { 4, 2 } }));
 
     PlayerActor* fighter = PlayerActor::sharedFightPlayer1();
-    fighter->setGameScene(&scene());
+    fighter->setPlaySession(&scene());
     fighter->money() = 500;
     fighter->payForShot(4);
     EXPECT_EQ(fighter->money().intValue(), 496) << "free cannons are the main player's only";
@@ -133,7 +133,7 @@ TEST_F(PlayerEconomy, OnlineRefillUpToTheCapWhileNotPaused)
 TEST_F(PlayerEconomy, NothingBeforeTheTutorialAndAutosaveRestartsFromZero)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    player->setGameScene(&scene());
+    player->setPlaySession(&scene());
     player->loadPlayer();
     player->money() = 0;
     player->update(100.0f);
@@ -283,7 +283,7 @@ TEST_F(PlayerEconomy, EachCoinSourceMovesTheCoinsOnce)
         EXPECT_TRUE(log.lines().empty()) << log.text();
 
         // What a new launch reads from the store.
-        player->setGameScene(nullptr);
+        player->setPlaySession(nullptr);
         PlayerEntity_Wrapper::purgeSharedPlayerEntity();
         PlayerActorBase::purgeSharedPlayers();
         CorrinDBManager::purgeSharedManager();

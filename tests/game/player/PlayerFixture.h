@@ -35,7 +35,7 @@ public:
 
 class FakeServices : public PlayerServices {
 public:
-    GameSceneBase* shownGameScene() override { return shown; }
+    PlaySession* shownPlaySession() override { return shown; }
     void setLaserNumber(int n) override { laserShown.push_back(n); }
     void setGemNumber(int n) override { gemsShown.push_back(n); }
     void refreshShellButtons() override { ++shellRefreshes; }
@@ -59,7 +59,7 @@ public:
     }
     void addAnalyticsCoinsEarned(int n) override { coinsReported.push_back(n); }
 
-    GameSceneBase* shown = nullptr;
+    PlaySession* shown = nullptr;
     std::vector<int> laserShown, gemsShown, jackpots, freeShown, coinsReported;
     int shellRefreshes = 0, shellType = 0, freeUsesTaken = 0, freeHidden = 0;
     bool shellAvailable = false, usingFree = false;
@@ -97,7 +97,7 @@ protected:
     {
         PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
         player->setTutorialPlayed(true);
-        player->setGameScene(&scene());
+        player->setPlaySession(&scene());
         return player;
     }
 

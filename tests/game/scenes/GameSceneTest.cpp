@@ -60,7 +60,7 @@ TEST_F(GameSceneTest, EachStageGetsItsLayersPoolsBatchNodesAndMultiplier)
         EXPECT_EQ(GameSceneBase::sharedGameScene(), scene);
         EXPECT_EQ(scene->getStage(), stage.number);
         EXPECT_EQ(player->getGameMode(), 2);
-        EXPECT_EQ(player->getGameScene(), scene);
+        EXPECT_EQ(player->getPlaySession(), scene);
         EXPECT_EQ(player->getCannonLevel(), stage.number == 3 ? 10 : 4);
         EXPECT_EQ(scene->getStageCoinMultiplier(),
             SceneSettingDataModel::sharedSceneSettingDataModel()->getOddNumber());

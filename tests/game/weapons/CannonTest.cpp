@@ -47,7 +47,7 @@ protected:
         }
         createActorPool("BulletActor");
         createActorPool("BulletActor10");
-        player->setGameScene(&gameScene);
+        player->setPlaySession(&gameScene);
     }
 
     void TearDown() override
@@ -56,7 +56,7 @@ protected:
             cannon->removeFromParentAndCleanup(true);
             cannon->release();
         }
-        player->setGameScene(nullptr);
+        player->setPlaySession(nullptr);
         PlayerServices::install(nullptr);
         WeaponTest::TearDown();
     }
