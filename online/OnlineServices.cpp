@@ -6,13 +6,13 @@
 #include "engine2d/platform/InstallId.h"
 #include "engine2d/platform/Report.h"
 #include "game/fish/FishNetCollideHandler.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/ShellPort.h"
 
 #include <algorithm>
 
 std::unique_ptr<JSONLoaderCPP> OnlineServices::requestCatchOddsVersion(JSONLoaderDelegateCPP& receiver)
 {
-    std::string version = PlayerServices::shared().getBundleVersionString();
+    std::string version = ShellPort::shared().getBundleVersionString();
     version.erase(std::remove(version.begin(), version.end(), '.'), version.end());
     // The install id stands for both device identifiers the server asks for:
     // no hardware address leaves the machine.

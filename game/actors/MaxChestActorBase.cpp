@@ -30,7 +30,7 @@
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/actors/RewardEffectSheets.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/AnalyticsPort.h"
 
 using namespace engine2d;
 
@@ -384,7 +384,7 @@ void MaxChestActorBase::startCoinPlan()
     if (player->money() > player->getHighestMoney()) {
         player->setHighestMoney(player->money());
     }
-    PlayerServices::shared().addAnalyticsCoinsEarned(m_rewardAmount);
+    AnalyticsPort::shared().addAnalyticsCoinsEarned(m_rewardAmount);
     const int batches = std::min(m_rewardAmount / 100 + 2, 3);
     CCPoint at = syncPosition();
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();

@@ -19,7 +19,7 @@
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/TrackDataReader.h"
 #include "game/player/PlayerActor.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/AnalyticsPort.h"
 
 using namespace engine2d;
 using namespace TrackDataReader;
@@ -46,7 +46,7 @@ void logPrizeGroup(int track)
 {
     char event[64];
     std::snprintf(event, sizeof event, "event createPrizeFishGroup %d", track);
-    PlayerServices::shared().logEvent(event, {});
+    AnalyticsPort::shared().logEvent(event, {});
 }
 
 // The members of a path's "Offset" with their class taken from the pool.

@@ -6,7 +6,7 @@
 #include "engine2d/CCScheduler.h"
 #include "game/PlaySession.h"
 #include "game/player/GameCenterManager.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/ShellPort.h"
 
 #include <cstdio>
 
@@ -33,7 +33,7 @@ void PlayerActorBase::checkAchievements(float)
     float hours = m_totalGameTime / 3600.0f;
     int money = m_money.intValue();
     int gameCatches = gameCatchTotal();
-    bool version16 = m_tutorialJustDone && PlayerServices::shared().getBundleVersionString() == "1.6";
+    bool version16 = m_tutorialJustDone && ShellPort::shared().getBundleVersionString() == "1.6";
     const std::pair<int, bool> conditions[] = {
         { 0, hours >= 1 },
         { 1, hours >= 5 },

@@ -3,7 +3,7 @@
 #include "engine2d/cocoa/CCString.h"
 #include "game/GameRandom.h"
 #include "game/PlaySession.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
 
 #include <cstdlib>
@@ -214,7 +214,7 @@ int PlayerActorBase::stageCoinMultiplier() const
     return m_playSession ? m_playSession->getStageCoinMultiplier() : 1;
 }
 
-PlaySession* PlayerActorBase::shownPlaySession() { return PlayerServices::shared().shownPlaySession(); }
+PlaySession* PlayerActorBase::shownPlaySession() { return ShellPort::shared().shownPlaySession(); }
 
 int PlayerActorBase::getRefillTimer() const
 {

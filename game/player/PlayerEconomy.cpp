@@ -6,7 +6,10 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/Report.h"
 #include "game/PlaySession.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/AccountPort.h"
+#include "game/ports/AnalyticsPort.h"
+#include "game/ports/OnlinePort.h"
+#include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 
@@ -96,7 +99,6 @@ int PlayerActorBase::changeCoins(CoinSource source, long long amount)
 
 void PlayerActorBase::payForShot(int cannonLevel)
 {
-    PlayerServices& services = PlayerServices::shared();
     m_totalConsume += cannonLevel;
     m_shotLevelTotal += cannonLevel;
     std::string key = decimal(cannonLevel);
@@ -104,8 +106,8 @@ void PlayerActorBase::payForShot(int cannonLevel)
         m_shotsByCannon->setObject(CCString::createWithFormat("%d", shots->intValue() + 1), key);
     }
     int cost;
-    if (m_seat == kMainSeat && services.isUsingFreeWeapon()) {
-        services.consumeFreeUse();
+    if (m_seat == kMainSeat && OnlinePort::shared().isUsingFreeWeapon()) {
+        OnlinePort::shared().consumeFreeUse();
         bool counted = false;
         for (auto& shots : m_freeCannonShots) {
             if (shots.first == m_cannonLevel) {
@@ -124,7 +126,7 @@ void PlayerActorBase::payForShot(int cannonLevel)
     changeCoins(CoinSource::Shot, cost);
     m_totalConsume += cost;
     if (m_seat == kMainSeat) {
-        services.addAnalyticsCoinsEarned(cost);
+        AnalyticsPort::shared().addAnalyticsCoinsEarned(cost);
     }
     addLevelFactorSpend(cannonLevel);
 }
@@ -180,13 +182,11 @@ void PlayerActorBase::grantOfflineCoins()
             if (m_money.intValue() + grant > cap) {
                 grant = cap - m_money.intValue();
             }
-            PlayerServices& services = PlayerServices::shared();
+            ShellPort& shell = ShellPort::shared();
             char message[512];
-            std::snprintf(message, sizeof message, "%s %d %s",
-                services.getLocalizedString("offlineget").c_str(), static_cast<int>(grant),
-                services.getLocalizedString("extergain").c_str());
-            services.showAlert(
-                services.getLocalizedString("title"), message, services.getLocalizedString("cancel"));
+            std::snprintf(message, sizeof message, "%s %d %s", shell.getLocalizedString("offlineget").c_str(),
+                static_cast<int>(grant), shell.getLocalizedString("extergain").c_str());
+            shell.showAlert(shell.getLocalizedString("title"), message, shell.getLocalizedString("cancel"));
             m_gainMoneyEx += static_cast<int>(grant);
         }
         changeCoins(CoinSource::Refill, std::min<long long>(due, cap - m_money.intValue()));
@@ -211,12 +211,11 @@ void PlayerActorBase::logMoneyAndSave()
             { "playerGemNum", m_gems.intValue() },
         };
         std::map<std::string, std::string> parameters;
-        PlayerServices& services = PlayerServices::shared();
         for (const auto& [key, value] : report) {
             parameters[key] = decimal(value);
-            services.userCenterArchiveData(key, decimal(value));
+            AccountPort::shared().userCenterArchiveData(key, decimal(value));
         }
-        services.logEvent("playerMoney", parameters);
+        AnalyticsPort::shared().logEvent("playerMoney", parameters);
     }
     reportToGameCenter();
     if (m_tutorialPlayed) {

@@ -1,7 +1,8 @@
 // What the game asks of the online services (online/): the game server's
-// catch odds. Every request runs off the main thread and answers on it, in a
-// later frame; a frame never waits on the network. Without online services
-// nothing is requested and the game plays on its built-in values.
+// catch odds and the free cannons it grants. Every request runs off the main
+// thread and answers on it, in a later frame; a frame never waits on the
+// network. Without online services nothing is requested, no free cannon is
+// granted and the game plays on its built-in values.
 #pragma once
 
 #include "game/ports/Port.h"
@@ -37,4 +38,12 @@ public:
     {
         return nullptr;
     }
+
+    // Free cannons: whether one is in use, which levels have uses left,
+    // the use of a shot, and saving them.
+    virtual bool isUsingFreeWeapon() { return false; }
+    virtual void setUsingFreeWeapon(bool /*using*/) { }
+    virtual bool hasFreeWeapon(int /*cannonLevel*/) { return false; }
+    virtual void consumeFreeUse() { }
+    virtual void saveFreeWeapons() { }
 };

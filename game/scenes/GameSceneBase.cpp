@@ -28,7 +28,8 @@
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/AnalyticsPort.h"
+#include "game/ports/OnlinePort.h"
 #include "game/scenes/FishSeasonSessionController.h"
 #include "game/scenes/GameMainSessionController.h"
 #include "game/scenes/GameSceneFishServices.h"
@@ -207,7 +208,7 @@ bool GameSceneBase::initWithStage(const std::string& definitionName, int stage)
     prepareBatchNodes();
 
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    PlayerServices::shared().logEvent("UserSelectStage",
+    AnalyticsPort::shared().logEvent("UserSelectStage",
         { { "curStage", std::to_string(stage) }, { "playerLevel", std::to_string(player->getLevel()) },
             { "playerCurMoney", std::to_string(moneyBand(player->money().intValue())) },
             { "hightestPlayerMoney", std::to_string(highestMoneyBand(player->getHighestMoney())) },
@@ -304,7 +305,7 @@ void GameSceneBase::enterScene()
     createLayers();
     m_timeScale = 1.0f;
     m_tutorial = !getBoolSetting("TutorialPlayed", false);
-    PlayerServices::shared().setUsingFreeWeapon(false);
+    OnlinePort::shared().setUsingFreeWeapon(false);
 
     m_fireReady = true;
     m_fireCooldown = kFirstShotCooldown;

@@ -17,7 +17,7 @@
 #include "framework/pools/ActorPools.h"
 #include "game/PlaySession.h"
 #include "game/player/PlayerActor.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/HudPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/CreateGameObject.h"
@@ -106,8 +106,7 @@ void WeaponCannonExtBase::fire(const CCPoint& target)
     bullet->activate();
     bullet->loadLevelSettings();
     bullet->setGroup(BulletActor::kGroup);
-    PlayerServices& services = PlayerServices::shared();
-    int shell = services.useEquippedShell(services.sharedShellType(), true);
+    int shell = HudPort::shared().useEquippedShell(HudPort::shared().sharedShellType(), true);
     bullet->setShellKind(shell);
 
     CCPoint from = sprite->getParent()->convertToWorldSpace(sprite->getPosition());

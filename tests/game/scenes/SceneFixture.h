@@ -18,7 +18,7 @@
 #include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/AnalyticsPort.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneServices.h"
 #include "game/settings/SettingsAPI.h"
@@ -26,7 +26,7 @@
 
 namespace velorin_test {
 
-class RecordingPlayerServices : public PlayerServices {
+class RecordingPlayerServices : public AnalyticsPort {
 public:
     void logEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override
     {
@@ -54,7 +54,7 @@ protected:
         setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
         savedDevice = engine2d::deviceProfile();
         engine2d::setDeviceProfile({ false, 2.0f });
-        PlayerServices::install(&playerServices);
+        AnalyticsPort::install(&playerServices);
         GameSceneServices::install(&sceneServices);
         setBoolSetting("TutorialPlayed", true);
         PlayerActorBase::sharedPlayerActor()->setTutorialPlayed(true);
@@ -67,7 +67,7 @@ protected:
         }
         director->mainLoop();
         GameSceneServices::install(nullptr);
-        PlayerServices::install(nullptr);
+        AnalyticsPort::install(nullptr);
         PlayerEntity_Wrapper::purgeSharedPlayerEntity();
         PlayerActorBase::purgeSharedPlayers();
         CorrinDBManager::purgeSharedManager();

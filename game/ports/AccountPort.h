@@ -1,0 +1,13 @@
+// What the game hands the player's account (the user centre of sdk/
+// through the shell): values of the record archived under their keys.
+// Without an account nothing leaves the machine.
+#pragma once
+
+#include "game/ports/Port.h"
+
+#include <string>
+
+class AccountPort : public Port<AccountPort> {
+public:
+    virtual void userCenterArchiveData(const std::string& /*key*/, const std::string& /*text*/) { }
+};
