@@ -26,7 +26,7 @@
 
 namespace velorin_test {
 
-class RecordingPlayerServices : public AnalyticsPort {
+class RecordingAnalytics : public AnalyticsPort {
 public:
     void logEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override
     {
@@ -113,7 +113,7 @@ protected:
     }
 
     engine2d::DeviceProfile savedDevice;
-    RecordingPlayerServices playerServices;
+    RecordingAnalytics playerServices;
     RecordingSceneServices sceneServices;
 };
 
