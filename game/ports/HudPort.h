@@ -20,4 +20,6 @@ public:
     // The free-cannon button for a cannon level, and its removal.
     virtual void showFreeWeapon(int /*cannonLevel*/) { }
     virtual void hideFreeWeapon() { }
+    // Starts the free-cannon button afresh for a new scene.
+    virtual void resetFreeWeaponButton() { }
 };

@@ -1,5 +1,5 @@
 // What the game asks of the online services (online/): the game server's
-// catch odds and the free cannons it grants. Every request runs off the main
+// catch odds, the free cannons it grants and the daily reward. Every request runs off the main
 // thread and answers on it, in a later frame; a frame never waits on the
 // network. Without online services nothing is requested, no free cannon is
 // granted and the game plays on its built-in values.
@@ -13,6 +13,7 @@
 #include <string>
 
 namespace engine2d {
+class CCNode;
 class HttpTransfer;
 }
 
@@ -46,4 +47,9 @@ public:
     virtual bool hasFreeWeapon(int /*cannonLevel*/) { return false; }
     virtual void consumeFreeUse() { }
     virtual void saveFreeWeapons() { }
+    // Equips the free cannon of the current level when one is available.
+    virtual void equipAvailableFreeWeapon() { }
+
+    // A daily-reward board when a reward is due (autoreleased), or null.
+    virtual engine2d::CCNode* createRewardLayerIfDue() { return nullptr; }
 };

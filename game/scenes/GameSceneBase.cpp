@@ -28,7 +28,10 @@
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/ports/AccountPort.h"
+#include "game/ports/AdsPort.h"
 #include "game/ports/AnalyticsPort.h"
+#include "game/ports/HudPort.h"
 #include "game/ports/OnlinePort.h"
 #include "game/scenes/FishSeasonSessionController.h"
 #include "game/scenes/GameMainSessionController.h"
@@ -118,7 +121,7 @@ void dropLayer(CCLayer*& layer)
 
 GameSceneBase::GameSceneBase()
 {
-    GameSceneServices::shared().resetFreeWeaponButton();
+    HudPort::shared().resetFreeWeaponButton();
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     if (player->getSpecialCannonTeaching() == kTeachingStepCountingStarts) {
         m_startCount = getIntegerSetting("KStartSceneCount", 0) + 1;
@@ -153,7 +156,7 @@ GameSceneBase::~GameSceneBase()
     if (player->getPlaySession() == this) {
         player->setPlaySession(nullptr);
     }
-    GameSceneServices::shared().userCenterLoginAndSaveUserData();
+    AccountPort::shared().userCenterLoginAndSaveUserData();
     // Leaving purges the formation waves; a scene destroyed without leaving,
     // or while a newer one plays, must still not be where fish are put.
     FishGroup::forgetScene(this);
@@ -277,7 +280,7 @@ void GameSceneBase::startPlay()
         if (m_pendingBoard) {
             showPendingBoard();
         } else {
-            GameSceneServices::shared().equipAvailableFreeWeapon();
+            OnlinePort::shared().equipAvailableFreeWeapon();
         }
     }
     startMainSession();
@@ -300,7 +303,7 @@ void GameSceneBase::enterScene()
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     player->loadItemCounts();
-    GameSceneServices::shared().requestFixedAdWithDelay(1);
+    AdsPort::shared().requestFixedAdWithDelay(1);
 
     createLayers();
     m_timeScale = 1.0f;
@@ -321,7 +324,7 @@ void GameSceneBase::enterScene()
     int cannonLevel = player->getCannonLevel();
     player->resetPlayerData();
     player->setCannonLevel(cannonLevel);
-    GameSceneServices::shared().equipAvailableFreeWeapon();
+    OnlinePort::shared().equipAvailableFreeWeapon();
     player->loadPlayer();
     player->setPlaySession(this);
     if (m_stage == 1) {
@@ -488,7 +491,7 @@ void GameSceneBase::showDailyReward()
     if (getSceneKind() == kTwoPlayerScene) {
         return;
     }
-    if (CCNode* board = GameSceneServices::shared().createRewardLayerIfDue()) {
+    if (CCNode* board = OnlinePort::shared().createRewardLayerIfDue()) {
         setPendingBoard(board);
     }
 }

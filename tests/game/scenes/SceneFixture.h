@@ -19,6 +19,7 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
 #include "game/ports/AnalyticsPort.h"
+#include "game/ports/OnlinePort.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneServices.h"
 #include "game/settings/SettingsAPI.h"
@@ -35,7 +36,7 @@ public:
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
 };
 
-class RecordingSceneServices : public GameSceneServices {
+class RecordingSceneServices : public GameSceneServices, public OnlinePort {
 public:
     engine2d::CCNode* createRewardLayerIfDue() override { return board; }
     void equipAvailableFreeWeapon() override { ++freeWeaponChecks; }
@@ -56,6 +57,7 @@ protected:
         engine2d::setDeviceProfile({ false, 2.0f });
         AnalyticsPort::install(&playerServices);
         GameSceneServices::install(&sceneServices);
+        OnlinePort::install(&sceneServices);
         setBoolSetting("TutorialPlayed", true);
         PlayerActorBase::sharedPlayerActor()->setTutorialPlayed(true);
     }
@@ -66,6 +68,7 @@ protected:
             game->setScene(nullptr);
         }
         director->mainLoop();
+        OnlinePort::install(nullptr);
         GameSceneServices::install(nullptr);
         AnalyticsPort::install(nullptr);
         PlayerEntity_Wrapper::purgeSharedPlayerEntity();
