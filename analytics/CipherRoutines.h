@@ -25,9 +25,10 @@ std::size_t Base64Encode(const std::uint8_t* input, char* output, std::size_t le
 
 // With text and output decodes into the output and returns the decoded length;
 // with no output returns the size bound, which the output must hold. A zero
-// byte follows the decoded bytes when it fits inside the bound, which is
-// always but for text of whole four-character groups without line breaks; a
-// caller that wants a terminated text in every case gives the bound + 1.
+// byte follows the decoded bytes only when they end short of the bound, so
+// it is missing after text that fills the bound (whole four-character groups
+// without line breaks): a caller that wants a terminated text writes the zero
+// at the returned length itself, in an output of the bound + 1.
 // Characters outside the alphabet count as zero; a group whose second, third
 // or fourth character is missing or outside the alphabet ends the output.
 std::size_t Base64Decode(const char* text, std::uint8_t* output);

@@ -263,6 +263,13 @@ int main(int argc, char** argv)
         printUsage(stdout);
         return 0;
     }
+    // Without its resources the game would show a black screen and complain
+    // file by file: one line says where they were looked for.
+    if (const char* problem = AppFolders::bundleProblem()) {
+        report("resource bundle %s: %s; build it, or point VELORIN_BUNDLE at one",
+            AppFolders::bundle().c_str(), problem);
+        return 1;
+    }
     if (!options.headless && !Desktop::hasDisplay()) {
         report("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
                "run with --headless to play without a window");

@@ -1,7 +1,7 @@
 #include "audio/SimpleAudioEngine.h"
 
 #include "audio/platform/CDSoundEngine.h"
-#include "audio/platform/SimpleAudioEngine.h"
+#include "audio/platform/PlatformAudioEngine.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ namespace {
 
     SimpleAudioEngine* g_facade = nullptr;
 
-    audio::SimpleAudioEngine* platform() { return audio::SimpleAudioEngine::sharedEngine(); }
+    audio::PlatformAudioEngine* platform() { return audio::PlatformAudioEngine::sharedEngine(); }
 
     // Volumes outside 0..1 (and a value that is no number) are brought inside.
     float clampVolume(float volume)
@@ -41,7 +41,7 @@ void SimpleAudioEngine::end()
 {
     delete g_facade;
     g_facade = nullptr;
-    audio::SimpleAudioEngine::end();
+    audio::PlatformAudioEngine::end();
 }
 
 void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath)

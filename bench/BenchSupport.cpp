@@ -1,6 +1,7 @@
 #include "bench/BenchSupport.h"
 
 #include "engine2d/cocoa/CCGeometry.h"
+#include "engine2d/platform/GLSurface.h"
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/support/MatrixStack.h"
 #include "engine2d/textures/CCTexture2D.h"
@@ -94,15 +95,46 @@ namespace {
     constexpr const char* kMallocTunables[]
         = { "glibc.malloc.trim_threshold=268435456", "glibc.malloc.mmap_threshold=33554432" };
 
+    // Starts the program again with the malloc thresholds raised, unless the
+    // environment already sets them. Returns only when that is not needed or
+    // not possible.
+    void reexecWithMallocTunables(char** argv)
+    {
+        const char* current = std::getenv("GLIBC_TUNABLES");
+        std::string tunables = current ? current : "";
+        bool added = false;
+        for (const char* tunable : kMallocTunables) {
+            const std::string name(tunable, std::strchr(tunable, '='));
+            if (tunables.find(name + "=") == std::string::npos) {
+                tunables += tunables.empty() ? "" : ":";
+                tunables += tunable;
+                added = true;
+            }
+        }
+        if (!added) {
+            return;
+        }
+        std::error_code error;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", error);
+        setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
+        execv(self.c_str(), argv);
+        std::fprintf(stderr, "velorin_bench: cannot restart with raised malloc thresholds (%s)\n",
+            std::strerror(errno));
+        if (current) {
+            setenv("GLIBC_TUNABLES", current, 1);
+        } else {
+            unsetenv("GLIBC_TUNABLES");
+        }
+    }
+
 } // namespace
 
-// Starts the program again with the malloc thresholds raised, unless the
-// environment already sets them. Returns only when that is not needed or
-// not possible.
-bool startRun(int argc, char** argv, const char* program, Options& options, std::string& cpus)
+bool startRun(
+    int argc, char** argv, const char* program, Options& options, std::string& cpus, const char* moreUsage)
 {
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s [--runs R] [--frames F] [--cores C (0: all)]\n", program);
+        std::fprintf(
+            stderr, "usage: %s [--runs R] [--frames F] [--cores C (0: all)]%s\n", program, moreUsage);
         return false;
     }
     reexecWithMallocTunables(argv);
@@ -110,37 +142,6 @@ bool startRun(int argc, char** argv, const char* program, Options& options, std:
     return true;
 }
 
-void reexecWithMallocTunables(char** argv)
-{
-    const char* current = std::getenv("GLIBC_TUNABLES");
-    std::string tunables = current ? current : "";
-    bool added = false;
-    for (const char* tunable : kMallocTunables) {
-        const std::string name(tunable, std::strchr(tunable, '='));
-        if (tunables.find(name + "=") == std::string::npos) {
-            tunables += tunables.empty() ? "" : ":";
-            tunables += tunable;
-            added = true;
-        }
-    }
-    if (!added) {
-        return;
-    }
-    std::error_code error;
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error);
-    setenv("GLIBC_TUNABLES", tunables.c_str(), 1);
-    execv(self.c_str(), argv);
-    std::fprintf(
-        stderr, "velorin_bench: cannot restart with raised malloc thresholds (%s)\n", std::strerror(errno));
-    if (current) {
-        setenv("GLIBC_TUNABLES", current, 1);
-    } else {
-        unsetenv("GLIBC_TUNABLES");
-    }
-}
-
-// Keeps the process, and the rasteriser threads it starts later, on the
-// first `cores` CPUs it may use (0: all of them). Returns the CPUs in use.
 std::string pinToCores(int cores)
 {
     cpu_set_t allowed;
@@ -168,7 +169,6 @@ std::string pinToCores(int cores)
     return list;
 }
 
-// Threads of this process that llvmpipe started to rasterise.
 int llvmpipeThreads()
 {
     int count = 0;
@@ -194,6 +194,24 @@ std::string loadAverage()
     return text;
 }
 
+std::string machineLine(const std::string& cpus)
+{
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    return "CPUs: running on " + cpus
+        + " (--cores C, 0 for all); llvmpipe threads: " + std::to_string(llvmpipeThreads())
+        + "; GLIBC_TUNABLES=" + (tunables ? tunables : "(unset)") + ";\nload average: " + loadAverage() + ".";
+}
+
+std::unique_ptr<GLSurface> openSurface(int width, int height)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    GLSurface::Config config;
+    config.width = width;
+    config.height = height;
+    config.pixelFormat = GLSurface::kColorFormatRGBA8;
+    return GLSurface::open(config);
+}
+
 namespace {
 
     // Compiles one shader; on failure prints the log and returns 0.
@@ -217,7 +235,6 @@ namespace {
 
 } // namespace
 
-// Links the plain variant's program; on failure prints the log and returns 0.
 GLuint linkPlainProgram()
 {
     const char* vertex = "attribute vec4 a_position;\n"
@@ -266,8 +283,6 @@ GLuint linkPlainProgram()
     return program;
 }
 
-using Picture = std::vector<unsigned char>;
-
 Picture readPicture(int width, int height)
 {
     Picture rgba(static_cast<size_t>(width) * height * 4);
@@ -276,9 +291,6 @@ Picture readPicture(int width, int height)
     return rgba;
 }
 
-// Pixels of which some colour channel differs by more than the tolerance
-// (alpha left out: the surface keeps it below 255 after blending, and no
-// variant reads it).
 size_t differingPixels(const Picture& a, const Picture& b, int tolerance)
 {
     size_t count = 0;
@@ -385,15 +397,13 @@ QuadBatch::QuadBatch(GLuint program, unsigned capacity)
 
 QuadBatch::~QuadBatch() { glDeleteBuffers(2, m_buffers); }
 
-void QuadBatch::draw(const std::vector<ccQuad>& quads, GLuint texture, const Matrix4& mvp, GLenum blendSource)
+void QuadBatch::draw(const std::vector<ccQuad>& quads, const std::vector<QuadRun>& runs, const Matrix4& mvp)
 {
     glClear(GL_COLOR_BUFFER_BIT);
     glUseProgram(m_program);
     glUniformMatrix4fv(m_mvp, 1, GL_FALSE, mvp.mat);
     glEnable(GL_BLEND);
-    glBlendFunc(blendSource, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
     glBindBuffer(GL_ARRAY_BUFFER, m_buffers[0]);
     glBufferSubData(GL_ARRAY_BUFFER, 0, quads.size() * sizeof(ccQuad), quads.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_buffers[1]);
@@ -404,8 +414,20 @@ void QuadBatch::draw(const std::vector<ccQuad>& quads, GLuint texture, const Mat
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, vertices));
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(ccQuadVertex, colors));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, texCoords));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+    size_t first = 0;
+    for (const QuadRun& run : runs) {
+        glBlendFunc(run.blendSource, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_SHORT,
+            (void*)(first * 6 * sizeof(GLushort)));
+        first += run.count;
+    }
     glFinish();
+}
+
+void QuadBatch::draw(const std::vector<ccQuad>& quads, GLuint texture, const Matrix4& mvp, GLenum blendSource)
+{
+    draw(quads, { { texture, blendSource, static_cast<unsigned>(quads.size()) } }, mvp);
 }
 
 void QuadBatch::end()
@@ -470,14 +492,19 @@ void PlainGLVariant::frame()
 
 void PlainGLVariant::end() { m_batch.end(); }
 
+double millisecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 double timeFrame(Variant& variant, int width, int height)
 {
     prepareFrame(width, height);
-    const auto start = std::chrono::steady_clock::now();
-    variant.frame();
-    const auto stop = std::chrono::steady_clock::now();
+    const double milliseconds = millisecondsOf([&variant] { variant.frame(); });
     variant.end();
-    return std::chrono::duration<double, std::milli>(stop - start).count();
+    return milliseconds;
 }
 
 Spread spread(std::vector<double> values)

@@ -1,16 +1,19 @@
 // What the benchmarks share: their options, the process set-up that makes
 // software GL timings steady (malloc thresholds, CPU pinning), a description
-// of the machine's state, the plain-GL program the baselines draw with, the
-// plain-GL sprite baseline, read-back pictures and the spread of the
-// measured times.
+// of the machine's state, the offscreen surface, the plain-GL program and
+// quad batch the baselines draw with, the plain-GL sprite baseline,
+// read-back pictures, the timer and the spread of the measured times.
 #pragma once
 
 #include "engine2d/base_nodes/ccTypes.h"
+#include "engine2d/platform/GLSurface.h"
 #include "engine2d/support/Matrix4.h"
 
 #include <GLES2/gl2.h>
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,21 +40,25 @@ struct Options {
 bool parseOptions(int argc, char** argv, Options& options);
 
 // The start of a benchmark that takes the common options: reads them (a
-// usage line naming the program, and false, when they are bad), restarts
-// with the malloc thresholds raised and pins to the cores; `cpus` gets the
-// CPUs in use.
-bool startRun(int argc, char** argv, const char* program, Options& options, std::string& cpus);
+// usage line naming the program and ending in `moreUsage`, and false, when
+// they are bad), restarts with the malloc thresholds raised and pins to the
+// cores; `cpus` gets the CPUs in use.
+bool startRun(int argc, char** argv, const char* program, Options& options, std::string& cpus,
+    const char* moreUsage = "");
 
-// Starts the program again with the malloc thresholds raised, unless the
-// environment already sets them. Returns only when that is not needed or
-// not possible.
-void reexecWithMallocTunables(char** argv);
 // Keeps the process, and the rasteriser threads it starts later, on the
 // first `cores` CPUs it may use (0: all of them). Returns the CPUs in use.
 std::string pinToCores(int cores);
 // Threads of this process that llvmpipe started to rasterise.
 int llvmpipeThreads();
 std::string loadAverage();
+// The state of the machine a benchmark prints under its title: the CPUs in
+// use, llvmpipe's threads, the malloc tunables and the load average.
+std::string machineLine(const std::string& cpus);
+
+// An offscreen RGBA surface of width x height pixels with its context
+// current; null, with the reason on standard error, when none can be made.
+std::unique_ptr<engine2d::GLSurface> openSurface(int width, int height);
 
 // The baselines' program: position, colour and texture coordinates at
 // attributes 0, 1 and 2, "u_MVPMatrix" and "u_texture"; 0 (with the log
@@ -100,8 +107,16 @@ struct Variant {
     unsigned drawCalls = 0;
 };
 
+// Quads in a row that share a texture and a blend function (source, one
+// minus source alpha).
+struct QuadRun {
+    GLuint texture;
+    GLenum blendSource;
+    unsigned count;
+};
+
 // How the plain-GL baselines draw: one vertex buffer of quads, indexed, drawn
-// with one call.
+// with one call per run of quads that share a texture.
 class QuadBatch {
 public:
     QuadBatch(GLuint program, unsigned capacity);
@@ -109,9 +124,11 @@ public:
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
-    // Clears the frame, draws the quads (at most the capacity) with the
-    // texture, blending (source, one minus source alpha), and waits for
-    // glFinish.
+    // Clears the frame, draws the quads (at most the capacity) run by run,
+    // and waits for glFinish.
+    void draw(const std::vector<engine2d::ccQuad>& quads, const std::vector<QuadRun>& runs,
+        const engine2d::Matrix4& mvp);
+    // All the quads as one run.
     void draw(const std::vector<engine2d::ccQuad>& quads, GLuint texture, const engine2d::Matrix4& mvp,
         GLenum blendSource);
     // Leaves GL as the engine's state cache expects to find it.
@@ -141,6 +158,9 @@ private:
     std::vector<engine2d::ccQuad> m_quads;
     engine2d::Matrix4 m_ortho;
 };
+
+// Milliseconds that `work` takes.
+double millisecondsOf(const std::function<void()>& work);
 
 // Milliseconds taken by one frame of the variant; setting up its GL state
 // (prepareFrame) is left out of the time.

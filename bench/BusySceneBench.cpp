@@ -6,33 +6,40 @@
 // what the frame loop does: the scheduler's step of the game on the fixed
 // 1/60 s clock (the round, the fish swimming, the formation factories, the
 // actions) and the drawing of the whole scene, waited for with glFinish.
-// The crowd is set up once and warmed up for a second, so the delayed
-// entries of the wave are in; the runs then follow one another as the fish
-// swim on and the formation brings more. The round's next wave comes 6 s
-// after the first: the default runs end before it, and the output counts
-// the waves that came while timing. In the same run, taking turns with the
-// scene run by run, the plain-GL sprite baseline draws as many 64x64
-// sprites as the scene had visible, by hand: one buffer and one draw. The
-// figures are the median, fastest and slowest of the runs' mean times per
-// frame. The goal is a frame within 8 ms of engine and game time. Like the
-// other benchmarks it raises glibc's malloc thresholds and pins itself to a
-// few cores.
+// The crowd is set up once, and the frames run on until the field is full:
+// fish stay until the formation's phase (30 s on stage 1) ends and takes
+// them all off, and the round brings a wave every 6 s, so the timed frames
+// are the last ones before that end. The runs follow one another as the
+// fish swim on; the output counts the waves that came while timing.
+// In the same run, taking turns with the scene run by run, the plain-GL
+// baseline draws the same pixels by hand: the sprites the scene showed when
+// timing began, each with its texture, size, colour and place in the
+// texture, the backdrop where it lies and the others moving and turning as
+// the sprite benchmark's do, the transforms worked out on the CPU, one
+// buffer and one draw per texture. One frame of it is first drawn with
+// every sprite where the scene had it and read back against the scene's.
+// The figures are the median, fastest and slowest of the runs' mean times
+// per frame, and of the ratio run by run. The goal is a frame within 8 ms
+// of engine and game time. Like the other benchmarks it raises glibc's
+// malloc thresholds and pins itself to a few cores.
 //
 //     velorin_scene_bench [--runs R] [--frames F] [--cores C]
 #include "bench/BenchStage.h"
 #include "bench/BenchSupport.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
+#include "engine2d/cocoa/CCAffineTransform.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
+#include "engine2d/support/MatrixStack.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"
 #include "game/GameRandom.h"
 #include "game/fish/FishFactoryManager.h"
-#include "game/player/PlayerActorBase.h"
 #include "game/scenes/GameBackgroundLayer.h"
 #include "game/scenes/GameMainSessionController.h"
 #include "game/scenes/GameScene.h"
@@ -41,9 +48,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,40 +59,114 @@ namespace {
 
 constexpr int kStage = 1;
 constexpr float kContentScale = 2.0f;
-constexpr int kPixelWidth = static_cast<int>(bench::BenchStage::kWidth * kContentScale);
-constexpr int kPixelHeight = static_cast<int>(bench::BenchStage::kHeight * kContentScale);
-constexpr int kWarmUpFrames = 60;
+constexpr int kWidth = bench::BenchStage::kWidth; // points
+constexpr int kHeight = bench::BenchStage::kHeight;
+constexpr int kPixelWidth = static_cast<int>(kWidth * kContentScale);
+constexpr int kPixelHeight = static_cast<int>(kHeight * kContentScale);
+// Frames left between the last timed frame and the end of the formation's
+// phase, and the least frames before timing when the phase is too short.
+constexpr int kEndMarginFrames = 30;
+constexpr int kLeastFillFrames = 60;
 constexpr double kGoalMilliseconds = 8.0;
-constexpr int kBaselineTextureSize = 64;
 // Where the harness puts the backdrop until the scene's UI manager does.
 constexpr int kBackgroundZ = -1;
 constexpr int kBackgroundTag = 127;
+// The engine's node rotation turns clockwise degrees into radians so.
+constexpr float kDegreesToRadians = 0.017453292f;
 
 // One frame of the frame loop on the fixed clock, drawn to the end.
 double sceneFrame()
 {
-    const auto start = std::chrono::steady_clock::now();
-    FrameClock::advance();
-    CCDirector::sharedDirector()->mainLoop();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return bench::millisecondsOf([] {
+        FrameClock::advance();
+        CCDirector::sharedDirector()->mainLoop();
+        glFinish();
+    });
 }
 
-// Sprites that reach the screen: visible, under visible parents.
-unsigned visibleSprites(CCNode* node)
+// A sprite as the scene put it on the screen: its quad in the scene's
+// points.
+struct ShownSprite {
+    ccQuad quad;
+    GLuint texture;
+    GLenum blendSource;
+    bool still; // part of the backdrop
+    const CCSpriteBatchNode* batch; // null when drawn on its own
+    unsigned atlasIndex; // its place in the batch node's drawing
+};
+
+// The sprites that reach the screen, in drawing order: visible under
+// visible parents, not faded out, and within the screen.
+void collectShown(CCNode* node, bool still, std::vector<ShownSprite>& shown)
 {
     if (!node || !node->isVisible()) {
-        return 0;
+        return;
     }
-    unsigned count = dynamic_cast<CCSprite*>(node) ? 1 : 0;
+    still = still || node->getTag() == kBackgroundTag;
     CCArray* children = node->getChildren();
-    for (unsigned i = 0; children && i < children->count(); ++i) {
-        count += visibleSprites(static_cast<CCNode*>(children->objectAtIndex(i)));
+    const unsigned count = children ? children->count() : 0;
+    unsigned i = 0;
+    auto visitChildren = [&](bool below) {
+        for (; i < count; ++i) {
+            auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+            if (below && child->getZOrder() >= 0) {
+                return;
+            }
+            collectShown(child, still, shown);
+        }
+    };
+    visitChildren(true);
+    auto* sprite = dynamic_cast<CCSprite*>(node);
+    const CCSize size = sprite ? sprite->getTextureRect().size : CCSizeZero;
+    if (sprite && sprite->getTexture() && size.width > 0 && size.height > 0) {
+        CCSpriteBatchNode* batch = sprite->getBatchNode();
+        ShownSprite item { sprite->getQuad(), sprite->getTexture()->getName(),
+            (batch ? batch->getBlendFunc() : sprite->getBlendFunc()).src, still, batch,
+            sprite->getAtlasIndex() };
+        // A batched sprite's quad is in its batch node's space, another's in
+        // its own.
+        CCNode* space = batch ? static_cast<CCNode*>(batch) : sprite;
+        const CCAffineTransform toWorld = space->nodeToWorldTransform();
+        float left = kWidth, right = 0, bottom = kHeight, top = 0;
+        bool faded = true;
+        for (ccQuadVertex* v : { &item.quad.tl, &item.quad.bl, &item.quad.tr, &item.quad.br }) {
+            const CCPoint p = CCPointApplyAffineTransform(CCPoint(v->vertices.x, v->vertices.y), toWorld);
+            v->vertices = { p.x, p.y, v->vertices.z };
+            left = std::min(left, v->vertices.x);
+            right = std::max(right, v->vertices.x);
+            bottom = std::min(bottom, v->vertices.y);
+            top = std::max(top, v->vertices.y);
+            faded = faded && v->colors.a == 0;
+        }
+        if (!faded && right > 0 && left < kWidth && top > 0 && bottom < kHeight) {
+            shown.push_back(item);
+        }
     }
-    return count;
+    visitChildren(false);
 }
 
-unsigned fishInPlay(GameScene* scene) { return scene->objectsInGroup("GroupFishActor")->count(); }
+std::vector<ShownSprite> shownSprites(GameScene* scene)
+{
+    std::vector<ShownSprite> shown;
+    collectShown(scene->getCCScene(), false, shown);
+    // A batch node draws its sprites in the order of its atlas.
+    for (auto first = shown.begin(); first != shown.end();) {
+        auto last = std::find_if(
+            first, shown.end(), [first](const ShownSprite& s) { return s.batch != first->batch; });
+        if (first->batch) {
+            std::stable_sort(first, last,
+                [](const ShownSprite& a, const ShownSprite& b) { return a.atlasIndex < b.atlasIndex; });
+        }
+        first = last;
+    }
+    return shown;
+}
+
+unsigned movingSprites(const std::vector<ShownSprite>& shown)
+{
+    return static_cast<unsigned>(
+        std::count_if(shown.begin(), shown.end(), [](const auto& s) { return !s.still; }));
+}
 
 // The round's session, once the scene has put it in.
 GameMainSessionController* mainSession(GameScene* scene)
@@ -106,8 +186,11 @@ GameMainSessionController* mainSession(GameScene* scene)
 // player's formation flag stays clear): with the flag set every fish swims
 // in the track mode, and the wave's fish, which have no formation track,
 // would leave the field at once. So the formation's fish come in as the
-// round's fish do. Returns the round's session, or null.
-GameMainSessionController* fillStage(GameScene* scene)
+// round's fish do. Fish stay until the formation's phase ends and takes them
+// all off, and a wave comes every 6 s: the field is fullest just before that
+// end. Frames run until the timed frames, and the checked one before them,
+// fit just before it. Returns the round's session, or null.
+GameMainSessionController* fillStage(GameScene* scene, int timedFrames, int& fillFrames)
 {
     FishFactoryManager* formations = FishFactoryManager::sharedFishFactoryManager();
     formations->update(0);
@@ -116,7 +199,9 @@ GameMainSessionController* fillStage(GameScene* scene)
         return nullptr;
     }
     CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(formations, 0, false);
-    for (int f = 0; f < kWarmUpFrames; ++f) {
+    const int phaseFrames = static_cast<int>(formations->getPhaseLength() * 60);
+    fillFrames = std::max(kLeastFillFrames, phaseFrames - timedFrames - kEndMarginFrames);
+    for (int f = 0; f < fillFrames; ++f) {
         sceneFrame();
     }
     GameMainSessionController* session = mainSession(scene);
@@ -126,12 +211,107 @@ GameMainSessionController* fillStage(GameScene* scene)
     return session;
 }
 
-// The director's GL state and projection again after the baseline's own.
+// The director's GL state, viewport and projection, which the baseline
+// draws with as well.
 void restoreDirectorState()
 {
     ccGLInvalidateStateCache();
     CCDirector::sharedDirector()->setGLDefaultValues();
 }
+
+// The director's projection of the scene's points (its perspective is not
+// quite a point for two pixels).
+Matrix4 directorProjection()
+{
+    Matrix4 projection, view, both;
+    matrixStackGet(GL_PROJECTION, &projection);
+    matrixStackGet(GL_MODELVIEW, &view);
+    return *mat4Multiply(&both, &projection, &view);
+}
+
+// p: the shown sprites by hand, in the scene's order and through the
+// director's projection. The backdrop's stay where they are; the others
+// keep their shape and move and turn.
+class PlainScene {
+public:
+    PlainScene(GLuint program, const std::vector<ShownSprite>& shown, const Matrix4& projection)
+        : m_swarm(movingSprites(shown), kWidth, kHeight)
+        , m_batch(program, static_cast<unsigned>(shown.size()))
+        , m_projection(projection)
+    {
+        for (const ShownSprite& s : shown) {
+            if (m_runs.empty() || m_runs.back().texture != s.texture
+                || m_runs.back().blendSource != s.blendSource) {
+                m_runs.push_back({ s.texture, s.blendSource, 0 });
+            }
+            ++m_runs.back().count;
+            if (!s.still) {
+                m_moving.push_back(m_quads.size());
+            }
+            m_quads.push_back(s.quad);
+        }
+        // Each moving quad turns about its middle, which starts where the
+        // scene showed it.
+        for (size_t i = 0; i < m_moving.size(); ++i) {
+            const ccQuad& q = m_quads[m_moving[i]];
+            const float x = (q.tl.vertices.x + q.bl.vertices.x + q.tr.vertices.x + q.br.vertices.x) / 4;
+            const float y = (q.tl.vertices.y + q.bl.vertices.y + q.tr.vertices.y + q.br.vertices.y) / 4;
+            m_swarm.x[i] = x;
+            m_swarm.y[i] = y;
+            m_swarm.angle[i] = 0;
+            for (const ccQuadVertex* v : { &q.tl, &q.bl, &q.tr, &q.br }) {
+                m_corners.push_back({ v->vertices.x - x, v->vertices.y - y });
+            }
+        }
+    }
+
+    // Draws the quads where they are.
+    void draw()
+    {
+        restoreDirectorState();
+        m_batch.draw(m_quads, m_runs, m_projection);
+        m_batch.end();
+    }
+
+    // Moves and turns the quads, then draws them.
+    double frame()
+    {
+        restoreDirectorState();
+        const double milliseconds = bench::millisecondsOf([this] {
+            m_swarm.step();
+            for (size_t i = 0; i < m_swarm.x.size(); ++i) {
+                const float radians = -m_swarm.angle[i] * kDegreesToRadians;
+                const float c = std::cos(radians), s = std::sin(radians);
+                ccQuad& q = m_quads[m_moving[i]];
+                const Corner* corner = &m_corners[i * 4];
+                for (ccQuadVertex* v : { &q.tl, &q.bl, &q.tr, &q.br }) {
+                    v->vertices.x = m_swarm.x[i] + c * corner->x - s * corner->y;
+                    v->vertices.y = m_swarm.y[i] + s * corner->x + c * corner->y;
+                    ++corner;
+                }
+            }
+            m_batch.draw(m_quads, m_runs, m_projection);
+        });
+        m_batch.end();
+        return milliseconds;
+    }
+
+    unsigned draws() const { return static_cast<unsigned>(m_runs.size()); }
+
+private:
+    struct Corner {
+        float x, y;
+    };
+    bench::Swarm m_swarm;
+    bench::QuadBatch m_batch;
+    std::vector<ccQuad> m_quads;
+    std::vector<bench::QuadRun> m_runs;
+    std::vector<size_t> m_moving; // the quads that move
+    std::vector<Corner> m_corners; // four per moving quad, from its middle
+    Matrix4 m_projection;
+};
+
+unsigned fishInPlay(GameScene* scene) { return scene->objectsInGroup("GroupFishActor")->count(); }
 
 } // namespace
 
@@ -162,23 +342,38 @@ int main(int argc, char** argv)
         if (!program) {
             return 1;
         }
-        GameMainSessionController* session = fillStage(scene);
+        int fillFrames = 0;
+        GameMainSessionController* session = fillStage(scene, options.runs * options.frames + 1, fillFrames);
         if (!session) {
             glDeleteProgram(program);
             return 1;
         }
-        CCTexture2D* texture = bench::makeDiscTexture(kBaselineTextureSize);
 
-        const unsigned fishAtStart = fishInPlay(scene);
-        const unsigned sprites = std::min(visibleSprites(scene->getCCScene()), CCTextureAtlas::kMaxQuads);
+        // The frame the baseline copies, and its picture.
         const unsigned drawsBefore = g_drawCount;
         sceneFrame();
         const unsigned drawsPerFrame = g_drawCount - drawsBefore;
+        const bench::Picture scenePicture = bench::readPicture(kPixelWidth, kPixelHeight);
+        std::vector<ShownSprite> shown = shownSprites(scene);
+        if (shown.size() > CCTextureAtlas::kMaxQuads) {
+            shown.resize(CCTextureAtlas::kMaxQuads);
+        }
+        const unsigned moving = movingSprites(shown);
+        const unsigned fishAtStart = fishInPlay(scene);
+        PlainScene baseline(program, shown, directorProjection());
+        baseline.draw();
+        const bench::Picture plainPicture = bench::readPicture(kPixelWidth, kPixelHeight);
+        // The baseline's transforms are worked out on the CPU, the scene's
+        // partly by GL, which rounds differently: a colour may be a step off
+        // and a pixel on an edge fall on the other side, a few per thousand
+        // sprites.
+        const size_t differing = bench::differingPixels(scenePicture, plainPicture, 2);
+        const size_t allowedDiffering = 2 + shown.size() * 4 / 1000;
+        restoreDirectorState();
 
-        bench::PlainGLVariant baseline(program, texture, std::max(sprites, 1u),
-            CCRect(0, 0, kBaselineTextureSize, kBaselineTextureSize), kPixelWidth, kPixelHeight);
         std::vector<double> sceneTimes;
         std::vector<double> baselineTimes;
+        std::vector<double> ratios;
         unsigned fishLeast = fishAtStart;
         unsigned fishMost = fishAtStart;
         int waves = 0;
@@ -194,43 +389,48 @@ int main(int argc, char** argv)
             sceneTimes.push_back(total / options.frames);
             total = 0;
             for (int f = 0; f < options.frames; ++f) {
-                total += bench::timeFrame(baseline, kPixelWidth, kPixelHeight);
+                total += baseline.frame();
             }
             baselineTimes.push_back(total / options.frames);
+            ratios.push_back(sceneTimes.back() / baselineTimes.back());
             restoreDirectorState();
         }
         const bench::Spread s = bench::spread(sceneTimes);
-        const bench::Spread b = bench::spread(baselineTimes);
-        const char* tunables = std::getenv("GLIBC_TUNABLES");
+        const bench::Spread p = bench::spread(baselineTimes);
+        const bench::Spread r = bench::spread(ratios);
         std::printf(
             "Busiest scene: stage %d with its backdrop, a full normal wave and a running formation wave,\n"
             "through the director on a %dx%d surface (%s); frame time in ms (the game's step and the\n"
             "drawing of the whole scene, with glFinish): median, fastest and slowest of %d runs of %d "
-            "frames.\n"
-            "s = the scene, p = plain GL: %u sprites of 64x64 by hand, one buffer and one draw.\n"
-            "CPUs: running on %s (--cores C, 0 for all); llvmpipe threads: %d; GLIBC_TUNABLES=%s;\n"
-            "load average: %s.\n"
+            "frames,\n"
+            "timed once the field was full (after %d frames).\n"
+            "s = the scene, p = plain GL: the %zu sprites the scene showed (%zu of the backdrop in place,\n"
+            "%u moving and turning), one buffer and one draw per texture.\n"
+            "%s\n"
             "Fish in play: %u when timing began, %u to %u while it ran (further normal waves meanwhile: "
-            "%d);\n"
-            "%u sprites visible when it began, %u draws per frame.\n\n",
+            "%d).\n"
+            "Checked frame: p drew the scene's frame with %zu of %d pixels differing (at most %zu "
+            "allowed).\n\n",
             kStage, kPixelWidth, kPixelHeight, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-            options.runs, options.frames, sprites, cpus.c_str(), bench::llvmpipeThreads(),
-            tunables ? tunables : "(unset)", bench::loadAverage().c_str(), fishAtStart, fishLeast, fishMost,
-            waves, sprites, drawsPerFrame);
-        std::printf("%-10s %9s %9s %9s\n", "", "median", "min", "max");
-        std::printf("%-10s %9.3f %9.3f %9.3f\n", "s scene", s.median, s.min, s.max);
-        std::printf("%-10s %9.3f %9.3f %9.3f\n", "p plain GL", b.median, b.min, b.max);
-        std::printf("s/p %.2f. Goal: a frame within %.0f ms of engine and game time: %s (median %.3f ms).\n",
-            s.median / b.median, kGoalMilliseconds, s.median <= kGoalMilliseconds ? "met" : "NOT met",
-            s.median);
-        // The backdrop alone is one sprite.
-        if (fishAtStart == 0 || sprites <= 1) {
-            std::fprintf(stderr, "velorin_scene_bench: no fish were on the field\n");
+            options.runs, options.frames, fillFrames, shown.size(), shown.size() - moving, moving,
+            bench::machineLine(cpus).c_str(), fishAtStart, fishLeast, fishMost, waves, differing,
+            kPixelWidth * kPixelHeight, allowedDiffering);
+        std::printf("%-10s %9s %9s %9s %6s\n", "", "median", "min", "max", "draws");
+        std::printf("%-10s %9.3f %9.3f %9.3f %6u\n", "s scene", s.median, s.min, s.max, drawsPerFrame);
+        std::printf("%-10s %9.3f %9.3f %9.3f %6u\n", "p plain GL", p.median, p.min, p.max, baseline.draws());
+        std::printf("%-10s %9.2f %9.2f %9.2f\n", "s/p", r.median, r.min, r.max);
+        std::printf("Goal: a frame within %.0f ms of engine and game time: %s (median %.3f ms).\n",
+            kGoalMilliseconds, s.median <= kGoalMilliseconds ? "met" : "NOT met", s.median);
+        if (fishAtStart == 0 || moving == 0) {
+            std::fprintf(stderr, "velorin_scene_bench: no fish were on the screen\n");
+            status = 1;
+        }
+        if (differing > allowedDiffering) {
+            std::fprintf(stderr, "velorin_scene_bench: the baseline did not draw the scene's picture\n");
             status = 1;
         }
         CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(
             FishFactoryManager::sharedFishFactoryManager());
-        texture->release();
         glDeleteProgram(program);
     }
     return status;

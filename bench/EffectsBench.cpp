@@ -1,19 +1,21 @@
 // Frame time of the game's effects layer: 20 particle systems of 50
 // particles each and 30 bitmap-font labels whose texts change every frame,
-// drawn two ways in the same run on one offscreen 960x640 surface:
+// on one offscreen 960x640 surface. Every frame does the same work two ways
+// in the same run:
 //   e  the engine: particle updates, label layout, and a visit of the scene
 //      graph (one draw per system and per label);
-//   p  plain OpenGL ES 2.0: the same quads, read from the engine's state,
-//      translated to the screen, written into one vertex buffer and drawn
-//      with one call.
+//   p  plain OpenGL ES 2.0: the same particle updates and label layout (the
+//      engine's, as a hand-written renderer would still need them), then the
+//      quads read from the engine's state, translated to the screen, written
+//      into one vertex buffer and drawn with one call.
 // Both use one texture (the font page; the particles show it whole). Each
-// frame waits for glFinish. The engine frame runs first and the plain frame
-// draws what it left; setup (fonts, descriptions, first particles) is outside
-// the timing. The figures are the median, fastest and slowest of several
-// runs of the per-frame mean. One frame of each is read back first: the
-// plain variant places the quads on the CPU while the engine leaves the
-// node's translation to GL, so a colour may be off by a step and a pixel on
-// a quad's edge may fall on the other side, a few per thousand quads.
+// frame waits for glFinish; the two take turns frame by frame. Setup (fonts,
+// descriptions, first particles) is outside the timing. The figures are the
+// median, fastest and slowest of several runs of the per-frame mean, and of
+// the ratio run by run. One frame of each is read back first: the plain
+// variant places the quads on the CPU while the engine leaves the node's
+// translation to GL, so a colour may be off by a step and a pixel on a
+// quad's edge may fall on the other side, a few per thousand quads.
 // Software GL is bound by pixels: only the ratio means anything. Like the
 // sprite benchmark it raises glibc's malloc thresholds and pins itself to
 // a few cores.
@@ -32,8 +34,6 @@
 #include "engine2d/platform/FontRenderer.h"
 #include "engine2d/platform/GLSurface.h"
 #include "engine2d/shaders/CCShaderCache.h"
-#include "engine2d/shaders/ccGLStateCache.h"
-#include "engine2d/support/MatrixStack.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"
 #include "engine2d/textures/CCTextureCache.h"
@@ -41,13 +41,11 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,19 +62,6 @@ constexpr int kSystems = 20;
 constexpr int kParticles = 50;
 constexpr int kLabels = 30;
 constexpr float kFrameTime = 1.0f / 60;
-
-void setProjection()
-{
-    ccGLInvalidateStateCache();
-    glViewport(0, 0, kWidth, kHeight);
-    Matrix4 ortho;
-    mat4Orthographic(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-    matrixStackMode(GL_PROJECTION);
-    matrixStackLoadIdentity();
-    matrixStackMultiply(&ortho);
-    matrixStackMode(GL_MODELVIEW);
-    matrixStackLoadIdentity();
-}
 
 // The effects: systems and labels at whole-point positions under one root.
 class Effects {
@@ -123,7 +108,7 @@ public:
 
     void draw()
     {
-        setProjection();
+        bench::prepareFrame(kWidth, kHeight);
         glClear(GL_COLOR_BUFFER_BIT);
         m_root->visit();
         glFinish();
@@ -190,13 +175,6 @@ private:
     Matrix4 m_ortho;
 };
 
-double millisecondsOf(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The assets the effects load, written once into a temporary folder.
 bool writeAssets(const std::string& folder)
 {
@@ -241,12 +219,7 @@ int main(int argc, char** argv)
     if (!bench::startRun(argc, argv, "velorin_fx_bench", options, cpus)) {
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    GLSurface::Config config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.pixelFormat = GLSurface::kColorFormatRGBA8;
-    std::unique_ptr<GLSurface> surface = GLSurface::open(config);
+    std::unique_ptr<GLSurface> surface = bench::openSurface(kWidth, kHeight);
     if (!surface) {
         return 1;
     }
@@ -278,42 +251,51 @@ int main(int argc, char** argv)
         const size_t differing = bench::differingPixels(engineFrame, plainFrame, 2);
         const size_t allowed = 2 + plain.quadCount() * 4 / 1000;
 
+        // The same work on both sides: one step of the effects, then the
+        // drawing. They take turns, each first in turn, so that changes in
+        // the load of the machine reach both alike.
         std::vector<double> engineTimes;
         std::vector<double> plainTimes;
+        std::vector<double> ratios;
         for (int run = 0; run < options.runs; ++run) {
-            double engineTotal = 0;
-            double plainTotal = 0;
+            double total[2] = { 0, 0 };
             for (int f = 0; f < options.frames; ++f) {
-                engineTotal += millisecondsOf([&] {
-                    effects.step();
-                    effects.draw();
-                });
-                plainTotal += millisecondsOf([&] { plain.draw(effects); });
+                for (int k = 0; k < 2; ++k) {
+                    const int side = (f + k) % 2;
+                    total[side] += bench::millisecondsOf([&] {
+                        effects.step();
+                        if (side == 0) {
+                            effects.draw();
+                        } else {
+                            plain.draw(effects);
+                        }
+                    });
+                }
                 CCPoolManager::sharedPoolManager()->pop();
             }
-            engineTimes.push_back(engineTotal / options.frames);
-            plainTimes.push_back(plainTotal / options.frames);
+            engineTimes.push_back(total[0] / options.frames);
+            plainTimes.push_back(total[1] / options.frames);
+            ratios.push_back(engineTimes.back() / plainTimes.back());
         }
         const bench::Spread e = bench::spread(engineTimes);
         const bench::Spread p = bench::spread(plainTimes);
-        const char* tunables = std::getenv("GLIBC_TUNABLES");
+        const bench::Spread r = bench::spread(ratios);
         std::printf(
             "Effects: %d particle systems of %d particles and %d labels whose texts change every frame,\n"
             "on a %dx%d surface (%s); frame time in ms with glFinish: median, fastest and slowest of\n"
-            "%d runs of %d frames. e = the engine (update, layout, draw), p = plain GL, one buffer and\n"
-            "one draw of the same quads. CPUs: running on %s; llvmpipe threads: %d; GLIBC_TUNABLES=%s;\n"
-            "load average: %s.\n\n",
+            "%d runs of %d frames. Both update the particles and lay out the labels, then draw:\n"
+            "e = the engine, p = plain GL, one buffer and one draw of the same quads.\n%s\n\n",
             kSystems, kParticles, kLabels, kWidth, kHeight,
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)), options.runs, options.frames,
-            cpus.c_str(), bench::llvmpipeThreads(), tunables ? tunables : "(unset)",
-            bench::loadAverage().c_str());
+            bench::machineLine(cpus).c_str());
         std::printf("%-10s %9s %9s %9s %6s\n", "", "median", "min", "max", "draws");
         std::printf(
             "%-10s %9.3f %9.3f %9.3f %6u\n", "e engine", e.median, e.min, e.max, effects.drawCallsPerFrame());
         std::printf("%-10s %9.3f %9.3f %9.3f %6u   (%zu quads)\n", "p plain GL", p.median, p.min, p.max, 1u,
             plain.quadCount());
-        std::printf("e/p %.2f; checked frame: %zu pixels lit, %zu differing (at most %zu allowed)\n",
-            e.median / p.median, lit, differing, allowed);
+        std::printf("%-10s %9.2f %9.2f %9.2f\n", "e/p", r.median, r.min, r.max);
+        std::printf(
+            "Checked frame: %zu pixels lit, %zu differing (at most %zu allowed).\n", lit, differing, allowed);
         if (differing > allowed || lit == 0) {
             std::fprintf(stderr, "velorin_fx_bench: the engine and plain GL drew different pictures\n");
             status = 1;

@@ -196,9 +196,12 @@ int main(int argc, char** argv)
 {
     Options options;
     options.sizes = { 500, 2000, 10000 };
-    if (!parseOptions(argc, argv, options) || options.sizes.empty()) {
-        std::fprintf(stderr,
-            "usage: velorin_bench [--runs R] [--frames F] [--cores C (0: all)] [--sizes 500,2000,10000]\n");
+    std::string cpus;
+    if (!startRun(argc, argv, "velorin_bench", options, cpus, " [--sizes 500,2000,10000]")) {
+        return 2;
+    }
+    if (options.sizes.empty()) {
+        std::fprintf(stderr, "velorin_bench: --sizes names no sprite count above 0\n");
         return 2;
     }
     for (unsigned count : options.sizes) {
@@ -210,14 +213,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    reexecWithMallocTunables(argv);
-    const std::string cpus = pinToCores(options.cores);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    GLSurface::Config config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.pixelFormat = GLSurface::kColorFormatRGBA8;
-    std::unique_ptr<GLSurface> surface = GLSurface::open(config);
+    std::unique_ptr<GLSurface> surface = openSurface(kWidth, kHeight);
     if (!surface) {
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "assets/bundle/Bundle.h"
 
+#include "assets/bundle/Shapes.h"
 #include "assets/bundle/Sheets.h"
 #include "assets/writers/SpriteWriter.h"
 
@@ -49,8 +50,6 @@ namespace {
         return { swim, death };
     }
 
-    Colour rgb(int r, int g, int b) { return { r / 255.0, g / 255.0, b / 255.0, 1 }; }
-
     struct FishKind {
         const char* sprite;
         const char* texture;
@@ -98,43 +97,13 @@ namespace {
         return kinds;
     }
 
-    // A round shape (net, coin, bullet, burst) in the colour, growing with the
-    // frame for nets.
-    Picture disc(const std::string& name, double size, Colour colour, double grow, bool mesh)
-    {
-        return { name, size, size, [colour, grow, mesh](cairo_t* cr, double w, double h) {
-                    const double r = std::min(w, h) / 2 * (0.55 + 0.45 * grow);
-                    cairo_arc(cr, w / 2, h / 2, r * 0.97, 0, 2 * M_PI);
-                    Colour fill = colour;
-                    fill.a = mesh ? 0.25 : 1;
-                    setColour(cr, fill);
-                    cairo_fill_preserve(cr);
-                    setColour(cr, shade(colour, mesh ? 1.4 : 0.6));
-                    cairo_set_line_width(cr, std::max(1.0, r * 0.08));
-                    cairo_stroke(cr);
-                    if (mesh) {
-                        cairo_save(cr);
-                        cairo_arc(cr, w / 2, h / 2, r * 0.97, 0, 2 * M_PI);
-                        cairo_clip(cr);
-                        cairo_set_line_width(cr, std::max(0.6, r * 0.03));
-                        for (double d = -r; d <= r; d += r / 4) {
-                            cairo_move_to(cr, w / 2 + d - r, h / 2 - r);
-                            cairo_line_to(cr, w / 2 + d + r, h / 2 + r);
-                            cairo_move_to(cr, w / 2 + d + r, h / 2 - r);
-                            cairo_line_to(cr, w / 2 + d - r, h / 2 + r);
-                        }
-                        cairo_stroke(cr);
-                        cairo_restore(cr);
-                    }
-                } };
-    }
-
     Animation net(const std::string& name, double size, Colour colour)
     {
         Animation animation;
         animation.loop = false;
         for (int i = 0; i < 4; ++i) {
-            animation.frames.push_back(disc(frameName(name, "net", i), size, colour, i / 3.0, true));
+            animation.frames.push_back({ frameName(name, "net", i), size, size,
+                [colour, i](cairo_t* cr, double w, double h) { drawNet(cr, colour, w, h, i / 3.0); } });
         }
         animation.boxHeight = 0.8;
         return animation;
@@ -145,14 +114,7 @@ namespace {
         Animation animation;
         for (int i = 0; i < 2; ++i) {
             animation.frames.push_back({ frameName(name, "bullet", i), size * 0.6, size,
-                [colour, i](cairo_t* cr, double w, double h) {
-                    roundedRect(cr, w * 0.15, h * 0.05, w * 0.7, h * 0.8, w * 0.35);
-                    setColour(cr, i ? shade(colour, 1.3) : colour);
-                    cairo_fill(cr);
-                    cairo_arc(cr, w / 2, h * 0.3, w * 0.18, 0, 2 * M_PI);
-                    setColour(cr, { 1, 1, 1, 0.8 });
-                    cairo_fill(cr);
-                } });
+                [colour, i](cairo_t* cr, double w, double h) { drawShot(cr, colour, w, h, i == 1); } });
         }
         animation.boxHeight = 0.8;
         return animation;
@@ -182,6 +144,14 @@ namespace {
                      cairo_rectangle(cr, 0, 0, w, h);
                      cairo_fill(cr);
                      cairo_pattern_destroy(glow);
+                     // A white-hot core that wavers from frame to frame.
+                     setColour(cr, { 1, 1, 1, 0.9 });
+                     cairo_set_line_width(cr, w * (0.12 + 0.04 * i));
+                     cairo_move_to(cr, w / 2, 0);
+                     for (double y = 0; y <= h; y += w) {
+                         cairo_line_to(cr, w / 2 + std::sin(y / w + i * 2.1) * w * 0.08, y);
+                     }
+                     cairo_stroke(cr);
                  } });
         }
         animation.boxes = boxes;
@@ -196,11 +166,11 @@ namespace {
         AnimatedSprite sprite { "Item-chaojiwuqi", "Item-chaojiwuqi.png", {} };
         for (int level = 1; level <= 7; ++level) {
             sprite.animations.push_back(net("net" + std::to_string(level), 50 + 10 * level,
-                colourForName("net" + std::to_string(level))));
+                weaponColour(level)));
         }
         for (int level = 1; level <= 7; ++level) {
             sprite.animations.push_back(bullet("bullet" + std::to_string(level), 16 + 2 * level,
-                colourForName("net" + std::to_string(level))));
+                weaponColour(level)));
         }
         for (int level = 1; level <= 7; ++level) {
             sprite.animations.push_back(
@@ -234,57 +204,40 @@ namespace {
     std::vector<AnimatedSprite> items()
     {
         std::vector<AnimatedSprite> all;
-        const Colour gold = rgb(255, 205, 40);
         Animation coin;
         for (int i = 0; i < 4; ++i) {
             const double squeeze = std::fabs(std::cos(i * M_PI / 4));
-            coin.frames.push_back(
-                { frameName("coin", "spin", i), 24, 24, [gold, squeeze](cairo_t* cr, double w, double h) {
-                     cairo_save(cr);
-                     cairo_translate(cr, w / 2, h / 2);
-                     cairo_scale(cr, std::max(0.15, squeeze), 1);
-                     cairo_arc(cr, 0, 0, w * 0.45, 0, 2 * M_PI);
-                     cairo_restore(cr);
-                     setColour(cr, gold);
-                     cairo_fill_preserve(cr);
-                     setColour(cr, shade(gold, 0.6));
-                     cairo_set_line_width(cr, 1.5);
-                     cairo_stroke(cr);
-                 } });
+            coin.frames.push_back({ frameName("coin", "spin", i), 24, 24, [squeeze](cairo_t* cr, double w, double h) {
+                                       assets::coin(cr, w / 2, h / 2, w * 0.44, palette::gold, squeeze);
+                                   } });
         }
         all.push_back({ "coin", "Item-GoldStar.png", { coin } });
 
-        auto star = [](const std::string& name, double turn) {
+        // A starfish with dots along its arms.
+        auto starfish = [](const std::string& name, double turn) {
             return Picture { name, 40, 40, [turn](cairo_t* cr, double w, double h) {
-                                cairo_translate(cr, w / 2, h / 2);
-                                cairo_rotate(cr, turn);
-                                for (int i = 0; i < 10; ++i) {
-                                    const double r = (i % 2 ? 0.2 : 0.48) * w, a = i * M_PI / 5 - M_PI / 2;
-                                    cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
+                                star(cr, w / 2, h / 2, w * 0.46, 5, 0.45, rgb(255, 140, 70), turn);
+                                for (int arm = 0; arm < 5; ++arm) {
+                                    const double a = turn - M_PI / 2 + arm * 2 * M_PI / 5;
+                                    for (double along : { 0.12, 0.22, 0.32 }) {
+                                        cairo_arc(cr, w / 2 + w * along * std::cos(a), h / 2 + h * along * std::sin(a),
+                                            w * 0.025, 0, 2 * M_PI);
+                                    }
                                 }
-                                cairo_close_path(cr);
-                                setColour(cr, rgb(255, 150, 60));
+                                setColour(cr, rgb(255, 225, 180));
                                 cairo_fill(cr);
                             } };
         };
         Animation flight;
         for (int i = 0; i < 4; ++i) {
-            flight.frames.push_back(star(frameName("ghaixing", "fly", i), i * M_PI / 10));
+            flight.frames.push_back(starfish(frameName("ghaixing", "fly", i), i * M_PI / 10));
         }
-        Animation caught = single(star(frameName("ghaixing", "caught", 0), 0.3), false, 1);
+        Animation caught = single(starfish(frameName("ghaixing", "caught", 0), 0.3), false, 1);
         all.push_back({ "ghaixing", "Item-GoldStar.png", { flight, caught } });
 
         auto chest = [](const std::string& name, bool open) {
             return Picture { name, 60, 50, [open](cairo_t* cr, double w, double h) {
-                                roundedRect(cr, w * 0.08, h * 0.4, w * 0.84, h * 0.55, 4);
-                                setColour(cr, rgb(150, 90, 40));
-                                cairo_fill(cr);
-                                roundedRect(cr, w * 0.08, open ? h * 0.05 : h * 0.18, w * 0.84, h * 0.25, 6);
-                                setColour(cr, rgb(180, 110, 50));
-                                cairo_fill(cr);
-                                cairo_rectangle(cr, w * 0.44, h * 0.35, w * 0.12, h * 0.2);
-                                setColour(cr, rgb(255, 215, 60));
-                                cairo_fill(cr);
+                                assets::chest(cr, 0, 0, w, h, palette::gold, open ? 1 : 0);
                             } };
         };
         all.push_back({ "chest", "Item-Chest.png",
@@ -292,7 +245,18 @@ namespace {
                 single(chest("chest_dropped", false), true, 1) } });
 
         all.push_back({ "nihongdeng", "SmallItem.png",
-            { single(disc("nihongdeng_0", 36, rgb(255, 80, 200), 1, false), true, 1) } });
+            { single({ "nihongdeng_0", 36, 36,
+                         [](cairo_t* cr, double w, double h) {
+                             // The big prize: a glowing pearl in an open shell.
+                             glow(cr, w / 2, h * 0.45, w * 0.5, { 1, 0.6, 0.9, 0.7 });
+                             fan(cr, w / 2, h * 0.92, w * 0.95, rgb(255, 150, 200));
+                             cairo_arc(cr, w / 2, h * 0.55, w * 0.2, 0, 2 * M_PI);
+                             paint(cr, rgb(250, 240, 255), h * 0.35, h * 0.75, w * 0.03);
+                             cairo_arc(cr, w * 0.45, h * 0.5, w * 0.06, 0, 2 * M_PI);
+                             setColour(cr, palette::white);
+                             cairo_fill(cr);
+                         } },
+                true, 1) } });
         AnimatedSprite plainNets { "bullet", "SmallItem.png", {} };
         for (int level = 1; level <= 7; ++level) {
             plainNets.animations.push_back(
@@ -306,14 +270,51 @@ namespace {
         Animation burst;
         burst.loop = false;
         for (int i = 0; i < 4; ++i) {
-            burst.frames.push_back(
-                disc(frameName("levin", "burst", i), 120, rgb(170, 210, 255), i / 3.0, false));
+            burst.frames.push_back({ frameName("levin", "burst", i), 120, 120, [i](cairo_t* cr, double w, double h) {
+                // The storm's blast: a white flash spreading into forked bolts.
+                glow(cr, w / 2, h / 2, w * (0.25 + 0.08 * i), { 0.75, 0.9, 1, 0.95 - 0.15 * i });
+                for (int bolt = 0; bolt < 6; ++bolt) {
+                    cairo_save(cr);
+                    cairo_translate(cr, w / 2, h / 2);
+                    cairo_rotate(cr, bolt * M_PI / 3 + i * 0.3);
+                    lightning(cr, 0, -h * (0.15 + 0.06 * i), h * 0.22, rgb(200, 230, 255));
+                    cairo_restore(cr);
+                }
+            } });
         }
         burst.boxes = 0;
         all.push_back({ "Levin_explosion", "Levin_explosion.png", { burst } });
         all.push_back({ "weapon_harpoon", "weapon_harpoon.png",
-            { single(interfacePicture("harpoon_0.png", 16, 60), true, 1) } });
-        const Animation swirl = single(disc("xuanwo_0", 80, rgb(60, 160, 220), 1, true), true, 1);
+            { single({ "harpoon_0.png", 16, 60,
+                         [](cairo_t* cr, double w, double h) {
+                             cairo_rectangle(cr, w * 0.4, h * 0.2, w * 0.2, h * 0.78);
+                             paint(cr, rgb(150, 100, 60), h * 0.2, h, w * 0.06);
+                             cairo_move_to(cr, w / 2, 0);
+                             cairo_line_to(cr, w * 0.95, h * 0.28);
+                             cairo_line_to(cr, w * 0.6, h * 0.22);
+                             cairo_line_to(cr, w * 0.4, h * 0.22);
+                             cairo_line_to(cr, w * 0.05, h * 0.28);
+                             cairo_close_path(cr);
+                             paint(cr, palette::silver, 0, h * 0.28, w * 0.06);
+                         } },
+                true, 1) } });
+        const Animation swirl = single({ "xuanwo_0", 80, 80,
+                                            [](cairo_t* cr, double w, double h) {
+                                                // A whirlpool: arms of foam turning in to the middle.
+                                                glow(cr, w / 2, h / 2, w / 2, { 0.3, 0.7, 0.95, 0.6 });
+                                                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                                                for (int arm = 0; arm < 3; ++arm) {
+                                                    for (double t = 0; t < 1; t += 0.02) {
+                                                        const double a = arm * 2 * M_PI / 3 + t * 4;
+                                                        cairo_line_to(cr, w / 2 + w * 0.45 * t * std::cos(a),
+                                                            h / 2 + h * 0.45 * t * std::sin(a));
+                                                    }
+                                                    setColour(cr, { 0.9, 1, 1, 0.85 });
+                                                    cairo_set_line_width(cr, w * 0.05);
+                                                    cairo_stroke(cr);
+                                                }
+                                            } },
+            true, 1);
         all.push_back({ "xuanwo-hd", "xuanwo.png", { swirl, swirl, swirl } });
         return all;
     }
@@ -380,6 +381,12 @@ void writeAnimated(Output& out)
     }
     std::map<std::string, Packing> packings;
     for (const auto& [texture, pictures] : textures) {
+        for (const Picture& picture : pictures) {
+            if (!drawable(out, picture)) {
+                return;
+            }
+        }
+        out.keepSheet(texture.substr(0, texture.rfind('.')), pictures);
         packings[texture] = pack(pictures, 1024);
         // The animation files measure the texture in points, so the tablet's
         // art keeps the phone's points.

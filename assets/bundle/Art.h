@@ -16,7 +16,10 @@ struct Picture {
     std::string name;
     double width = 0, height = 0; // phone points
     Drawing draw;
-    std::string text {}; // the caption printed on it, if any
+    std::string text {}; // the words printed on it, if any
+    // Tablet points when the tablet's picture is not the phone's doubled:
+    // screen-filling art is drawn at each device's own screen.
+    double tabletWidth = 0, tabletHeight = 0;
 };
 
 struct FishLook {
@@ -36,16 +39,36 @@ struct FishLook {
 // turns it belly-up and fades it.
 void drawFish(cairo_t* cr, const FishLook& look, double width, double height, double phase, double dying);
 
-// An interface picture whose look follows its name: buttons, panels,
-// captions, icons; pressed variants ("_2", "-2", "02") are darker. The
-// caption is the name's (captionFor) unless one is given.
+// The colour of a weapon level (1 to 7, 10).
+Colour weaponColour(int level);
+// A cannon of the level pointing up, its turret low in the picture; firing
+// pulls the barrels back under a muzzle flash. The laser cannon has a crystal barrel.
+void drawCannon(cairo_t* cr, int level, double width, double height, bool firing, bool laser);
+// A finned shell flying up.
+void drawShot(cairo_t* cr, const Colour& colour, double width, double height, bool bright);
+// A net with its catch ring, spread from 0 (thrown) to 1 (open).
+void drawNet(cairo_t* cr, const Colour& colour, double width, double height, double open);
+
+// The screens of the device profiles, in points.
+constexpr double kPhoneScreenWidth = 480, kPhoneScreenHeight = 320;
+constexpr double kTabletScreenWidth = 1024, kTabletScreenHeight = 768;
+
+// A picture that fills the screen on the phone and on the tablet alike; the
+// drawing is given each device's own screen size.
+Picture screenPicture(const std::string& name, Drawing draw);
+// The sea of a stage (1 to 3), sharp or blurred for the pause screen.
+Picture seaPicture(const std::string& name, int stage, bool blurred);
+// Open water over a bare floor: the menus' backdrop.
+void drawOpenWater(cairo_t* cr, double width, double height);
+
+// An interface picture drawn by its name's family (buttons, boards,
+// lettering, icons, effect frames); the words are the family's unless some
+// are given. A name no family covers comes back without a drawing.
 Picture interfacePicture(const std::string& name, double width, double height, const std::string& text = {});
 // The phone size given to an interface picture of that name.
 void interfaceSize(const std::string& name, double& width, double& height);
-// The caption printed on an interface picture.
-std::string captionFor(const std::string& name);
 
-// The caption in the language of a resource suffix ("_cn", "_tr", "_jp");
+// The words in the language of a resource suffix ("_cn", "_tr", "_jp");
 // empty when there is no translation.
 std::string translatedCaption(const std::string& text, const std::string& language);
 

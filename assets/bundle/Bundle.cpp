@@ -1,5 +1,7 @@
 #include "assets/bundle/Bundle.h"
 
+#include "engine2d/platform/AppFolders.h"
+
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -11,8 +13,8 @@ namespace assets {
 namespace {
 
     // Marks a folder as made by this tool, so emptying it never removes
-    // anything else.
-    constexpr const char* kMarker = ".velorin-bundle";
+    // anything else; the game looks for it too.
+    constexpr const char* kMarker = engine2d::AppFolders::kBundleMarker;
 
     bool prepare(const std::string& folder, std::string& problem)
     {

@@ -39,6 +39,14 @@ std::vector<std::uint8_t> Canvas::rgba() const
             const std::uint32_t pixel = row[x];
             const unsigned a = pixel >> 24;
             std::uint8_t* out = &pixels[(static_cast<std::size_t>(y) * m_width + x) * 4];
+            if (a == 255) {
+                // Opaque pixels, most of a backdrop, need no division.
+                out[0] = static_cast<std::uint8_t>(pixel >> 16);
+                out[1] = static_cast<std::uint8_t>(pixel >> 8);
+                out[2] = static_cast<std::uint8_t>(pixel);
+                out[3] = 255;
+                continue;
+            }
             for (int c = 0; c < 3; ++c) {
                 const unsigned premultiplied = (pixel >> (16 - 8 * c)) & 0xff;
                 out[c] = a ? static_cast<std::uint8_t>(std::min(255u, (premultiplied * 255 + a / 2) / a)) : 0;
@@ -132,40 +140,6 @@ void caption(cairo_t* cr, const std::string& text, double x, double y, double ma
     setColour(cr, fill);
     cairo_fill(cr);
     cairo_restore(cr);
-}
-
-Colour colourForName(const std::string& name)
-{
-    // FNV-1a: stable across runs and machines, unlike std::hash.
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : name) {
-        hash = (hash ^ c) * 16777619u;
-    }
-    const double hue = (hash % 360) / 60.0;
-    const double x = 1 - std::fabs(std::fmod(hue, 2) - 1);
-    double r = 0, g = 0, b = 0;
-    switch (static_cast<int>(hue)) {
-    case 0:
-        r = 1, g = x;
-        break;
-    case 1:
-        r = x, g = 1;
-        break;
-    case 2:
-        g = 1, b = x;
-        break;
-    case 3:
-        g = x, b = 1;
-        break;
-    case 4:
-        r = x, b = 1;
-        break;
-    default:
-        r = 1, b = x;
-        break;
-    }
-    // Mid saturation and lightness: readable under white captions.
-    return { 0.25 + 0.5 * r, 0.25 + 0.5 * g, 0.25 + 0.5 * b, 1 };
 }
 
 } // namespace assets

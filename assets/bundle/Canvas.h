@@ -52,7 +52,4 @@ void roundedRect(cairo_t* cr, double x, double y, double width, double height, d
 void caption(cairo_t* cr, const std::string& text, double x, double y, double maxWidth, double size,
     const Colour& fill);
 
-// A stable colour for a name, for art that only needs to look distinct.
-Colour colourForName(const std::string& name);
-
 } // namespace assets

@@ -52,7 +52,16 @@ void writeContactSheets(Output& out, const std::string& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    for (const Output::Sheet& sheet : out.sheets()) {
+    std::vector<Output::Sheet> sheets = out.sheets();
+    // The standalone pictures, on sheets of their own, a page at a time.
+    constexpr std::size_t kPage = 48;
+    const std::vector<Picture>& images = out.images();
+    for (std::size_t first = 0; first < images.size(); first += kPage) {
+        const auto end = images.begin() + static_cast<std::ptrdiff_t>(std::min(images.size(), first + kPage));
+        sheets.push_back({ "images-" + std::to_string(first / kPage + 1),
+            std::vector<Picture>(images.begin() + static_cast<std::ptrdiff_t>(first), end) });
+    }
+    for (const Output::Sheet& sheet : sheets) {
         const std::string path = folder + "/" + sheet.stem + ".png";
         if (!writeBytes(path, contactSheet(sheet))) {
             out.fail("cannot write the contact sheet \"" + path + "\"");

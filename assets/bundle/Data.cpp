@@ -149,37 +149,94 @@ namespace {
         out.write("ChestFish.num", text);
     }
 
-    PlistValue path(int seed, const std::vector<std::pair<const char*, std::string>>& members)
+    using Members = std::vector<std::pair<const char*, std::string>>;
+
+    PlistValue pathEntry(
+        const PlistArray& radius, int speed, int pattern, bool upFirst, const Members& members)
     {
-        PlistArray radius;
-        for (int i = 0; i < 3; ++i) {
-            radius.push_back(pointText(120 + 20 * ((seed + i) % 4), 80 + 15 * ((seed * 3 + i) % 3)));
-        }
         PlistArray offsets;
         for (const auto& [actor, offset] : members) {
             offsets.push_back(
                 PlistDictionary { { "offset", offset }, { "actorname", actor }, { "radiusOffset", "0" } });
         }
-        PlistDictionary entry { { "Radius", radius }, { "speed", std::to_string(40 + 5 * (seed % 5)) },
-            { "MoveDict", std::to_string(seed % 4) }, { "onTheRrc", "0" } };
+        PlistDictionary entry { { "Radius", radius }, { "speed", std::to_string(speed) },
+            { "MoveDict", std::to_string(pattern) }, { "onTheRrc", upFirst ? "1" : "0" } };
         if (!offsets.empty()) {
             entry.emplace_back("Offset", offsets);
         }
         return entry;
     }
 
+    // The paths of the prize, centred and tutorial groups.
+    PlistValue path(int seed, const Members& members)
+    {
+        PlistArray radius;
+        for (int i = 0; i < 3; ++i) {
+            radius.push_back(pointText(120 + 20 * ((seed + i) % 4), 80 + 15 * ((seed * 3 + i) % 3)));
+        }
+        return pathEntry(radius, 40 + 5 * (seed % 5), seed % 4, false, members);
+    }
+
+    // One way a normal spawn crosses the sea: the free-swim pattern (0
+    // straight across, 1 half-ellipse waves along the entry line, 2 one
+    // loop out from the edge and back), the path's speed, the radius of its
+    // waves or loop, and whether a wave starts upwards.
+    struct Swim {
+        int pattern;
+        int speed;
+        int rx, ry;
+        bool upFirst;
+    };
+
+    enum { kStraight = 0, kWaves = 1, kLoop = 2 };
+
+    // The normal spawns' tracks, by size class: the picked fish swims at
+    // each member's offset, whatever the member names, on one of three
+    // swims. Every fish enters in a band about the middle of the screen;
+    // the waves, the loops and the schools' height spread them over it. A
+    // school keeps its shape on the straight and wave swims, so the pair of
+    // medium fish sits further apart than the largest of them is long (a
+    // loop would draw members on rings of different sizes: only the small
+    // fish and the puffer loop). The speeds bring a fish across in 10 to
+    // 30 s, which keeps the six entries of a wave every 6 s at about 20 to
+    // 55 fish on the field.
+    struct NormalTrack {
+        Members members;
+        std::array<Swim, 3> swims;
+    };
+
+    const std::array<NormalTrack, 4>& normalTracks()
+    {
+        static const std::array<NormalTrack, 4> tracks = {
+            // Small fish: a school of three.
+            NormalTrack { { { "SmallFishActor", pointText(0, 0) }, { "SmallFishActor", pointText(-42, 30) },
+                              { "SmallFishActor", pointText(-42, -30) } },
+                { Swim { kWaves, 290, 220, 80, true }, Swim { kWaves, 280, 110, 110, false },
+                    Swim { kLoop, 220, 150, 110, false } } },
+            // Medium fish: a pair.
+            NormalTrack { { { "CroakerActor", pointText(0, 35) }, { "CroakerActor", pointText(-160, -35) } },
+                { Swim { kStraight, 140, 100, 80, false }, Swim { kWaves, 220, 120, 100, false },
+                    Swim { kWaves, 220, 120, 100, true } } },
+            // The big fish of the stage, alone.
+            NormalTrack { { { "SharkActor", pointText(0, 0) } },
+                { Swim { kStraight, 160, 100, 80, false }, Swim { kWaves, 200, 140, 100, true },
+                    Swim { kWaves, 200, 140, 100, false } } },
+            // The puffer, alone.
+            NormalTrack { { { "PufferActor", pointText(0, 0) } },
+                { Swim { kStraight, 170, 100, 80, false }, Swim { kWaves, 260, 110, 110, true },
+                    Swim { kLoop, 220, 150, 110, false } } },
+        };
+        return tracks;
+    }
+
     void writeTracks(Output& out)
     {
-        const std::vector<std::pair<const char*, std::string>> school
+        const Members school
             = { { "SmallFishActor", pointText(0, 0) }, { "SmallFishActor", pointText(-30, 20) },
                   { "SmallFishActor", pointText(-30, -20) }, { "SmallFishActor", pointText(-60, 0) } };
-        const std::vector<std::pair<const char*, std::string>> withShark
-            = { { "SharkActor", pointText(0, 0) }, { "SmallFishActor", pointText(-120, 30) },
-                  { "SmallFishActor", pointText(-120, -30) } };
-        const std::vector<std::pair<const char*, std::string>> pair
-            = { { "CroakerActor", pointText(0, 0) }, { "CroakerActor", pointText(-70, 35) } };
-        const std::vector<std::pair<const char*, std::string>> single = { { "SharkActor", pointText(0, 0) } };
-        const std::vector<std::pair<const char*, std::string>> none;
+        const Members withShark = { { "SharkActor", pointText(0, 0) },
+            { "SmallFishActor", pointText(-120, 30) }, { "SmallFishActor", pointText(-120, -30) } };
+        const Members none;
         for (int prefix : { 1, 2 }) {
             for (int n = 1; n <= 25; ++n) {
                 if (n > 15 && n < 21) {
@@ -187,14 +244,17 @@ namespace {
                 }
                 PlistDictionary paths;
                 for (int p = 1; p <= 3; ++p) {
-                    // Tracks 1 to 4 carry the normal spawns, by size class: the
-                    // picked fish swims at each member's offset, whatever the
-                    // member names.
-                    const auto& members = n == 23 || n == 25 ? withShark
-                        : n == 2                             ? pair
-                        : n == 3 || n == 4                   ? single
-                        : n == 10 || n == 15                 ? none
-                                                             : school;
+                    if (n <= 4) {
+                        const NormalTrack& track = normalTracks()[static_cast<std::size_t>(n - 1)];
+                        const Swim& swim = track.swims[static_cast<std::size_t>(p - 1)];
+                        paths.emplace_back("Path" + std::to_string(p),
+                            pathEntry(PlistArray { pointText(swim.rx, swim.ry) }, swim.speed, swim.pattern,
+                                swim.upFirst, track.members));
+                        continue;
+                    }
+                    const Members& members = n == 23 || n == 25 ? withShark
+                        : n == 10 || n == 15                    ? none
+                                                                : school;
                     paths.emplace_back("Path" + std::to_string(p), path(n * 7 + p, members));
                 }
                 out.write(

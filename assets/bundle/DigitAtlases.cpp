@@ -1,6 +1,6 @@
 #include "assets/bundle/Bundle.h"
 
-#include "assets/bundle/Canvas.h"
+#include "assets/bundle/Shapes.h"
 #include "assets/bundle/Sheets.h"
 
 namespace assets {
@@ -47,8 +47,8 @@ namespace {
         for (int i = 0; i < cells; ++i) {
             // Each glyph stays inside its own cell, whole-pixel aligned.
             const double x = static_cast<int>(cellWidth * 2) * i / 2.0;
-            caption(canvas.cr(), std::string(1, atlas.glyphs[i]), x + cellWidth / 2, cellHeight / 2,
-                cellWidth * 0.9, cellHeight * 0.85, atlas.colour);
+            words(canvas.cr(), std::string(1, atlas.glyphs[i]), x + cellWidth / 2, cellHeight / 2, cellWidth,
+                cellHeight * 0.85, atlas.colour);
         }
         return canvas.png();
     }

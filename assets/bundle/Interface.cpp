@@ -42,28 +42,13 @@ namespace {
         return interfacePicture(name, width, height);
     }
 
-    // The cannon of a level: the barrel grows with the level.
-    Picture cannonPicture(const std::string& name, int level, bool recoil)
+    // The cannon of a level: bigger, with more barrels, as the level grows.
+    Picture cannonPicture(const std::string& name, int level, bool firing, bool laser = false)
     {
         const double size = 40 + 4 * std::min(level, 8);
-        Picture picture { name, size, size * 1.4, {} };
-        picture.draw = [level, recoil](cairo_t* cr, double w, double h) {
-            const Colour metal = colourForName("cannon" + std::to_string(level));
-            const double barrel = w * (0.28 + 0.03 * std::min(level, 8));
-            const double top = recoil ? h * 0.12 : 0;
-            roundedRect(cr, (w - barrel) / 2, top, barrel, h * 0.7, barrel * 0.3);
-            setColour(cr, shade(metal, 1.2));
-            cairo_fill_preserve(cr);
-            setColour(cr, shade(metal, 0.5));
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
-            cairo_arc(cr, w / 2, h * 0.75, w * 0.38, 0, 2 * M_PI);
-            setColour(cr, metal);
-            cairo_fill(cr);
-            caption(cr, level == 10 ? "10" : std::to_string(level), w / 2, h * 0.75, w * 0.5, w * 0.3,
-                { 1, 1, 1, 1 });
-        };
-        return picture;
+        return { name, size, size * 1.4, [level, firing, laser](cairo_t* cr, double w, double h) {
+                    drawCannon(cr, level, w, h, firing, laser);
+                } };
     }
 
     std::vector<Picture> pictures(const Names& names)
@@ -157,10 +142,7 @@ namespace {
     Names imageFiles()
     {
         return join({
-            series("bj0%d_01.png", 1, 3),
-            series("bgblur0%d_01.png", 1, 3),
-            { "bgblur01_03.png" },
-            { "Default-Landscape.png", "ui_background_normal.png", "main_ui_title.png", "ui_menu_lottery.png",
+            { "main_ui_title.png", "ui_menu_lottery.png",
                 "jiangli_bg.png", "vs_xuanchuan.png", "UI_selectStage_2_1.png", "map_btn_1.png",
                 "UI_selectStage_close1.png", "UI_selectStage_close2.png", "UI_selectStage_fish01.png",
                 "UI_selectStage_fish02.png", "ui_button_box03_01.png", "ui_button_box03_02.png",
@@ -296,13 +278,19 @@ void writeInterface(Output& out)
         cannons.push_back(cannonPicture("actor_cannon1_" + std::to_string(level) + "1.png", level, false));
         cannons.push_back(cannonPicture("actor_cannon1_" + std::to_string(level) + "2.png", level, true));
     }
-    cannons.push_back(cannonPicture("actor_cannon_jiguang_01.png", 9, false));
-    cannons.push_back(cannonPicture("actor_cannon_jiguang_02.png", 9, true));
+    cannons.push_back(cannonPicture("actor_cannon_jiguang_01.png", 9, false, true));
+    cannons.push_back(cannonPicture("actor_cannon_jiguang_02.png", 9, true, true));
     for (const Picture& arrow : pictures(series("ui_prop_jiantou01_%d.png", 1, 4))) {
         cannons.push_back(arrow);
     }
     writeSheet(out, "cannon", cannons);
 
+    for (int stage = 1; stage <= 3; ++stage) {
+        writeImage(out, seaPicture("bj0" + std::to_string(stage) + "_01.png", stage, false));
+        writeImage(out, seaPicture("bgblur0" + std::to_string(stage) + "_01.png", stage, true));
+    }
+    // Stage 3 preloads stage 1's blur under this name.
+    writeImage(out, seaPicture("bgblur01_03.png", 1, true));
     for (const std::string& name : imageFiles()) {
         const Picture picture = pictureFor(name);
         writeImage(out, picture);
@@ -312,8 +300,11 @@ void writeInterface(Output& out)
             }
         }
     }
-    // The menu's backdrop where a JPEG is looked for.
-    writeImage(out, interfacePicture("MainBg.jpg", 480, 320));
+    // The launch picture, the menus' water and their backdrop where a JPEG is looked for.
+    for (const char* name : { "ui_background_normal.png", "MainBg.jpg" }) {
+        writeImage(out, screenPicture(name, drawOpenWater));
+    }
+    writeImage(out, screenPicture("Default-Landscape.png", pictureFor("Default-Landscape.png").draw));
     for (const PlainImage& image : kPlatformImages) {
         // Drawn by the file's own name; kept in its folder.
         const std::string name = image.name;

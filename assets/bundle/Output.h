@@ -47,6 +47,9 @@ public:
         m_sheets.push_back({ stem, pictures });
     }
     const std::vector<Sheet>& sheets() const { return m_sheets; }
+    // The pictures written as files of their own, for one contact sheet.
+    void keepImage(const Picture& picture) { m_images.push_back(picture); }
+    const std::vector<Picture>& images() const { return m_images; }
 
     bool ok() const { return m_problem.empty(); }
     const std::string& problem() const { return m_problem; }
@@ -58,6 +61,7 @@ private:
     std::string m_problem;
     std::set<std::string> m_names;
     std::vector<Sheet> m_sheets;
+    std::vector<Picture> m_images;
 };
 
 } // namespace assets

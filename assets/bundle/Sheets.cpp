@@ -75,15 +75,32 @@ std::vector<std::uint8_t> drawPacked(
     return canvas.png();
 }
 
+bool drawable(Output& out, const Picture& picture)
+{
+    if (!picture.draw) {
+        out.fail("no drawing for \"" + picture.name + "\"");
+        return false;
+    }
+    return true;
+}
+
 void writeImage(Output& out, const Picture& picture, double tabletFactor)
 {
+    if (!drawable(out, picture)) {
+        return;
+    }
+    out.keepImage(picture);
     const bool jpeg
         = picture.name.size() > 4 && picture.name.compare(picture.name.size() - 4, 4, ".jpg") == 0;
     for (const char* suffix : kDeviceSuffixes) {
-        const double scale = suffix == kDeviceSuffixes[0] ? 2 : 2 * tabletFactor;
-        Canvas canvas(static_cast<int>(std::lround(picture.width * scale)),
-            static_cast<int>(std::lround(picture.height * scale)), scale);
-        picture.draw(canvas.cr(), picture.width, picture.height);
+        const bool phone = suffix == kDeviceSuffixes[0];
+        const bool ownTabletSize = !phone && picture.tabletWidth > 0;
+        const double scale = phone || ownTabletSize ? 2 : 2 * tabletFactor;
+        const double width = ownTabletSize ? picture.tabletWidth : picture.width;
+        const double height = ownTabletSize ? picture.tabletHeight : picture.height;
+        Canvas canvas(
+            static_cast<int>(std::lround(width * scale)), static_cast<int>(std::lround(height * scale)), scale);
+        picture.draw(canvas.cr(), width, height);
         if (jpeg) {
             out.writeWith(withSuffix(picture.name, suffix), [&canvas](const std::string& path) {
                 return engine2d::ImageCodec::encodeJpeg(
@@ -97,6 +114,10 @@ void writeImage(Output& out, const Picture& picture, double tabletFactor)
 
 void writePlainImage(Output& out, const Picture& picture)
 {
+    if (!drawable(out, picture)) {
+        return;
+    }
+    out.keepImage(picture);
     Canvas canvas(
         static_cast<int>(std::lround(picture.width)), static_cast<int>(std::lround(picture.height)), 1);
     picture.draw(canvas.cr(), picture.width, picture.height);
@@ -106,6 +127,11 @@ void writePlainImage(Output& out, const Picture& picture)
 void writeSheet(
     Output& out, const std::string& stem, const std::vector<Picture>& pictures, double tabletFactor)
 {
+    for (const Picture& picture : pictures) {
+        if (!drawable(out, picture)) {
+            return;
+        }
+    }
     out.keepSheet(stem, pictures);
     const Packing packing = pack(pictures, 512);
     for (const char* suffix : kDeviceSuffixes) {

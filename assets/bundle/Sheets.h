@@ -29,6 +29,10 @@ Packing pack(const std::vector<Picture>& pictures, int maxWidth);
 std::vector<std::uint8_t> drawPacked(
     const std::vector<Picture>& pictures, const Packing& packing, double scale);
 
+// Whether the picture has a drawing of its own; the run fails on one that
+// has none, by its name.
+bool drawable(Output& out, const Picture& picture);
+
 // "<stem>-hd.png" and "<stem>-ipadhd.png" (JPEG for a ".jpg" name).
 void writeImage(Output& out, const Picture& picture, double tabletFactor = 2);
 // The picture under its plain name only, one pixel per point: the images of

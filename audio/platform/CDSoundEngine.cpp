@@ -4,7 +4,12 @@
 #include "audio/platform/CDUtilities.h"
 #include "audio/platform/SoundFile.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/support/InputLimits.h"
 
+#include <dlfcn.h>
+
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine2d::audio {
@@ -23,6 +28,33 @@ namespace {
         }
         reported = true;
         report("audio: %s; the game runs muted", why);
+    }
+
+    void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) { }
+
+    // The sound libraries print their own errors on standard error, a dozen
+    // lines when there is no sound device; reportMuted says it in one. OpenAL
+    // reads its log level once, at its first use; the ALSA library (which
+    // OpenAL loads itself) takes a handler for its messages. Only the first
+    // engine of a process needs this, and a level the user set is kept.
+    void quietenSoundLibraries()
+    {
+        static bool done = false;
+        if (done) {
+            return;
+        }
+        done = true;
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NODELETE);
+        auto setHandler
+            = alsa ? reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
+        if (setHandler) {
+            setHandler(ignoreAlsaMessage);
+        }
+        if (alsa) {
+            dlclose(alsa);
+        }
     }
 
 } // namespace
@@ -79,6 +111,7 @@ CDSoundEngine::~CDSoundEngine()
 
 bool CDSoundEngine::initOpenAL()
 {
+    quietenSoundLibraries();
     m_device = alcOpenDevice(nullptr);
     if (!m_device) {
         reportMuted("no sound device could be opened");
@@ -168,6 +201,10 @@ bool CDSoundEngine::growBuffers(int soundId)
     }
     return true;
 }
+
+// The bound on a decoded effect keeps its size in bytes within the int that
+// OpenAL takes.
+static_assert(InputLimits::kMaxEffectSamples * sizeof(int16_t) <= INT_MAX);
 
 bool CDSoundEngine::loadBuffer(int soundId, const std::string& filePath)
 {

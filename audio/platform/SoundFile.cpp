@@ -1,6 +1,7 @@
 #include "audio/platform/SoundFile.h"
 
 #include "engine2d/platform/Report.h"
+#include "engine2d/support/InputLimits.h"
 
 #include <sndfile.h>
 
@@ -58,24 +59,33 @@ bool decodeSoundFile(const std::string& path, DecodedSound& sound)
         return false;
     }
     // Some readers (MP3) only estimate the length: read in pieces to the end
-    // rather than trusting it.
+    // rather than trusting it, and stop as soon as the piece read passes the
+    // bound, whatever the header said.
+    const size_t limit = InputLimits::kMaxEffectSamples;
+    const size_t channels = static_cast<size_t>(info.channels);
+    // SF_COUNT_MAX stands for a length not known in advance.
+    bool tooLong = info.frames > 0 && info.frames != SF_COUNT_MAX
+        && static_cast<uint64_t>(info.frames) > limit / channels;
     std::vector<int16_t> samples;
     const long chunk = 16384;
-    for (;;) {
+    while (!tooLong) {
         size_t used = samples.size();
-        samples.resize(used + static_cast<size_t>(chunk) * info.channels);
+        samples.resize(used + static_cast<size_t>(chunk) * channels);
         sf_count_t got = sf_readf_short(file, samples.data() + used, chunk);
-        samples.resize(used + static_cast<size_t>(got > 0 ? got : 0) * info.channels);
+        samples.resize(used + static_cast<size_t>(got > 0 ? got : 0) * channels);
+        tooLong = samples.size() > limit;
         if (got < chunk) {
             break;
         }
     }
-    bool failed = sf_error(file) != SF_ERR_NO_ERROR;
-    if (failed) {
+    bool failed = !tooLong && sf_error(file) != SF_ERR_NO_ERROR;
+    if (tooLong) {
+        reportOnce(path, "audio: sound effect %s: more than %zu samples; refused", path.c_str(), limit);
+    } else if (failed) {
         reportOnce(path, "audio: cannot decode sound file %s: %s", path.c_str(), sf_strerror(file));
     }
     sf_close(file);
-    if (failed) {
+    if (tooLong || failed) {
         return false;
     }
     if (samples.empty()) {

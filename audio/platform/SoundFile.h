@@ -24,8 +24,10 @@ struct DecodedSound {
     int frequency = 0;
 };
 
-// Decodes a whole file. On failure returns false; the first failure of a
-// path is reported in one line on standard error.
+// Decodes a whole effect file. A file of more than
+// InputLimits::kMaxEffectSamples samples is refused, stopped as soon as the
+// decoding passes the bound. On failure returns false; the first failure of
+// a path is reported in one line on standard error.
 bool decodeSoundFile(const std::string& path, DecodedSound& sound);
 
 // Whether libsndfile recognises the file as a sound it can play.

@@ -24,6 +24,8 @@ namespace {
 
     CCRGBAProtocol* rgbaOf(CCNode* node) { return dynamic_cast<CCRGBAProtocol*>(node); }
 
+    bool isInstant(CCFiniteTimeAction* action) { return dynamic_cast<CCActionInstant*>(action) != nullptr; }
+
     // The left fold of a null-terminated list of actions.
     template <typename Pair> CCFiniteTimeAction* foldActions(CCFiniteTimeAction* first, va_list args)
     {
@@ -166,6 +168,10 @@ void CCSequence::update(float t)
     }
     if (found != m_last) {
         m_pActions[found]->startWithTarget(m_pTarget);
+    } else if (isInstant(m_pActions[found])) {
+        // An instant action did its work when it was first updated; a
+        // zero-length sequence keeps updating it until the clock passes.
+        return;
     }
     m_pActions[found]->update(newT);
     m_last = found;
@@ -279,7 +285,7 @@ bool CCRepeat::initWithAction(CCFiniteTimeAction* action, unsigned int times)
     CCActionInterval::initWithDuration(action->getDuration() * static_cast<float>(times));
     m_uTimes = times;
     setRetained(m_pInnerAction, action);
-    m_bActionInstant = dynamic_cast<CCActionInstant*>(action) != nullptr;
+    m_bActionInstant = isInstant(action);
     // An instant action runs one time fewer; a count of 0 stays 0 rather
     // than wrapping to four billion runs.
     if (m_bActionInstant && m_uTimes > 0) {
@@ -292,9 +298,11 @@ bool CCRepeat::initWithAction(CCFiniteTimeAction* action, unsigned int times)
 CCObject* CCRepeat::copyWithZone(CCZone* zone)
 {
     auto* copy = copyInto<CCRepeat, CCActionInterval>(zone, this);
-    copy->initWithAction(autoreleasedCopy(m_pInnerAction), m_uTimes);
+    copy->initWithAction(autoreleasedCopy(m_pInnerAction), requestedTimes());
     return copy;
 }
+
+unsigned int CCRepeat::requestedTimes() const { return m_bActionInstant ? m_uTimes + 1 : m_uTimes; }
 
 void CCRepeat::startWithTarget(CCNode* target)
 {
@@ -341,7 +349,7 @@ void CCRepeat::update(float t)
 
 bool CCRepeat::isDone() { return m_uTotal == m_uTimes; }
 
-CCActionInterval* CCRepeat::reverse() { return create(m_pInnerAction->reverse(), m_uTimes); }
+CCActionInterval* CCRepeat::reverse() { return create(m_pInnerAction->reverse(), requestedTimes()); }
 
 // CCRepeatForever
 

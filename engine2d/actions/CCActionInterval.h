@@ -101,6 +101,10 @@ public:
     CCActionInterval* reverse() override;
 
 private:
+    // The count the repeat was made with, before an instant action's
+    // lowering, so that copies and reverses run as often as this one.
+    unsigned int requestedTimes() const;
+
     unsigned int m_uTimes = 0;
     unsigned int m_uTotal = 0;
     float m_fNextDt = 0;

@@ -3,6 +3,8 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDelegate.h"
 
+#include <vector>
+
 namespace engine2d {
 
 CCKeypadDispatcher::CCKeypadDispatcher()
@@ -35,6 +37,23 @@ void CCKeypadDispatcher::removeDelegate(CCKeypadDelegate* delegate)
             return;
         }
     }
+}
+
+bool CCKeypadDispatcher::dispatchBackKey()
+{
+    // A receiver may add or remove receivers while it answers: the ones
+    // registered when the key came are called, each kept alive until then.
+    std::vector<CCKeypadHandler*> handlers;
+    for (unsigned i = 0; i < m_delegates->count(); ++i) {
+        auto* handler = static_cast<CCKeypadHandler*>(m_delegates->objectAtIndex(i));
+        handler->retain();
+        handlers.push_back(handler);
+    }
+    for (CCKeypadHandler* handler : handlers) {
+        handler->getDelegate()->keyBackClicked();
+        handler->release();
+    }
+    return !handlers.empty();
 }
 
 } // namespace engine2d

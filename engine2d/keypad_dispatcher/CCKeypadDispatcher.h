@@ -1,5 +1,5 @@
-// Keeps the back-key and menu-key receivers in order of registration. This
-// system has no such keys, so nothing delivers key events to them.
+// Keeps the back-key and menu-key receivers in order of registration and
+// hands them the back key (on this system the Escape key of the window).
 #pragma once
 
 #include "engine2d/cocoa/CCObject.h"
@@ -18,6 +18,10 @@ public:
     void addDelegate(CCKeypadDelegate* delegate);
     // Removes the receiver's first registration.
     void removeDelegate(CCKeypadDelegate* delegate);
+
+    // Every receiver registered when the key comes hears keyBackClicked,
+    // oldest first. False when there is none: no screen answers the key.
+    bool dispatchBackKey();
 
     // The CCKeypadHandlers, oldest first.
     CCArray* getDelegates() const { return m_delegates; }

@@ -6,7 +6,9 @@
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCConfiguration.h"
 #include "engine2d/platform/CCFileUtils.h"
+#include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/support/InputLimits.h"
 #include "engine2d/textures/CCTextureAtlas.h"
 
 #include <algorithm>
@@ -155,7 +157,7 @@ void CCBMFontConfiguration::parseConfigFile(const char* fntFile)
         if (startsWith(line, "info face")) {
             parseInfoArguments(line);
         } else if (startsWith(line, "common lineHeight")) {
-            parseCommonArguments(line);
+            parseCommonArguments(line, fntFile);
         } else if (startsWith(line, "page id")) {
             parseImageFileName(line, fntFile);
         } else if (startsWith(line, "chars c")) {
@@ -179,9 +181,15 @@ void CCBMFontConfiguration::parseInfoArguments(const std::string& line)
     }
 }
 
-void CCBMFontConfiguration::parseCommonArguments(const std::string& line)
+void CCBMFontConfiguration::parseCommonArguments(const std::string& line, const char* fntFile)
 {
-    m_uCommonHeight = static_cast<unsigned int>(integerAfter(line, "lineHeight="));
+    const long lineHeight = integerAfter(line, "lineHeight=");
+    if (lineHeight < 0 || lineHeight > static_cast<long>(InputLimits::kMaxFontLineHeight)) {
+        report("font %s: line height %ld is outside 0 to %u; refused", fntFile, lineHeight,
+            InputLimits::kMaxFontLineHeight);
+    } else {
+        m_uCommonHeight = static_cast<unsigned int>(lineHeight);
+    }
     const long maxSize = CCConfiguration::sharedConfiguration()->getMaxTextureSize();
     CCAssert(integerAfter(line, "scaleW=") <= maxSize, "the font page is wider than the GL maximum");
     CCAssert(integerAfter(line, "scaleH=") <= maxSize, "the font page is higher than the GL maximum");
@@ -191,6 +199,10 @@ void CCBMFontConfiguration::parseCommonArguments(const std::string& line)
 void CCBMFontConfiguration::parseImageFileName(const std::string& line, const char* fntFile)
 {
     const size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+        report("font %s: a page line without an id; skipped", fntFile);
+        return;
+    }
     const long pageId = std::strtol(line.c_str() + equals + 1, nullptr, 10);
     CCAssert(pageId == 0, "only the page with id 0 is supported");
 
@@ -362,18 +374,20 @@ void CCLabelBMFont::createFontChars()
         return;
     }
     const float scale = CCDirector::sharedDirector()->getContentScaleFactor();
-    const int commonHeight = static_cast<int>(m_pConfiguration->getCommonHeight());
+    // Pixels in 64 bits: a text of many lines or wide glyphs would pass the
+    // range of an int.
+    const long long commonHeight = m_pConfiguration->getCommonHeight();
 
-    unsigned int lines = 1;
+    long long lines = 1;
     for (size_t i = 0; i + 1 < m_sString.size(); ++i) {
         if (m_sString[i] == u'\n') {
             ++lines;
         }
     }
-    const unsigned int totalHeight = m_pConfiguration->getCommonHeight() * lines;
-    int nextFontPositionY = static_cast<int>(totalHeight) - commonHeight;
-    int nextFontPositionX = 0;
-    int longestLine = 0;
+    const long long totalHeight = commonHeight * lines;
+    long long nextFontPositionY = totalHeight - commonHeight;
+    long long nextFontPositionX = 0;
+    long long longestLine = 0;
 
     for (size_t i = 0; i < m_sString.size(); ++i) {
         const char16_t c = m_sString[i];
@@ -452,8 +466,6 @@ void CCLabelBMFont::breakLines()
             + sprite->getContentSize().width * m_scaleX * sprite->getAnchorPoint().x;
     };
 
-    size_t i = 0;
-    int skip = 0;
     bool lineOpen = false;
     bool wordOpen = false;
     float lineStart = -1;
@@ -461,28 +473,12 @@ void CCLabelBMFont::breakLines()
     // Set after a break inside a word, while the same character is handled
     // again: if it overflows an empty line on its own, it stays there.
     bool brokeBefore = false;
-    const unsigned int childCount = m_children ? m_children->count() : 0;
-    // Tags never exceed the text's length, which bounds the search below.
-    const int lastTag = static_cast<int>(text.size());
 
-    for (unsigned int j = 0; j < childCount;) {
-        CCSprite* child = nullptr;
-        while (
-            !(child = characterSprite(static_cast<int>(j) + skip)) && static_cast<int>(j) + skip <= lastTag) {
-            ++skip;
-        }
-        if (!child || i >= text.size()) {
-            break;
-        }
-        if (!child->isVisible()) {
-            ++j;
-            continue;
-        }
+    // The sprite of each character carries the character's index as its
+    // tag. A character the font lacks has none (or a hidden one from an
+    // earlier text): it stays in the text but takes no room.
+    for (size_t i = 0; i < text.size();) {
         char16_t c = text[i];
-        if (!wordOpen) {
-            wordStart = leftOf(child);
-        }
-
         bool afterNewline = false;
         if (c == u'\n') {
             trimTrailingSpace(word);
@@ -497,9 +493,22 @@ void CCLabelBMFont::breakLines()
             }
             c = text[i];
             afterNewline = true;
-        } else if (!lineOpen) {
-            lineStart = wordStart;
-            lineOpen = true;
+        }
+
+        // The character after a newline opens neither the line nor the word:
+        // the next one opens them at its own left edge.
+        CCSprite* child = characterSprite(static_cast<int>(i));
+        if (child && !child->isVisible()) {
+            child = nullptr;
+        }
+        if (child && !afterNewline) {
+            if (!wordOpen) {
+                wordStart = leftOf(child);
+            }
+            if (!lineOpen) {
+                lineStart = wordStart;
+                lineOpen = true;
+            }
         }
 
         if (isUnicodeSpace(c)) {
@@ -509,8 +518,12 @@ void CCLabelBMFont::breakLines()
             wordOpen = false;
             wordStart = -1;
             ++i;
-            ++j;
             brokeBefore = false;
+            continue;
+        }
+        if (!child) {
+            word.push_back(c);
+            ++i;
             continue;
         }
 
@@ -540,7 +553,6 @@ void CCLabelBMFont::breakLines()
                 lineOpen = false;
                 lineStart = -1;
                 ++i;
-                ++j;
                 brokeBefore = false;
                 continue;
             }
@@ -549,7 +561,6 @@ void CCLabelBMFont::breakLines()
 
         word.push_back(c);
         ++i;
-        ++j;
         brokeBefore = false;
         if (!afterNewline) {
             wordOpen = true;

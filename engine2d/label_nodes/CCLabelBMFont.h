@@ -58,7 +58,7 @@ public:
 private:
     void parseConfigFile(const char* fntFile);
     void parseInfoArguments(const std::string& line);
-    void parseCommonArguments(const std::string& line);
+    void parseCommonArguments(const std::string& line, const char* fntFile);
     void parseImageFileName(const std::string& line, const char* fntFile);
     void parseCharacterDefinition(const std::string& line);
     void parseKerningEntry(const std::string& line);

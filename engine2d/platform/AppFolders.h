@@ -14,6 +14,11 @@
 namespace engine2d::AppFolders {
 
 std::string bundle();
+// The file make-bundle leaves in every bundle it writes.
+constexpr const char* kBundleMarker = ".velorin-bundle";
+// Why the bundle folder cannot serve (it does not exist, or holds no
+// marker), or null when it can.
+const char* bundleProblem();
 std::string documents();
 std::string library();
 std::string caches();

@@ -14,13 +14,22 @@
 
 namespace engine2d::FileIO {
 
-// The bytes of a regular file opened with the given fopen mode; false when
-// it cannot be opened, is not a regular file or cannot be held in memory.
-// A file larger than InputLimits::kMaxFileBytes is refused, with one line on
-// standard error, before anything is read.
+// The bytes of a regular file, for a read mode of fopen ("r", "rb", "rt"; a
+// writing mode is refused, the file untouched); false when it cannot be opened, is not a regular file or cannot be
+// held in memory. Nothing else is ever waited on: a pipe or a device under
+// the name is refused without blocking. A file larger than
+// InputLimits::kMaxFileBytes is refused, with one line on standard error,
+// before anything is read.
 bool readWholeFile(const std::string& path, const char* mode, std::vector<unsigned char>& bytes);
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length);
+
+// Moves a file that could not be read out of the way, to
+// "<path>.unreadable-<UTC time to the microsecond>", so that each damaged
+// file keeps a copy of its own; of the copies of one path only the newest
+// InputLimits::kMaxDamagedCopies are kept. Returns the copy's path, or
+// empty when the file could not be moved.
+std::string moveAside(const std::string& path);
 
 // Removes the temporary files writeFileAtomically leaves when the process
 // dies during a write, from `folder` and the folders below it; nothing else

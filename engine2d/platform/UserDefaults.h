@@ -6,7 +6,8 @@
 // Every change marks the store dirty; synchronize writes the whole file
 // atomically, so a crash at any moment leaves the previous file or the new
 // one, never a half-written one. A file that cannot be read is reported on
-// standard error and moved aside (".unreadable"), and the store starts empty.
+// standard error and moved aside (FileIO::moveAside), and the store starts
+// empty.
 //
 // Typed reads convert between numbers as the platform does: a boolean reads
 // as 0 or 1, a number as a boolean when it is not 0, a text by its leading
@@ -55,7 +56,8 @@ public:
     void removeObjectForKey(const std::string& key);
 
     // Writes the file when the store has changed since it was read or last
-    // written; false when writing failed (reported; the store stays dirty).
+    // written; false when writing failed (the store stays dirty; reported
+    // once until a write succeeds again).
     bool synchronize();
 
 private:
@@ -70,6 +72,7 @@ private:
     std::string m_path;
     PropertyList::LeafDictionary m_entries;
     bool m_dirty = false;
+    bool m_writeFailing = false;
 };
 
 } // namespace engine2d

@@ -5,6 +5,8 @@
 #include "engine2d/platform/Report.h"
 #include "framework/sprites/NSDataStream.h"
 
+#include <set>
+
 using namespace engine2d;
 
 namespace {
@@ -24,6 +26,14 @@ CCDictionary*& cache()
 {
     static CCDictionary* dictionary = nullptr;
     return dictionary;
+}
+
+// The names whose file failed to load: every actor of such a name asks
+// again, and the file is neither read nor reported again until the purge.
+std::set<std::string>& failedNames()
+{
+    static std::set<std::string> names;
+    return names;
 }
 
 // Reads a count and checks that the rest of the file can hold that many
@@ -98,10 +108,14 @@ SpriteData* SpriteData::cachedData(const std::string& name)
     if (auto* found = static_cast<SpriteData*>(dictionary->objectForKey(name))) {
         return found;
     }
+    if (failedNames().count(name) != 0) {
+        return nullptr;
+    }
     auto* data = new SpriteData();
     std::string fileName = name + ".sprite";
     if (!data->readFile(CCFileUtils::fullPathFromRelativePath(fileName.c_str()))) {
         data->release();
+        failedNames().insert(name);
         return nullptr;
     }
     dictionary->setObject(data, name);
@@ -115,6 +129,7 @@ void SpriteData::purgeCache()
         cache()->release();
     }
     cache() = nullptr;
+    failedNames().clear();
 }
 
 bool SpriteData::readFile(const char* path)

@@ -60,9 +60,11 @@ public:
 
     // The data of a sprite name (the file name without ".sprite"), read on
     // the first request and kept; null (after one line on standard error)
-    // when the file is missing or malformed.
+    // when the file is missing or malformed, and null without a word for
+    // that name from then on.
     static SpriteData* cachedData(const std::string& name);
-    // Forgets every cached sprite; the next request reads the file again.
+    // Forgets every cached sprite and failure; the next request reads the
+    // file again.
     static void purgeCache();
 
     // Parses a whole stream; false for malformed data.

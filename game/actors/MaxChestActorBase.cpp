@@ -31,6 +31,7 @@
 #include "game/actors/RewardEffectSheets.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
+#include "game/ui/DigitCellSizes.h"
 
 using namespace engine2d;
 
@@ -73,8 +74,8 @@ CCLabelAtlas* amountLabel(int amount)
     char text[16];
     std::snprintf(text, sizeof text, "%d", amount);
     std::string digits = PlaySessionServices::shared().resolveResourceName("prizenum.png");
-    return isPad() ? CCLabelAtlas::labelWithString(text, digits.c_str(), 34, 39, '0')
-                   : CCLabelAtlas::labelWithString(text, digits.c_str(), 24, 24, '0');
+    return CCLabelAtlas::labelWithString(
+        text, digits.c_str(), prizeNumberCharWidth(), prizeNumberCharHeight(), '0');
 }
 
 // Frames of a loaded sheet run forever, delay seconds each.

@@ -16,6 +16,8 @@
 #include "game/actors/FishNetActorBase.h"
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/fish/FishServices.h"
+#include "game/player/PlayerActor.h"
+#include "game/weapons/BulletActor.h"
 
 using namespace engine2d;
 
@@ -23,6 +25,9 @@ namespace {
 
 // The scene kind of the two-player scene.
 constexpr int kTwoPlayerSceneKind = 2;
+
+// Kind indexes a lightning bolt passes through until it has exploded.
+bool boltPassesThrough(int kindIndex) { return kindIndex >= 7 && kindIndex <= 10; }
 
 // Where the coins of a catch fly, by the seat that took the fish.
 CCPoint coinTarget(int seat)
@@ -158,6 +163,102 @@ bool BaseFishActor::collidesWith(BaseActorBase* actor)
     default:
         return false;
     }
+}
+
+bool BaseFishActor::hitByBullet(BaseActorBase* actor)
+{
+    auto* bullet = dynamic_cast<BulletActor*>(actor);
+    // A fish already taken is past every hit, so it pays once.
+    if (!bullet || !m_alive) {
+        return false;
+    }
+    const int kind = bullet->getBulletKind();
+    switch (kind) {
+    case BulletActor::kRayBullet:
+    case BulletActor::kStormBullet:
+    case BulletActor::kHarpoonBullet:
+        if (kind == BulletActor::kStormBullet && !bullet->isFinished()) {
+            if (boltPassesThrough(m_kindIndex)) {
+                return false;
+            }
+            bullet->onHitFish();
+        }
+        die(bullet->getSeat());
+        creditBulletCatch(bullet->getSeat(), kind != BulletActor::kHarpoonBullet,
+            kind == BulletActor::kHarpoonBullet);
+        return true;
+    case BulletActor::kSwirlBullet:
+        startDrift(bullet->getPosition());
+        creditBulletCatch(kMainSeat, false, true);
+        die(m_ownerSeat);
+        return true;
+    default:
+        scare();
+        openNetAt(bullet->getPosition(), bullet->getLevel(), bullet->getSeat(), bullet->getShellKind(),
+            bullet->getFireStamp());
+        bullet->onHitFish();
+        return false;
+    }
+}
+
+void BaseFishActor::creditBulletCatch(int seat, bool chestAndLevel, bool experience)
+{
+    const char* name = definitionName().c_str();
+    if (seat == kMainSeat) {
+        PlayerActorBase* player = PlayerActor::sharedPlayerActor();
+        if (chestAndLevel && m_chestFish) {
+            showChestBurst();
+        }
+        player->addCatchScore(m_score, 0, experience ? 1 : 0, 1);
+        if (chestAndLevel && player->isLevelUpReached()) {
+            player->setLevel(player->getLevel() + 1);
+            FishServices::shared().showLevelUpPrompt();
+        }
+        if (player->getTutorialPlayed()) {
+            noteSharkCatch(player);
+        }
+        player->addCatchedFish(name);
+    } else if (seat == 0 || seat == 1) {
+        PlayerActorBase* player
+            = seat == 1 ? PlayerActor::sharedFightPlayer2() : PlayerActor::sharedFightPlayer1();
+        player->addCatchScore(m_score, 1, experience ? 1 : 0, 0);
+        player->countCatchedFish(name);
+    }
+}
+
+bool BaseFishActor::hitByActor(bool flag, BaseActorBase* actor)
+{
+    if (!m_alive) {
+        return false;
+    }
+    if (auto* bullet = dynamic_cast<BulletActor*>(actor)) {
+        const int kind = bullet->getBulletKind();
+        if (kind == BulletActor::kStormBullet && !bullet->isFinished()) {
+            if (boltPassesThrough(m_kindIndex)) {
+                return false;
+            }
+            bullet->onHitFish();
+        }
+        openPlainNetAt(bullet->getPosition(), bullet->getLevel(), bullet->getShellKind());
+        if (kind == BulletActor::kRayBullet || kind == BulletActor::kStormBullet) {
+            die(m_ownerSeat);
+        } else {
+            bullet->deactivate();
+            scare();
+        }
+        return true;
+    }
+    if (dynamic_cast<FishNetActorBase*>(actor)) {
+        if (!flag || (kindId() == kPufferId && m_scared)) {
+            return false;
+        }
+        die(m_ownerSeat);
+        PlayerActorBase* player = PlayerActor::sharedPlayerActor();
+        player->addExperience(m_score);
+        player->countCatchedFish(definitionName().c_str());
+        return true;
+    }
+    return false;
 }
 
 bool BaseFishActor::tryNetCatch(FishNetActorBase* net)

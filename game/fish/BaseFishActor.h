@@ -32,6 +32,16 @@ public:
     // owner's coin counter and are credited to the owner's scene.
     void awardCatch(bool showEffects) override;
     void onDeathAnimationEnd() override;
+    // A bullet the play session found on the fish: a plain bullet opens its
+    // net here and scares the fish; a laser, a lightning bolt or a harpoon
+    // kills it for the bullet's seat (a bolt that has not yet exploded
+    // explodes on most kinds and passes the small ones); a swirl draws it
+    // into a spiral. True when the fish was taken.
+    bool hitByBullet(BaseActorBase* bullet) override;
+    // The tutorial's hits: any bullet opens a plain net (a laser or a bolt
+    // also kills the fish); a net takes the fish only when the flag says
+    // so, and never an inflated puffer. True when the hit was used.
+    bool hitByActor(bool flag, BaseActorBase* actor) override;
     void drift(float dt) override;
 
     // The touch of a bullet or net that the session found: a bullet is
@@ -48,6 +58,12 @@ public:
     void scare();
 
 protected:
+    // The credit of a fish a bullet took for the seat: the main player's
+    // score (with experience and laser charge when asked), the chest burst
+    // and level-up when asked, the shark rule and the tally; the two-player
+    // seats their score and tally.
+    void creditBulletCatch(int seat, bool chestAndLevel, bool experience);
+
     // A kind's init: the definition name, the sprite, then the kind's values.
     bool initKind(const std::string& definitionName, const FishKind& kind);
 };

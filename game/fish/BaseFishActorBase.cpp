@@ -16,13 +16,13 @@
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
-#include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCAnimation.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrame.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/CCPointExtension.h"
+#include "engine2d/support/InputLimits.h"
 #include "framework/PlaySessionServices.h"
 #include "framework/QNScene.h"
 #include "framework/sprites/QNSprite.h"
@@ -33,6 +33,7 @@
 #include "game/player/PlayerActor.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/settings/GameSetting.h"
+#include "game/ui/DigitCellSizes.h"
 
 using namespace engine2d;
 
@@ -54,6 +55,9 @@ constexpr int kDoubleCoinStage = 2;
 constexpr int kReportedLevels[] = { 3, 5, 8, 12, 17 };
 
 FishServices& services() { return FishServices::shared(); }
+
+// The field was full at the last admission: reported once.
+bool s_fieldFullReported = false;
 
 // The value at an index of a per-kind or per-column list; the fallback,
 // after one line, when the data has no such entry.
@@ -179,6 +183,23 @@ void BaseFishActorBase::activate()
     if (m_sprite) {
         m_sprite->setAnimationEndCallback(nullptr, nullptr);
     }
+}
+
+unsigned int BaseFishActorBase::admitToPlay(QNScene* scene, unsigned int asked)
+{
+    CCArray* fish = scene ? scene->objectsInGroup(kGroup) : nullptr;
+    const size_t inPlay = fish ? fish->count() : 0;
+    const size_t room = inPlay < InputLimits::kMaxFishInPlay ? InputLimits::kMaxFishInPlay - inPlay : 0;
+    if (asked <= room) {
+        s_fieldFullReported = false;
+        return asked;
+    }
+    if (!s_fieldFullReported) {
+        report("the field holds %zu fish; no more are put in play until some leave",
+            InputLimits::kMaxFishInPlay);
+        s_fieldFullReported = true;
+    }
+    return static_cast<unsigned int>(room);
 }
 
 void BaseFishActorBase::startMoving()
@@ -367,7 +388,6 @@ void BaseFishActorBase::capture(FishNetActorBase* net)
         if (player->getTutorialPlayed()) {
             if (m_chestFish) {
                 showChestBurst();
-                services().setChestOrigin(m_chestVariant, getPosition());
             }
             player->addCatchScore(m_score, 0, 1, 1);
             if (player->isLevelUpReached()) {
@@ -375,10 +395,7 @@ void BaseFishActorBase::capture(FishNetActorBase* net)
                 reportLevelReached(player);
                 services().showLevelUpPrompt();
             }
-            if (kindId() == 1) {
-                player->setSpecialCatch(true);
-                player->reportAchievements();
-            }
+            noteSharkCatch(player);
             player->addCatchedFish(name);
         }
     } else if (m_ownerSeat == kFightSeatOne || m_ownerSeat == kFightSeatTwo) {
@@ -401,6 +418,14 @@ void BaseFishActorBase::die(int seat)
         m_sprite->setAnimationEndCallback(callfunc_selector(BaseFishActorBase::onCaptureFinished), this);
     }
     m_alive = false;
+}
+
+void BaseFishActorBase::noteSharkCatch(PlayerActorBase* player)
+{
+    if (kindId() == 1) {
+        player->setSpecialCatch(true);
+        player->reportAchievements();
+    }
 }
 
 CCNode* BaseFishActorBase::mainLayer()
@@ -483,8 +508,8 @@ void BaseFishActorBase::showScorePopup(const CCPoint& at)
     char text[24];
     std::snprintf(text, sizeof text, "%d", m_score * PlaySessionServices::shared().stageCoinMultiplier());
     const std::string digits = PlaySessionServices::shared().resolveResourceName("prizenum.png");
-    CCLabelAtlas* label = isPad() ? CCLabelAtlas::labelWithString(text, digits.c_str(), 34, 39, '0')
-                                  : CCLabelAtlas::labelWithString(text, digits.c_str(), 24, 24, '0');
+    CCLabelAtlas* label = CCLabelAtlas::labelWithString(
+        text, digits.c_str(), prizeNumberCharWidth(), prizeNumberCharHeight(), '0');
     const std::string signName = PlaySessionServices::shared().resolveResourceName("prizesign1.png");
     CCSprite* sign = frameNamed(signName) ? CCSprite::spriteWithSpriteFrameName(signName.c_str())
                                           : CCSprite::spriteWithFile(signName.c_str());

@@ -35,6 +35,7 @@ class CCObject;
 } // namespace engine2d
 
 class FishNetActorBase;
+class PlayerActorBase;
 
 class BaseFishActorBase : public BaseActor {
 public:
@@ -70,6 +71,10 @@ public:
     // Alive, hittable, swimming, calm, owned by the main player, no poison
     // net, hit points from the chest-fish table.
     void activate() override;
+    // How many of the fish asked for the scene's field takes: the field
+    // holds so many fish at once. Fewer is reported once, until the field
+    // has room again.
+    static unsigned int admitToPlay(QNScene* scene, unsigned int asked);
     // Starts the fish's entry: from the formation place in a formation phase
     // of new-path mode, else from the side of its path.
     virtual void startMoving();
@@ -230,6 +235,9 @@ protected:
     void setKindIndex(int index) { m_kindIndex = index; }
     // The death of a fish taken by a seat: animation, owner, the end callback.
     void die(int seat);
+    // A shark taken by the main player sets its shark flag and reports the
+    // achievements.
+    void noteSharkCatch(PlayerActorBase* player);
     // The entry's first steps: worth, expectation, arc angles, calm speed.
     void prepareEntry();
     // Heads away from the target point.

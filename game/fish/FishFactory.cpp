@@ -97,7 +97,7 @@ int FishFactory::advance(float dt)
     CCArray* tracks = m_wave->shipArray;
     const int count = static_cast<int>(tracks->count());
     if (m_wave->isSingle) {
-        if (m_nextTrack < count) {
+        if (m_nextTrack < count && BaseFishActorBase::admitToPlay(m_scene, 1) == 1) {
             spawnTrackFish(static_cast<ActorTrackData*>(tracks->objectAtIndex(m_nextTrack)), m_scene);
         }
         if (++m_nextTrack < count) {
@@ -105,13 +105,14 @@ int FishFactory::advance(float dt)
         }
         m_nextTrack = 0;
     } else {
-        FishGroupInfoData* group = nullptr;
-        if (count >= 2) {
-            group = FishGroupInfoDataManager::sharedManager()->createGroupInfo(
-                static_cast<ActorTrackData*>(tracks->objectAtIndex(0))->actorName, count);
-        }
         QNScene* scene = currentScene();
-        for (int i = 0; i < count; ++i) {
+        const int admitted = static_cast<int>(BaseFishActorBase::admitToPlay(scene, count));
+        FishGroupInfoData* group = nullptr;
+        if (admitted >= 2) {
+            group = FishGroupInfoDataManager::sharedManager()->createGroupInfo(
+                static_cast<ActorTrackData*>(tracks->objectAtIndex(0))->actorName, admitted);
+        }
+        for (int i = 0; i < admitted; ++i) {
             BaseFishActorBase* fish
                 = spawnTrackFish(static_cast<ActorTrackData*>(tracks->objectAtIndex(i)), scene);
             if (fish && group) {

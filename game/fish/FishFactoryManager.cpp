@@ -7,11 +7,14 @@
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/support/InputLimits.h"
 #include "framework/QNGameController.h"
 #include "framework/QNScene.h"
 #include "framework/actors/BaseActorBase.h"
 #include "game/GameRandom.h"
+#include "game/fish/BaseFishActorBase.h"
 #include "game/fish/FishFactory.h"
+#include "game/fish/FishGroupInfoData.h"
 #include "game/fish/ScreenWaveData.h"
 #include "game/fish/ShipPerWaveData.h"
 #include "game/fish/TrackDataReader.h"
@@ -42,6 +45,9 @@ void FishFactoryManager::purgeSharedFishFactoryManager()
         s_sharedManager->release();
         s_sharedManager = nullptr;
     }
+    // The group records of the waves go with them; a fish still in play
+    // keeps its own record.
+    FishGroupInfoDataManager::purgeSharedManager();
 }
 
 void FishFactoryManager::forgetScene(QNScene* scene)
@@ -125,11 +131,17 @@ void FishFactoryManager::updatePhase(float dt)
     m_phaseEnded = true;
     PlayerActor::sharedPlayerActor()->setFormationPhase(false);
     // Every fish leaves play through its own deactivation, which takes it
-    // off the scene and gives it back to its pool.
+    // off the scene and gives it back to its pool. A fish still in its death
+    // animation has been caught: it ends that death at once, so that its
+    // catch pays before it goes.
     if (scene) {
         CCArray* fish = scene->objectsInGroup(kFishGroup);
         for (unsigned int i = 0; fish && i < fish->count(); ++i) {
-            if (auto* actor = dynamic_cast<BaseActorBase*>(fish->objectAtIndex(i))) {
+            auto* actor = dynamic_cast<BaseActorBase*>(fish->objectAtIndex(i));
+            auto* dying = dynamic_cast<BaseFishActorBase*>(actor);
+            if (dying && !dying->isAlive()) {
+                dying->onCaptureFinished();
+            } else if (actor) {
                 actor->deactivate();
             }
         }
@@ -168,7 +180,9 @@ bool FishFactoryManager::readLibrary(const std::string& name)
     CCArray* waves = readArray(library, "shipTrack");
     CCArray* screens = readArray(library, "screenData");
     const bool found = waves && screens;
-    if (found) {
+    // A library past the caps is refused whole: its phase plays nothing.
+    if (found && InputLimits::withinLimit(waves->count(), InputLimits::kMaxLibraryWaves, "waves", name)
+        && InputLimits::withinLimit(screens->count(), InputLimits::kMaxLibraryWaves, "screens", name)) {
         for (unsigned int i = 0; i < waves->count(); ++i) {
             auto* wave = new ShipPerWaveData();
             wave->initWithDictionary(dictionaryAt(waves, i));

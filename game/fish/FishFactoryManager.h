@@ -20,6 +20,7 @@ class ScreenWaveUnitData;
 class FishFactoryManager : public engine2d::CCObject {
 public:
     static FishFactoryManager* sharedFishFactoryManager();
+    // Also purges the group records of the formation waves.
     static void purgeSharedFishFactoryManager();
     // Called by a scene as it goes: neither the shared manager, if any, nor
     // its factories place fish in it any more.

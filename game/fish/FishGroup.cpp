@@ -49,11 +49,13 @@ void logPrizeGroup(int track)
     AnalyticsPort::shared().logEvent(event, {});
 }
 
-// The members of a path's "Offset" with their class taken from the pool.
-template <typename Place> void forEachMember(CCDictionary* path, Place place)
+// The members of a path's "Offset" with their class taken from the pool,
+// as many as the scene's field takes.
+template <typename Place> void forEachMember(QNScene* scene, CCDictionary* path, Place place)
 {
     CCArray* members = readArray(path, "Offset");
-    for (unsigned int i = 0; members && i < members->count(); ++i) {
+    const unsigned int admitted = members ? BaseFishActorBase::admitToPlay(scene, members->count()) : 0;
+    for (unsigned int i = 0; i < admitted; ++i) {
         CCDictionary* member = dictionaryAt(members, i);
         auto* className = member ? dynamic_cast<CCString*>(member->objectForKey("actorname")) : nullptr;
         if (className) {
@@ -135,7 +137,7 @@ CCPoint FishGroup::edgeEntry(BaseFishActorBase* fish, const CCPoint& entry, floa
 void FishGroup::createTrackGroup(int track)
 {
     CCDictionary* path = pathOf(track, 1);
-    forEachMember(path, [&](CCDictionary* member, const char* className) {
+    forEachMember(m_scene, path, [&](CCDictionary* member, const char* className) {
         BaseFishActorBase* fish = takeFish(className);
         if (!fish) {
             return;
@@ -164,7 +166,7 @@ void FishGroup::placeCentred(int track)
 {
     CCDictionary* path = pathOf(track, 1);
     const CCPoint centre = VisibleRect::center();
-    forEachMember(path, [&](CCDictionary* member, const char* className) {
+    forEachMember(m_scene, path, [&](CCDictionary* member, const char* className) {
         BaseFishActorBase* fish = takeFish(className);
         if (!fish) {
             return;
@@ -209,7 +211,7 @@ void FishGroup::createPrizeGroup(bool secondCall)
         m_rememberedPrizeTrack = drawn;
     }
     CCDictionary* path = pathOf(track, 1);
-    forEachMember(path, [&](CCDictionary* member, const char* className) {
+    forEachMember(m_scene, path, [&](CCDictionary* member, const char* className) {
         BaseFishActorBase* fish = takeFish(className);
         if (!fish) {
             return;

@@ -175,7 +175,8 @@ void FishGroupBase::spawnPath(int pathNumber, int fishIndex, const CCPoint& entr
     const std::string name = fishNameAt(fishIndex);
     CCDictionary* path = pathOf(sizeClassOf(name), pathNumber);
     CCArray* members = readArray(path, "Offset");
-    for (unsigned int i = 0; members && i < members->count(); ++i) {
+    const unsigned int admitted = members ? BaseFishActorBase::admitToPlay(m_scene, members->count()) : 0;
+    for (unsigned int i = 0; i < admitted; ++i) {
         const CCPoint offset = readPoint(dictionaryAt(members, i), "offset");
         BaseFishActorBase* fish = createFishActorWithName(name, entry, path, offset, nextSpawnSerial());
         if (fish && m_scene) {
@@ -193,7 +194,9 @@ int FishGroupBase::colourVariantOf(const std::string& name)
     for (unsigned int i = 0; m_chestTable && i < m_chestTable->count(); ++i) {
         CCDictionary* row = dictionaryAt(m_chestTable, i);
         auto* fishName = row ? dynamic_cast<CCString*>(row->objectForKey("FishName")) : nullptr;
-        if (!fishName || name != fishName->getCString() || !readBool(row, "isColor")) {
+        // The chest table writes its flag as text ("true"), unlike the track files.
+        auto* colour = row ? dynamic_cast<CCString*>(row->objectForKey("isColor")) : nullptr;
+        if (!fishName || name != fishName->getCString() || !colour || !colour->boolValue()) {
             continue;
         }
         if (GameRandom::next() % 100 < readInt(row, "ColorRandom")) {

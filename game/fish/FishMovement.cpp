@@ -400,7 +400,11 @@ void FishMovement::trackStep(float dt)
             nextCompositePart();
             break;
         default:
-            break;
+            // Nothing would ever end such a track: the fish would stay
+            // until the phase ends.
+            report("fish track has the unknown type %d; the fish leaves play", moveType);
+            remove();
+            return;
         }
     }
     checkPathEnd();
@@ -499,12 +503,9 @@ int FishMovement::animationForPartChange(int /*previousAction*/, int /*action*/)
 void FishMovement::nextCompositePart()
 {
     auto* path = m_track ? dynamic_cast<MoveDataCompages*>(m_track->moveData) : nullptr;
-    if (!path) {
-        return;
-    }
     // A part of another kind than straight or Bezier carries nothing to
     // follow: it is passed over.
-    while (partIndex < static_cast<int>(path->parts->count())) {
+    while (path && partIndex < static_cast<int>(path->parts->count())) {
         auto* unit = static_cast<CompagesDataUnit*>(path->parts->objectAtIndex(partIndex));
         if (!unit->moveData) {
             ++partIndex;
@@ -520,6 +521,9 @@ void FishMovement::nextCompositePart()
         ++partIndex;
         return;
     }
+    // Nothing left to follow would park the fish until the phase ends.
+    report("fish track is a composite path with no part left to follow; the fish leaves play");
+    remove();
 }
 
 CCPoint FishMovement::curvePoint(const MoveDataBezier& path, float t)

@@ -2,6 +2,7 @@
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
+#include "engine2d/support/InputLimits.h"
 #include "game/fish/TrackDataReader.h"
 
 using namespace engine2d;
@@ -24,7 +25,9 @@ ScreenWaveData::~ScreenWaveData() { unitArray->release(); }
 ScreenWaveData* ScreenWaveData::initWithDictionary(CCDictionary* dictionary)
 {
     unitArray->removeAllObjects();
-    if (CCArray* units = readArray(dictionary, "unitArray")) {
+    CCArray* units = readArray(dictionary, "unitArray");
+    using InputLimits::withinLimit;
+    if (units && withinLimit(units->count(), InputLimits::kMaxLibraryWaves, "units", "formation screen")) {
         for (unsigned int i = 0; i < units->count(); ++i) {
             auto* unit = new ScreenWaveUnitData();
             unit->initWithDictionary(dictionaryAt(units, i));

@@ -36,7 +36,8 @@ float readFloat(CCDictionary* dictionary, const char* key, float fallback)
 bool readBool(CCDictionary* dictionary, const char* key, bool fallback)
 {
     CCString* text = leaf(dictionary, key);
-    return text ? text->boolValue() : fallback;
+    // Track files write their flags as integers: "true" is no number, so false.
+    return text ? text->intValue() != 0 : fallback;
 }
 
 CCPoint pointFromObject(CCObject* object)

@@ -19,7 +19,8 @@ namespace TrackDataReader {
 
 int readInt(engine2d::CCDictionary* dictionary, const char* key, int fallback = 0);
 float readFloat(engine2d::CCDictionary* dictionary, const char* key, float fallback = 0.0f);
-// "0", "" and "false" are false; "1" and any other number are true.
+// A flag written as an integer: "1" and any other non-zero number are true;
+// "0", "" and text that is no number ("true" among them) are false.
 bool readBool(engine2d::CCDictionary* dictionary, const char* key, bool fallback = false);
 // A "{x,y}" text; non-finite coordinates read as 0.
 engine2d::CCPoint readPoint(engine2d::CCDictionary* dictionary, const char* key);

@@ -41,9 +41,16 @@ bool CorrinDBManager::openStore()
     if (m_store.isOpen()) {
         return true;
     }
-    return m_store.open(
-               engine2d::AppFolders::documents() + "/Corrin.sqlite", PlayerEntityManager::prepareTable)
-        == RecordStore::OpenResult::Opened;
+    RecordStore::OpenResult result
+        = m_store.open(engine2d::AppFolders::documents() + "/Corrin.sqlite", PlayerEntityManager::prepareTable);
+    m_cannotSave = result == RecordStore::OpenResult::Failed;
+    if (m_cannotSave && !m_toldCannotSave) {
+        m_toldCannotSave = true;
+        engine2d::report("progress cannot be saved: the record store %s cannot be opened (%s); "
+                         "playing as a new player",
+            m_store.path().c_str(), m_store.lastError().c_str());
+    }
+    return result == RecordStore::OpenResult::Opened;
 }
 
 RecordStore* CorrinDBManager::managedObjectContext()

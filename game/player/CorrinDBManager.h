@@ -20,6 +20,10 @@ public:
     // now. Called once per load or save, never per statement, so a store
     // held by another process is tried again at the next one.
     bool openStore();
+    // The last try found that no store can be made or opened where it
+    // belongs (an unwritable home, say): nothing can be saved. Said once, in
+    // one line, however often it is tried.
+    bool cannotSave() const { return m_cannotSave; }
     // The store, open or not (statements on a closed store fail quietly).
     RecordStore& store() { return m_store; }
     // The open store with a transaction under way, to which every change of
@@ -41,6 +45,8 @@ private:
     CorrinDBManager();
 
     bool m_newGame = false;
+    bool m_cannotSave = false;
+    bool m_toldCannotSave = false;
     RecordStore m_store;
     std::string m_deviceIdentifier;
 };

@@ -1,5 +1,6 @@
 #include "game/player/PlayerEntity_ios.h"
 
+#include "engine2d/cocoa/CCDate.h"
 #include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerEntityManager.h"
 #include "game/settings/SettingsAPI.h"
@@ -32,22 +33,30 @@ PlayerEntity_ios::PlayerEntity_ios() { load(); }
 
 bool PlayerEntity_ios::load()
 {
+    CorrinDBManager* manager = CorrinDBManager::sharedManager();
+    bool opened = manager->openStore();
+    // No store can be made here (an unwritable home): the game is played by
+    // a new player rather than one with nothing, and the run is played as a
+    // writable home would play it.
+    m_unsaved = !opened && manager->cannotSave();
+    if (m_unsaved) {
+        m_record = PlayerRecord::newPlayer(engine2d::CCDate::create()->getTime());
+    }
     for (const PlayerRecord::Field& field : PlayerRecord::fields()) {
         if (field.place == Place::Setting) {
             m_record.setText(field.name, readStringSetting(field.name));
         }
     }
-
-    CorrinDBManager* manager = CorrinDBManager::sharedManager();
-    m_read = manager->openStore()
-        && PlayerEntityManager::fetchRecord(manager->store(), manager->deviceIdentifier(), m_record)
-            != PlayerEntityManager::Fetch::Failed;
+    m_read = m_unsaved
+        || (opened
+            && PlayerEntityManager::fetchRecord(manager->store(), manager->deviceIdentifier(), m_record)
+                != PlayerEntityManager::Fetch::Failed);
     return m_read;
 }
 
 bool PlayerEntity_ios::save()
 {
-    if (!m_read) {
+    if (!m_read || m_unsaved) {
         return false;
     }
     CorrinDBManager* manager = CorrinDBManager::sharedManager();

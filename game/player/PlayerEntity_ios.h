@@ -16,6 +16,8 @@ public:
 
     // Store -> mirror. False when the store could not be read; with no record
     // for this install the mirror keeps its defaults and counts as read.
+    // Where no store can be made at all, the mirror holds a new player's
+    // values and counts as read, but saves nothing.
     bool load();
     // Mirror -> store, in one transaction together with the changes of the
     // store's other records, then the flag lists into the user defaults;
@@ -30,4 +32,5 @@ public:
 private:
     PlayerRecord m_record;
     bool m_read = false;
+    bool m_unsaved = false;
 };

@@ -228,17 +228,17 @@ RecordStore::OpenResult RecordStore::open(
         return OpenResult::Busy;
     }
     if (!isCorruption(code)) {
-        engine2d::report(
-            "record store %s cannot be opened (%s); it is left as it is", path.c_str(), reason.c_str());
+        m_lastError = reason;
         return OpenResult::Failed;
     }
     engine2d::report("record store %s cannot be read; it is moved aside and a new one made", path.c_str());
     moveAside();
-    if (openFile(prepare) == SQLITE_OK) {
+    code = openFile(prepare);
+    if (code == SQLITE_OK) {
         return OpenResult::Opened;
     }
+    m_lastError = sqlite3_errstr(code);
     close();
-    engine2d::report("record store %s cannot be made", path.c_str());
     return OpenResult::Failed;
 }
 

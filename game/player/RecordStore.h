@@ -69,8 +69,9 @@ public:
     RecordStore& operator=(const RecordStore&) = delete;
 
     // Opens (or makes) the store and runs prepare (the tables and their
-    // migration) on it. Busy: another process holds the file; Failed: not
-    // even a fresh store could be made there, or the file cannot be opened.
+    // migration) on it. Busy: another process holds the file (reported);
+    // Failed: not even a fresh store could be made there, or the file cannot
+    // be opened; lastError says why and the caller reports it.
     OpenResult open(const std::string& path, const std::function<bool(RecordStore&)>& prepare);
     void close();
     bool isOpen() const { return m_db != nullptr; }

@@ -3,6 +3,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/particle_nodes/CCParticleSystem.h"
 #include "game/actors/FishNetActorBase.h"
+#include "game/fish/FishGroup.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/weapons/CreateGameObject.h"
 
@@ -61,3 +62,5 @@ FishNetActorBase* GameSceneFishServices::spawnPoisonNet(const CCPoint& at)
     scene->addObject(net);
     return net;
 }
+
+void GameSceneFishServices::fishLeftPlay(BaseFishActorBase* fish) { FishGroup::fishLeftPlay(fish); }

@@ -1,7 +1,7 @@
 // What the fish get from the game scene while one exists: its lower HUD
 // layer for the effects that follow them, its formation flag, and the nets
 // of the net and particle factory, the poison net of a poisoned fish
-// included.
+// included; the fish groups hear of every fish that leaves play.
 #pragma once
 
 #include "game/fish/FishServices.h"
@@ -15,4 +15,6 @@ public:
     engine2d::CCNode* createNetParticle(FishNetActorBase* net) override;
     // An invisible net that catches again after every loop, in the scene.
     FishNetActorBase* spawnPoisonNet(const engine2d::CCPoint& at) override;
+    // The fish groups stop counting the fish (the golden group's count).
+    void fishLeftPlay(BaseFishActorBase* fish) override;
 };

@@ -1,7 +1,7 @@
 #include "game/settings/GamePreferenceBaseObjc.h"
 
 #include "audio/platform/CDAudioManager.h"
-#include "audio/platform/SimpleAudioEngine.h"
+#include "audio/platform/PlatformAudioEngine.h"
 #include "engine2d/platform/CCApplication.h"
 #include "game/settings/MusicServices.h"
 #include "game/settings/SettingsAPI.h"
@@ -62,7 +62,12 @@ void GamePreferenceBaseObjc::updateSoftPref()
 
 void GamePreferenceBaseObjc::playBackgroundMusicFile(const std::string& file, bool loop)
 {
-    engine2d::audio::SimpleAudioEngine* engine = engine2d::audio::SimpleAudioEngine::sharedEngine();
+    // One background music at a time: the player's own stops when the game's
+    // is chosen again, or nothing (the music switch included) would stop it.
+    if (m_rootViewController) {
+        m_rootViewController->pause();
+    }
+    engine2d::audio::PlatformAudioEngine* engine = engine2d::audio::PlatformAudioEngine::sharedEngine();
     engine->setMute(false);
     engine->audioManager()->setMode(engine2d::audio::kAMM_FxPlusMusic);
     engine->playBackgroundMusic(file, loop);
@@ -135,7 +140,7 @@ void GamePreferenceBaseObjc::playTM33()
 
 void GamePreferenceBaseObjc::pauseAll()
 {
-    engine2d::audio::SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+    engine2d::audio::PlatformAudioEngine::sharedEngine()->pauseBackgroundMusic();
     if (m_rootViewController) {
         m_rootViewController->pause();
     }
@@ -146,7 +151,7 @@ void GamePreferenceBaseObjc::pausePlayMusic()
     if (m_currentMusicType == kUserMusic) {
         currentRootViewController()->pause();
     } else {
-        engine2d::audio::SimpleAudioEngine::sharedEngine()->pauseBackgroundMusic();
+        engine2d::audio::PlatformAudioEngine::sharedEngine()->pauseBackgroundMusic();
     }
     m_playingBackgroundMusic = false;
     refreshCurrentMusicState();
@@ -160,7 +165,7 @@ void GamePreferenceBaseObjc::resumePlayMusic()
     if (m_currentMusicType == kUserMusic) {
         currentRootViewController()->play();
     } else {
-        engine2d::audio::SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+        engine2d::audio::PlatformAudioEngine::sharedEngine()->resumeBackgroundMusic();
     }
     m_playingBackgroundMusic = true;
     refreshCurrentMusicState();

@@ -93,6 +93,35 @@ bad-snapshot)
   expect 1 "cannot write the snapshot to $work/keep.png: it is read-only" \
     --headless --frames 2 --snapshot "$work/keep.png"
   [ "$(cat "$work/keep.png")" = precious ] || fail "the read-only snapshot file was changed"
+  # The next option is not a file name.
+  expect 2 "--snapshot needs a value, not the option '--headless'" --frames 1 --snapshot --headless
+  expect 2 "--touch-script needs a value, not the option '--frames'" --headless --touch-script --frames 1
+  ;;
+bad-bundle)
+  # Without its resources the run stops at once, naming the folder.
+  mkdir -p "$work/empty"
+  VELORIN_BUNDLE="$work/none" expect 1 "resource bundle $work/none: no such folder" --headless --frames 1
+  VELORIN_BUNDLE="$work/empty" expect 1 "resource bundle $work/empty: not a resource bundle" --headless --frames 1
+  ;;
+muted)
+  # No sound device (ALSA with no device configured): the sound libraries
+  # print nothing of their own, and one line of the game's says it runs muted.
+  : >"$work/alsa.conf"
+  ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH="$work/alsa.conf" expect 0 '^frames: 3$' --headless --frames 3 --stage 1
+  [ "$(grep -c 'runs muted' "$work/err")" -eq 1 ] || fail "not one line saying the game runs muted"
+  if grep -v '^velorin: ' "$work/err" | grep -q .; then fail "lines that are not the game's own"; fi
+  ;;
+unwritable-home)
+  # A home that cannot be made, even by root (a file stands where a folder
+  # of it would be): one line says progress cannot be saved, the player
+  # starts as a new one, and the seed plays as in a writable home.
+  : >"$work/file"
+  VELORIN_HOME="$work/file/home" expect 0 '^state: scene=1 coins=200 ' \
+    --headless --frames 600 --seed 5 --stage 1 --summary
+  [ "$(grep -c 'progress cannot be saved' "$work/err")" -eq 1 ] || fail "not one line saying progress cannot be saved"
+  unwritable=$(grep '^state:' "$work/out")
+  expect 0 '^state:' --headless --frames 600 --seed 5 --stage 1 --summary
+  [ "$(grep '^state:' "$work/out")" = "$unwritable" ] || fail "the seed plays otherwise in a writable home"
   ;;
 seed-summary)
   for value in 4294967296 -1 12x ''; do

@@ -4,6 +4,7 @@
 // sounds, bitmap fonts, particle effects and layouts; and the same bytes on
 // every run.
 #include "assets/bundle/Bundle.h"
+#include "assets/bundle/Sheets.h"
 #include "analytics/CGameDataManager.h"
 #include "analytics/JsonParse.h"
 #include "engine2d/CCDirector.h"
@@ -38,8 +39,11 @@
 #include <json/json.h>
 #include <sndfile.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -129,6 +133,30 @@ TEST_F(BundleTest, RefusesAFolderItDidNotMake)
     std::string problem;
     EXPECT_FALSE(assets::makeBundle(other.path(), problem));
     EXPECT_TRUE(fs::exists(other.path() + "/notes.txt")) << "a folder the tool did not make is left alone";
+}
+
+TEST_F(BundleTest, APictureWithoutADrawingOfItsOwnStopsTheRunByName)
+{
+    // No name falls back to a stand-in: an unknown one has no drawing, and
+    // each way of writing pictures refuses it, naming it.
+    const assets::Picture unknown = assets::interfacePicture("ui_no_such_frame_07.png", 40, 40);
+    EXPECT_FALSE(unknown.draw) << "an unknown name was given a drawing";
+    const std::vector<std::pair<const char*, std::function<void(assets::Output&)>>> writers = {
+        { "image", [&](assets::Output& out) { assets::writeImage(out, unknown); } },
+        { "plain image", [&](assets::Output& out) { assets::writePlainImage(out, unknown); } },
+        { "sheet",
+            [&](assets::Output& out) {
+                assets::writeSheet(out, "test_sheet", { assets::interfacePicture("ui_button_17.png", 40, 20), unknown });
+            } },
+    };
+    for (const auto& [what, write] : writers) {
+        velorin_test::TempBundle folder;
+        assets::Output out(folder.path());
+        write(out);
+        EXPECT_FALSE(out.ok()) << what;
+        EXPECT_NE(out.problem().find("ui_no_such_frame_07.png"), std::string::npos) << what << ": " << out.problem();
+        EXPECT_TRUE(fs::is_empty(folder.path())) << what << " wrote a file for a picture it could not draw";
+    }
 }
 
 TEST_F(BundleTest, SheetsLoadThroughTheFrameCacheOnEveryRetinaDevice)
@@ -238,6 +266,75 @@ TEST_F(BundleTest, ImagesResolveToTheDevicesArt)
             const std::string path = CCFileUtils::fullPathFromRelativePath(image);
             EXPECT_NE(path.find(device.tablet ? "-ipadhd." : "-hd."), std::string::npos) << image;
             EXPECT_TRUE(fs::exists(path)) << image;
+        }
+    }
+}
+
+ImageCodec::Picture decodedImage(const std::string& path)
+{
+    const std::string bytes = contents(path);
+    ImageCodec::Picture picture;
+    EXPECT_TRUE(ImageCodec::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), picture))
+        << path;
+    return picture;
+}
+
+TEST_F(BundleTest, StageBackdropsFillTheScreenOfEveryDevice)
+{
+    // Backdrops are drawn unscaled from the lower-left corner: each device's
+    // art must cover its whole screen (standard density halves these).
+    const struct {
+        DeviceProfile device;
+        int width, height;
+    } screens[] = { { { false, 2.0f }, 960, 640 }, { { true, 2.0f }, 2048, 1536 } };
+    const char* backdrops[] = { "bj01_01.png", "bj02_01.png", "bj03_01.png", "bgblur01_01.png",
+        "bgblur02_01.png", "bgblur03_01.png", "bgblur01_03.png", "Default-Landscape.png",
+        "ui_background_normal.png" };
+    for (const auto& screen : screens) {
+        setDeviceProfile(screen.device);
+        for (const char* name : backdrops) {
+            const ImageCodec::Picture picture
+                = decodedImage(CCFileUtils::fullPathFromRelativePath(name));
+            EXPECT_EQ(picture.width, screen.width) << name;
+            EXPECT_EQ(picture.height, screen.height) << name;
+            if (picture.rgba.empty()) {
+                continue;
+            }
+            for (const auto& [x, y] : { std::pair { 0, 0 }, std::pair { picture.width - 1, 0 },
+                     std::pair { 0, picture.height - 1 }, std::pair { picture.width - 1, picture.height - 1 } }) {
+                EXPECT_EQ(picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3], 255)
+                    << name << " leaves the screen's corner " << x << "," << y << " uncovered";
+            }
+        }
+    }
+}
+
+TEST_F(BundleTest, EachStageHasASeaOfItsOwn)
+{
+    // The mean colour of each stage's backdrop: three different seas, not
+    // one picture under three names.
+    std::vector<std::array<double, 3>> means;
+    for (const char* name : { "bj01_01-hd.png", "bj02_01-hd.png", "bj03_01-hd.png" }) {
+        const ImageCodec::Picture picture = decodedImage(built + "/" + name);
+        std::array<double, 3> mean {};
+        const std::size_t pixels = picture.rgba.size() / 4;
+        for (std::size_t i = 0; i < pixels; ++i) {
+            for (int c = 0; c < 3; ++c) {
+                mean[static_cast<std::size_t>(c)] += picture.rgba[i * 4 + static_cast<std::size_t>(c)];
+            }
+        }
+        for (double& channel : mean) {
+            channel /= std::max<std::size_t>(1, pixels);
+        }
+        means.push_back(mean);
+    }
+    for (std::size_t a = 0; a < means.size(); ++a) {
+        for (std::size_t b = a + 1; b < means.size(); ++b) {
+            double distance = 0;
+            for (int c = 0; c < 3; ++c) {
+                distance += std::fabs(means[a][static_cast<std::size_t>(c)] - means[b][static_cast<std::size_t>(c)]);
+            }
+            EXPECT_GT(distance, 30) << "stages " << a + 1 << " and " << b + 1 << " look alike";
         }
     }
 }

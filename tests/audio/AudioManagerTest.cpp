@@ -2,7 +2,7 @@
 #include "audio/platform/AudioSession.h"
 #include "audio/platform/CDAudioManager.h"
 #include "audio/platform/CDSoundEngine.h"
-#include "audio/platform/SimpleAudioEngine.h"
+#include "audio/platform/PlatformAudioEngine.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "tests/audio/AudioTest.h"
@@ -32,7 +32,7 @@ TEST_F(AudioTest, FacadeClampsVolumes)
         facade->setBackgroundMusicVolume(c.given);
         EXPECT_FLOAT_EQ(facade->getBackgroundMusicVolume(), c.set) << c.given;
         facade->setEffectsVolume(c.given);
-        EXPECT_FLOAT_EQ(SimpleAudioEngine::sharedEngine()->effectsVolume(), c.set) << c.given;
+        EXPECT_FLOAT_EQ(PlatformAudioEngine::sharedEngine()->effectsVolume(), c.set) << c.given;
     }
 }
 
@@ -46,7 +46,7 @@ TEST_F(AudioTest, FacadePlaysEffectsAndMuteChangesOnlyOnChange)
     EXPECT_NE(first, engine2d::SimpleAudioEngine::kNothingPlayed);
     EXPECT_EQ(facade->playEffect("no_such_effect.wav"), engine2d::SimpleAudioEngine::kNothingPlayed);
 
-    SimpleAudioEngine* platform = SimpleAudioEngine::sharedEngine();
+    PlatformAudioEngine* platform = PlatformAudioEngine::sharedEngine();
     platform->setMute(true);
     EXPECT_TRUE(manager()->mute());
     // Changed underneath; the same value again must not reach the manager.
@@ -199,7 +199,7 @@ TEST_F(InterruptionTest, RecoveryRetriesOnTheSchedulerWithoutBlocking)
     EXPECT_FALSE(manager()->audioSessionActive());
     // The effects have their context back at once.
     EXPECT_EQ(alcGetCurrentContext(), manager()->soundEngine()->openALContext());
-    EXPECT_NE(SimpleAudioEngine::sharedEngine()->playEffect(effect, false), kNoFreeSource);
+    EXPECT_NE(PlatformAudioEngine::sharedEngine()->playEffect(effect, false), kNoFreeSource);
 
     const float dt = 1.0f / 60.0f;
     while (clock < 8.0f) {
@@ -230,7 +230,7 @@ TEST_F(InterruptionTest, RecoveryGivesUpAfterTenRetries)
 TEST_F(InterruptionTest, EndWithoutResumeFlagsLeavesTheSessionInactiveUntilAPlayFails)
 {
     const std::string effect = clip("after.wav");
-    SimpleAudioEngine::sharedEngine()->preloadEffect(effect);
+    PlatformAudioEngine::sharedEngine()->preloadEffect(effect);
     manager()->audioSessionSetActive(true);
     AudioSession::sharedInstance().beginInterruption();
     AudioSession::sharedInstance().endInterruption(0);
@@ -239,10 +239,10 @@ TEST_F(InterruptionTest, EndWithoutResumeFlagsLeavesTheSessionInactiveUntilAPlay
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
 
     // A play without a context brings the audio back; the next one plays.
-    EXPECT_EQ(SimpleAudioEngine::sharedEngine()->playEffect(effect, false), kNoFreeSource);
+    EXPECT_EQ(PlatformAudioEngine::sharedEngine()->playEffect(effect, false), kNoFreeSource);
     EXPECT_FALSE(manager()->interrupted());
     EXPECT_TRUE(manager()->audioSessionActive());
-    EXPECT_NE(SimpleAudioEngine::sharedEngine()->playEffect(effect, false), kNoFreeSource);
+    EXPECT_NE(PlatformAudioEngine::sharedEngine()->playEffect(effect, false), kNoFreeSource);
 }
 
 TEST_F(InterruptionTest, MusicPausedByAnInterruptionResumesOnlyWhenTheModeAllows)

@@ -3,7 +3,7 @@
 #include "audio/platform/CDFloatInterpolator.h"
 #include "audio/platform/CDSoundEngine.h"
 #include "audio/platform/CDSoundSource.h"
-#include "audio/platform/SimpleAudioEngine.h"
+#include "audio/platform/PlatformAudioEngine.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(FaderTest, SourceFaderFollowsTheFixedClockAndStopsTheSource)
 {
-    CDSoundSource* source = SimpleAudioEngine::sharedEngine()->soundSourceForFile(
+    CDSoundSource* source = PlatformAudioEngine::sharedEngine()->soundSourceForFile(
         clip("fade.wav", velorin_test::wavPcm16(), 3.0));
     ASSERT_NE(source, nullptr);
     source->setLooping(true);
@@ -104,7 +104,7 @@ TEST_F(FaderTest, SourceFaderFollowsTheFixedClockAndStopsTheSource)
 
 TEST_F(FaderTest, EachFaderMovesItsOwnProperty)
 {
-    CDSoundSource* source = SimpleAudioEngine::sharedEngine()->soundSourceForFile(clip("props.wav"));
+    CDSoundSource* source = PlatformAudioEngine::sharedEngine()->soundSourceForFile(clip("props.wav"));
     ASSERT_NE(source, nullptr);
     CDPropertyModifier* pan = new CDSoundSourcePanner();
     CDPropertyModifier* pitch = new CDSoundSourcePitchBender();

@@ -2,7 +2,7 @@
 #include "audio/platform/CDAudioManager.h"
 #include "audio/platform/CDSoundEngine.h"
 #include "audio/platform/CDSoundSource.h"
-#include "audio/platform/SimpleAudioEngine.h"
+#include "audio/platform/PlatformAudioEngine.h"
 #include "audio/platform/SoundFile.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "tests/audio/AudioTest.h"
@@ -18,7 +18,7 @@ using velorin_test::AudioTest;
 
 namespace {
 
-SimpleAudioEngine* platformEngine() { return SimpleAudioEngine::sharedEngine(); }
+PlatformAudioEngine* platformEngine() { return PlatformAudioEngine::sharedEngine(); }
 
 int countLines(const std::string& text)
 {
@@ -118,6 +118,40 @@ TEST_F(SoundEngineTest, MissingOrCorruptFileIsReportedOnceAndRetriedLater)
         // The failure leaves nothing behind: a good file under the name plays.
         clip(c.name);
         EXPECT_NE(platformEngine()->playEffect(c.name, false), kNothingPlayed);
+    }
+}
+
+// A small compressed file can stand for hours of sound: an effect past the
+// bound on its decoded length is refused, and one just within it plays.
+TEST_F(SoundEngineTest, EffectsPastTheDecodedLengthBoundAreRefused)
+{
+    struct Case {
+        const char* name;
+        int format;
+        double seconds; // of 48 kHz stereo silence; a minute is the bound
+        bool plays;
+    };
+    const Case cases[] = {
+        { "minute.flac", velorin_test::flac(), 60.0, true },
+        { "longer.flac", velorin_test::flac(), 61.0, false },
+        { "longer.wav", velorin_test::wavPcm16(), 61.0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(velorin_test::writeClip(bundle.path() + "/" + c.name, c.format, 2, 48000, c.seconds, 0.0));
+        testing::internal::CaptureStderr();
+        platformEngine()->preloadEffect(c.name);
+        uint32_t id = platformEngine()->playEffect(c.name, false);
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (c.plays) {
+            EXPECT_NE(id, kNothingPlayed);
+            EXPECT_EQ(log, "");
+        } else {
+            EXPECT_EQ(id, kNothingPlayed);
+            EXPECT_EQ(countLines(log), 1) << log;
+            EXPECT_NE(log.find(std::string(c.name) + ": more than 5760000 samples; refused"), std::string::npos)
+                << log;
+        }
     }
 }
 

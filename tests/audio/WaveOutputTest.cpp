@@ -5,7 +5,7 @@
 // device wrote, or what the child said on standard error.
 #include "audio/platform/CDAudioManager.h"
 #include "audio/platform/CDSoundEngine.h"
-#include "audio/platform/SimpleAudioEngine.h"
+#include "audio/platform/PlatformAudioEngine.h"
 #include "tests/support/SoundClips.h"
 #include "tests/support/TempBundle.h"
 
@@ -167,7 +167,7 @@ TEST(WaveOutputChild, RunWithoutDevice)
     }
     using namespace engine2d::audio;
     for (int run = 0; run < 2; ++run) {
-        SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+        PlatformAudioEngine* engine = PlatformAudioEngine::sharedEngine();
         EXPECT_FALSE(engine->soundEngine()->functioning());
         EXPECT_EQ(engine->playEffect("beep.wav", false), kNothingPlayed);
         engine->setEffectsVolume(0.5f);
@@ -176,7 +176,7 @@ TEST(WaveOutputChild, RunWithoutDevice)
         EXPECT_TRUE(engine->isBackgroundMusicPlaying());
         engine->pauseBackgroundMusic();
         EXPECT_FALSE(engine->isBackgroundMusicPlaying());
-        SimpleAudioEngine::end();
+        PlatformAudioEngine::end();
     }
 }
 
@@ -189,7 +189,7 @@ TEST(WaveOutputChild, PlayOneEffect)
         GTEST_SKIP() << "runs as a child of WaveOutput tests";
     }
     using namespace engine2d::audio;
-    SimpleAudioEngine* engine = SimpleAudioEngine::sharedEngine();
+    PlatformAudioEngine* engine = PlatformAudioEngine::sharedEngine();
     ASSERT_TRUE(engine->soundEngine()->functioning());
     if (std::string(mode) == "muted") {
         engine->setMute(true);
@@ -205,7 +205,7 @@ TEST(WaveOutputChild, PlayOneEffect)
         alGetSourcei(source, AL_SOURCE_STATE, &state);
     }
     EXPECT_EQ(state, AL_STOPPED);
-    SimpleAudioEngine::end();
+    PlatformAudioEngine::end();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine2d/platform/AppFolders.h"
+#include "tests/support/TempBundle.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -24,4 +25,18 @@ TEST(AppFolders, BundleFollowsVelorinBundle)
     EXPECT_EQ(folders::bundle(), "/tmp/some-bundle");
     unsetenv("VELORIN_BUNDLE");
     EXPECT_EQ(std::filesystem::path(folders::bundle()).filename(), "bundle");
+}
+
+// Only a folder that make-bundle wrote (it leaves its marker) serves as the
+// bundle.
+TEST(AppFolders, TheBundleMustBeAFolderWithTheMarker)
+{
+    velorin_test::TempBundle bundle;
+    EXPECT_STREQ(folders::bundleProblem(), "not a resource bundle (it holds no .velorin-bundle marker)");
+    bundle.write(folders::kBundleMarker, "made by make-bundle\n");
+    EXPECT_EQ(folders::bundleProblem(), nullptr);
+    setenv("VELORIN_BUNDLE", (bundle.path() + "/missing").c_str(), 1);
+    EXPECT_STREQ(folders::bundleProblem(), "no such folder");
+    setenv("VELORIN_BUNDLE", (bundle.path() + "/" + folders::kBundleMarker).c_str(), 1);
+    EXPECT_STREQ(folders::bundleProblem(), "no such folder");
 }

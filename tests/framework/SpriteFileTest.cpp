@@ -1,6 +1,7 @@
 // The ".sprite" format through the writer and the reader: what is written
 // comes back field by field, and a cut, hostile or missing file is refused
 // with one line on standard error and no data.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -153,6 +154,24 @@ TEST_F(SpriteFileTest, ANameIsReadOnceAndShared)
     ASSERT_NE(first, nullptr);
     std::filesystem::remove(path);
     EXPECT_EQ(SpriteData::cachedData("once"), first);
+}
+
+TEST_F(SpriteFileTest, AFailedNameIsReadAndReportedOnceUntilThePurge)
+{
+    const std::vector<std::uint8_t> whole = assets::encodeSprite(richSprite());
+    bundle.write("flaky.sprite", std::string(whole.begin(), whole.begin() + 20));
+    ::testing::internal::CaptureStderr();
+    for (int actor = 0; actor < 3; ++actor) {
+        EXPECT_EQ(SpriteData::cachedData("flaky"), nullptr) << actor;
+    }
+    // Mended on disk: the failure still holds until the cache is purged.
+    bundle.write("flaky.sprite", text(whole));
+    EXPECT_EQ(SpriteData::cachedData("flaky"), nullptr);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+
+    SpriteData::purgeCache();
+    EXPECT_NE(SpriteData::cachedData("flaky"), nullptr);
 }
 
 TEST_F(SpriteFileTest, EveryTruncationIsRefusedWithOneLine)

@@ -10,4 +10,8 @@ namespace velorin_test {
 // Empty when the file cannot be read.
 std::vector<unsigned char> readFile(const std::string& path);
 
+// The copies of a file that could not be read, moved aside beside it
+// ("<path>.unreadable-<time>"), oldest first.
+std::vector<std::string> asideCopies(const std::string& path);
+
 } // namespace velorin_test

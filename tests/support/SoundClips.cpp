@@ -35,5 +35,6 @@ int wavPcm24() { return SF_FORMAT_WAV | SF_FORMAT_PCM_24; }
 int oggVorbis() { return SF_FORMAT_OGG | SF_FORMAT_VORBIS; }
 int mp3() { return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III; }
 int caf() { return SF_FORMAT_CAF | SF_FORMAT_PCM_16; }
+int flac() { return SF_FORMAT_FLAC | SF_FORMAT_PCM_16; }
 
 } // namespace velorin_test

@@ -16,5 +16,6 @@ int wavPcm24();
 int oggVorbis();
 int mp3();
 int caf();
+int flac();
 
 } // namespace velorin_test

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,9 +42,23 @@ namespace {
 
     // What a property's value must look like: a text (numbers and flags are
     // texts once read), or an array of a fixed number of texts.
-    enum class Kind { Int, Float, Bool, Text, Point, Size, Color3, Color4, Blend };
+    // Two integers have a range: the emitter's mode and the particles one
+    // system draws.
+    enum class Kind {
+        Int,
+        Float,
+        Bool,
+        Text,
+        Point,
+        Size,
+        Color3,
+        Color4,
+        Blend,
+        EmitterMode,
+        ParticleCount
+    };
 
-    const char* kindName(Kind kind)
+    std::string kindName(Kind kind)
     {
         switch (kind) {
         case Kind::Int:
@@ -64,6 +79,10 @@ namespace {
             return "a colour of four numbers";
         case Kind::Blend:
             return "a blend function of two integers";
+        case Kind::EmitterMode:
+            return "an emitter mode, 0 or 1";
+        case Kind::ParticleCount:
+            return "a particle count from 0 to " + std::to_string(CCParticleSystem::kMaxParticles);
         }
         return "";
     }
@@ -106,9 +125,9 @@ namespace {
     const KeyKinds kLabelKeys = { { "opacity", Kind::Int }, { "color", Kind::Color3 },
         { "string", Kind::Text }, { "fontFile", Kind::Text } };
     // Sizes, spins, radii, angles, speeds and accelerations are whole numbers.
-    const KeyKinds kParticleKeys = { { "spriteFile", Kind::Text }, { "emitterMode", Kind::Int },
+    const KeyKinds kParticleKeys = { { "spriteFile", Kind::Text }, { "emitterMode", Kind::EmitterMode },
         { "emissionRate", Kind::Float }, { "duration", Kind::Float }, { "posVar", Kind::Point },
-        { "totalParticles", Kind::Int }, { "life", Kind::Float }, { "lifeVar", Kind::Float },
+        { "totalParticles", Kind::ParticleCount }, { "life", Kind::Float }, { "lifeVar", Kind::Float },
         { "startSize", Kind::Int }, { "startSizeVar", Kind::Int }, { "endSize", Kind::Int },
         { "endSizeVar", Kind::Int }, { "startSpin", Kind::Int }, { "startSpinVar", Kind::Int },
         { "endSpin", Kind::Int }, { "endSpinVar", Kind::Int }, { "startColor", Kind::Color4 },
@@ -143,7 +162,16 @@ namespace {
     {
         const unsigned count = countOf(kind);
         if (count == 0) {
-            return dynamic_cast<CCString*>(value) != nullptr;
+            CCString* text = dynamic_cast<CCString*>(value);
+            if (text && kind == Kind::EmitterMode) {
+                const int mode = text->intValue();
+                return mode == kCCParticleModeGravity || mode == kCCParticleModeRadius;
+            }
+            if (text && kind == Kind::ParticleCount) {
+                const int total = text->intValue();
+                return total >= 0 && static_cast<unsigned int>(total) <= CCParticleSystem::kMaxParticles;
+            }
+            return text != nullptr;
         }
         CCArray* items = dynamic_cast<CCArray*>(value);
         if (!items || items->count() != count) {
@@ -191,25 +219,11 @@ namespace {
         return items && items->count() == count ? items : nullptr;
     }
 
-    // Why the emitter cannot take the layout's values; empty when it can. It
-    // knows two modes, and one system draws a bounded number of particles.
-    std::string checkParticleValues(CCDictionary* properties)
-    {
-        const int mode = CCBReader::readInt(properties, "emitterMode");
-        if (mode != kCCParticleModeGravity && mode != kCCParticleModeRadius) {
-            return "the CCParticleSystem emitter mode " + std::to_string(mode) + " is neither 0 nor 1";
-        }
-        const int total = CCBReader::readInt(properties, "totalParticles");
-        if (total < 0 || static_cast<unsigned int>(total) > CCParticleSystem::kMaxParticles) {
-            return "the CCParticleSystem total of " + std::to_string(total) + " particles is outside 0 to "
-                + std::to_string(CCParticleSystem::kMaxParticles);
-        }
-        return "";
-    }
-
     // Why the node dictionary (and its subtree) cannot be built; empty when
-    // it can. Nodes of unknown classes are not read, so not checked either.
-    std::string checkNode(CCObject* object, size_t depth)
+    // it can. A property of the wrong kind or out of range does not stop the
+    // build: it is noted, and the node keeps its own value. Nodes of unknown
+    // classes are not read, so not checked either.
+    std::string checkNode(CCObject* object, size_t depth, std::vector<std::string>& notes)
     {
         if (depth > InputLimits::kMaxNesting) {
             return "nodes nested more than " + std::to_string(InputLimits::kMaxNesting) + " deep";
@@ -235,14 +249,9 @@ namespace {
                 CCObject* value
                     = properties ? static_cast<CCDictionary*>(properties)->objectForKey(key) : nullptr;
                 if (value && !fits(value, kind)) {
-                    return "the " + className + " property \"" + key + "\" is not " + kindName(kind);
+                    notes.push_back("the " + className + " property \"" + key + "\" is not " + kindName(kind)
+                        + "; left at its default");
                 }
-            }
-        }
-        if (className == "CCParticleSystem") {
-            std::string problem = checkParticleValues(static_cast<CCDictionary*>(properties));
-            if (!problem.empty()) {
-                return problem;
             }
         }
         CCObject* children = node->objectForKey("children");
@@ -250,7 +259,8 @@ namespace {
             return "the children of a " + className + " are not an array";
         }
         for (unsigned i = 0; children && i < static_cast<CCArray*>(children)->count(); ++i) {
-            std::string problem = checkNode(static_cast<CCArray*>(children)->objectAtIndex(i), depth + 1);
+            std::string problem
+                = checkNode(static_cast<CCArray*>(children)->objectAtIndex(i), depth + 1, notes);
             if (!problem.empty()) {
                 return problem;
             }
@@ -258,8 +268,9 @@ namespace {
         return "";
     }
 
-    // Why the document cannot be built; empty when it can.
-    std::string checkDocument(CCDictionary* root)
+    // Why the document cannot be built; empty when it can. Notes on
+    // properties left at their defaults are added to notes.
+    std::string checkDocument(CCDictionary* root, std::vector<std::string>& notes)
     {
         CCObject* type = root->objectForKey("fileType");
         if (!type || !dynamic_cast<CCString*>(type) || static_cast<CCString*>(type)->length() == 0
@@ -282,7 +293,7 @@ namespace {
         if (!name || !isKnownClass(name->getCString())) {
             return "the root node's class is not one this reader builds";
         }
-        return checkNode(graph, 0);
+        return checkNode(graph, 0, notes);
     }
 
     void reportRefused(const std::string& source, const std::string& problem)
@@ -316,6 +327,62 @@ namespace {
         node->init();
         node->autorelease();
         return node;
+    }
+
+    // A property's value for its setter: the zero of its kind when absent,
+    // nothing when it is of the wrong kind or out of range, so that the node
+    // keeps its own value.
+    template <typename T>
+    std::optional<T> usable(
+        CCDictionary* properties, const char* key, Kind kind, T (*read)(CCDictionary*, const char*))
+    {
+        CCObject* value = properties ? properties->objectForKey(key) : nullptr;
+        if (value && !fits(value, kind)) {
+            return std::nullopt;
+        }
+        return read(properties, key);
+    }
+
+    std::optional<int> intOf(CCDictionary* properties, const char* key)
+    {
+        return usable(properties, key, Kind::Int, &CCBReader::readInt);
+    }
+
+    std::optional<float> floatOf(CCDictionary* properties, const char* key)
+    {
+        return usable(properties, key, Kind::Float, &CCBReader::readFloat);
+    }
+
+    std::optional<bool> flagOf(CCDictionary* properties, const char* key)
+    {
+        return usable(properties, key, Kind::Bool, &CCBReader::readBool);
+    }
+
+    std::optional<CCPoint> pointOf(CCDictionary* properties, const char* key)
+    {
+        return usable(properties, key, Kind::Point, &CCBReader::readPoint);
+    }
+
+    std::optional<ccColor3B> color3Of(CCDictionary* properties, const char* key)
+    {
+        return usable(properties, key, Kind::Color3, &CCBReader::readColor3);
+    }
+
+    std::optional<ccColor4F> color4Of(CCDictionary* properties, const char* key)
+    {
+        return usable(properties, key, Kind::Color4, &CCBReader::readColor4F);
+    }
+
+    std::optional<ccBlendFunc> blendOf(CCDictionary* properties, const char* key)
+    {
+        return usable(properties, key, Kind::Blend, &CCBReader::readBlendFunc);
+    }
+
+    // An opacity keeps the low 8 bits of its integer.
+    std::optional<GLubyte> opacityOf(CCDictionary* properties, const char* key)
+    {
+        const std::optional<int> value = intOf(properties, key);
+        return value ? std::optional<GLubyte>(static_cast<GLubyte>(*value & 0xff)) : std::nullopt;
     }
 
 } // namespace
@@ -410,10 +477,14 @@ CCNode* CCBReader::buildNodeGraph(CCDictionary* root, const std::string& folder,
 CCNode* CCBReader::buildChecked(
     CCDictionary* root, const std::string& folder, CCObject* owner, const std::string& source)
 {
-    const std::string problem = root ? checkDocument(root) : "no document";
+    std::vector<std::string> notes;
+    const std::string problem = root ? checkDocument(root, notes) : "no document";
     if (!problem.empty()) {
         reportRefused(source, problem);
         return nullptr;
+    }
+    for (const std::string& note : notes) {
+        report("layout %s: %s", source.c_str(), note.c_str());
     }
     return buildNode(dictionaryAt(root, "nodeGraph"), folder, owner, nullptr);
 }
@@ -650,10 +721,12 @@ CCNode* CCBReader::buildNode(
 
 void CCBReader::applyNodeProperties(CCNode* node, CCDictionary* properties)
 {
-    const int reference = readInt(properties, "refPointType");
+    const int reference = intOf(properties, "refPointType").value_or(0);
     if (reference == 0) {
-        node->setPosition(readPoint(properties, "position"));
-    } else {
+        if (const auto position = pointOf(properties, "position")) {
+            node->setPosition(*position);
+        }
+    } else if (const auto offset = pointOf(properties, "positionRelative")) {
         const CCRect visible = VisibleRect::getVisibleRect();
         const float x = visible.origin.x;
         const float y = visible.origin.y;
@@ -689,101 +762,174 @@ void CCBReader::applyNodeProperties(CCNode* node, CCDictionary* properties)
             base = CCPointZero;
             break;
         }
-        const CCPoint offset = readPoint(properties, "positionRelative");
-        node->setPosition(CCPoint(base.x + offset.x, base.y + offset.y));
+        node->setPosition(CCPoint(base.x + offset->x, base.y + offset->y));
     }
-    node->setScaleX(readFloat(properties, "scaleX"));
-    node->setScaleY(readFloat(properties, "scaleY"));
-    node->setAnchorPoint(readPoint(properties, "anchorPoint"));
-    node->setRotation(readFloat(properties, "rotation"));
-    node->setIsRelativeAnchorPoint(readBool(properties, "isRelativeAnchorPoint"));
-    node->setVisible(readBool(properties, "visible"));
-    node->setTag(readInt(properties, "tag"));
+    if (const auto scaleX = floatOf(properties, "scaleX")) {
+        node->setScaleX(*scaleX);
+    }
+    if (const auto scaleY = floatOf(properties, "scaleY")) {
+        node->setScaleY(*scaleY);
+    }
+    if (const auto anchor = pointOf(properties, "anchorPoint")) {
+        node->setAnchorPoint(*anchor);
+    }
+    if (const auto rotation = floatOf(properties, "rotation")) {
+        node->setRotation(*rotation);
+    }
+    if (const auto relative = flagOf(properties, "isRelativeAnchorPoint")) {
+        node->setIsRelativeAnchorPoint(*relative);
+    }
+    if (const auto visible = flagOf(properties, "visible")) {
+        node->setVisible(*visible);
+    }
+    if (const auto tag = intOf(properties, "tag")) {
+        node->setTag(*tag);
+    }
 }
 
 void CCBReader::applyLayerProperties(CCLayer* layer, CCDictionary* properties)
 {
-    layer->setTouchEnabled(readBool(properties, "touchEnabled"));
-    layer->setAccelerometerEnabled(readBool(properties, "accelerometerEnabled"));
+    if (const auto touch = flagOf(properties, "touchEnabled")) {
+        layer->setTouchEnabled(*touch);
+    }
+    if (const auto accelerometer = flagOf(properties, "accelerometerEnabled")) {
+        layer->setAccelerometerEnabled(*accelerometer);
+    }
 }
 
 void CCBReader::applyLayerColorProperties(CCLayerColor* layer, CCDictionary* properties)
 {
-    layer->setColor(readColor3(properties, "color"));
-    layer->setOpacity(static_cast<GLubyte>(readInt(properties, "opacity") & 0xff));
-    layer->setBlendFunc(readBlendFunc(properties, "blendFunc"));
+    if (const auto color = color3Of(properties, "color")) {
+        layer->setColor(*color);
+    }
+    if (const auto opacity = opacityOf(properties, "opacity")) {
+        layer->setOpacity(*opacity);
+    }
+    if (const auto blend = blendOf(properties, "blendFunc")) {
+        layer->setBlendFunc(*blend);
+    }
 }
 
 void CCBReader::applyGradientProperties(CCLayerGradient* layer, CCDictionary* properties)
 {
-    layer->setStartColor(readColor3(properties, "color"));
-    layer->setStartOpacity(static_cast<GLubyte>(readInt(properties, "opacity") & 0xff));
-    layer->setEndColor(readColor3(properties, "endColor"));
-    layer->setEndOpacity(static_cast<GLubyte>(readInt(properties, "endOpacity") & 0xff));
-    layer->setVector(readPoint(properties, "vector"));
+    if (const auto color = color3Of(properties, "color")) {
+        layer->setStartColor(*color);
+    }
+    if (const auto opacity = opacityOf(properties, "opacity")) {
+        layer->setStartOpacity(*opacity);
+    }
+    if (const auto color = color3Of(properties, "endColor")) {
+        layer->setEndColor(*color);
+    }
+    if (const auto opacity = opacityOf(properties, "endOpacity")) {
+        layer->setEndOpacity(*opacity);
+    }
+    if (const auto vector = pointOf(properties, "vector")) {
+        layer->setVector(*vector);
+    }
 }
 
 void CCBReader::applySpriteProperties(CCSprite* sprite, CCDictionary* properties)
 {
-    sprite->setOpacity(static_cast<GLubyte>(readInt(properties, "opacity") & 0xff));
-    sprite->setColor(readColor3(properties, "color"));
-    sprite->setFlipX(readBool(properties, "flipX"));
-    sprite->setFlipY(readBool(properties, "flipY"));
-    sprite->setBlendFunc(readBlendFunc(properties, "blendFunc"));
+    if (const auto opacity = opacityOf(properties, "opacity")) {
+        sprite->setOpacity(*opacity);
+    }
+    if (const auto color = color3Of(properties, "color")) {
+        sprite->setColor(*color);
+    }
+    if (const auto flip = flagOf(properties, "flipX")) {
+        sprite->setFlipX(*flip);
+    }
+    if (const auto flip = flagOf(properties, "flipY")) {
+        sprite->setFlipY(*flip);
+    }
+    if (const auto blend = blendOf(properties, "blendFunc")) {
+        sprite->setBlendFunc(*blend);
+    }
 }
 
 void CCBReader::applyMenuItemProperties(CCMenuItem* item, CCDictionary* properties)
 {
-    item->setEnabled(readBool(properties, "isEnabled"));
+    if (const auto enabled = flagOf(properties, "isEnabled")) {
+        item->setEnabled(*enabled);
+    }
 }
 
 void CCBReader::applyLabelProperties(CCLabelBMFont* label, CCDictionary* properties)
 {
-    label->setOpacity(static_cast<GLubyte>(readInt(properties, "opacity") & 0xff));
-    label->setColor(readColor3(properties, "color"));
+    if (const auto opacity = opacityOf(properties, "opacity")) {
+        label->setOpacity(*opacity);
+    }
+    if (const auto color = color3Of(properties, "color")) {
+        label->setColor(*color);
+    }
 }
 
 void CCBReader::applyParticleProperties(CCParticleSystem* system, CCDictionary* properties)
 {
+    using Setter = void (CCParticleSystem::*)(float);
     // Read whole, set as floats: a fraction in the file is dropped.
-    const auto whole = [properties](const char* key) { return static_cast<float>(readInt(properties, key)); };
-    system->setEmitterMode(readInt(properties, "emitterMode"));
-    system->setEmissionRate(readFloat(properties, "emissionRate"));
-    system->setDuration(readFloat(properties, "duration"));
-    system->setPosVar(readPoint(properties, "posVar"));
-    system->setTotalParticles(static_cast<unsigned int>(readInt(properties, "totalParticles")));
-    system->setLife(readFloat(properties, "life"));
-    system->setLifeVar(readFloat(properties, "lifeVar"));
-    system->setStartSize(whole("startSize"));
-    system->setStartSizeVar(whole("startSizeVar"));
-    system->setEndSize(whole("endSize"));
-    system->setEndSizeVar(whole("endSizeVar"));
-    system->setStartSpin(whole("startSpin"));
-    system->setStartSpinVar(whole("startSpinVar"));
-    system->setEndSpin(whole("endSpin"));
-    system->setEndSpinVar(whole("endSpinVar"));
-    system->setStartColor(readColor4F(properties, "startColor"));
-    system->setStartColorVar(readColor4F(properties, "startColorVar"));
-    system->setEndColor(readColor4F(properties, "endColor"));
-    system->setEndColorVar(readColor4F(properties, "endColorVar"));
-    system->setBlendFunc(readBlendFunc(properties, "blendFunc"));
+    const auto setWhole = [system, properties](std::initializer_list<std::pair<const char*, Setter>> keys) {
+        for (const auto& [key, set] : keys) {
+            if (const auto value = intOf(properties, key)) {
+                (system->*set)(static_cast<float>(*value));
+            }
+        }
+    };
+    const auto setFloat = [system, properties](std::initializer_list<std::pair<const char*, Setter>> keys) {
+        for (const auto& [key, set] : keys) {
+            if (const auto value = floatOf(properties, key)) {
+                (system->*set)(*value);
+            }
+        }
+    };
+    if (const auto mode = usable(properties, "emitterMode", Kind::EmitterMode, &readInt)) {
+        system->setEmitterMode(*mode);
+    }
+    setFloat({ { "emissionRate", &CCParticleSystem::setEmissionRate },
+        { "duration", &CCParticleSystem::setDuration } });
+    if (const auto variance = pointOf(properties, "posVar")) {
+        system->setPosVar(*variance);
+    }
+    if (const auto total = usable(properties, "totalParticles", Kind::ParticleCount, &readInt)) {
+        system->setTotalParticles(static_cast<unsigned int>(*total));
+    }
+    setFloat({ { "life", &CCParticleSystem::setLife }, { "lifeVar", &CCParticleSystem::setLifeVar } });
+    setWhole({ { "startSize", &CCParticleSystem::setStartSize },
+        { "startSizeVar", &CCParticleSystem::setStartSizeVar }, { "endSize", &CCParticleSystem::setEndSize },
+        { "endSizeVar", &CCParticleSystem::setEndSizeVar }, { "startSpin", &CCParticleSystem::setStartSpin },
+        { "startSpinVar", &CCParticleSystem::setStartSpinVar }, { "endSpin", &CCParticleSystem::setEndSpin },
+        { "endSpinVar", &CCParticleSystem::setEndSpinVar } });
+    using ColorSetter = void (CCParticleSystem::*)(const ccColor4F&);
+    const std::pair<const char*, ColorSetter> colors[] = { { "startColor", &CCParticleSystem::setStartColor },
+        { "startColorVar", &CCParticleSystem::setStartColorVar },
+        { "endColor", &CCParticleSystem::setEndColor },
+        { "endColorVar", &CCParticleSystem::setEndColorVar } };
+    for (const auto& [key, set] : colors) {
+        if (const auto color = color4Of(properties, key)) {
+            (system->*set)(*color);
+        }
+    }
+    if (const auto blend = blendOf(properties, "blendFunc")) {
+        system->setBlendFunc(*blend);
+    }
     if (system->getEmitterMode() == kCCParticleModeRadius) {
-        system->setStartRadius(whole("startRadius"));
-        system->setStartRadiusVar(whole("startRadiusVar"));
-        system->setEndRadius(whole("endRadius"));
-        system->setEndRadiusVar(whole("endRadiusVar"));
-        system->setRotatePerSecond(whole("rotatePerSecond"));
-        system->setRotatePerSecondVar(whole("rotatePerSecondVar"));
+        setWhole({ { "startRadius", &CCParticleSystem::setStartRadius },
+            { "startRadiusVar", &CCParticleSystem::setStartRadiusVar },
+            { "endRadius", &CCParticleSystem::setEndRadius },
+            { "endRadiusVar", &CCParticleSystem::setEndRadiusVar },
+            { "rotatePerSecond", &CCParticleSystem::setRotatePerSecond },
+            { "rotatePerSecondVar", &CCParticleSystem::setRotatePerSecondVar } });
     } else {
-        system->setGravity(readPoint(properties, "gravity"));
-        system->setAngle(whole("angle"));
-        system->setAngleVar(whole("angleVar"));
-        system->setSpeed(whole("speed"));
-        system->setSpeedVar(whole("speedVar"));
-        system->setTangentialAccel(whole("tangentialAccel"));
-        system->setTangentialAccelVar(whole("tangentialAccelVar"));
-        system->setRadialAccel(whole("radialAccel"));
-        system->setRadialAccelVar(whole("radialAccelVar"));
+        if (const auto gravity = pointOf(properties, "gravity")) {
+            system->setGravity(*gravity);
+        }
+        setWhole({ { "angle", &CCParticleSystem::setAngle }, { "angleVar", &CCParticleSystem::setAngleVar },
+            { "speed", &CCParticleSystem::setSpeed }, { "speedVar", &CCParticleSystem::setSpeedVar },
+            { "tangentialAccel", &CCParticleSystem::setTangentialAccel },
+            { "tangentialAccelVar", &CCParticleSystem::setTangentialAccelVar },
+            { "radialAccel", &CCParticleSystem::setRadialAccel },
+            { "radialAccelVar", &CCParticleSystem::setRadialAccelVar } });
     }
     system->setPositionType(kCCPositionTypeGrouped);
 }

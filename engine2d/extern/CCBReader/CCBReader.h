@@ -4,14 +4,16 @@
 // orders, named nodes handed to the object that declares them, and every
 // menu button wired to its target's click handler.
 //
-// The whole document is checked before anything is built: a property of the
-// wrong kind or count, a particle system of neither emitter mode or with more
-// particles than one system draws, a file type other than "LayoutEditor", a
-// version newer than this reader knows or nodes nested past the shared input
-// limit give no node and one line on standard error. A node of an unknown class is left
-// out with its subtree. Missing pictures and fonts fall back to
-// "missing-texture.png" and "missing-font.fnt"; a particle system whose
-// texture is missing emits untextured.
+// The whole document is checked before anything is built: a file type other
+// than "LayoutEditor", a version newer than this reader knows, a node,
+// properties or children that are not a dictionary, a dictionary or an array,
+// or nodes nested past the shared input limit give no node and one line on
+// standard error. A property of the wrong kind or count, an emitter mode
+// other than the two, or more particles than one system draws is left out
+// with one line each: the node keeps its own value for it. A node of an
+// unknown class is left out with its subtree. Missing pictures and fonts fall
+// back to "missing-texture.png" and "missing-font.fnt"; a particle system
+// whose texture is missing emits untextured.
 #pragma once
 
 #include <string>

@@ -45,6 +45,19 @@ std::string bundle()
     return fromEnv.empty() ? executableFolder() + "/bundle" : fromEnv;
 }
 
+const char* bundleProblem()
+{
+    std::error_code error;
+    std::string folder = bundle();
+    if (!std::filesystem::is_directory(folder, error)) {
+        return "no such folder";
+    }
+    if (!std::filesystem::exists(folder + "/" + kBundleMarker, error)) {
+        return "not a resource bundle (it holds no .velorin-bundle marker)";
+    }
+    return nullptr;
+}
+
 std::string documents()
 {
     std::string home = env("VELORIN_HOME");

@@ -155,6 +155,12 @@ int parseOption(int argc, char** argv, int index, Options& options)
         report("%s needs a value", name);
         return -1;
     }
+    // "--snapshot --headless" lacks its file name: the next option is not
+    // taken for one.
+    if (std::strncmp(argv[index + 1], "--", 2) == 0) {
+        report("%s needs a value, not the option '%s'", name, argv[index + 1]);
+        return -1;
+    }
     const char* value = argv[index + 1];
     if (std::strcmp(name, "--device") == 0) {
         if (!readDevice(value, options.tablet)) {

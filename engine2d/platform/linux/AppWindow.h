@@ -36,7 +36,8 @@ bool readSettings(Options& options);
 // phone|tablet", "--scale 1|2", "--snapshot FILE" (a PNG file in an existing
 // folder), "--touch-script FILE" (read and checked now). Returns the number
 // of arguments it used, 0 when argv[index] is not one of them, or -1 after
-// one line about a missing or bad value.
+// one line about a missing or bad value (a value starting with "--" is an
+// option, never a value).
 int parseOption(int argc, char** argv, int index, Options& options);
 
 // One line per option, for the usage text.

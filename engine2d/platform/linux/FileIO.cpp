@@ -1,8 +1,11 @@
 #include "engine2d/platform/FileIO.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
@@ -19,6 +22,8 @@ namespace {
     // mkstemp fills the six X with letters and digits.
     constexpr std::string_view kTemporaryMark = ".tmp-";
     constexpr size_t kTemporaryRandom = 6;
+    // Between a file's name and the time it was moved aside.
+    constexpr std::string_view kAsideMark = ".unreadable-";
 
     bool isTemporaryName(std::string_view name)
     {
@@ -51,28 +56,42 @@ namespace {
 
 bool readWholeFile(const std::string& path, const char* mode, std::vector<unsigned char>& bytes)
 {
-    if (!mode) {
+    if (!mode || mode[0] != 'r') {
         return false;
     }
-    FILE* file = std::fopen(path.c_str(), mode);
-    if (!file) {
+    // Opened without blocking and checked before anything is read: a FIFO
+    // under the name would otherwise wait for a writer that never comes.
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
         return false;
     }
     // The size is checked before anything is allocated or read, so a huge or
     // sparse file costs nothing.
     struct stat status;
-    bool ok = fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode)
+    bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
         && InputLimits::withinLimit(
             static_cast<uint64_t>(status.st_size), InputLimits::kMaxFileBytes, "bytes", path);
     if (ok) {
         try {
-            bytes.resize(static_cast<size_t>(status.st_size));
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+            std::vector<unsigned char> content(static_cast<size_t>(status.st_size));
+            size_t got = 0;
+            while (got < content.size()) {
+                ssize_t n = read(descriptor, content.data() + got, content.size() - got);
+                if (n < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (n <= 0) {
+                    break;
+                }
+                got += static_cast<size_t>(n);
+            }
+            content.resize(got);
+            bytes = std::move(content);
         } catch (const std::bad_alloc&) {
             ok = false;
         }
     }
-    std::fclose(file);
+    close(descriptor);
     return ok;
 }
 
@@ -102,6 +121,55 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t leng
     }
     syncFolderOf(path);
     return true;
+}
+
+std::string moveAside(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::string prefix = fs::path(path).filename().string() + std::string(kAsideMark);
+    // The next free microsecond: two damaged files within one never share a
+    // name, and the names still sort by age.
+    std::string aside;
+    long long micros = static_cast<long long>(now.tv_nsec / 1000);
+    time_t seconds = now.tv_sec;
+    for (int attempt = 0; attempt < 1000 && aside.empty(); ++attempt, ++micros) {
+        if (micros >= 1000000) {
+            micros = 0;
+            ++seconds;
+        }
+        tm utc {};
+        gmtime_r(&seconds, &utc);
+        char stamp[40];
+        std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d.%06lldZ", utc.tm_year + 1900,
+            utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, micros);
+        std::string candidate = path + std::string(kAsideMark) + stamp;
+        struct stat status;
+        if (lstat(candidate.c_str(), &status) != 0 && errno == ENOENT) {
+            aside = candidate;
+        }
+    }
+    if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0) {
+        return {};
+    }
+    // The oldest copies beyond the bound go.
+    std::vector<fs::path> copies;
+    std::error_code error;
+    fs::path folder = fs::path(aside).parent_path();
+    for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error);
+         !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+            copies.push_back(entry->path());
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    for (size_t i = 0; i + InputLimits::kMaxDamagedCopies < copies.size(); ++i) {
+        std::error_code ignored;
+        fs::remove(copies[i], ignored);
+    }
+    return aside;
 }
 
 int removeStaleTemporaries(const std::string& folder)

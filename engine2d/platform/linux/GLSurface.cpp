@@ -327,6 +327,10 @@ void GLSurface::swapBuffers()
         SDL_GL_GetDrawableSize(sdlWindow(m_window), &windowWidth, &windowHeight);
         m_scaled->present(windowWidth, windowHeight);
     }
+    // Swapping an offscreen surface does nothing, so nothing else would hand
+    // a headless frame to the driver: it would queue every frame's commands
+    // and the buffers they use for as long as the run lasts.
+    glFlush();
     SDL_GL_SwapWindow(sdlWindow(m_window));
 }
 

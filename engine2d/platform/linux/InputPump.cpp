@@ -1,5 +1,7 @@
 #include "engine2d/platform/linux/InputPump.h"
 
+#include "engine2d/CCDirector.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/platform/GLSurface.h"
 #include "engine2d/platform/UserDefaults.h"
 #include "engine2d/support/user_default/CCUserDefault.h"
@@ -151,6 +153,18 @@ namespace {
         }
     }
 
+    // The back key goes to the screens that answer it; while none does, it
+    // ends the run as closing the window does.
+    bool handleBackKey()
+    {
+        CCKeypadDispatcher* dispatcher = CCDirector::sharedDirector()->getKeypadDispatcher();
+        if (dispatcher && dispatcher->dispatchBackKey()) {
+            return true;
+        }
+        InputPump::terminate();
+        return false;
+    }
+
 } // namespace
 
 void InputPump::setApplicationEvents(ApplicationEvents* events) { g_events = events; }
@@ -208,6 +222,9 @@ bool InputPump::handleEvent(const SDL_Event& event)
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_BACKSPACE) {
             surface->deleteBackward();
+        } else if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat
+            && event.key.windowID == surface->windowId()) {
+            return handleBackKey();
         }
         break;
     default:

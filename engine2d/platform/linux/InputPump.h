@@ -3,6 +3,8 @@
 // The left mouse button is one touch and every finger another; both reach
 // the surface's touch entry points with positions in points. Typed text,
 // text being composed and the backspace key go to the surface's text input.
+// The Escape key is the keypad dispatcher's back key; while no screen
+// answers that, it ends the run as closing the window does.
 // Window events become the application's life-cycle events: losing the focus
 // resigns active, minimising sends the application to the background,
 // restoring brings it back, gaining the focus makes it active again, and

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -72,11 +71,9 @@ void UserDefaults::load()
     }
     // Keep what could not be read (damaged, or past the reader's limits)
     // rather than overwrite it at the next write.
-    std::string aside = m_path + ".unreadable";
-    std::rename(m_path.c_str(), aside.c_str());
-    report("preferences file %s cannot be read as a property-list dictionary; moved to %s, "
-           "starting empty",
-        m_path.c_str(), aside.c_str());
+    std::string aside = FileIO::moveAside(m_path);
+    report("preferences file %s cannot be read as a property-list dictionary; %s%s, starting empty",
+        m_path.c_str(), aside.empty() ? "could not move it aside" : "moved to ", aside.c_str());
 }
 
 const PropertyList::Leaf* UserDefaults::find(const std::string& key) const
@@ -209,9 +206,15 @@ bool UserDefaults::synchronize()
     }
     std::string xml = PropertyList::xmlFromLeaves(m_entries);
     if (!FileIO::writeFileAtomically(m_path, xml.data(), xml.size())) {
-        report("could not write the preferences file %s", m_path.c_str());
+        // Said once while it goes on failing (a home that cannot be
+        // written fails every save of the run).
+        if (!m_writeFailing) {
+            report("could not write the preferences file %s", m_path.c_str());
+        }
+        m_writeFailing = true;
         return false;
     }
+    m_writeFailing = false;
     m_dirty = false;
     return true;
 }

@@ -4,8 +4,8 @@
 #include <libxml/tree.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "engine2d/platform/CCFileUtils.h"
@@ -194,11 +194,12 @@ namespace {
         return document;
     }
 
+    // Only the name is looked at: whatever stands there (a FIFO, say) is the
+    // reader's to refuse, never opened here.
     void createFileWhenMissing()
     {
-        FILE* file = std::fopen(g_filePath.c_str(), "r");
-        if (file) {
-            std::fclose(file);
+        struct stat status;
+        if (lstat(g_filePath.c_str(), &status) == 0 || errno != ENOENT) {
             return;
         }
         xmlDocPtr document = newDocument();
@@ -246,10 +247,10 @@ namespace {
             xmlFreeDoc(document);
             document = newDocument();
         }
-        std::string aside = g_filePath + ".unreadable";
-        bool moved = std::rename(g_filePath.c_str(), aside.c_str()) == 0;
+        std::string aside = FileIO::moveAside(g_filePath);
+        bool moved = !aside.empty();
         report("%s is damaged or unreadable; %s%s, %s", g_filePath.c_str(),
-            moved ? "moved to " : "could not move it aside", moved ? aside.c_str() : "",
+            moved ? "moved to " : "could not move it aside", aside.c_str(),
             hasRoot ? "keeping what could be read" : "starting empty");
         if (moved) {
             writeDocument(document);

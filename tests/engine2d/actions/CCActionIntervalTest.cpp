@@ -8,6 +8,7 @@
 #include "tests/support/EngineObjectTest.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace engine2d;
@@ -156,6 +157,56 @@ TEST_F(ActionIntervalTest, AnInstantFirstActionRunsInTheSequencesFirstStep)
     listener->release();
 }
 
+CCFiniteTimeAction* callOf(ActionListener* listener)
+{
+    return CCCallFunc::create(listener, callfunc_selector(ActionListener::call));
+}
+
+TEST_F(ActionIntervalTest, EveryInstantActionOfASequenceRunsOnce)
+{
+    // Sequences with zero-length parts, whose own split leaves time to run:
+    // each call must happen once however the steps fall.
+    struct Case {
+        const char* what;
+        int calls;
+        CCFiniteTimeAction* (*make)(ActionListener*);
+    };
+    const Case cases[] = {
+        { "show, call, delay", 1,
+            [](ActionListener* l) {
+                return CCSequence::create(CCShow::create(), callOf(l), CCDelayTime::create(0.5f), nullptr);
+            } },
+        { "call, call", 2,
+            [](ActionListener* l) { return CCSequence::create(callOf(l), callOf(l), nullptr); } },
+        { "call, call, delay", 2,
+            [](ActionListener* l) {
+                return CCSequence::create(callOf(l), callOf(l), CCDelayTime::create(0.5f), nullptr);
+            } },
+        { "delay, call, call", 2,
+            [](ActionListener* l) {
+                return CCSequence::create(CCDelayTime::create(0.5f), callOf(l), callOf(l), nullptr);
+            } },
+        { "call, delay, call", 2,
+            [](ActionListener* l) {
+                return CCSequence::create(callOf(l), CCDelayTime::create(0.5f), callOf(l), nullptr);
+            } },
+    };
+    for (const Case& c : cases) {
+        for (float dt : { 0.1f, 1.0f }) {
+            SCOPED_TRACE(std::string(c.what) + ", steps of " + std::to_string(dt));
+            auto* listener = new ActionListener();
+            CCNode* target = CCNode::create();
+            manager->addAction(c.make(listener), target, false);
+            for (int frame = 0; frame < 12; ++frame) {
+                manager->update(frame == 0 ? 0 : dt);
+            }
+            EXPECT_EQ(listener->calls, c.calls);
+            EXPECT_EQ(manager->numberOfRunningActionsInTarget(target), 0u);
+            listener->release();
+        }
+    }
+}
+
 TEST_F(ActionIntervalTest, ASpawnLastsAsLongAsItsLongerPart)
 {
     node()->setPosition(CCPoint(0, 0));
@@ -223,6 +274,25 @@ TEST_F(ActionIntervalTest, RepeatOfAnInstantActionRunsItOneTimeFewer)
         manager->update(0.1f);
         EXPECT_EQ(listener->calls, c.calls);
         EXPECT_EQ(manager->numberOfRunningActionsInTarget(target), 0u);
+        listener->release();
+    }
+
+    // A copy or a reverse of such a repeat runs as often as the original.
+    for (unsigned int times : { 3u, 1u, 0u }) {
+        SCOPED_TRACE(times);
+        auto* listener = new ActionListener();
+        CCRepeat* original = CCRepeat::create(callOf(listener), times);
+        auto* copy = static_cast<CCRepeat*>(original->copy());
+        copy->autorelease();
+        for (CCAction* action : { static_cast<CCAction*>(original), static_cast<CCAction*>(copy),
+                 static_cast<CCAction*>(original->reverse()) }) {
+            listener->calls = 0;
+            CCNode* target = CCNode::create();
+            manager->addAction(action, target, false);
+            manager->update(0);
+            manager->update(0.1f);
+            EXPECT_EQ(listener->calls, times > 0 ? static_cast<int>(times) - 1 : 0);
+        }
         listener->release();
     }
 }

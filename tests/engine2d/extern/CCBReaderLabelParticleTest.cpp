@@ -1,10 +1,11 @@
 // Bitmap-font labels and particle systems read from layouts: every property
 // applied (particle values read whole where the layout keeps them whole, only
 // the emitter mode's own values set), the fallback font, a missing particle
-// texture, and confused or impossible values refused.
+// texture, and confused or impossible values left out.
 #include "engine2d/extern/CCBReader/CCBReader.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -269,45 +270,85 @@ TEST_F(CCBReaderLabelParticleTest, MissingFontsAndTexturesFallBackWithOneLine)
     EXPECT_TRUE(asserts.empty()) << asserts.lastMessage();
 }
 
-TEST_F(CCBReaderLabelParticleTest, ConfusedLabelAndParticleValuesAreRefusedWithOneLine)
+TEST_F(CCBReaderLabelParticleTest, ConfusedLabelAndParticleValuesAreLeftAtTheirDefaultsWithOneLine)
 {
     using assets::PlistArray;
     using assets::PlistDictionary;
+    // What the node holds when the value is left out: a label's own, or that
+    // of a system made as the reader makes them.
+    auto* fresh = new CCParticleSystemQuad();
+    ASSERT_TRUE(fresh->initWithTotalParticles(2048));
+    fresh->autorelease();
+    auto* freshRadius = new CCParticleSystemQuad();
+    ASSERT_TRUE(freshRadius->initWithTotalParticles(2048));
+    freshRadius->autorelease();
+    freshRadius->setEmitterMode(kCCParticleModeRadius);
+    const auto text = [](CCNode* node) { return dynamic_cast<CCLabelBMFont*>(node); };
+    const auto system = [](CCNode* node) { return dynamic_cast<CCParticleSystem*>(node); };
     struct Case {
         const char* what;
         LayoutNode node;
+        std::function<bool(CCNode*)> kept;
+        size_t lines = 1;
     };
     const Case cases[] = {
-        { "label text as an array", label("test.fnt", "AB").set("string", PlistArray { "A" }) },
-        { "font file as a dictionary", label("test.fnt", "AB").set("fontFile", PlistDictionary {}) },
-        { "label colour of four", label("test.fnt", "AB").set("color", PlistArray { 1, 2, 3, 4 }) },
-        { "label opacity as an array", label("test.fnt", "AB").set("opacity", PlistArray { 255 }) },
-        { "particle colour of three", particles(0).set("startColor", PlistArray { 1, 1, 1 }) },
+        { "label text as an array", label("test.fnt", "AB").set("string", PlistArray { "A" }),
+            [&](CCNode* n) { return std::string(text(n)->getString()).empty(); } },
+        { "font file as a dictionary", label("test.fnt", "AB").set("fontFile", PlistDictionary {}),
+            [&](CCNode* n) { return text(n)->getConfiguration()->getCommonHeight() == kFallbackLineHeight; },
+            2 }, // and the fallback font's line
+        { "label colour of four", label("test.fnt", "AB").set("color", PlistArray { 1, 2, 3, 4 }),
+            [&](CCNode* n) { return text(n)->getColor() == ccWHITE; } },
+        { "label opacity as an array", label("test.fnt", "AB").set("opacity", PlistArray { 128 }),
+            [&](CCNode* n) { return text(n)->getOpacity() == 255; } },
+        { "particle colour of three", particles(0).set("startColor", PlistArray { 1, 1, 1 }),
+            [&](CCNode* n) { return sameColor(system(n)->getStartColor(), fresh->getStartColor()); } },
         { "particle colour variance of texts in arrays",
-            particles(0).set("endColorVar", PlistArray { PlistArray { 1 }, 1, 1, 1 }) },
-        { "blend function as a text", particles(0).set("blendFunc", "770,1") },
-        { "size as a point", particles(0).set("startSize", assets::layoutPoint(1, 2)) },
-        { "gravity of three", particles(0).set("gravity", PlistArray { 0, -30, 0 }) },
-        { "radius value as a dictionary", particles(1).set("endRadius", PlistDictionary {}) },
-        { "texture as an array", particles(0).set("spriteFile", PlistArray { "spark.png" }) },
-        { "emitter mode 2", particles(0).set("emitterMode", 2) },
-        { "negative total", particles(0).set("totalParticles", -1) },
-        { "total beyond one system", particles(0).set("totalParticles", 16385) },
+            particles(0).set("endColorVar", PlistArray { PlistArray { 1 }, 1, 1, 1 }),
+            [&](CCNode* n) { return sameColor(system(n)->getEndColorVar(), fresh->getEndColorVar()); } },
+        { "blend function as a text", particles(0).set("blendFunc", "770,1"),
+            [&](CCNode* n) {
+                return system(n)->getBlendFunc().src == fresh->getBlendFunc().src
+                    && system(n)->getBlendFunc().dst == fresh->getBlendFunc().dst;
+            } },
+        { "size as a point", particles(0).set("startSize", assets::layoutPoint(1, 2)),
+            [&](CCNode* n) { return system(n)->getStartSize() == fresh->getStartSize(); } },
+        { "gravity of three", particles(0).set("gravity", PlistArray { 0, -30, 0 }),
+            [&](CCNode* n) { return system(n)->getGravity().equals(fresh->getGravity()); } },
+        { "radius value as a dictionary", particles(1).set("endRadius", PlistDictionary {}),
+            [&](CCNode* n) { return system(n)->getEndRadius() == freshRadius->getEndRadius(); } },
+        { "texture as an array", particles(0).set("spriteFile", PlistArray { "spark.png" }),
+            [&](CCNode* n) { return system(n)->getTexture() == nullptr; } },
+        { "emitter mode 2", particles(0).set("emitterMode", 2),
+            [&](CCNode* n) { return system(n)->getEmitterMode() == fresh->getEmitterMode(); } },
+        { "negative total", particles(0).set("totalParticles", -1),
+            [&](CCNode* n) { return system(n)->getTotalParticles() == fresh->getTotalParticles(); } },
+        { "total beyond one system", particles(0).set("totalParticles", 16385),
+            [&](CCNode* n) { return system(n)->getTotalParticles() == fresh->getTotalParticles(); } },
     };
     for (const Case& c : cases) {
         LayoutNode root("CCNode");
-        root.add(c.node);
+        LayoutNode node = c.node;
+        root.add(node.set("tag", 1));
         velorin_test::ReportLog log;
-        EXPECT_EQ(load(Layout(root), "confused.ccb"), nullptr) << c.what;
-        EXPECT_EQ(log.lines().size(), 1u) << c.what << ": " << log.text();
+        CCNode* built = load(Layout(root), "confused.ccb");
+        ASSERT_NE(built, nullptr) << c.what;
+        CCNode* child = built->getChildByTag(1);
+        ASSERT_NE(child, nullptr) << c.what;
+        EXPECT_TRUE(c.kept(child)) << c.what;
+        EXPECT_EQ(log.lines().size(), c.lines) << c.what << ": " << log.text();
         CCFileUtils::purgePlistDataCache();
     }
     EXPECT_TRUE(asserts.empty()) << asserts.lastMessage();
 
     // The largest total one system draws is taken.
     LayoutNode root("CCNode");
-    root.add(particles(0).set("totalParticles", 16384));
-    ASSERT_NE(load(Layout(root)), nullptr);
+    root.add(particles(0).set("totalParticles", 16384).set("tag", 1));
+    velorin_test::ReportLog log;
+    CCNode* built = load(Layout(root));
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(dynamic_cast<CCParticleSystem*>(built->getChildByTag(1))->getTotalParticles(), 16384u);
+    EXPECT_TRUE(log.lines().empty()) << log.text();
     EXPECT_TRUE(asserts.empty()) << asserts.lastMessage();
 }
 

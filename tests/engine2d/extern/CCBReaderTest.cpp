@@ -4,6 +4,7 @@
 // confused in their types or too new.
 #include "engine2d/extern/CCBReader/CCBReader.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "engine2d/textures/CCTextureCache.h"
 #include "tests/support/AssertCounter.h"
 #include "tests/support/EngineGLTest.h"
+#include "tests/support/ReportLog.h"
 #include "tests/support/TempBundle.h"
 #include "tests/support/TempHome.h"
 
@@ -262,19 +264,71 @@ TEST_F(CCBReaderTest, SpritesAndLayersTakeTheirPropertiesAndMissingPicturesFallB
     EXPECT_TRUE(asserts.empty());
 }
 
+// A layer holding a menu with one button and a sprite, for a change to spoil.
+template <typename Change> Layout confusedLayout(Change change)
+{
+    LayoutNode root("CCLayer");
+    LayoutNode sprite("CCSprite");
+    sprite.set("spriteFile", "button.png");
+    LayoutNode menu("CCMenu");
+    menu.add(item(1, 2));
+    change(root, sprite, menu);
+    root.add(std::move(menu));
+    root.add(std::move(sprite));
+    return Layout(std::move(root));
+}
+
+TEST_F(CCBReaderTest, PropertiesOfTheWrongKindAreLeftAtTheirDefaultsWithOneLine)
+{
+    using assets::PlistArray;
+    using assets::PlistDictionary;
+    const auto sprite = [](CCNode* root) { return static_cast<CCSprite*>(child(root, 1)); };
+    const auto button = [](CCNode* root) { return static_cast<CCMenuItem*>(child(child(root, 0), 0)); };
+    struct Case {
+        const char* what;
+        Layout layout;
+        std::function<bool(CCNode*)> kept;
+    };
+    const Case cases[] = {
+        { "position as a text", confusedLayout([](auto&, auto& s, auto&) { s.set("position", "1,2"); }),
+            [&](CCNode* root) { return sprite(root)->getPosition().equals(CCPointZero); } },
+        { "point of three", confusedLayout([](auto&, auto& s, auto&) {
+             s.set("anchorPoint", PlistArray { 1, 2, 3 });
+         }),
+            [&](CCNode* root) { return sprite(root)->getAnchorPoint().equals(CCPoint(0.5f, 0.5f)); } },
+        { "colour of dictionaries", confusedLayout([](auto&, auto& s, auto&) {
+             s.set("color", PlistArray { PlistDictionary {}, 2, 3 });
+         }),
+            [&](CCNode* root) { return sprite(root)->getColor() == ccWHITE; } },
+        { "flag as an array", confusedLayout([](auto& r, auto&, auto&) { r.set("visible", PlistArray {}); }),
+            [&](CCNode* root) { return root->isVisible(); } },
+        { "tag as an array", confusedLayout([](auto&, auto& s, auto&) { s.set("tag", PlistArray { 7 }); }),
+            [&](CCNode* root) { return sprite(root)->getTag() == -1; } },
+        { "selector as an integer array",
+            confusedLayout([](auto&, auto&, auto& m) { m.children[0].set("selector", PlistArray { 1 }); }),
+            [&](CCNode* root) {
+                button(root)->activate();
+                return g_readerEvents == std::vector<std::string> { "owner click 1" };
+            } },
+        { "member name as a dictionary", confusedLayout([](auto&, auto&, auto& m) {
+             m.set("memberVarAssignmentName", PlistDictionary {}).set("memberVarAssignmentType", 2);
+         }),
+            [&](CCNode*) { return g_readerEvents.empty(); } },
+    };
+    for (const Case& c : cases) {
+        g_readerEvents.clear();
+        velorin_test::ReportLog log;
+        CCNode* root = load(c.layout, "confused.ccb");
+        ASSERT_NE(root, nullptr) << c.what;
+        EXPECT_TRUE(c.kept(root)) << c.what;
+        EXPECT_EQ(log.lines().size(), 1u) << c.what << ": " << log.text();
+        CCFileUtils::purgePlistDataCache();
+    }
+    EXPECT_TRUE(asserts.empty());
+}
+
 TEST_F(CCBReaderTest, BrokenLayoutsGiveNoNodeAndOneLine)
 {
-    const auto confused = [](auto change) {
-        LayoutNode root("CCLayer");
-        LayoutNode sprite("CCSprite");
-        sprite.set("spriteFile", "button.png");
-        LayoutNode menu("CCMenu");
-        menu.add(item(1, 1));
-        change(root, sprite, menu);
-        root.add(std::move(menu));
-        root.add(std::move(sprite));
-        return Layout(std::move(root));
-    };
     using assets::PlistArray;
     using assets::PlistDictionary;
     struct Case {
@@ -282,20 +336,6 @@ TEST_F(CCBReaderTest, BrokenLayoutsGiveNoNodeAndOneLine)
         Layout layout;
     };
     std::vector<Case> cases;
-    cases.push_back(
-        { "position as a text", confused([](auto&, auto& s, auto&) { s.set("position", "1,2"); }) });
-    cases.push_back({ "point of three", confused([](auto&, auto& s, auto&) {
-                         s.set("anchorPoint", PlistArray { 1, 2, 3 });
-                     }) });
-    cases.push_back({ "colour of dictionaries", confused([](auto&, auto& s, auto&) {
-                         s.set("color", PlistArray { PlistDictionary {}, 2, 3 });
-                     }) });
-    cases.push_back(
-        { "flag as an array", confused([](auto& r, auto&, auto&) { r.set("visible", PlistArray {}); }) });
-    cases.push_back({ "selector as an integer array",
-        confused([](auto&, auto&, auto& m) { m.children[0].set("selector", PlistArray { 1 }); }) });
-    cases.push_back({ "member name as a dictionary",
-        confused([](auto&, auto&, auto& m) { m.set("memberVarAssignmentName", PlistDictionary {}); }) });
     Layout newer(LayoutNode("CCNode"));
     newer.fileVersion = 3;
     cases.push_back({ "version 3", newer });
@@ -315,12 +355,46 @@ TEST_F(CCBReaderTest, BrokenLayoutsGiveNoNodeAndOneLine)
     EXPECT_TRUE(g_readerEvents.empty());
     EXPECT_TRUE(asserts.empty());
 
+    // Damage to the tree itself refuses the whole layout.
+    const auto damaged = [](const char* key, assets::PlistValue value) {
+        assets::PlistValue document = assets::layoutDocument(confusedLayout([](auto&, auto&, auto&) {}));
+        for (auto& [name, graph] : std::get<PlistDictionary>(document.value)) {
+            if (name != "nodeGraph") {
+                continue;
+            }
+            for (auto& [field, old] : std::get<PlistDictionary>(graph.value)) {
+                if (field == key) {
+                    old = value;
+                }
+            }
+        }
+        return assets::plistXml(document);
+    };
+    struct Damage {
+        const char* what;
+        std::string xml;
+    };
+    const Damage damages[] = {
+        { "children not an array", damaged("children", "none") },
+        { "a child not a dictionary", damaged("children", PlistArray { "CCSprite" }) },
+        { "properties not a dictionary", damaged("properties", PlistArray {}) },
+    };
+    for (const Damage& d : damages) {
+        bundle.write("damaged.ccb", d.xml);
+        velorin_test::ReportLog log;
+        EXPECT_EQ(CCBReader::sharedReader()->nodeGraphFromFile("damaged.ccb", owner), nullptr) << d.what;
+        EXPECT_EQ(log.lines().size(), 1u) << d.what << ": " << log.text();
+        CCFileUtils::purgePlistDataCache();
+    }
+    EXPECT_TRUE(asserts.empty());
+
     // Version 2 builds.
     Layout current(LayoutNode("CCNode"));
     EXPECT_NE(load(current), nullptr);
 
     // Cut short anywhere, or not there at all: the file cannot be read.
-    const std::string whole = assets::plistXml(assets::layoutDocument(confused([](auto&, auto&, auto&) {})));
+    const std::string whole
+        = assets::plistXml(assets::layoutDocument(confusedLayout([](auto&, auto&, auto&) {})));
     for (size_t cut : { size_t(0), whole.size() / 3, whole.size() / 2, whole.size() - 12 }) {
         bundle.write("cut.ccb", whole.substr(0, cut));
         asserts.clear();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDelegate.h"
 #include "tests/support/EngineObjectTest.h"
@@ -10,7 +12,21 @@ using namespace engine2d;
 
 namespace {
 
-class KeyReceiver : public velorin_test::LiveObject, public CCKeypadDelegate { };
+class KeyReceiver : public velorin_test::LiveObject, public CCKeypadDelegate {
+public:
+    void keyBackClicked() override
+    {
+        ++backKeys;
+        if (onBack) {
+            onBack();
+        }
+    }
+    void keyMenuClicked() override { ++menuKeys; }
+
+    int backKeys = 0;
+    int menuKeys = 0;
+    std::function<void()> onBack;
+};
 
 // Not an engine object, so nothing could keep it alive.
 class PlainKeyReceiver : public CCKeypadDelegate { };
@@ -56,3 +72,38 @@ TEST_F(CCKeypadDispatcherTest, UnusableReceiversAreNotRegistered)
 }
 
 } // namespace
+
+// The back key reaches every receiver registered when it comes, also when
+// the first takes itself and the next off the dispatcher while answering;
+// with none registered the dispatcher says nobody answered.
+TEST_F(CCKeypadDispatcherTest, TheBackKeyReachesTheReceiversRegisteredWhenItComes)
+{
+    auto* dispatcher = new CCKeypadDispatcher();
+    EXPECT_FALSE(dispatcher->dispatchBackKey());
+
+    auto* first = new KeyReceiver();
+    auto* second = new KeyReceiver();
+    auto* late = new KeyReceiver();
+    dispatcher->addDelegate(first);
+    dispatcher->addDelegate(second);
+    drain();
+    first->onBack = [&] {
+        dispatcher->removeDelegate(first);
+        dispatcher->removeDelegate(second);
+        dispatcher->addDelegate(late);
+    };
+    first->release(); // the dispatcher holds the last reference
+    EXPECT_TRUE(dispatcher->dispatchBackKey());
+    drain();
+    EXPECT_EQ(second->backKeys, 1);
+    EXPECT_EQ(second->menuKeys, 0);
+    EXPECT_EQ(late->backKeys, 0);
+    EXPECT_EQ(velorin_test::LiveObject::alive(), 2) << "the first receiver is gone once it has answered";
+
+    EXPECT_TRUE(dispatcher->dispatchBackKey());
+    EXPECT_EQ(second->backKeys, 1);
+    EXPECT_EQ(late->backKeys, 1);
+    second->release();
+    late->release();
+    dispatcher->release();
+}

@@ -3,6 +3,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "tests/support/FontFixture.h"
+#include "tests/support/ReportLog.h"
 
 #include <string>
 #include <vector>
@@ -81,6 +82,28 @@ TEST_F(LabelBMFontTest, AMissingFileGivesAnEmptyFontAndNoLabel)
     EXPECT_EQ(CCLabelBMFont::labelWithString("A", "missing.fnt"), nullptr);
 }
 
+TEST_F(LabelBMFontTest, APageLineWithoutAnIdIsSkippedWithOneLine)
+{
+    bundle.write("pageless.fnt", fontDescription() + "page id\n");
+    velorin_test::ReportLog log;
+    CCBMFontConfiguration* font = loadFontConfiguration("pageless.fnt");
+    EXPECT_EQ(font->getAtlasName(), bundle.path() + "/test.png");
+    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    EXPECT_NE(CCLabelBMFont::labelWithString("AB", "pageless.fnt"), nullptr);
+}
+
+TEST_F(LabelBMFontTest, ALineHeightBeyondTheLimitIsRefusedWithOneLine)
+{
+    bundle.write(
+        "tall.fnt", fontDescription() + "common lineHeight=2147483648 base=8 scaleW=64 scaleH=64 pages=1\n");
+    velorin_test::ReportLog log;
+    EXPECT_EQ(loadFontConfiguration("tall.fnt")->getCommonHeight(), 10u);
+    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    CCLabelBMFont* two = CCLabelBMFont::labelWithString("A\nB", "tall.fnt");
+    ASSERT_NE(two, nullptr);
+    EXPECT_FLOAT_EQ(two->getContentSize().height, 20);
+}
+
 TEST_F(LabelBMFontTest, LinesStackDownwardsAndATrailingNewlineAddsNone)
 {
     CCLabelBMFont* two = label("A\nB");
@@ -138,6 +161,11 @@ TEST_F(LabelBMFontTest, WidthLimitedLineBreaking)
         { "a line of spaces alone is emptied", "   AAAAAAAAAA", false, u"AAAAAAAAAA" },
         { "a glyph wider than the limit stays alone", "AWA", true, u"A\nW\nA" },
         { "a glyph wider than the limit in a word", "AWA", false, u"AWA" },
+        // Characters without a glyph or sprite keep their place in the text.
+        { "a character the font lacks", "A?BAB", false, u"A?BAB" },
+        { "a character the font lacks, then breaks", "AA?AA AAAA AAAA?", false, u"AA?AA\nAAAA\nAAAA?" },
+        { "a character the font lacks inside a broken word", "AAAA?AAAAAA", true, u"AAAA?AAA\nAAA" },
+        { "an empty line", "AB\n\nAB", false, u"AB\n\nAB" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

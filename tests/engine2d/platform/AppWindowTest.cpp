@@ -12,6 +12,7 @@
 #include "tests/support/TempHome.h"
 #include "tests/support/TouchRecorder.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -21,11 +22,30 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace engine2d;
+
+namespace {
+
+// Flushes this process asked of the GL driver.
+int g_glFlushes = 0;
+
+} // namespace
+
+// Counts the flushes, then hands them on to the driver. Defined in the test
+// program, it stands in for the GL library's for every caller in it.
+extern "C" void glFlush()
+{
+    ++g_glFlushes;
+    static const auto driverFlush = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "glFlush"));
+    if (driverFlush) {
+        driverFlush();
+    }
+}
 
 namespace {
 
@@ -250,6 +270,19 @@ TEST_F(AppWindowRun, HeadlessFramesPlayTouchesAndEndInASnapshot)
     // The director clears to opaque black.
     EXPECT_EQ(picture.rgba[0], 0);
     EXPECT_EQ(picture.rgba[3], 255);
+}
+
+// An offscreen frame is presented to no screen, so nothing but a flush hands
+// its commands to the driver, which would otherwise hold every frame's work
+// and the buffers it uses for as long as the run lasts.
+TEST_F(AppWindowRun, EveryHeadlessFrameIsHandedToTheDriver)
+{
+    ASSERT_TRUE(start({}));
+    const int flushesBefore = g_glFlushes;
+    const unsigned int framesBefore = director->getTotalFrames();
+    EXPECT_TRUE(AppWindow::run(5));
+    EXPECT_EQ(director->getTotalFrames() - framesBefore, 5u);
+    EXPECT_EQ(g_glFlushes - flushesBefore, 5);
 }
 
 // Values set during a run reach the disk when a frame-limited run ends, not

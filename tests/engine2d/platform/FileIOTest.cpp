@@ -1,5 +1,6 @@
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/support/InputLimits.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,6 +37,30 @@ TEST(FileIO, FilesPastTheSizeLimitAreRefusedUnread)
             EXPECT_EQ(report, "velorin: " + path + ": more than 67108864 bytes; refused\n");
         }
     }
+}
+
+// Only regular files are read, and what stands in their place is never waited
+// on: a FIFO that no one writes would block an ordinary open for good.
+TEST(FileIO, OnlyRegularFilesAreReadAndNothingElseIsWaitedOn)
+{
+    velorin_test::TempHome home;
+    const std::string fifo = home.path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : { fifo, std::string("/dev/zero"), home.path() }) {
+        for (const char* mode : { "rb", "rt", "r" }) {
+            EXPECT_TRUE(velorin_test::passesInChild([&] {
+                std::vector<unsigned char> bytes = { 1, 2, 3 };
+                return !FileIO::readWholeFile(path, mode, bytes) && bytes.size() == 3;
+            })) << path << " " << mode;
+        }
+    }
+    const std::string file = home.path() + "/plain";
+    ASSERT_TRUE(FileIO::writeFileAtomically(file, "abc", 3));
+    std::vector<unsigned char> bytes;
+    // A writing mode would empty the file: refused.
+    EXPECT_FALSE(FileIO::readWholeFile(file, "wb", bytes));
+    ASSERT_TRUE(FileIO::readWholeFile(file, "rt", bytes));
+    EXPECT_EQ(bytes, (std::vector<unsigned char> { 'a', 'b', 'c' }));
 }
 
 // The start-up sweep removes the temporary files an interrupted atomic write

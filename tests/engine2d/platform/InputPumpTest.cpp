@@ -1,5 +1,8 @@
 #include "engine2d/platform/linux/InputPump.h"
 
+#include "engine2d/CCDirector.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDelegate.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/FileIO.h"
@@ -89,6 +92,16 @@ protected:
         return InputPump::handleEvent(event);
     }
 
+    bool key(SDL_Keycode code, Uint8 repeat = 0)
+    {
+        SDL_Event event {};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = window();
+        event.key.keysym.sym = code;
+        event.key.repeat = repeat;
+        return InputPump::handleEvent(event);
+    }
+
     bool windowEvent(Uint8 what)
     {
         SDL_Event event {};
@@ -103,6 +116,12 @@ protected:
     velorin_test::HeadlessGL gl { 480, 320, 2.0f };
     LifeCycle life;
     TouchRecorder touches;
+};
+
+class BackKeyReceiver : public CCObject, public CCKeypadDelegate {
+public:
+    void keyBackClicked() override { ++backKeys; }
+    int backKeys = 0;
 };
 
 class TextReceiver : public CCIMEDelegate {
@@ -194,6 +213,27 @@ TEST_F(InputPumpTest, WindowEventsBecomeTheLifeCycle)
     quit.type = SDL_QUIT;
     EXPECT_FALSE(InputPump::handleEvent(quit));
     EXPECT_EQ(life.heard, (std::vector<std::string> { "terminate" }));
+}
+
+// Escape is the back key: the screens that answer it get it, and while none
+// does it ends the run as closing the window does.
+TEST_F(InputPumpTest, EscapeIsTheBackKeyOrClosesTheWindow)
+{
+    CCKeypadDispatcher* dispatcher = CCDirector::sharedDirector()->getKeypadDispatcher();
+    auto* screen = new BackKeyReceiver();
+    dispatcher->addDelegate(screen);
+    EXPECT_TRUE(key(SDLK_ESCAPE));
+    EXPECT_TRUE(key(SDLK_ESCAPE, 1)) << "a held key is one press";
+    EXPECT_EQ(screen->backKeys, 1);
+    EXPECT_TRUE(life.heard.empty());
+    dispatcher->removeDelegate(screen);
+
+    EXPECT_FALSE(key(SDLK_ESCAPE));
+    EXPECT_FALSE(key(SDLK_ESCAPE));
+    EXPECT_EQ(life.heard, (std::vector<std::string> { "terminate" }));
+    EXPECT_EQ(screen->backKeys, 1);
+    // The registration's record may still hold it until the pool drains.
+    screen->release();
 }
 
 TEST_F(InputPumpTest, PumpReportsAQuitRequest)

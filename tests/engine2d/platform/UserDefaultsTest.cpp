@@ -1,6 +1,9 @@
 #include "engine2d/platform/UserDefaults.h"
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/PropertyList.h"
+#include "engine2d/support/InputLimits.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +161,7 @@ TEST_F(UserDefaultsTest, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty)
     std::string report = testing::internal::GetCapturedStderr();
     EXPECT_NE(report.find(path), std::string::npos) << report;
     EXPECT_FALSE(store.hasKey("half"));
-    EXPECT_TRUE(std::filesystem::exists(path + ".unreadable"));
+    EXPECT_EQ(velorin_test::asideCopies(path).size(), 1u);
 
     store.setString("fresh", "1");
     EXPECT_TRUE(store.synchronize());
@@ -179,13 +182,54 @@ TEST_F(UserDefaultsTest, FilesPastTheReaderLimitsAreMovedAsideUnread)
         testing::internal::CaptureStderr();
         UserDefaults store(path);
         std::string report = testing::internal::GetCapturedStderr();
-        EXPECT_NE(report.find("moved to " + path + ".unreadable"), std::string::npos) << report;
+        std::vector<std::string> copies = velorin_test::asideCopies(path);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_NE(report.find("moved to " + copies[0]), std::string::npos) << report;
         EXPECT_FALSE(store.hasKey("k"));
         EXPECT_FALSE(std::filesystem::exists(path));
-        ASSERT_TRUE(std::filesystem::exists(path + ".unreadable"));
-        EXPECT_EQ(std::filesystem::file_size(path + ".unreadable"), sparse ? size_t(2) << 30 : bytes.size());
-        std::filesystem::remove(path + ".unreadable");
+        EXPECT_EQ(std::filesystem::file_size(copies[0]), sparse ? size_t(2) << 30 : bytes.size());
+        std::filesystem::remove(copies[0]);
     }
+}
+
+// Damage after damage: each file keeps a copy of its own, and only the newest
+// few are kept.
+TEST_F(UserDefaultsTest, EachDamagedFileKeepsItsOwnCopyUpToABound)
+{
+    std::string path = file("prefs.plist");
+    const size_t bound = engine2d::InputLimits::kMaxDamagedCopies;
+    std::vector<std::string> damaged;
+    for (size_t i = 0; i < bound + 2; ++i) {
+        damaged.push_back("<plist><dict><key>damage " + std::to_string(i));
+        ASSERT_TRUE(engine2d::FileIO::writeFileAtomically(path, damaged[i].data(), damaged[i].size()));
+        testing::internal::CaptureStderr();
+        UserDefaults store(path);
+        testing::internal::GetCapturedStderr();
+        std::vector<std::string> copies = velorin_test::asideCopies(path);
+        ASSERT_EQ(copies.size(), std::min(i + 1, bound)) << "after damage " << i;
+        // The copies, oldest first, are the latest damaged files.
+        for (size_t k = 0; k < copies.size(); ++k) {
+            std::vector<unsigned char> bytes = velorin_test::readFile(copies[k]);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), damaged[i + 1 - copies.size() + k])
+                << "after damage " << i;
+        }
+    }
+}
+
+// Something other than a file where the preferences belong (a FIFO that no one
+// writes) is never waited on: it is moved aside and the store starts empty.
+TEST_F(UserDefaultsTest, APipeInPlaceOfTheFileIsMovedAsideWithoutWaiting)
+{
+    std::string path = file("prefs.plist");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_TRUE(velorin_test::passesInChild([&] {
+        testing::internal::CaptureStderr();
+        UserDefaults store(path);
+        std::string report = testing::internal::GetCapturedStderr();
+        store.setString("fresh", "1");
+        return report.find("moved to " + path + ".unreadable-") != std::string::npos && store.synchronize()
+            && UserDefaults(path).hasKey("fresh");
+    }));
 }
 
 TEST_F(UserDefaultsTest, TheStandardStoreLivesInPreferencesAndIsWrittenWhenReset)

@@ -1,5 +1,7 @@
 #include "engine2d/support/user_default/CCUserDefault.h"
 #include "engine2d/platform/CCFileUtils.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 using engine2d::CCUserDefault;
 
@@ -27,6 +30,13 @@ protected:
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
+    }
+
+    // The latest copy of the damaged file moved aside.
+    std::string asideText() const
+    {
+        std::vector<std::string> copies = velorin_test::asideCopies(path());
+        return copies.empty() ? "(no copy)" : fileText(copies.back());
     }
 
     velorin_test::TempHome home;
@@ -89,9 +99,9 @@ TEST_F(UserDefault, DamagedFileKeepsWhatCanBeRead)
     EXPECT_EQ(store->getStringForKey("a"), "1");
     EXPECT_EQ(store->getStringForKey("b"), "2");
     // The damaged file is kept aside, and what could be read replaces it.
-    EXPECT_NE(report.find("moved to " + path() + ".unreadable"), std::string::npos) << report;
+    EXPECT_NE(report.find("moved to " + path() + ".unreadable-"), std::string::npos) << report;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
-    EXPECT_EQ(fileText(path() + ".unreadable"), damaged);
+    EXPECT_EQ(asideText(), damaged);
     EXPECT_NE(fileText(path()).find("<b>2</b>"), std::string::npos);
     store->setStringForKey("d", "4");
     CCUserDefault::purgeSharedUserDefault();
@@ -109,7 +119,7 @@ TEST_F(UserDefault, FileWithoutADocumentIsReplacedByAnEmptyOne)
         CCUserDefault* store = CCUserDefault::sharedUserDefault();
         std::string report = testing::internal::GetCapturedStderr();
         EXPECT_NE(report.find("starting empty"), std::string::npos) << report;
-        EXPECT_EQ(fileText(path() + ".unreadable"), content);
+        EXPECT_EQ(asideText(), content);
         EXPECT_EQ(store->getStringForKey("a", "default"), "default");
         store->setStringForKey("a", "1");
         EXPECT_EQ(store->getStringForKey("a", "default"), "1");
@@ -124,7 +134,7 @@ TEST_F(UserDefault, FileWithoutADocumentIsReplacedByAnEmptyOne)
     CCUserDefault::sharedUserDefault()->setStringForKey("a", "2");
     testing::internal::GetCapturedStderr();
     CCUserDefault::purgeSharedUserDefault();
-    EXPECT_EQ(std::filesystem::file_size(path() + ".unreadable"), huge);
+    EXPECT_EQ(std::filesystem::file_size(velorin_test::asideCopies(path()).back()), huge);
     EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("a"), "2");
 }
 
@@ -186,7 +196,42 @@ TEST_F(UserDefault, FileWithAnInvalidElementNameIsKeptAside)
     testing::internal::CaptureStderr();
     EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("a"), "1");
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(fileText(path() + ".unreadable"), old);
+    EXPECT_EQ(asideText(), old);
+}
+
+// A second damaged file does not replace the copy kept of the first.
+TEST_F(UserDefault, EachDamagedFileKeepsItsOwnCopy)
+{
+    const std::string damaged[] = { "<userDefaultRoot><a>1</a", "<userDefaultRoot><b>2</b" };
+    for (const std::string& text : damaged) {
+        std::ofstream(path(), std::ios::trunc) << text;
+        testing::internal::CaptureStderr();
+        CCUserDefault::sharedUserDefault();
+        testing::internal::GetCapturedStderr();
+        CCUserDefault::purgeSharedUserDefault();
+    }
+    std::vector<std::string> copies = velorin_test::asideCopies(path());
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(fileText(copies[0]), damaged[0]);
+    EXPECT_EQ(fileText(copies[1]), damaged[1]);
+}
+
+// A FIFO where the file belongs is not waited on, on first use or at the
+// flush when the store ends: it goes aside and a real file takes its place.
+TEST_F(UserDefault, APipeInPlaceOfTheFileIsMovedAsideWithoutWaiting)
+{
+    CCUserDefault::sharedUserDefault();
+    CCUserDefault::purgeSharedUserDefault();
+    std::filesystem::remove(path());
+    ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
+    EXPECT_TRUE(velorin_test::passesInChild([&] {
+        testing::internal::CaptureStderr();
+        CCUserDefault::sharedUserDefault()->setStringForKey("a", "1");
+        CCUserDefault::purgeSharedUserDefault();
+        testing::internal::GetCapturedStderr();
+        return std::filesystem::is_regular_file(path()) && fileText().find("<a>1</a>") != std::string::npos
+            && velorin_test::asideCopies(path()).size() == 1;
+    }));
 }
 
 // Where the file cannot be made at first (a full disk, a missing folder), the

@@ -271,6 +271,16 @@ TEST_F(FishCatchTest, ACaptureCreditsTheMainPlayerAndPaysCoinsFromEveryMarkerPoi
     EXPECT_TRUE(shown);
 }
 
+TEST_F(FishCatchTest, ACaughtChestFishDropsOneChest)
+{
+    drawFrom({ 0 });
+    BaseFishActor* chest = swimmer("GSharkActor", CCPoint(200, 150));
+    ASSERT_NE(chest, nullptr);
+    chest->setChestVariant(1);
+    ASSERT_TRUE(chest->collidesWith(net()));
+    EXPECT_EQ(fishServices.chestOrigins, std::vector<int> { 1 });
+}
+
 TEST_F(FishCatchTest, BeforeTheTutorialACaptureOnlyKillsTheFish)
 {
     player->setTutorialPlayed(false);

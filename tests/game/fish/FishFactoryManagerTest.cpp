@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "framework/pools/QNReusablePool.h"
+#include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/FishFactory.h"
 #include "game/fish/FishFactoryManager.h"
@@ -199,6 +201,35 @@ TEST_F(FishFactoryManagerTest, AWaitLongerThanThePhaseDoesNotCutThePhaseShort)
     EXPECT_FALSE(manager->isPhaseRunning());
 }
 
+TEST_F(FishFactoryManagerTest, AFishCaughtAsThePhaseEndsStillPaysOnce)
+{
+    // A death animation that outlasts the phase.
+    assets::SpriteFile sprite = velorin_test::boxSprite({ { -5, -5, 10, 10 } });
+    sprite.animations.push_back({ false, { { 0, 10000 } } });
+    writeSprite("smallfishactor", sprite);
+    writeSprite("bullet", velorin_test::boxSprite({ { -20, -20, 40, 40 } }));
+    createActorPool("FishNetActor");
+    writePlist("track101.tracklib",
+        library({ wave({ straightTrack(0, 60) }, true, 1, 0.1) }, { unit(0.0, 0) }, 1.0));
+    play(30);
+    ASSERT_EQ(fishCount(), 1u);
+    auto* fish = static_cast<BaseFishActorBase*>(scene->objectsInGroup("GroupFishActor")->objectAtIndex(0));
+    auto* net = spawn<FishNetActorBase>("FishNetActor", fish->getPosition());
+    ASSERT_NE(net, nullptr);
+    const int score = fish->getScore();
+    ASSERT_GT(score, 0);
+    fish->capture(net);
+    net->deactivate();
+
+    playPhase();
+    EXPECT_FALSE(manager->isPhaseRunning());
+    EXPECT_EQ(fishCount(), 0u);
+    EXPECT_EQ(actorPool("SmallFishActor")->getUsedObjects()->count(), 0u);
+    EXPECT_EQ(session.catchCoins, std::vector<int> { score });
+    play(30);
+    EXPECT_EQ(session.catchCoins, std::vector<int> { score }) << "paid once";
+}
+
 TEST_F(FishFactoryManagerTest, LoadingALibraryStopsTheFactoriesOfTheLastOne)
 {
     writePlist("track101.tracklib",
@@ -269,5 +300,53 @@ TEST_F(FishFactoryManagerTest, DamagedAndHostileLibrariesPlayNothingAndEnd)
         playPhase();
         EXPECT_FALSE(player()->isFormationPhase());
         EXPECT_EQ(fishCount(), 0u);
+    }
+}
+
+TEST_F(FishFactoryManagerTest, LibrariesAskingForTooManyFishAreCappedWithOneLineEach)
+{
+    auto tracks = [](int count) {
+        PlistArray list;
+        for (int i = 0; i < count; ++i) {
+            list.push_back(straightTrack(0, 20 + i * 4));
+        }
+        return list;
+    };
+    PlistArray manyWaves;
+    for (int i = 0; i < 65; ++i) {
+        manyWaves.push_back(wave(tracks(1), true, 1, 0.1));
+    }
+    struct Case {
+        const char* name;
+        PlistDictionary library;
+        const char* line;
+        unsigned int fish;
+    };
+    const Case cases[] = {
+        // The whole wave every frame, for ever: the passes are capped, and
+        // the field stops taking fish once it holds its most.
+        { "a group wave with no interval and endless passes",
+            library({ wave(tracks(64), false, 1000000000, 0.0) }, { unit(0.0, 0) }, 1.0), "passes", 256u },
+        { "a wave of 65 tracks", library({ wave(tracks(65), false, 1, 0.1) }, { unit(0.0, 0) }, 1.0),
+            "more than 64 tracks", 0u },
+        { "65 waves", library(manyWaves, { unit(0.0, 0) }, 1.0), "more than 64 waves", 0u },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePlist("track101.tracklib", c.library);
+        engine2d::CCFileUtils::purgePlistDataCache();
+        // A manager of its own: the last case's factory is left running.
+        manager->release();
+        manager = new FishFactoryManager();
+        manager->setScene(scene);
+        player()->setFormationPhase(true);
+        velorin_test::ReportLog log;
+        play(30);
+        EXPECT_EQ(fishCount(), c.fish);
+        EXPECT_NE(log.text().find(c.line), std::string::npos) << log.text();
+        EXPECT_EQ(log.lines().size(), c.fish > 0 ? 2u : 1u) << "the cap's line, and the full field's once"
+                                                              << log.text();
+        player()->setFormationPhase(false);
+        clearField();
     }
 }

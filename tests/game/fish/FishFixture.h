@@ -52,7 +52,19 @@ public:
     void showLevelUpPrompt() override { ++levelUpPrompts; }
     void setChestOrigin(int variant, const engine2d::CCPoint&) override { chestOrigins.push_back(variant); }
     bool isSceneFormationPhase() override { return formationPhase; }
+    // Records the nets the fish open; none is made.
+    FishNetActorBase* createFishNet(
+        const engine2d::CCPoint& at, int level, int shellKind, int seat, int, int) override
+    {
+        openedNets.push_back({ at, level, shellKind, seat });
+        return nullptr;
+    }
 
+    struct OpenedNet {
+        engine2d::CCPoint at;
+        int level, shellKind, seat;
+    };
+    std::vector<OpenedNet> openedNets;
     FishNetActorBase* poisonNet = nullptr;
     std::vector<engine2d::CCPoint> poisonNetsAt;
     std::vector<int> chestOrigins;

@@ -214,3 +214,23 @@ TEST_F(FishGroupTest, GoldenGroupCountsItsFishUntilTheyLeavePlay)
     last->deactivate();
     EXPECT_EQ(FishGroup::getGoldenGroupCount(), 1);
 }
+
+TEST_F(FishGroupTest, TheFieldTakesSoManyFishWhateverThePathsAskFor)
+{
+    // A path of 200 members: two spawns ask for 400 fish.
+    writePlist("crowded.plist", PlistDictionary { { "Track1", PlistDictionary { { "Path1", path(200) } } } });
+    group->loadTrackFile("crowded.plist");
+    velorin_test::ReportLog log;
+    for (int i = 0; i < 3; ++i) {
+        group->spawnPath(1, FishGroupBase::fishIndexOf("SmallFishActor"), CCPoint(0, 160));
+    }
+    EXPECT_EQ(fishCount(), 256u);
+    EXPECT_EQ(log.lines().size(), 1u) << "one line while the field stays full: " << log.text();
+    // Once fish have left, the field takes more again.
+    for (int i = 0; i < 10; ++i) {
+        CCArray* fish = scene->objectsInGroup("GroupFishActor");
+        static_cast<BaseFishActorBase*>(fish->objectAtIndex(0))->deactivate();
+    }
+    group->spawnPath(1, FishGroupBase::fishIndexOf("SmallFishActor"), CCPoint(0, 160));
+    EXPECT_EQ(fishCount(), 256u);
+}

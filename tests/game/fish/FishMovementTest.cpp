@@ -405,6 +405,47 @@ TEST(FishMovementTest, CompositePathRunsItsPartsAndPassesOverOnesWithoutMoveData
     EXPECT_EQ(fish.position.y, 500.0f);
 }
 
+TEST(FishMovementTest, TracksThatNothingWouldEndLeavePlayAtOnceWithOneLine)
+{
+    auto composite = [](int parts) {
+        auto* path = new MoveDataCompages();
+        path->type = MoveDataBase::kCompages;
+        for (int i = 0; i < parts; ++i) {
+            // An ellipse part: read, but nothing to follow.
+            auto* unit = new CompagesDataUnit();
+            unit->type = MoveDataBase::kEllipse;
+            path->parts->addObject(unit);
+            unit->release();
+        }
+        return trackWith(path, CCPoint(10, 10));
+    };
+    auto bare = [](int type) {
+        auto* track = new ActorTrackData();
+        track->type = type;
+        return track;
+    };
+    const struct {
+        const char* what;
+        std::function<ActorTrackData*()> make;
+    } cases[] = {
+        { "a composite path of parts without move data", [&] { return composite(2); } },
+        { "a composite path without parts", [&] { return composite(0); } },
+        { "a composite type without its path", [&] { return bare(MoveDataBase::kCompages); } },
+        { "an unknown track type", [&] { return bare(9); } },
+        { "a negative track type", [&] { return bare(-1); } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        velorin_test::ReportLog log;
+        FakeFishHost fish;
+        FishMovement movement(&fish);
+        follow(movement, test.make());
+        EXPECT_EQ(run([&](float dt) { movement.trackStep(dt); }, fish, 600), 1);
+        EXPECT_EQ(fish.removals, 1);
+        EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    }
+}
+
 TEST(FishMovementTest, TrackEllipseFollowsItsOwnRadiusDuringAFormation)
 {
     FakeFishHost fish;

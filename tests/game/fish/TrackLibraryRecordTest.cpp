@@ -158,6 +158,27 @@ TEST(TrackLibraryRecordTest, EveryKindOfMoveDataIsRead)
     wave->release();
 }
 
+TEST(TrackLibraryRecordTest, FlagsAreReadAsIntegers)
+{
+    const struct {
+        const char* text;
+        bool value;
+    } cases[] = { { "1", true }, { "0", false }, { "2", true }, { "-1", true }, { "true", false },
+        { "false", false }, { "", false } };
+    for (const auto& flag : cases) {
+        SCOPED_TRACE(flag.text);
+        const PlistArray tracks
+            = { track(2, { { "clockwise", flag.text } }), track(1, { { "onTheRrc", flag.text } }) };
+        ShipPerWaveData* wave
+            = readWave(PlistDictionary { { "shipArray", tracks }, { "isSingle", flag.text } });
+        EXPECT_EQ(wave->isSingle, flag.value);
+        ASSERT_EQ(wave->shipArray->count(), 2u);
+        EXPECT_EQ(moveAt<MoveDataUtype>(wave, 0)->clockwise, flag.value);
+        EXPECT_EQ(moveAt<MoveDataEllipse>(wave, 1)->onTheRrc, flag.value);
+        wave->release();
+    }
+}
+
 TEST(TrackLibraryRecordTest, ScreensListTheirUnits)
 {
     CCDictionary* dictionary = parse(PlistDictionary { { "unitArray",

@@ -390,6 +390,38 @@ TEST_F(PlayerStore, AStoreBusyElsewhereIsLeftAloneAndTheRecordKept)
     EXPECT_EQ(launch()->money().intValue(), 6);
 }
 
+// Where no store can be made at all (a file stands where the Documents
+// folder belongs, which stops root too), the player is a new player, as in a
+// writable home; nothing is saved, and one line says so however often a
+// save is tried.
+TEST_F(PlayerStore, WithNoStoreANewPlayerPlaysUnsaved)
+{
+    const std::string documents = home.path() + "/Documents";
+    std::ofstream(documents) << "not a folder";
+    testing::internal::CaptureStderr();
+    PlayerActorBase* player = launch();
+    const int money = player->money().intValue();
+    const int level = player->getLevel();
+    const std::string name = player->getPlayerName();
+    player->setTutorialPlayed(true);
+    player->money() = 999;
+    EXPECT_FALSE(player->savePlayerRecord());
+    EXPECT_FALSE(player->savePlayerRecord());
+    forgetAll();
+    launch();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(money, 200);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "one line per launch: " << log;
+    EXPECT_NE(log.find("progress cannot be saved: the record store " + documents), std::string::npos) << log;
+    forgetAll();
+
+    std::filesystem::remove(documents);
+    player = launch();
+    EXPECT_EQ(player->money().intValue(), money);
+    EXPECT_EQ(player->getLevel(), level);
+    EXPECT_EQ(player->getPlayerName(), name);
+}
+
 TEST_F(PlayerStore, AChangedInstallIdentifierKeepsTheSavedRecord)
 {
     PlayerActorBase* player = launch();

@@ -10,9 +10,13 @@
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "framework/PlaySessionServices.h"
+#include "framework/pools/ActorPools.h"
 #include "game/actors/FishNetActorBase.h"
+#include "game/fish/BaseFishActorBase.h"
+#include "game/fish/FishClasses.h"
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
+#include "game/fish/FishGroupInfoData.h"
 #include "game/player/MoneyBands.h"
 #include "game/scenes/FishSeasonSessionController.h"
 #include "game/scenes/GameMainSessionController.h"
@@ -232,10 +236,32 @@ TEST_F(GameSceneTest, LeavingTakesTheStagesTracksAndFormationWavesAlong)
     loadStageTracks(1);
     ASSERT_GT(FishGroup::sharedFishGroup()->getTrackDict()->count(), 0u);
     ASSERT_EQ(FishFactoryManager::sharedFishFactoryManager()->getScene(), scene);
+    ASSERT_NE(FishGroupInfoDataManager::sharedManager()->createGroupInfo(0, 3), nullptr);
     leave(scene);
     EXPECT_EQ(FishGroup::sharedFishGroup()->getTrackDict()->count(), 0u);
     // A manager made afresh: it has not been given a scene.
     EXPECT_EQ(FishFactoryManager::sharedFishFactoryManager()->getScene(), nullptr);
+    EXPECT_EQ(FishGroupInfoDataManager::sharedManager()->getRecordsInUse()->count(), 0u)
+        << "the waves' group records went with them";
+}
+
+TEST_F(GameSceneTest, AGoldenFishThatLeavesPlayNoLongerCountsWhenItsPoolHandsItOutAgain)
+{
+    registerFishClasses();
+    GameScene* scene = play(1);
+    ASSERT_NE(scene, nullptr);
+    FishGroup::createGoldenFishGroup(2);
+    ASSERT_EQ(FishGroup::getGoldenGroupCount(), 2);
+    CCArray* fish = scene->objectsInGroup("GroupFishActor");
+    ASSERT_EQ(fish->count(), 2u);
+    auto* golden = static_cast<BaseFishActorBase*>(fish->objectAtIndex(0));
+    golden->deactivate();
+    // The pool hands the same fish out for an ordinary swim.
+    ASSERT_EQ(takeActorFromPool(golden->definitionName()), golden);
+    golden->activate();
+    scene->addObject(golden);
+    EXPECT_EQ(FishGroup::getGoldenGroupCount(), 1);
+    leave(scene);
 }
 
 TEST_F(GameSceneTest, OutsideTheTutorialABoardIsShownAtOnceElseAFreeCannonIsOffered)

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,12 @@
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/scenes/FishSeasonSessionController.h"
 #include "game/scenes/GameMainSessionController.h"
+#include "game/scenes/GameScenePlaySession.h"
 #include "game/scenes/StageTracks.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/CreateGameObject.h"
+#include "game/weapons/LevinStormBulletActor.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 using namespace engine2d;
@@ -211,6 +214,79 @@ TEST_F(GameSessionTest, ACatchingNetTakesTheFishUnderItOnceInOnePass)
     EXPECT_GE(fish->getHitPart(), 0);
     EXPECT_EQ(net->getEnergy(), energy - 13);
     EXPECT_FALSE(net->isCatching()) << "one test per arming";
+}
+
+// The game scene's play session with its sounds counted instead of played,
+// in place while it lives.
+class CountedSounds : public GameScenePlaySession {
+public:
+    CountedSounds()
+        : m_previous(&PlaySessionServices::shared())
+    {
+        PlaySessionServices::install(this);
+    }
+    ~CountedSounds() override { PlaySessionServices::install(m_previous); }
+    void playSoundEffect(const std::string& file) override { ++played[file]; }
+
+    std::map<std::string, int> played;
+
+private:
+    PlaySessionServices* m_previous;
+};
+
+TEST_F(GameSessionTest, ABulletOnFishSoundsOncePerHitNotOncePerFrame)
+{
+    struct Case {
+        const char* what;
+        const char* bulletClass;
+        int level;
+        int fish;
+        int sounds;
+        unsigned int nets;
+    };
+    const Case cases[] = {
+        { "a plain bullet opens one net at the fish", "BulletActor", 3, 1, 1, 1 },
+        { "a laser takes each fish under it once", "RayBulletActor", 8, 2, 2, 0 },
+        { "an exploded storm takes fish silently", "LevinStormBulletActor", 9, 2, 0, 0 },
+    };
+    GameScene* scene = start(1);
+    ASSERT_NE(scene, nullptr);
+    auto* session = running<GameMainSessionController>(scene);
+    ASSERT_NE(session, nullptr);
+    GameRandom::setSource(highDraw);
+    const CCPoint at(240, 160);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        CountedSounds sounds;
+        std::vector<BaseFishActor*> fish;
+        for (int i = 0; i < test.fish; ++i) {
+            fish.push_back(place<BaseFishActor>(scene, "SmallFishActor", at));
+            ASSERT_NE(fish.back(), nullptr);
+        }
+        // A bullet that stays where it is, over the fish, frame after frame.
+        auto* bullet = place<BulletActor>(scene, test.bulletClass, at);
+        ASSERT_NE(bullet, nullptr);
+        bullet->setLevel(test.level);
+        if (auto* storm = dynamic_cast<LevinStormBulletActor*>(bullet)) {
+            storm->setExploded(true);
+        }
+        session->updateGroups(kSessionFrame);
+        EXPECT_EQ(count(scene, "GroupFishNetActor"), test.nets);
+        for (int frame = 1; frame < 30; ++frame) {
+            session->updateGroups(kSessionFrame);
+        }
+        EXPECT_EQ(sounds.played["bgm_net.mp3"], test.sounds);
+        // A plain bullet scares the fish (its net may then take it); the
+        // others take the fish themselves.
+        for (BaseFishActor* each : fish) {
+            if (test.nets > 0) {
+                EXPECT_NE(each->getScared(), 0);
+            } else {
+                EXPECT_FALSE(each->isAlive());
+            }
+        }
+        scene->removeAllActors();
+    }
 }
 
 TEST_F(GameSessionTest, ABulletAtTheEndOfItsRangeOpensANetThatCatchesTheFishThereInTheSamePass)

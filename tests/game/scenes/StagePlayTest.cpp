@@ -1,10 +1,11 @@
 // The stage-1 game scene on the bundle the build made, played headless for
 // 600 fixed-step frames: fish stand in the field, the cannon fires bullets
-// of every cannon level and a lightning bolt, and a stand-in for the play
-// session flies the bullets, lets the fish turn hits into nets and has the
-// nets judged against the fish.
+// of every cannon level and a lightning bolt, and beside the scene's own
+// session a stand-in for it flies the bullets, lets the fish turn hits into
+// nets and has the nets judged against the fish.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "game/GameStateSummary.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActor.h"
+#include "game/fish/FishServices.h"
+#include "game/scenes/GameSceneFishServices.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/LevinStormBulletActor.h"
 #include "tests/game/scenes/SceneFixture.h"
@@ -22,6 +25,35 @@
 using namespace engine2d;
 
 namespace {
+
+// The scene's fish services, counting the nets the fish open at the bullets
+// that hit them, whichever pass found the hit.
+class CountedFishNets : public GameSceneFishServices {
+public:
+    CountedFishNets()
+        : m_previous(&FishServices::shared())
+    {
+        FishServices::install(this);
+    }
+    ~CountedFishNets() override { restore(); }
+    // The scene's own services again, as the scene expects when it goes.
+    void restore()
+    {
+        if (&FishServices::shared() == this) {
+            FishServices::install(m_previous);
+        }
+    }
+    FishNetActorBase* createFishNet(
+        const CCPoint& at, int level, int shellKind, int seat, int visible, int active) override
+    {
+        ++opened;
+        return GameSceneFishServices::createFishNet(at, level, shellKind, seat, visible, active);
+    }
+    int opened = 0;
+
+private:
+    FishServices* m_previous;
+};
 
 class StagePlayTest : public velorin_test::SceneTest {
 protected:
@@ -86,10 +118,9 @@ protected:
                     if (bullet->collidesWith(target)) {
                         ++stormTouches;
                     }
-                } else if (bullet->collidesWith(target) && target->collidesWith(bullet)) {
-                    target->openNetAt(bullet->getPosition(), bullet->getLevel(), bullet->getSeat(),
-                        bullet->getShellKind(), bullet->getFireStamp());
-                    bullet->onHitFish();
+                } else if (bullet->collidesWith(target)) {
+                    // The fish opens the net at the bullet and ends it.
+                    target->collidesWith(bullet);
                     ++hits;
                 }
             }
@@ -120,11 +151,16 @@ TEST_F(StagePlayTest, SixHundredFramesOfStageOneWithFishBulletsAndNets)
     ASSERT_NE(scene, nullptr);
     const char* kinds[]
         = { "SmallFishActor", "CroakerActor", "AmphiprionActor", "LanternActor", "PorgyActor", "SharkActor" };
+    std::vector<BaseFishActor*> fish;
     for (int i = 0; i < 6; ++i) {
-        ASSERT_NE(placeFish(kinds[i], fishSpot(i)), nullptr) << kinds[i];
+        fish.push_back(placeFish(kinds[i], fishSpot(i)));
+        ASSERT_NE(fish.back(), nullptr) << kinds[i];
     }
     player = PlayerActorBase::sharedPlayerActor();
     const int coinsBefore = player->money().intValue();
+    // The scene's own session meets bullets with fish too, before the
+    // stand-in does.
+    CountedFishNets fishNets;
 
     const float dt = static_cast<float>(FrameClock::kRefreshPeriod);
     int fired = 0;
@@ -134,10 +170,11 @@ TEST_F(StagePlayTest, SixHundredFramesOfStageOneWithFishBulletsAndNets)
             const int shot = frame / 15;
             BulletActor* bullet = nullptr;
             if (shot % 2 == 0) {
-                // The cannon aims at a fish, every cannon level in turn.
+                // The cannon aims at a fish where it swims (a hit scares it
+                // away from its spot), every cannon level in turn.
                 const int level = 1 + shot / 2 % 8;
                 const char* className = level == 8 ? "BulletActor10" : "BulletActor";
-                bullet = fire(className, level == 8 ? 10 : level, kCannon, fishSpot(shot / 2 % 6));
+                bullet = fire(className, level == 8 ? 10 : level, kCannon, fish[shot / 2 % 6]->getPosition());
             } else {
                 // The levels whose range fits the field go down the free
                 // diagonal and open their nets at their range.
@@ -165,7 +202,10 @@ TEST_F(StagePlayTest, SixHundredFramesOfStageOneWithFishBulletsAndNets)
     }
 
     EXPECT_EQ(fired, 40);
-    EXPECT_GT(hits, 3) << "bullets met fish";
+    // A hit scares its fish and nets it where it is, and a new player's
+    // first nets catch for certain: the six fish take a few hits at most.
+    EXPECT_GE(fishNets.opened, 3) << "bullets met fish";
+    EXPECT_GE(fishNets.opened, hits);
     EXPECT_GE(rangeNets, 10) << "bullets reached their range";
     EXPECT_EQ(judgedNets, hits + rangeNets) << "every net was judged once";
     EXPECT_GT(maxNets, 1u);
@@ -177,6 +217,7 @@ TEST_F(StagePlayTest, SixHundredFramesOfStageOneWithFishBulletsAndNets)
     EXPECT_EQ(scene->liveBullets()->count(), 0u);
     EXPECT_EQ(scene->liveNets()->count(), 0u);
 
+    fishNets.restore();
     leave(scene);
     EXPECT_EQ(GameSceneBase::sharedGameScene(), nullptr);
 }

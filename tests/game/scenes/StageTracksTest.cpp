@@ -117,3 +117,47 @@ TEST_F(StageTracksTest, MisnamedAndMalformedFilesAreRefusedOrKeptWithALine)
     auto* good = dynamic_cast<CCDictionary*>(track("Track3")->objectForKey("Path3"));
     EXPECT_STREQ(text(good->objectForKey("speed")), "16");
 }
+
+TEST_F(StageTracksTest, PathsTooLargeToPlayAreLeftOutWithOneLineEach)
+{
+    PlistArray crowd;
+    for (int i = 0; i < 4000; ++i) {
+        crowd.push_back(PlistDictionary { { "offset", "{0,0}" }, { "actorname", "SmallFishActor" } });
+    }
+    PlistDictionary crowded = path("{0,0}", "{50,50}", "40");
+    for (auto& [key, value] : crowded) {
+        if (key == "Offset") {
+            value = crowd;
+        }
+    }
+    // At scale 2 the values below overflow a whole number; 1e10 does at any scale.
+    const struct {
+        const char* what;
+        PlistDictionary entry;
+        const char* line;
+    } cases[] = {
+        { "4000 members", crowded, "more than 64 members" },
+        { "an offset of 1e10", path("{1e10,0}", "{50,50}", "40"), "offset out of range" },
+        { "a radius past the whole numbers", path("{0,0}", "{2000000000,1}", "40"), "radius out of range" },
+        { "a speed near the largest whole number", path("{0,0}", "{50,50}", "2147483000"),
+            "speed out of range" },
+        { "a speed past it", path("{0,0}", "{50,50}", "99999999999999"), "speed out of range" },
+        { "an offset that is no number", path("{nan,0}", "{50,50}", "40"), "offset out of range" },
+    };
+    GameSetting::sharedGameSetting()->setScaleFactor(2.0f);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        writePlist("Track1_4.plist",
+            PlistDictionary { { "Path1", test.entry }, { "Path2", path("{1,1}", "{5,5}", "10") } });
+        velorin_test::ReportLog log;
+        ASSERT_TRUE(addTrackFile("Track1_4.plist"));
+        ASSERT_EQ(log.lines().size(), 1u) << log.text();
+        EXPECT_NE(log.text().find(test.line), std::string::npos) << log.text();
+        EXPECT_NE(log.text().find("Path1"), std::string::npos) << log.text();
+        // The path is left out; the sound one beside it is scaled.
+        EXPECT_EQ(track("Track4")->objectForKey("Path1"), nullptr);
+        auto* good = dynamic_cast<CCDictionary*>(track("Track4")->objectForKey("Path2"));
+        ASSERT_NE(good, nullptr);
+        EXPECT_STREQ(text(good->objectForKey("speed")), "20");
+    }
+}

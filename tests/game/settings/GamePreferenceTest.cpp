@@ -235,6 +235,45 @@ TEST_F(PreferencesTest, PlayersOwnMusicComesFromTheMusicFolder)
     EXPECT_EQ(services.states.back(), 6);
 }
 
+// Choosing the game's music again stops the player's own, so that the music
+// switch then silences everything.
+TEST_F(PreferencesTest, TheGamesMusicChosenAgainStopsThePlayersOwn)
+{
+    velorin_test::writeClip(musicFolder + "/own.ogg", velorin_test::oggVorbis(), 2, 44100, 1.0);
+    services.language = 3;
+    struct Case {
+        const char* name;
+        void (*choose)();
+        const char* file;
+    };
+    const Case cases[] = {
+        { "default music", playOSTMusic, "music_1.mp3" },
+        { "special music", playTM33Music, "music_01_jp.mp3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(selectUserMusicFiles());
+        changeToUseriPodMusic();
+        UserMusicPlayer* player = music()->currentRootViewController();
+        ASSERT_EQ(player->playbackState(), UserMusicPlayer::kPlaying);
+
+        setenv("VELORIN_LANGUAGE", "ja", 1);
+        c.choose();
+        unsetenv("VELORIN_LANGUAGE");
+        CDAudioManager* manager = CDAudioManager::sharedManager();
+        EXPECT_NE(player->playbackState(), UserMusicPlayer::kPlaying);
+        EXPECT_FALSE(manager->audioSourceForChannel(1)->isPlaying());
+        EXPECT_EQ(backgroundFile(), c.file);
+        EXPECT_TRUE(manager->isBackgroundMusicPlaying());
+
+        setMusicEnableNeedSave(false, true);
+        EXPECT_FALSE(manager->isBackgroundMusicPlaying());
+        EXPECT_FALSE(manager->audioSourceForChannel(1)->isPlaying());
+        EXPECT_EQ(services.states.back(), music()->currentMusicType() * 2 + 2);
+        setMusicEnableNeedSave(true, true);
+    }
+}
+
 TEST_F(PreferencesTest, MusicFolderComesFromUserDirsOrHome)
 {
     unsetenv("XDG_MUSIC_DIR");

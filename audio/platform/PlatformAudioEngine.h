@@ -13,10 +13,10 @@ class CDBufferManager;
 class CDSoundEngine;
 class CDSoundSource;
 
-class SimpleAudioEngine {
+class PlatformAudioEngine {
 public:
     // Created on first use under a lock (with the audio manager).
-    static SimpleAudioEngine* sharedEngine();
+    static PlatformAudioEngine* sharedEngine();
     // Ends the audio manager and drops the singleton; a later call creates
     // both again.
     static void end();
@@ -61,8 +61,8 @@ public:
     CDSoundEngine* soundEngine() const { return m_soundEngine; }
 
 private:
-    SimpleAudioEngine();
-    ~SimpleAudioEngine();
+    PlatformAudioEngine();
+    ~PlatformAudioEngine();
 
     bool m_mute = false;
     bool m_enabled = true;

@@ -1,0 +1,1258 @@
+// Every interface picture by name: a table of name prefixes, each with the
+// drawing of its family (button, board, lettering, icon, effect frame) and
+// what that family varies by (colour, pictogram, words). A name that no rule
+// covers has no drawing, and the generator stops on it.
+#include "assets/bundle/Art.h"
+#include "assets/bundle/Shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstdlib>
+
+namespace assets {
+
+namespace {
+
+    bool endsWith(const std::string& text, const std::string& end)
+    {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    }
+
+    bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+    std::string stem(const std::string& name)
+    {
+        const auto dot = name.rfind('.');
+        return dot == std::string::npos ? name : name.substr(0, dot);
+    }
+
+    // The name without its folder, extension and language ("_cn", "_tr", "_jp").
+    std::string plainStem(const std::string& name)
+    {
+        std::string s = stem(name.substr(name.rfind('/') + 1));
+        for (const char* language : { "_cn", "_tr", "_jp" }) {
+            if (endsWith(s, language)) {
+                s.erase(s.size() - 3);
+            }
+        }
+        return s;
+    }
+
+    // What a family's drawing varies by, for one name.
+    struct Look {
+        std::string stem; // plain stem
+        std::string text; // the words to set, in the picture's language
+        Colour colour;
+        Icon icon;
+        int number = 0; // the first number after the rule's prefix
+        int state = 0; // the last number of the name: 1 normal, 2 pressed, or a frame
+        bool pressed = false;
+    };
+
+    using Draw = void (*)(cairo_t*, double w, double h, const Look&);
+
+    struct Rule {
+        const char* prefix;
+        Draw draw;
+        const char* words = "";
+        Colour colour = palette::sea;
+        Icon icon = Icon::Star;
+    };
+
+    int firstNumber(const std::string& text, std::size_t from)
+    {
+        while (from < text.size() && !std::isdigit(static_cast<unsigned char>(text[from]))) {
+            ++from;
+        }
+        return from < text.size() ? std::atoi(text.c_str() + from) : 0;
+    }
+
+    int lastNumber(const std::string& text)
+    {
+        std::size_t end = text.size();
+        while (end > 0 && !std::isdigit(static_cast<unsigned char>(text[end - 1]))) {
+            --end;
+        }
+        std::size_t start = end;
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))) {
+            --start;
+        }
+        return start < end ? std::atoi(text.c_str() + start) : 0;
+    }
+
+    double small(double w, double h) { return std::min(w, h); }
+
+    // ---- Families ------------------------------------------------------
+
+    void lettering(cairo_t* cr, double w, double h, const Look& l)
+    {
+        words(cr, l.text, w / 2, h / 2, w * 0.96, h * 0.72, l.colour);
+    }
+
+    // A ribbon plaque with the words on it.
+    void banner(cairo_t* cr, double w, double h, const Look& l)
+    {
+        if (w < h * 2.2) {
+            // Too square for a ribbon: a starburst badge with the words across it.
+            star(cr, w / 2, h / 2, small(w, h) * 0.48, 14, 0.82, l.colour);
+            words(cr, l.text, w / 2, h / 2, w * 0.98, h * 0.3, palette::white);
+            return;
+        }
+        const double tail = h * 0.45;
+        for (int side : { -1, 1 }) {
+            const double x = side < 0 ? 0 : w;
+            cairo_move_to(cr, x, h * 0.25);
+            cairo_line_to(cr, x - side * tail, h * 0.25);
+            cairo_line_to(cr, x - side * tail, h * 0.95);
+            cairo_line_to(cr, x, h * 0.95);
+            cairo_line_to(cr, x - side * tail * 0.4, h * 0.6);
+            cairo_close_path(cr);
+            paint(cr, shade(l.colour, 0.7), h * 0.25, h, std::max(0.6, h * 0.04));
+        }
+        roundedRect(cr, tail * 0.7, h * 0.05, w - tail * 1.4, h * 0.78, h * 0.15);
+        cairo_path_t* plate = cairo_copy_path(cr);
+        paint(cr, l.colour, h * 0.05, h * 0.83, std::max(0.6, h * 0.05));
+        cairo_append_path(cr, plate);
+        gloss(cr, h * 0.05, h * 0.83);
+        cairo_new_path(cr);
+        cairo_path_destroy(plate);
+        words(cr, l.text, w / 2, h * 0.44, w - tail * 1.8, h * 0.5, palette::white);
+    }
+
+    void wordButton(cairo_t* cr, double w, double h, const Look& l)
+    {
+        button(cr, 0, 0, w, h, l.colour, l.pressed);
+        const double drop = l.pressed ? h * 0.04 : -h * 0.03;
+        words(cr, l.text, w / 2, h / 2 + drop, w * 0.86, std::min(h * 0.5, 22.0), palette::white);
+    }
+
+    void iconButton(cairo_t* cr, double w, double h, const Look& l)
+    {
+        const double s = small(w, h);
+        button(cr, (w - s) / 2, (h - s) / 2, s, s, l.colour, l.pressed);
+        icon(cr, l.icon, w / 2, h / 2 + (l.pressed ? s * 0.03 : -s * 0.03), s * 0.62, palette::white);
+    }
+
+    // A wide button with its pictogram on the left and its words beside it.
+    void iconWordButton(cairo_t* cr, double w, double h, const Look& l)
+    {
+        if (w < h * 1.8) {
+            iconButton(cr, w, h, l);
+            return;
+        }
+        button(cr, 0, 0, w, h, l.colour, l.pressed);
+        const double s = h * 0.7, y = h / 2 + (l.pressed ? h * 0.03 : -h * 0.03);
+        icon(cr, l.icon, h * 0.5, y, s, palette::white);
+        words(cr, l.text, (w + h * 0.8) / 2, y, w - h * 1.1, std::min(h * 0.45, 20.0), palette::white);
+    }
+
+    void iconAlone(cairo_t* cr, double w, double h, const Look& l)
+    {
+        icon(cr, l.icon, w / 2, h / 2, small(w, h) * 0.95, l.colour);
+    }
+
+    void board(cairo_t* cr, double w, double h, const Look& l)
+    {
+        panel(cr, 0, 0, w, h, l.colour);
+        if (!l.text.empty()) {
+            words(cr, l.text, w / 2, std::min(h * 0.14, 24.0), w * 0.7, std::min(h * 0.12, 22.0), palette::gold);
+        }
+    }
+
+    // A board with a fish swimming across its corner: dialogs and tips.
+    void fishBoard(cairo_t* cr, double w, double h, const Look& l)
+    {
+        board(cr, w, h, l);
+        fishIcon(cr, w - small(w, h) * 0.22, h - small(w, h) * 0.18, small(w, h) * 0.28, palette::coral);
+        bubble(cr, w - small(w, h) * 0.05, h - small(w, h) * 0.35, small(w, h) * 0.04);
+    }
+
+    void glowLight(cairo_t* cr, double w, double h, const Look& l)
+    {
+        glow(cr, w / 2, h / 2, small(w, h) / 2, l.colour);
+    }
+
+    // Rays turning around a bright middle; the frame turns them.
+    void rays(cairo_t* cr, double w, double h, const Look& l)
+    {
+        const double r = small(w, h) / 2;
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_rotate(cr, l.state * 0.2);
+        for (int i = 0; i < 12; ++i) {
+            const double a = i * M_PI / 6;
+            cairo_move_to(cr, 0, 0);
+            cairo_arc(cr, 0, 0, r, a - 0.1, a + 0.1);
+            cairo_close_path(cr);
+        }
+        cairo_pattern_t* fade = cairo_pattern_create_radial(0, 0, 0, 0, 0, r);
+        cairo_pattern_add_color_stop_rgba(fade, 0, l.colour.r, l.colour.g, l.colour.b, 0.9);
+        cairo_pattern_add_color_stop_rgba(fade, 1, l.colour.r, l.colour.g, l.colour.b, 0);
+        cairo_set_source(cr, fade);
+        cairo_fill(cr);
+        cairo_pattern_destroy(fade);
+        cairo_restore(cr);
+        glow(cr, w / 2, h / 2, r * 0.5, { 1, 1, 0.9, 0.9 });
+    }
+
+    // An animation frame of a ring that widens and fades: taps, selections, shields.
+    void ring(cairo_t* cr, double w, double h, const Look& l, int frames)
+    {
+        const double t = std::clamp((l.state - 1) / std::max(1.0, frames - 1.0), 0.0, 1.0);
+        const double r = small(w, h) / 2 * (0.45 + 0.5 * t);
+        Colour c = l.colour;
+        c.a = 1 - 0.6 * t;
+        glow(cr, w / 2, h / 2, r, { c.r, c.g, c.b, c.a * 0.4 });
+        cairo_arc(cr, w / 2, h / 2, r * 0.9, 0, 2 * M_PI);
+        setColour(cr, shade(c, 0.5));
+        cairo_set_line_width(cr, small(w, h) * 0.07);
+        cairo_stroke_preserve(cr);
+        setColour(cr, c);
+        cairo_set_line_width(cr, small(w, h) * 0.04);
+        cairo_stroke(cr);
+        for (int i = 0; i < 4; ++i) {
+            const double a = i * M_PI / 2 + t * M_PI / 2;
+            star(cr, w / 2 + r * 0.9 * std::cos(a), h / 2 + r * 0.9 * std::sin(a), small(w, h) * 0.08, 4, 0.35,
+                { 1, 1, 0.9, c.a });
+        }
+    }
+
+    void ring5(cairo_t* cr, double w, double h, const Look& l) { ring(cr, w, h, l, 6); }
+    void ring8(cairo_t* cr, double w, double h, const Look& l) { ring(cr, w, h, l, 8); }
+
+    // The gold shield's pulse: a bubble of light with a golden rim.
+    void shield(cairo_t* cr, double w, double h, const Look& l)
+    {
+        const double pulse = 0.9 + 0.08 * std::sin(l.state * M_PI / 2);
+        const double r = small(w, h) / 2 * pulse;
+        glow(cr, w / 2, h / 2, r, { 1, 0.9, 0.4, 0.45 });
+        cairo_arc(cr, w / 2, h / 2, r * 0.92, 0, 2 * M_PI);
+        setColour(cr, shade(palette::gold, 0.6));
+        cairo_set_line_width(cr, r * 0.08);
+        cairo_stroke_preserve(cr);
+        setColour(cr, palette::gold);
+        cairo_set_line_width(cr, r * 0.04);
+        cairo_stroke(cr);
+        cairo_arc(cr, w / 2 - r * 0.35, h / 2 - r * 0.4, r * 0.2, 0, 2 * M_PI);
+        setColour(cr, { 1, 1, 1, 0.5 });
+        cairo_fill(cr);
+        star(cr, w / 2 + r * 0.6 * std::cos(l.state), h / 2 + r * 0.6 * std::sin(l.state), r * 0.1, 4, 0.3,
+            palette::white);
+    }
+
+    // Sparkles scattered around a glow; the frame moves them on.
+    void sparkles(cairo_t* cr, double w, double h, const Look& l)
+    {
+        glow(cr, w / 2, h / 2, small(w, h) * 0.35, { l.colour.r, l.colour.g, l.colour.b, 0.6 });
+        Scatter scatter(static_cast<unsigned>(l.stem.size()));
+        for (int i = 0; i < 6; ++i) {
+            const double a = scatter.next(0, 2 * M_PI) + l.state * 0.5;
+            const double d = small(w, h) * (0.12 + 0.06 * ((i + l.state) % 5));
+            star(cr, w / 2 + d * std::cos(a), h / 2 + d * std::sin(a), small(w, h) * scatter.next(0.06, 0.12), 4, 0.35,
+                i % 2 ? palette::white : shade(l.colour, 1.4));
+        }
+    }
+
+    // A gem turning: narrower on the frames it shows its side.
+    void gemTurn(cairo_t* cr, double w, double h, const Look& l)
+    {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, 0.4 + 0.6 * std::fabs(std::cos(l.state * M_PI / 5)), 1);
+        gem(cr, 0, 0, small(w, h) * 0.42, l.colour);
+        cairo_restore(cr);
+    }
+
+    void coinTurn(cairo_t* cr, double w, double h, const Look& l)
+    {
+        coin(cr, w / 2, h / 2, small(w, h) * 0.44, l.colour, std::fabs(std::cos(l.state * M_PI / 4)));
+    }
+
+    // Prize chests: the name tells the metal, "_02" and "chestopenN" open them.
+    void chestPicture(cairo_t* cr, double w, double h, const Look& l)
+    {
+        const Colour trim = startsWith(l.stem, "jiangli_tong") ? palette::copper
+            : startsWith(l.stem, "jiangli_yin")               ? palette::silver
+                                                              : palette::gold;
+        double open = 0;
+        if (startsWith(l.stem, "chestopen")) {
+            open = (l.state - 1) / 7.0;
+        } else if (endsWith(l.stem, "_02")) {
+            open = 1;
+        }
+        if (endsWith(l.stem, "_01")) {
+            glow(cr, w / 2, h / 2, small(w, h) / 2, { 1, 1, 0.7, 0.5 });
+        }
+        chest(cr, w * 0.05, h * 0.12, w * 0.9, h * 0.82, trim, open);
+        if (open >= 1) {
+            coin(cr, w * 0.4, h * 0.42, small(w, h) * 0.12, palette::gold);
+            gem(cr, w * 0.6, h * 0.4, small(w, h) * 0.1, rgb(90, 200, 255));
+        }
+    }
+
+    // A horizontal or upright bar: a track, or the fill poured into it.
+    void bar(cairo_t* cr, double w, double h, const Look& l)
+    {
+        const double r = small(w, h) / 2;
+        roundedRect(cr, 0.5, 0.5, w - 1, h - 1, r);
+        if (l.icon == Icon::Minus) {
+            paint(cr, shade(palette::deep, 0.8), 0, h, std::max(0.6, r * 0.25));
+            return;
+        }
+        cairo_path_t* path = cairo_copy_path(cr);
+        paint(cr, l.colour, 0, h, std::max(0.6, r * 0.2));
+        cairo_append_path(cr, path);
+        gloss(cr, 0, h, 0.5);
+        cairo_new_path(cr);
+        cairo_path_destroy(path);
+        // Bubbles in the fill.
+        const bool upright = h > w;
+        for (int i = 0; i < 6; ++i) {
+            const double t = (i + 0.5) / 6;
+            bubble(cr, upright ? w * (0.35 + 0.3 * (i % 2)) : w * t, upright ? h * t : h * (0.35 + 0.3 * (i % 2)),
+                r * 0.25);
+        }
+    }
+
+    // The experience fill's shimmer: a bright band crossing the bar.
+    void shimmer(cairo_t* cr, double w, double h, const Look& l)
+    {
+        bar(cr, w, h, l);
+        const double x = w * (l.state - 0.5) / 5;
+        glow(cr, x, h / 2, h * 0.9, { 1, 1, 1, 0.8 });
+    }
+
+    void number(cairo_t* cr, double w, double h, const Look& l)
+    {
+        words(cr, l.text, w / 2, h / 2, w * 0.95, h * 0.85, l.colour);
+    }
+
+    // A stage's panel on the stage map: its sea in a frame, the number below.
+    void stagePanel(cairo_t* cr, double w, double h, const Look& l)
+    {
+        const int stage = std::clamp(l.number, 1, 3);
+        panel(cr, 0, 0, w, h, endsWith(l.stem, "_bg") ? palette::deep : rgb(60, 110, 170));
+        const double inset = small(w, h) * 0.08;
+        cairo_save(cr);
+        roundedRect(cr, inset, inset, w - 2 * inset, h * 0.72, inset);
+        cairo_clip(cr);
+        cairo_translate(cr, inset, inset);
+        const Picture sea = seaPicture("", stage, endsWith(l.stem, "_bg"));
+        const double scale = std::max((w - 2 * inset) / 480, h * 0.72 / 320);
+        cairo_scale(cr, scale, scale);
+        sea.draw(cr, 480, 320);
+        cairo_restore(cr);
+        words(cr, std::to_string(stage), w / 2, h * 0.87, w * 0.4, h * 0.16, palette::gold);
+    }
+
+    // Achievement icons: a medal whose emblem, colour and stars follow the index.
+    void achievementIcon(cairo_t* cr, double w, double h, const Look& l)
+    {
+        static const Icon emblems[] = { Icon::Fish, Icon::Coin, Icon::Star, Icon::Shell, Icon::Lightning,
+            Icon::Gem, Icon::Chest, Icon::Trophy, Icon::Clock, Icon::Heart, Icon::Laser, Icon::Book };
+        static const Colour metals[] = { palette::copper, palette::silver, palette::gold, rgb(90, 200, 255) };
+        const int index = std::max(1, l.number) - 1;
+        const bool gray = endsWith(l.stem, "_gray");
+        const Colour metal = gray ? rgb(130, 130, 135) : metals[(index / 12) % 4];
+        const Colour face = gray ? rgb(90, 95, 100) : mix(weaponColour(1 + index % 7), palette::sea, 0.3);
+        const double r = small(w, h) * 0.46;
+        star(cr, w / 2, h / 2, r, 12, 0.86, metal);
+        cairo_arc(cr, w / 2, h / 2, r * 0.7, 0, 2 * M_PI);
+        paint(cr, face, h / 2 - r, h / 2 + r, std::max(0.5, r * 0.06));
+        icon(cr, emblems[index % 12], w / 2, h / 2, r * 0.95, gray ? rgb(170, 170, 175) : palette::white);
+        const int pips = 1 + (index / 12);
+        for (int i = 0; i < pips; ++i) {
+            star(cr, w / 2 + (i - (pips - 1) / 2.0) * r * 0.3, h / 2 + r * 0.72, r * 0.14, 5, 0.45,
+                gray ? rgb(150, 150, 150) : palette::gold);
+        }
+    }
+
+    void rainbow(cairo_t* cr, double w, double h, const Look& l)
+    {
+        static const Colour bands[] = { rgb(255, 80, 80), rgb(255, 170, 60), rgb(255, 240, 90), rgb(90, 220, 110),
+            rgb(80, 170, 255), rgb(170, 100, 255) };
+        const double band = h / 6;
+        for (int i = 0; i < 6; ++i) {
+            Colour c = bands[(i + l.state) % 6];
+            c.a = 0.75;
+            setColour(cr, c);
+            cairo_move_to(cr, 0, i * band);
+            for (double x = 0; x <= w; x += w / 24) {
+                cairo_line_to(cr, x, i * band + std::sin(x / w * 6 * M_PI + l.state) * band * 0.3);
+            }
+            for (double x = w; x >= 0; x -= w / 24) {
+                cairo_line_to(cr, x, (i + 1) * band + std::sin(x / w * 6 * M_PI + l.state) * band * 0.3);
+            }
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        }
+    }
+
+    // The storm cannon's charge: an electric ball that grows frame by frame.
+    void stormCharge(cairo_t* cr, double w, double h, const Look& l)
+    {
+        const double grow = startsWith(l.stem, "xl") ? 0.6 + 0.05 * (l.state % 3) : 0.4 + 0.12 * l.state;
+        const double r = small(w, h) / 2 * std::min(1.0, grow);
+        glow(cr, w / 2, h / 2, r, { 0.6, 0.85, 1, 0.9 });
+        for (int i = 0; i < 5; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, w / 2, h / 2);
+            cairo_rotate(cr, i * 2 * M_PI / 5 + l.state);
+            lightning(cr, 0, -r * 0.55, r * 0.6, rgb(220, 240, 255));
+            cairo_restore(cr);
+        }
+    }
+
+    void stormCannon(cairo_t* cr, double w, double h, const Look&)
+    {
+        drawCannon(cr, 6, w, h, false, true);
+        lightning(cr, w / 2, h * 0.3, w * 0.5, rgb(255, 240, 120));
+    }
+
+    void finger(cairo_t* cr, double w, double h, const Look& l)
+    {
+        // A pointing hand, the tip at the top; the second frame presses.
+        const double press = l.state == 2 ? h * 0.08 : 0;
+        cairo_save(cr);
+        cairo_translate(cr, 0, press);
+        roundedRect(cr, w * 0.38, h * 0.02, w * 0.22, h * 0.55, w * 0.11);
+        roundedRect(cr, w * 0.2, h * 0.4, w * 0.62, h * 0.5, w * 0.18);
+        paint(cr, rgb(255, 220, 185), 0, h * 0.9, std::max(0.6, w * 0.04));
+        cairo_restore(cr);
+    }
+
+    void gearWheel(cairo_t* cr, double w, double h, const Look&)
+    {
+        icon(cr, Icon::Gear, w / 2, h / 2, small(w, h), rgb(190, 150, 80));
+    }
+
+    void chain(cairo_t* cr, double w, double h, const Look&)
+    {
+        const int links = std::max(2, static_cast<int>(w / (h * 1.6)));
+        for (int i = 0; i < links; ++i) {
+            const double x = (i + 0.5) * w / links;
+            cairo_save(cr);
+            cairo_translate(cr, x, h / 2);
+            cairo_scale(cr, w / links * 0.55, h * 0.4);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            setColour(cr, shade(palette::silver, 0.4));
+            cairo_set_line_width(cr, h * 0.4);
+            cairo_stroke_preserve(cr);
+            setColour(cr, palette::silver);
+            cairo_set_line_width(cr, h * 0.2);
+            cairo_stroke(cr);
+        }
+    }
+
+    // The bottom bar: a rope-edged plank with the counter's cells on the
+    // left and the cannon's seat in the middle.
+    void scoreBar(cairo_t* cr, double w, double h, const Look&)
+    {
+        cairo_rectangle(cr, 0, h * 0.25, w, h * 0.75);
+        paint(cr, rgb(60, 90, 140), h * 0.25, h, 1.2);
+        for (int i = 0; i < 6; ++i) {
+            roundedRect(cr, w * 0.1 + i * 14, h * 0.38, 12, h * 0.5, 2);
+            paint(cr, palette::deep, h * 0.38, h * 0.88, 0.8);
+        }
+        cairo_arc(cr, w / 2, h * 0.95, h * 0.85, M_PI, 2 * M_PI);
+        cairo_close_path(cr);
+        paint(cr, rgb(150, 160, 180), h * 0.1, h, 1.2);
+        cairo_arc(cr, w / 2, h * 0.95, h * 0.6, M_PI, 2 * M_PI);
+        cairo_close_path(cr);
+        paint(cr, rgb(90, 100, 125), h * 0.35, h, 1);
+        setColour(cr, palette::gold);
+        cairo_set_line_width(cr, 1.2);
+        cairo_move_to(cr, 0, h * 0.27);
+        cairo_line_to(cr, w / 2 - h * 0.86, h * 0.27);
+        cairo_move_to(cr, w / 2 + h * 0.86, h * 0.27);
+        cairo_line_to(cr, w, h * 0.27);
+        cairo_stroke(cr);
+    }
+
+    // The player's badge: a level disc and an experience track beside it.
+    void userInfo(cairo_t* cr, double w, double h, const Look&)
+    {
+        roundedRect(cr, h * 0.4, h * 0.2, w - h * 0.5, h * 0.6, h * 0.3);
+        paint(cr, rgb(50, 80, 130), h * 0.2, h * 0.8, 1);
+        roundedRect(cr, h * 1.05, h * 0.55, w - h * 1.35, h * 0.16, h * 0.08);
+        paint(cr, palette::deep, h * 0.55, h * 0.71, 0.6);
+        cairo_arc(cr, h * 0.5, h / 2, h * 0.46, 0, 2 * M_PI);
+        paint(cr, palette::gold, 0, h, 1.2);
+        star(cr, h * 0.5, h / 2, h * 0.26, 5, 0.45, rgb(255, 250, 210));
+    }
+
+    // A gauge's dial (scale ticks on a half disc) and its needle.
+    void dial(cairo_t* cr, double w, double h, const Look&)
+    {
+        const double r = small(w, h) * 0.46;
+        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+        paint(cr, rgb(60, 70, 100), h / 2 - r, h / 2 + r, r * 0.08);
+        for (int i = 0; i <= 10; ++i) {
+            const double a = M_PI * (1 + i / 10.0);
+            cairo_move_to(cr, w / 2 + r * 0.7 * std::cos(a), h / 2 + r * 0.7 * std::sin(a));
+            cairo_line_to(cr, w / 2 + r * 0.85 * std::cos(a), h / 2 + r * 0.85 * std::sin(a));
+            setColour(cr, mix(palette::leaf, palette::coral, i / 10.0));
+            cairo_set_line_width(cr, r * 0.06);
+            cairo_stroke(cr);
+        }
+        lightning(cr, w / 2, h / 2 + r * 0.35, r * 0.5, palette::gold);
+    }
+
+    void needle(cairo_t* cr, double w, double h, const Look&)
+    {
+        cairo_move_to(cr, w / 2, 0);
+        cairo_line_to(cr, w, h);
+        cairo_line_to(cr, 0, h);
+        cairo_close_path(cr);
+        paint(cr, palette::coral, 0, h, std::max(0.4, w * 0.1));
+    }
+
+    void book(cairo_t* cr, double w, double h, const Look& l)
+    {
+        // The flying book flaps its pages from frame to frame.
+        const double flap = 0.55 + 0.35 * std::cos(l.state * M_PI / 3);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, 1, flap);
+        icon(cr, Icon::Book, 0, 0, small(w, h), rgb(120, 200, 255));
+        cairo_restore(cr);
+        star(cr, w * 0.8, h * 0.2, small(w, h) * 0.1, 4, 0.35, palette::gold);
+    }
+
+    // A tile of a panel built from repeated pieces: the edge, the corner, the middle.
+    void tile(cairo_t* cr, double w, double h, const Look& l)
+    {
+        const Colour face = mix(palette::deep, palette::sea, 0.4);
+        cairo_rectangle(cr, 0, 0, w, h);
+        setColour(cr, face);
+        cairo_fill(cr);
+        const double rim = small(w, h) * 0.3;
+        setColour(cr, palette::gold);
+        if (l.state == 1) {
+            cairo_rectangle(cr, 0, 0, w, rim);
+            cairo_fill(cr);
+        } else if (l.state == 2) {
+            cairo_rectangle(cr, 0, 0, w, h);
+            setColour(cr, { 0, 0, 0, 0 });
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_fill(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_move_to(cr, w, h);
+            cairo_arc(cr, w, h, small(w, h), M_PI, 1.5 * M_PI);
+            cairo_close_path(cr);
+            setColour(cr, face);
+            cairo_fill(cr);
+            cairo_arc(cr, w, h, small(w, h) - rim / 2, M_PI, 1.5 * M_PI);
+            setColour(cr, palette::gold);
+            cairo_set_line_width(cr, rim);
+            cairo_stroke(cr);
+        }
+    }
+
+    void line(cairo_t* cr, double w, double h, const Look& l)
+    {
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_pattern_t* fade = w > h ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(fade, 0, l.colour.r, l.colour.g, l.colour.b, 0.2);
+        cairo_pattern_add_color_stop_rgba(fade, 0.5, l.colour.r, l.colour.g, l.colour.b, 1);
+        cairo_pattern_add_color_stop_rgba(fade, 1, l.colour.r, l.colour.g, l.colour.b, 0.2);
+        cairo_set_source(cr, fade);
+        cairo_fill(cr);
+        cairo_pattern_destroy(fade);
+    }
+
+    void starMark(cairo_t* cr, double w, double h, const Look& l)
+    {
+        if (endsWith(l.stem, "half") || endsWith(l.stem, "half_ipad")) {
+            star(cr, w / 2, h / 2, small(w, h) * 0.48, 5, 0.45, rgb(120, 120, 130));
+            cairo_save(cr);
+            cairo_rectangle(cr, 0, 0, w / 2, h);
+            cairo_clip(cr);
+            star(cr, w / 2, h / 2, small(w, h) * 0.48, 5, 0.45, palette::gold);
+            cairo_restore(cr);
+            return;
+        }
+        star(cr, w / 2, h / 2, small(w, h) * 0.48, 5, 0.45, palette::gold);
+    }
+
+    // The music player: a pocket player with its wheel, and the disc art.
+    void player(cairo_t* cr, double w, double h, const Look&)
+    {
+        roundedRect(cr, w * 0.1, h * 0.05, w * 0.8, h * 0.9, w * 0.15);
+        paint(cr, palette::silver, 0, h, std::max(0.8, w * 0.03));
+        roundedRect(cr, w * 0.2, h * 0.12, w * 0.6, h * 0.38, w * 0.05);
+        paint(cr, palette::sea, h * 0.12, h * 0.5, 0.8);
+        fishIcon(cr, w / 2, h * 0.31, w * 0.4, palette::gold);
+        cairo_arc(cr, w / 2, h * 0.72, w * 0.24, 0, 2 * M_PI);
+        paint(cr, rgb(230, 235, 240), h * 0.5, h * 0.95, 0.8);
+        cairo_arc(cr, w / 2, h * 0.72, w * 0.08, 0, 2 * M_PI);
+        paint(cr, palette::silver, h * 0.6, h * 0.8, 0.8);
+    }
+
+    void shadowOval(cairo_t* cr, double w, double h, const Look&)
+    {
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, w / 2, h / 2);
+        cairo_pattern_t* fade = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0.1, 0.5);
+        cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0.1, 0);
+        cairo_set_source(cr, fade);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(fade);
+        cairo_restore(cr);
+    }
+
+    // The title: the game's name in big lettering over a wave, fish at its ends.
+    void logo(cairo_t* cr, double w, double h, const Look& l)
+    {
+        cairo_move_to(cr, w * 0.05, h * 0.75);
+        for (int i = 0; i <= 12; ++i) {
+            cairo_line_to(cr, w * (0.05 + 0.9 * i / 12), h * (0.75 + 0.06 * std::sin(i * 1.3)));
+        }
+        cairo_line_to(cr, w * 0.95, h * 0.95);
+        cairo_line_to(cr, w * 0.05, h * 0.95);
+        cairo_close_path(cr);
+        paint(cr, palette::sea, h * 0.7, h * 0.95, std::max(0.8, h * 0.03));
+        words(cr, l.text, w / 2, h * 0.45, w * 0.78, h * 0.7, palette::gold);
+        fishIcon(cr, w * 0.08, h * 0.4, h * 0.35, palette::coral);
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.92, h * 0.4);
+        cairo_scale(cr, -1, 1);
+        fishIcon(cr, 0, 0, h * 0.35, palette::leaf);
+        cairo_restore(cr);
+    }
+
+    // Coin packs in the shop: more coins stacked on a bigger cell for a higher index.
+    void coinPack(cairo_t* cr, double w, double h, const Look& l)
+    {
+        button(cr, 0, 0, w, h, rgb(70, 130, 200), l.pressed);
+        const int coins = std::clamp(l.number, 1, 8) + 1;
+        for (int i = 0; i < coins; ++i) {
+            const double x = w * (0.3 + 0.4 * ((i * 37) % 10) / 10.0), y = h * (0.65 - 0.04 * i);
+            coin(cr, x, y, small(w, h) * 0.15, palette::gold);
+        }
+    }
+
+    void shellPack(cairo_t* cr, double w, double h, const Look& l)
+    {
+        button(cr, 0, 0, w, h, rgb(90, 80, 170), l.pressed);
+        drawShot(cr, l.number == 2 ? palette::violet : rgb(255, 110, 60), w * 0.3, h * 0.7, false);
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.35, h * 0.15);
+        drawShot(cr, l.number == 2 ? palette::violet : rgb(255, 110, 60), w * 0.3, h * 0.7, true);
+        cairo_restore(cr);
+    }
+
+    // The special shells' buttons: a shell of the kind's colour on a round button.
+    void shellButton(cairo_t* cr, double w, double h, const Look& l)
+    {
+        static const Colour kinds[] = { rgb(255, 110, 60), palette::violet, rgb(80, 210, 120), palette::gold,
+            rgb(90, 200, 255), rgb(240, 90, 160) };
+        const double s = small(w, h);
+        button(cr, (w - s) / 2, (h - s) / 2, s, s, rgb(60, 90, 150), l.pressed);
+        icon(cr, Icon::Shell, w / 2, h / 2, s * 0.7, kinds[(std::max(1, l.number) - 1) % 6]);
+    }
+
+    void forbidden(cairo_t* cr, double w, double h, const Look&)
+    {
+        const double r = small(w, h) * 0.4;
+        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+        cairo_move_to(cr, w / 2 - r * 0.7, h / 2 - r * 0.7);
+        cairo_line_to(cr, w / 2 + r * 0.7, h / 2 + r * 0.7);
+        setColour(cr, shade(palette::coral, 0.4));
+        cairo_set_line_width(cr, r * 0.35);
+        cairo_stroke_preserve(cr);
+        setColour(cr, rgb(240, 60, 60));
+        cairo_set_line_width(cr, r * 0.2);
+        cairo_stroke(cr);
+    }
+
+    void frameSquare(cairo_t* cr, double w, double h, const Look& l)
+    {
+        const double line = small(w, h) * 0.08;
+        roundedRect(cr, line, line, w - 2 * line, h - 2 * line, small(w, h) * 0.15);
+        setColour(cr, shade(l.colour, 0.5));
+        cairo_set_line_width(cr, line * 1.6);
+        cairo_stroke_preserve(cr);
+        setColour(cr, l.colour);
+        cairo_set_line_width(cr, line * 0.8);
+        cairo_stroke(cr);
+    }
+
+    // The arrows of the laser's aim, brighter frame by frame.
+    void arrowFrame(cairo_t* cr, double w, double h, const Look& l)
+    {
+        glow(cr, w / 2, h / 2, small(w, h) * 0.5, { 0.5, 0.9, 1, 0.15 * std::max(1, l.state) });
+        icon(cr, Icon::Up, w / 2, h / 2, small(w, h) * 0.9, l.colour);
+    }
+
+    // A white flash filling the picture, brightest in the middle.
+    void flash(cairo_t* cr, double w, double h, const Look&)
+    {
+        cairo_pattern_t* light = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::max(w, h) * 0.7);
+        cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgba(light, 1, 0.85, 0.95, 1, 0.8);
+        cairo_set_source(cr, light);
+        cairo_paint(cr);
+        cairo_pattern_destroy(light);
+    }
+
+    // A see-through hit area: the code shows it at no opacity.
+    void clear(cairo_t* cr, double w, double h, const Look&)
+    {
+        cairo_rectangle(cr, 0, 0, w, h);
+        setColour(cr, { 1, 1, 1, 0.5 });
+        cairo_fill(cr);
+    }
+
+    // What a layout shows where its picture cannot be made: a warning stripe.
+    void missing(cairo_t* cr, double w, double h, const Look&)
+    {
+        cairo_rectangle(cr, 0, 0, w, h);
+        setColour(cr, rgb(255, 0, 200));
+        cairo_fill(cr);
+        setColour(cr, palette::ink);
+        for (double x = -h; x < w; x += small(w, h) / 2) {
+            cairo_move_to(cr, x, h);
+            cairo_line_to(cr, x + h, 0);
+        }
+        cairo_set_line_width(cr, small(w, h) / 6);
+        cairo_stroke(cr);
+    }
+
+    // A number for a countdown or a sign next to digits.
+    void bigSign(cairo_t* cr, double w, double h, const Look& l)
+    {
+        glow(cr, w / 2, h / 2, small(w, h) / 2, { 1, 1, 0.7, 0.4 });
+        words(cr, l.text, w / 2, h / 2, w * 0.9, h * 0.8, l.colour);
+    }
+
+    // The menu's backdrop with the game's title: the launch picture.
+    void splash(cairo_t* cr, double w, double h, const Look& l)
+    {
+        drawOpenWater(cr, w, h);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2 - 150 * h / 320, h * 0.3);
+        cairo_scale(cr, h / 320, h / 320);
+        logo(cr, 300, 90, l);
+        cairo_restore(cr);
+    }
+
+    void versusPromo(cairo_t* cr, double w, double h, const Look& l)
+    {
+        board(cr, w, h, Look { l.stem, {}, rgb(200, 80, 80), l.icon });
+        drawCannon(cr, 3, small(w, h) * 0.3, small(w, h) * 0.42, false, false);
+        cairo_save(cr);
+        cairo_translate(cr, w - small(w, h) * 0.3, 0);
+        drawCannon(cr, 5, small(w, h) * 0.3, small(w, h) * 0.42, false, false);
+        cairo_restore(cr);
+        words(cr, l.text, w / 2, h * 0.6, w * 0.6, h * 0.25, palette::gold);
+    }
+
+    // ---- The names ----------------------------------------------------
+
+    const Colour kBlue = rgb(60, 140, 220), kGreen = rgb(80, 180, 90), kRed = rgb(220, 80, 70),
+                 kOrange = rgb(240, 150, 50), kPurple = rgb(150, 90, 210), kTeal = rgb(40, 170, 170),
+                 kWood = rgb(120, 85, 55), kNavy = rgb(40, 70, 130);
+
+    // Longer prefixes before the shorter ones they start with.
+    const Rule kRules[] = {
+        // HUD and controls.
+        { "ui_button_01", iconButton, "", kBlue, Icon::Pause },
+        { "ui_button_02", iconButton, "", kBlue, Icon::Pause },
+        { "ui_2p_001", iconButton, "", kRed, Icon::Pause },
+        { "ui_button_17", wordButton, "OK", kGreen },
+        { "ui_button_18", wordButton, "Close", kRed },
+        { "ui_button_music", iconButton, "", kPurple, Icon::Music },
+        { "ui_button_63", iconButton, "", kTeal, Icon::Camera },
+        { "ui_button_64", iconButton, "", kTeal, Icon::Camera },
+        { "ui_button_65", iconAlone, "", palette::gold, Icon::Star },
+        { "ui_button_66", iconAlone, "", palette::gold, Icon::Coin },
+        { "ui_button_box03", iconButton, "", kOrange, Icon::Gift },
+        { "ui_button_box04", iconButton, "", kTeal, Icon::Mail },
+        { "ui_scorebar_bg", scoreBar },
+        { "ui_scorebar_coin", iconButton, "", kOrange, Icon::Cart },
+        { "ui_scorebar_weapon", iconButton, "", kPurple, Icon::Shell },
+        { "ui_scorebar_more", iconWordButton, "More", kTeal, Icon::Plus },
+        { "ui_yalun", gearWheel },
+        { "ui_tielian", chain },
+        { "ui_userinfo_bg", userInfo },
+        { "ui_userinfo_ach", iconButton, "", kOrange, Icon::Trophy },
+        { "btn_music_sound", iconButton, "", palette::gold, Icon::Sound },
+        { "button_prop_001", iconButton, "", kWood, Icon::Chest },
+        { "button_prop_wenhao", iconButton, "", kBlue, Icon::Help },
+        { "button_prop_zidan", shellButton },
+        { "button_prop_Laser", iconButton, "", kTeal, Icon::Laser },
+        { "button_jinzhi", forbidden },
+        { "button_jiguang", iconWordButton, "Laser", kTeal, Icon::Laser },
+        { "button_normal", iconWordButton, "Normal", kBlue, Icon::Shell },
+        { "button_other_001", iconButton, "", kPurple, Icon::Music },
+        { "button_other_002", iconButton, "", kPurple, Icon::Sound },
+        { "button_other_022", bigSign, "¥", palette::gold },
+        { "button_other_023", bigSign, "$", palette::gold },
+        { "button_other_024", bigSign, "¥", palette::silver },
+        { "button_other_032", iconAlone, "", palette::gold, Icon::Right },
+        { "button_other_033", iconAlone, "", palette::gold, Icon::Right },
+        { "ui_selectWeapon_square", frameSquare, "", palette::gold },
+        { "Selected_Effects", ring8, "", palette::gold },
+        { "fonts_laser_num", lettering, "Laser", rgb(120, 220, 255) },
+        { "energy_sp", needle },
+        { "ui_2p_004", dial },
+        { "ui_2p_014", line, "", palette::gold },
+        { "ui_bg_2p", board, "", kNavy },
+        { "ui_2p_006_go", bigSign, "GO!", palette::gold },
+        { "ui_2p_006", bigSign, "", palette::white },
+        { "ui_2p_002", banner, "You win!", kOrange },
+        { "ui_2p_003", banner, "Try again", kBlue },
+        { "ui_box_go_bg", iconWordButton, "GO", kGreen, Icon::Play },
+        { "EXP", lettering, "EXP", rgb(120, 220, 255) },
+        { "texiao_exp", shimmer, "", rgb(90, 210, 255) },
+        { "baoshiyu_shuzi_03", number, ":", rgb(150, 255, 200) },
+        { "prizesign", number, "x", palette::gold },
+        { "+5", lettering, "+5", palette::gold },
+        { "ui_prop_jiantou01", arrowFrame, "", rgb(120, 230, 255) },
+        { "ui_prop_jiantou", iconAlone, "", palette::gold, Icon::Up },
+        { "ui_prop_002", iconAlone, "", kOrange, Icon::Gift },
+        { "ui_laserwarning_bg", banner, " ", kRed },
+        { "ui_laserwarning", lettering, "Laser!", rgb(255, 120, 90) },
+        { "ui_lightning", iconAlone, "", palette::gold, Icon::Lightning },
+        { "ui_slot", frameSquare, "", palette::silver },
+        // Words the player reads, in each language.
+        { "fonts_other_40", banner, "Double coins!", kOrange },
+        { "fonts_other_010", banner, "Unlock stage", kPurple },
+        { "ui_main_LV_1", fishBoard, "", kNavy },
+        { "ui_main_LV", banner, "Level up!", kGreen },
+        { "ui_high_wenzi", lettering, "Big catch!", palette::gold },
+        { "ui_high_bg", rays, "", palette::gold },
+        { "font_jiesuo_look", wordButton, "Look", kBlue },
+        { "font_teach_01", wordButton, "Next", kGreen },
+        { "font_teach_02", wordButton, "Skip tutorial", kBlue },
+        { "font_teach_03", wordButton, "Start", kGreen },
+        { "font_teach_04", wordButton, "Go to shop", kOrange },
+        { "zeltji_bg", rays, "", palette::gold },
+        { "zeltji", achievementIcon },
+        { "quanpingtishi", banner, "Full power!", kTeal },
+        { "baoshiyu_tishi", banner, "Gem fish!", kTeal },
+        { "jinzunyu_tishi", banner, "Golden trout!", kOrange },
+        { "baoshi_tishi", lettering, "Gems open stages!", rgb(120, 230, 255) },
+        { "tryagain", banner, "Try again", kBlue },
+        { "freeweapon", banner, "Free cannon", kOrange },
+        { "ui_skip_2", iconButton, "", kBlue, Icon::Next },
+        { "ui_skip", wordButton, "Skip", kBlue },
+        { "ui_shop_pooling", lettering, "Jackpot", palette::gold },
+        { "ui_text_30", lettering, "Novice", palette::silver },
+        { "ui_text_31", lettering, "Deckhand", palette::silver },
+        { "ui_text_32", lettering, "Angler", rgb(160, 230, 140) },
+        { "ui_text_33", lettering, "Fisher", rgb(160, 230, 140) },
+        { "ui_text_34", lettering, "Skipper", rgb(120, 200, 255) },
+        { "ui_text_35", lettering, "Bosun", rgb(120, 200, 255) },
+        { "ui_text_36", lettering, "First mate", rgb(200, 150, 255) },
+        { "ui_text_37", lettering, "Captain", rgb(200, 150, 255) },
+        { "ui_text_38", lettering, "Commodore", palette::gold },
+        { "ui_text_39", lettering, "Admiral", palette::gold },
+        { "ui_text_40", lettering, "Sea legend", rgb(255, 140, 90) },
+        { "ui_text_41", lettering, "Velorin", palette::gold },
+        { "ui_text_42", lettering, "Made by the Velorin team", palette::white },
+        { "ui_text_43", lettering, "Thanks for playing!", rgb(120, 220, 255) },
+        { "tutorial_ui_text_30", banner, "Touch to aim and fire", kBlue },
+        { "tutorial_ui_text_31", banner, "Nets catch the fish", kBlue },
+        { "tutorial_ui_text_32", banner, "Big fish pay more", kBlue },
+        { "tutorial_ui_text_33", banner, "Change your cannon", kBlue },
+        { "tutorial_ui_text_34", banner, "Fill the gauge for a laser", kBlue },
+        { "tutorial_ui_text_35", banner, "Special shells help", kBlue },
+        { "tutorial_ui_text_36", banner, "Chests hold prizes", kBlue },
+        { "UI_select_topdes_1", lettering, "Coral Reef", rgb(255, 170, 120) },
+        { "UI_select_topdes_2", lettering, "Kelp Forest", rgb(170, 220, 120) },
+        { "UI_select_topdes_3", lettering, "Wreck Lagoon", rgb(120, 230, 200) },
+        { "UI_select_title_2", lettering, "Double coins", palette::gold },
+        { "UI_select_button_1", wordButton, "Play", kGreen },
+        { "UI_select_button_3", wordButton, "Unlock", kOrange },
+        { "ui_teach_003_1", lettering, "Well done!", palette::gold },
+        { "ui_teach_003_2", lettering, "Now catch them all", palette::white },
+        { "loading_text", lettering, "Loading...", palette::white },
+        // Menus, panels and dialogs.
+        { "main_ui_title", logo, "VELORIN" },
+        { "logo_title", logo, "VELORIN" },
+        { "Default-Landscape", splash, "VELORIN" },
+        { "ui_menu_lottery", iconButton, "", kOrange, Icon::Gift },
+        { "vs_xuanchuan", versusPromo, "2 players" },
+        { "UI_selectStage_close", iconButton, "", kRed, Icon::Close },
+        { "UI_selectStage_fish", iconAlone, "", kOrange, Icon::Fish },
+        { "UI_selectStage_2_1", banner, " ", kOrange },
+        { "UI_selectStage_bg_0", frameSquare, "", palette::gold },
+        { "UI_selectStage", stagePanel },
+        { "map_btn", iconButton, "", kWood, Icon::Map },
+        { "tips2_bg", tile },
+        { "tips_bg", tile },
+        { "bg_jiesuo", fishBoard, "", kNavy },
+        { "baoshi_jiesuo", iconAlone, "", rgb(90, 200, 255), Icon::Gem },
+        { "jinbi_jiesuo", iconAlone, "", palette::gold, Icon::Coin },
+        { "fufei_jiesuo", iconWordButton, "Unlock", kOrange, Icon::Unlock },
+        { "suo_jiesuo", iconAlone, "", palette::gold, Icon::Lock },
+        { "tiesuo", iconAlone, "", palette::silver, Icon::Lock },
+        { "ui_unlock_lock", iconAlone, "", palette::gold, Icon::Lock },
+        { "ui_unlock_bg", board, "", kNavy },
+        { "ui_box_08", fishBoard, "", kNavy },
+        { "ui_teach_001", fishBoard, "", kNavy },
+        { "ui_teach_002", fishBoard, "", kNavy },
+        { "ui_gonggao_bg", fishBoard, "", kWood },
+        { "btn_gonggao", iconButton, "", kRed, Icon::Close },
+        { "howtoplay0_bg", board, "", kNavy },
+        { "howtoplay0", fishBoard, "How to play", kNavy },
+        { "ui_ach_002", board, "", kNavy },
+        { "ui_ach_003", board, "", rgb(90, 90, 100) },
+        { "ui_ach_010", iconAlone, "", palette::gold, Icon::Trophy },
+        { "icon_ach", achievementIcon },
+        { "ui_touming_sp", clear },
+        { "missing-texture", missing },
+        { "mark", flash },
+        { "tishiguang", glowLight, "", { 1, 1, 0.8, 0.8 } },
+        { "qipaopaopao", glowLight, "", { 0.7, 0.95, 1, 0.6 } },
+        { "weapon_qianghua", iconAlone, "", rgb(255, 110, 60), Icon::Shell },
+        { "weapon_miwu", iconAlone, "", palette::violet, Icon::Shell },
+        { "actor_bullet2_06", iconAlone, "", rgb(80, 210, 120), Icon::Shell },
+        { "texiao_mianfeipao", glowLight, "", { 1, 0.85, 0.4, 0.9 } },
+        // The pause, options, shop, game-over, start-menu and share screens.
+        { "ui_pause_bg", board, "", kNavy },
+        { "ui_pause_fight_bg", board, "", kNavy },
+        { "ui_fightpause_bg", board, "", kNavy },
+        { "ui_fightpause_fight_bg", board, "", kNavy },
+        { "ui_pause_resumed", banner, "Resuming", kGreen },
+        { "ui_fightpause_resumed", banner, "Resuming", kGreen },
+        { "ui_pause_", wordButton, "", kBlue },
+        { "ui_fightpause_", wordButton, "", kBlue },
+        { "ui_gameover_bg", fishBoard, "", kNavy },
+        { "ui_gameover_", wordButton, "", kGreen },
+        { "ui_setting_bg", board, "", kNavy },
+        { "ui_setting_title", lettering, "", palette::gold },
+        { "ui_setting_sound", lettering, "", palette::white },
+        { "ui_setting_music_on", wordButton, "", kGreen },
+        { "ui_setting_music_off", wordButton, "", kRed },
+        { "ui_setting_music", lettering, "", palette::white },
+        { "ui_setting_track", bar, "", palette::deep, Icon::Minus },
+        { "ui_setting_back", iconButton, "", kRed, Icon::Close },
+        { "ui_setting_closing", iconButton, "", kRed, Icon::Close },
+        { "ui_setting_effect_on", wordButton, "", kGreen },
+        { "ui_setting_notice_on", wordButton, "", kGreen },
+        { "ui_setting_", wordButton, "", kRed },
+        { "ui_shop_panel", board, "", kNavy },
+        { "ui_shop_close", iconButton, "", kRed, Icon::Close },
+        { "ui_shop_closing", iconButton, "", kRed, Icon::Close },
+        { "ui_shop_tab_mark", line, "", palette::gold },
+        { "ui_shop_tab", wordButton, " ", kBlue },
+        { "ui_shop_arrow_left", iconAlone, "", palette::gold, Icon::Left },
+        { "ui_shop_arrow_right", iconAlone, "", palette::gold, Icon::Right },
+        { "ui_shop_zidan", shellPack },
+        { "ui_pur_buton", coinPack },
+        { "fonts_shop_cunchu", wordButton, "Store", kOrange },
+        { "fonts_shop_", lettering, "", palette::gold },
+        { "ui_start_play", iconWordButton, "", kGreen, Icon::Play },
+        { "ui_start_stages", iconWordButton, "", kBlue, Icon::Map },
+        { "ui_start_versus", iconWordButton, "", kRed, Icon::Person },
+        { "ui_start_side_ach", iconButton, "", kOrange, Icon::Trophy },
+        { "ui_start_ach", iconButton, "", kOrange, Icon::Trophy },
+        { "ui_start_side_rank", iconButton, "", kBlue, Icon::Podium },
+        { "ui_start_rank", iconButton, "", kBlue, Icon::Podium },
+        { "ui_start_side_help", iconButton, "", kTeal, Icon::Help },
+        { "ui_start_help", iconButton, "", kTeal, Icon::Help },
+        { "ui_start_side_setting", iconButton, "", kPurple, Icon::Gear },
+        { "ui_start_setting", iconButton, "", kPurple, Icon::Gear },
+        { "ui_start_left", iconButton, "", kNavy, Icon::Right },
+        { "ui_start_right", iconButton, "", kNavy, Icon::Left },
+        { "ui_start_promo", iconButton, "", kOrange, Icon::Gift },
+        { "ui_start_mail", iconButton, "", kTeal, Icon::Mail },
+        { "ui_start_weibo", iconButton, "", kRed, Icon::Share },
+        { "ui_start_twitter", iconButton, "", kBlue, Icon::Bird },
+        { "ui_start_facebook", iconButton, "", kNavy, Icon::Share },
+        { "ui_share_bg", board, "", kNavy },
+        { "ui_share_preview", frameSquare, "", palette::white },
+        { "ui_share_cancel", iconButton, "", kRed, Icon::Close },
+        { "ui_share_facebook", iconWordButton, "", kNavy, Icon::Share },
+        { "ui_share_twitter", iconWordButton, "", kBlue, Icon::Bird },
+        { "ui_share_weibo", iconWordButton, "", kRed, Icon::Share },
+        { "loading_bar_bg", bar, "", palette::deep, Icon::Minus },
+        { "loading_bar", bar, "", rgb(90, 210, 255) },
+        // Effects.
+        { "jindun", shield },
+        { "caihong", rainbow },
+        { "Effect_plus", iconButton, "", kGreen, Icon::Plus },
+        { "Effect_minus", iconButton, "", kRed, Icon::Minus },
+        { "Effect_wenpon6", ring8, "", rgb(255, 120, 50) },
+        { "Effect_wenpon7", ring8, "", palette::violet },
+        { "weaponLevinStorm", stormCannon },
+        { "xl0", stormCharge },
+        { "x0", stormCharge },
+        { "finger", finger },
+        { "circle", ring5, "", palette::white },
+        { "JadePerch_IN_Particles", sparkles, "", rgb(120, 255, 180) },
+        { "JadePerch_Particles", sparkles, "", rgb(60, 220, 150) },
+        { "GemDrop", gemTurn, "", rgb(90, 200, 255) },
+        { "texiao_daoju_baoshi", sparkles, "", rgb(90, 200, 255) },
+        { "fb000", book },
+        { "boxlinght", rays, "", palette::gold },
+        { "spriteLight", rays, "", { 1, 0.95, 0.6, 1 } },
+        // The daily reward.
+        { "jiangli_bg", fishBoard, "", kWood },
+        { "jiangli_biaoti_01", banner, "Daily reward", kOrange },
+        { "jiangli_biaoti_02", lettering, "Chests left", palette::white },
+        { "jiangli_biaoti_03_1", lettering, "Copper chest", palette::copper },
+        { "jiangli_biaoti_03_2", lettering, "Silver chest", palette::silver },
+        { "jiangli_biaoti_03_3", lettering, "Gold chest", palette::gold },
+        { "jiangli_biaoti_04_1", number, "-", palette::white },
+        { "jiangli_biaoti_04_2", number, "~", palette::white },
+        { "jiangli_jindutiao_01", bar, "", palette::deep, Icon::Minus },
+        { "jiangli_jindutiao_02", bar, "", palette::gold },
+        { "jiangli_tongbox", chestPicture },
+        { "jiangli_yinbox", chestPicture },
+        { "jiangli_jinbox", chestPicture },
+        { "chestopen", chestPicture },
+        { "dr_chest_close", chestPicture },
+        { "jiangli_sbg_001", banner, "You won!", kOrange },
+        { "jiangli_sbg_02", frameSquare, "", palette::gold },
+        { "jiangli_sbg", board, "", kWood },
+        { "jiangli_jiangpin_01", iconAlone, "", palette::gold, Icon::Coin },
+        { "jiangli_jiangpin_02", iconAlone, "", rgb(90, 200, 255), Icon::Gem },
+        { "jiangli_jiangpin_03", iconAlone, "", rgb(120, 220, 255), Icon::Lightning },
+        { "jiangli_jiangpin_04", iconAlone, "", rgb(120, 220, 255), Icon::Book },
+        { "jiangli_jiangpin_05", iconAlone, "", rgb(120, 230, 255), Icon::Laser },
+        { "jiangli_jiangpin_11", iconAlone, "", rgb(255, 110, 60), Icon::Shell },
+        { "jiangli_jiangpin_12", iconAlone, "", palette::violet, Icon::Shell },
+        { "hengzhuanbi", coinTurn, "", palette::silver },
+        // The music player.
+        { "cd_bg", board, "", kNavy },
+        { "play_cd", iconButton, "", kGreen, Icon::Play },
+        { "pause_cd", iconButton, "", kBlue, Icon::Pause },
+        { "next_cd", iconButton, "", kBlue, Icon::Next },
+        { "tm33_bg", board, "", kNavy },
+        { "tm33", iconAlone, "", palette::white, Icon::Music },
+        { "lonely", iconAlone, "", palette::coral, Icon::Heart },
+        { "ipod_shadow", shadowOval },
+        { "ipod_glow", glowLight, "", { 0.7, 0.9, 1, 0.8 } },
+        { "ipod", player },
+        { "shadow", shadowOval },
+        { "glow", glowLight, "", { 1, 1, 0.85, 0.9 } },
+        { "ISO_bg", board, "", kNavy },
+        { "cd_upbg", board, "", kPurple },
+        { "CD-", iconAlone, "", palette::silver, Icon::Cd },
+        // The platform views.
+        { "button_b2b_go", iconWordButton, "GO", kOrange, Icon::Play },
+        { "button_b2b", wordButton, " ", kBlue },
+        { "image_sellout_tip", iconAlone, "", rgb(150, 150, 160), Icon::Lock },
+        { "ui_zhuce_ok", iconAlone, "", kGreen, Icon::Check },
+        { "ui_zhuce_no", iconAlone, "", kRed, Icon::Close },
+        { "tmm_title", banner, "More games", kBlue },
+        { "tmm_btn_close", iconButton, "", kRed, Icon::Close },
+        { "tmm_cell_bg", board, "", kNavy },
+        { "tmm_cell_separate", line, "", palette::silver },
+        { "tmm_star", starMark },
+        { "close_button", iconButton, "", kRed, Icon::Close },
+        { "repeat_play", iconButton, "", kBlue, Icon::Play },
+        { "play", iconButton, "", kGreen, Icon::Play },
+    };
+
+    const Rule* ruleFor(const std::string& plain)
+    {
+        for (const Rule& rule : kRules) {
+            if (startsWith(plain, rule.prefix)) {
+                return &rule;
+            }
+        }
+        return nullptr;
+    }
+
+} // namespace
+
+std::string translatedCaption(const std::string& text, const std::string& language)
+{
+    struct Translation {
+        const char* en;
+        const char* cn;
+        const char* tr;
+        const char* jp;
+    };
+    static const Translation translations[] = {
+        { "Pause", "暂停", "暫停", "ポーズ" },
+        { "OK", "确定", "確定", "OK" },
+        { "Close", "关闭", "關閉", "閉じる" },
+        { "Skip", "跳过", "跳過", "スキップ" },
+        { "Next", "下一步", "下一步", "次へ" },
+        { "Skip tutorial", "跳过教学", "跳過教學", "スキップ" },
+        { "Start", "开始", "開始", "スタート" },
+        { "Go to shop", "去商店", "去商店", "ショップへ" },
+        { "Look", "查看", "查看", "見る" },
+        { "Double coins!", "双倍金币！", "雙倍金幣！", "コイン2倍！" },
+        { "Level up!", "升级！", "升級！", "レベルアップ！" },
+        { "Big catch!", "大丰收！", "大豐收！", "大漁！" },
+        { "Unlock stage", "解锁关卡", "解鎖關卡", "ステージ解放" },
+        { "You win!", "你赢了！", "你贏了！", "勝ち！" },
+        { "Try again", "再试一次", "再試一次", "もう一度" },
+        { "Daily reward", "每日奖励", "每日獎勵", "デイリー報酬" },
+        { "Gem fish!", "宝石鱼！", "寶石魚！", "宝石魚！" },
+        { "Golden trout!", "金鳟鱼！", "金鱒魚！", "金のマス！" },
+        { "Full power!", "满能量！", "滿能量！", "フルパワー！" },
+        { "Store", "存储", "存儲", "ストア" },
+        { "Free cannon", "免费炮台", "免費砲台", "無料大砲" },
+        { "Play", "开始", "開始", "プレイ" },
+        { "Unlock", "解锁", "解鎖", "解放" },
+        { "How to play", "玩法说明", "玩法說明", "遊び方" },
+        { "Shop", "商店", "商店", "ショップ" },
+        { "Coins", "金币", "金幣", "コイン" },
+        { "Weapons", "武器", "武器", "武器" },
+        { "Resume", "继续", "繼續", "再開" },
+        { "Restart", "重新开始", "重新開始", "やり直す" },
+        { "Main menu", "主菜单", "主選單", "メインメニュー" },
+        { "Stages", "关卡", "關卡", "ステージ" },
+        { "Options", "设置", "設定", "設定" },
+        { "Game over", "游戏结束", "遊戲結束", "ゲームオーバー" },
+        { "Again", "再来", "再來", "もう一回" },
+        { "Resuming", "继续中", "繼續中", "再開中" },
+        { "Achievement!", "成就！", "成就！", "実績！" },
+        { "Jackpot", "奖池", "獎池", "ジャックポット" },
+        { "Gems open stages!", "宝石可解锁关卡！", "寶石可解鎖關卡！", "宝石でステージ解放！" },
+        { "Novice", "新手", "新手", "見習い" },
+        { "Deckhand", "水手", "水手", "甲板員" },
+        { "Angler", "钓手", "釣手", "釣り人" },
+        { "Fisher", "渔夫", "漁夫", "漁師" },
+        { "Skipper", "船长助理", "船長助理", "操舵手" },
+        { "Bosun", "水手长", "水手長", "甲板長" },
+        { "First mate", "大副", "大副", "一等航海士" },
+        { "Captain", "船长", "船長", "船長" },
+        { "Commodore", "准将", "准將", "提督" },
+        { "Admiral", "海军上将", "海軍上將", "大提督" },
+        { "Sea legend", "海洋传奇", "海洋傳奇", "海の伝説" },
+        { "Velorin", "Velorin", "Velorin", "Velorin" },
+        { "Made by the Velorin team", "Velorin 团队制作", "Velorin 團隊製作", "Velorin チーム制作" },
+        { "Thanks for playing!", "感谢游玩！", "感謝遊玩！", "遊んでくれてありがとう！" },
+        { "Touch to aim and fire", "点击瞄准并开炮", "點擊瞄準並開炮", "タッチで狙って撃つ" },
+        { "Nets catch the fish", "渔网捕获鱼儿", "漁網捕獲魚兒", "網で魚を捕まえる" },
+        { "Big fish pay more", "大鱼奖励更多", "大魚獎勵更多", "大きな魚ほど高得点" },
+        { "Change your cannon", "切换你的炮台", "切換你的砲台", "大砲を切り替える" },
+        { "Fill the gauge for a laser", "充满能量发射激光", "充滿能量發射雷射", "ゲージ満タンでレーザー" },
+        { "Special shells help", "特殊炮弹威力大", "特殊砲彈威力大", "特殊弾が役立つ" },
+        { "Chests hold prizes", "宝箱里有奖品", "寶箱裡有獎品", "宝箱に賞品" },
+        { "Coral Reef", "珊瑚礁", "珊瑚礁", "サンゴ礁" },
+        { "Kelp Forest", "海藻森林", "海藻森林", "昆布の森" },
+        { "Wreck Lagoon", "沉船泻湖", "沉船瀉湖", "沈没船の入り江" },
+        { "Double coins", "双倍金币", "雙倍金幣", "コイン2倍" },
+        { "Well done!", "干得好！", "幹得好！", "よくできました！" },
+        { "Now catch them all", "现在去捕鱼吧", "現在去捕魚吧", "さあ釣りまくろう" },
+        { "Chests left", "剩余宝箱", "剩餘寶箱", "残りの宝箱" },
+        { "Copper chest", "铜宝箱", "銅寶箱", "銅の宝箱" },
+        { "Silver chest", "银宝箱", "銀寶箱", "銀の宝箱" },
+        { "Gold chest", "金宝箱", "金寶箱", "金の宝箱" },
+        { "You won!", "恭喜获得！", "恭喜獲得！", "獲得！" },
+        { "~", "至", "至", "" },
+    };
+    for (const Translation& t : translations) {
+        if (text == t.en) {
+            return language == "_cn" ? t.cn : language == "_tr" ? t.tr : language == "_jp" ? t.jp : "";
+        }
+    }
+    return "";
+}
+
+void interfaceSize(const std::string& name, double& width, double& height)
+{
+    const std::string s = stem(name);
+    struct Rule {
+        const char* part;
+        double width, height;
+    };
+    // First match wins: screen-sized art, then panels, then the small kinds.
+    static const Rule rules[] = {
+        { "mark", 480, 320 },
+        { "howtoplay0", 400, 260 },
+        { "ui_gonggao_bg", 360, 240 },
+        { "ui_teach_002", 300, 180 },
+        { "tips_bg", 24, 24 },
+        { "tips2_bg", 24, 24 },
+        { "ui_bg_2p", 200, 60 },
+        { "ui_2p_014", 6, 320 },
+        { "UI_selectStage_close", 40, 40 },
+        { "UI_selectStage_fish", 80, 50 },
+        { "UI_selectStage_bg", 300, 200 },
+        { "UI_selectStage", 140, 180 },
+        { "main_ui_title", 300, 90 },
+        { "logo_title", 220, 70 },
+        { "bg_jiesuo", 260, 170 },
+        { "ui_ach_00", 220, 56 },
+        { "icon_ach", 40, 40 },
+        { "tutorial_ui_text", 240, 40 },
+        { "ui_text_4", 300, 60 },
+        { "jiangli_bg", 420, 280 },
+        { "jiangli_sbg", 120, 150 },
+        { "jiangli_biaoti", 200, 40 },
+        // The reward bar's fill is cut from its texture's origin, 248 points tall.
+        { "jiangli_jindutiao_02", 35, 248 },
+        { "jiangli_jindutiao", 45, 256 },
+        { "energy_sp", 8, 50 },
+        { "ui_2p_004", 80, 80 },
+        { "caihong", 480, 40 },
+        { "Selected_Effects", 60, 60 },
+        { "finger", 40, 50 },
+        { "circle", 60, 60 },
+        { "jindun", 120, 120 },
+        { "boxlinght", 120, 120 },
+        { "chestopen", 80, 80 },
+        { "ISO_bg", 300, 80 },
+        { "tm33_bg", 300, 80 },
+        { "ipod", 80, 120 },
+        { "weaponLevinStorm", 60, 80 },
+        { "xl0", 60, 60 },
+        { "x0", 60, 60 },
+        { "Effect_", 80, 80 },
+        { "JadePerch", 24, 24 },
+        { "GemDrop", 24, 24 },
+        { "texiao", 60, 60 },
+        { "fb00", 40, 40 },
+        { "hengzhuanbi", 24, 24 },
+        { "ui_touming_sp", 4, 4 },
+        { "font", 160, 32 },
+        { "ui_text_3", 150, 28 },
+        { "ui_main_LV", 160, 40 },
+        { "tips", 220, 40 },
+        { "button", 90, 40 },
+        { "btn", 60, 36 },
+    };
+    for (const Rule& rule : rules) {
+        if (s.find(rule.part) != std::string::npos) {
+            width = rule.width;
+            height = rule.height;
+            return;
+        }
+    }
+    width = 56;
+    height = 56;
+}
+
+Picture interfacePicture(const std::string& name, double width, double height, const std::string& given)
+{
+    const std::string plain = plainStem(name);
+    const Rule* rule = ruleFor(plain);
+    Picture picture { name, width, height, {} };
+    if (!rule) {
+        return picture;
+    }
+    Look look { plain, given.empty() ? rule->words : given, rule->colour, rule->icon };
+    if (look.text == " ") {
+        look.text.clear();
+    }
+    if (look.text.empty() && startsWith(plain, "ui_2p_006_")) {
+        look.text = plain.substr(10);
+    }
+    look.number = firstNumber(plain, std::string(rule->prefix).size());
+    look.state = lastNumber(plain);
+    look.pressed = endsWith(plain, "_2") || endsWith(plain, "-2") || endsWith(plain, "clicked")
+        || endsWith(plain, "clicked_ipad") || plain == "ui_button_02" || plain == "ui_button_64"
+        || plain == "ui_box_go_bg2" || (endsWith(plain, "_02") && rule->draw == iconButton);
+    picture.text = look.text;
+    const Draw draw = rule->draw;
+    picture.draw = [draw, look](cairo_t* cr, double w, double h) { draw(cr, w, h, look); };
+    return picture;
+}
+
+} // namespace assets

@@ -1,0 +1,19 @@
+// A sprite drawn only inside a clip rectangle of its parent's space: the
+// experience fill, which shows as much of itself as the rectangle's height.
+#pragma once
+
+#include "engine2d/sprite_nodes/CCSprite.h"
+
+class ExpSprite : public engine2d::CCSprite {
+public:
+    // Autoreleased; null, reported, when the frame is not cached.
+    static ExpSprite* spriteWithSpriteFrameName(const char* name);
+
+    const engine2d::CCRect& getClipRect() const { return m_clipRect; }
+    void setClipRect(const engine2d::CCRect& rect) { m_clipRect = rect; }
+
+    void visit() override;
+
+private:
+    engine2d::CCRect m_clipRect;
+};

@@ -1,0 +1,35 @@
+// The tutorial's text box: a tip bubble above the middle of the screen that
+// may be closed 3 s after it entered the scene; closing calls the target back
+// and takes the box away.
+#pragma once
+
+#include <string>
+
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "game/ui/CallbackTarget.h"
+
+class TutorialHintLayer : public engine2d::CCLayer {
+public:
+    static constexpr float kClosableAfter = 3.0f;
+
+    // Autoreleased, or null.
+    static TutorialHintLayer* create(
+        const char* text, engine2d::CCObject* target, engine2d::SEL_CallFunc onClose);
+
+    bool init(const char* text, engine2d::CCObject* target, engine2d::SEL_CallFunc onClose);
+    virtual void buildTipBox();
+    virtual bool isClosable() const { return m_closable; }
+    // Calls back, then removes the box and everything in it.
+    void close();
+
+    void onEnter() override;
+    void onExit() override;
+
+private:
+    void becomeClosable();
+
+    std::string m_text;
+    CallbackTarget m_target;
+    engine2d::SEL_CallFunc m_onClose = nullptr;
+    bool m_closable = false;
+};
