@@ -100,6 +100,9 @@ protected:
         writeSprite("coin", boxSprite({}));
         GameSetting* settings = GameSetting::sharedGameSetting();
         savedCounter = settings->getCatchCounter();
+        // The first rolls of a count are sure catches: every test starts
+        // the count afresh, whatever ran before it.
+        settings->setCatchCounter(0);
         savedScores = settings->fishScore;
     }
 
