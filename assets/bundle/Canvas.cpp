@@ -112,6 +112,22 @@ void roundedRect(cairo_t* cr, double x, double y, double width, double height, d
     cairo_close_path(cr);
 }
 
+double fitText(cairo_t* cr, const std::string& text, double maxWidth, double size, cairo_text_extents_t& extents)
+{
+    // Chinese and Japanese texts need a face that has their glyphs.
+    const bool latin = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    cairo_select_font_face(
+        cr, latin ? "DejaVu Sans" : "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents(cr, text.c_str(), &extents);
+    if (extents.x_advance > maxWidth && extents.x_advance > 0 && maxWidth > 0) {
+        size *= maxWidth / extents.x_advance;
+        cairo_set_font_size(cr, size);
+        cairo_text_extents(cr, text.c_str(), &extents);
+    }
+    return size;
+}
+
 void caption(cairo_t* cr, const std::string& text, double x, double y, double maxWidth, double size,
     const Colour& fill)
 {
@@ -119,18 +135,8 @@ void caption(cairo_t* cr, const std::string& text, double x, double y, double ma
         return;
     }
     cairo_save(cr);
-    // Chinese and Japanese captions need a face that has their glyphs.
-    const bool latin = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-    cairo_select_font_face(
-        cr, latin ? "DejaVu Sans" : "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    if (extents.x_advance > maxWidth && extents.x_advance > 0) {
-        size *= maxWidth / extents.x_advance;
-        cairo_set_font_size(cr, size);
-        cairo_text_extents(cr, text.c_str(), &extents);
-    }
+    size = fitText(cr, text, maxWidth, size, extents);
     cairo_move_to(cr, x - extents.x_advance / 2, y - extents.y_bearing - extents.height / 2);
     cairo_text_path(cr, text.c_str());
     cairo_set_source_rgba(cr, 0.05, 0.08, 0.15, 0.9);

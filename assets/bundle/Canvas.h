@@ -46,6 +46,10 @@ std::vector<std::uint8_t> pngBytes(int width, int height, const std::vector<std:
 void setColour(cairo_t* cr, const Colour& colour);
 Colour shade(const Colour& colour, double factor);
 void roundedRect(cairo_t* cr, double x, double y, double width, double height, double radius);
+// Selects the bold face the text's script needs at `size`, shrunk so that the
+// text fits `maxWidth`; returns the size it set and the text's extents.
+double fitText(cairo_t* cr, const std::string& text, double maxWidth, double size, cairo_text_extents_t& extents);
+
 // Text centred on (x, y), shrunk to fit the width, in a bold sans face with
 // a dark outline so it reads on any background; Chinese and Japanese in a
 // face that has their glyphs.

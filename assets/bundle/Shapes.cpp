@@ -641,19 +641,9 @@ void words(cairo_t* cr, const std::string& text, double x, double y, double maxW
         return;
     }
     cairo_save(cr);
-    const bool latin = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-    cairo_select_font_face(
-        cr, latin ? "DejaVu Sans" : "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
+    // The outline stands out around the letters: they fit inside it.
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    const double outline = std::max(0.6, size / 6);
-    const double room = maxWidth - outline * 2;
-    if (extents.x_advance > room && extents.x_advance > 0 && room > 0) {
-        size *= room / extents.x_advance;
-        cairo_set_font_size(cr, size);
-        cairo_text_extents(cr, text.c_str(), &extents);
-    }
+    size = fitText(cr, text, maxWidth - std::max(0.6, size / 6) * 2, size, extents);
     const double left = x - extents.x_advance / 2, base = y - extents.y_bearing - extents.height / 2;
     const double line = std::max(0.6, size / 6);
     // A soft shadow, the dark outline, then the lettering's gradient face.
