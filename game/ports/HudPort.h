@@ -1,7 +1,8 @@
 // What the game asks of its HUD (the score bar, the backpack bar with the
-// shell and laser buttons, the free-cannon button and the prompts over
-// play), which the screens above the game provide. Without them nothing is
-// shown and no special shell is equipped.
+// shell and laser buttons, the free-cannon button, the prompts over play and
+// the music panel of the pause and options screens), which the screens above
+// the game provide. Without them nothing is shown and no special shell is
+// equipped.
 #pragma once
 
 #include "game/ports/Port.h"
@@ -22,4 +23,6 @@ public:
     virtual void hideFreeWeapon() { }
     // Starts the free-cannon button afresh for a new scene.
     virtual void resetFreeWeaponButton() { }
+    // Redraws the music panel for a music state 1 to 6.
+    virtual void refreshMusicPanel(int /*state*/) { }
 };
