@@ -26,7 +26,9 @@
 #include "game/scenes/GameBackgroundLayer.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/StageTracks.h"
+#include "game/ports/OnlinePort.h"
 #include "game/settings/GameSetting.h"
+#include "online/OnlineServices.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -172,11 +174,13 @@ public:
         : m_stage(stage)
     {
     }
+    ~VelorinApplication() override { OnlinePort::install(nullptr); }
 
     bool initInstance() override { return true; }
 
     bool applicationDidFinishLaunching() override
     {
+        OnlinePort::install(&m_online);
         CCDirector* director = CCDirector::sharedDirector();
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
         director->enableRetinaDisplay(true);
@@ -244,6 +248,7 @@ private:
     }
 
     int m_stage;
+    OnlineServices m_online;
 };
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "framework/QNGameController.h"
 #include "framework/QNScene.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/PlaySession.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/scenes/GameSceneBase.h"
 #include "game/settings/GameSetting.h"
 
 using namespace engine2d;
@@ -124,9 +124,9 @@ void FishNetActorBase::deactivate()
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     GameSetting* settings = GameSetting::sharedGameSetting();
     if (player->getSpendCount() >= settings->getDifficultySpendThreshold()) {
-        GameSceneBase* scene = player->getGameScene();
-        bool normalGame = scene && scene->getSceneKind() == GameSceneBase::kGameScene;
-        settings->updateDifficultyFactor(normalGame ? scene->getStageCoinMultiplier() : 1);
+        PlaySession* session = player->getPlaySession();
+        bool normalGame = session && session->getSceneKind() == PlaySession::kGameScene;
+        settings->updateDifficultyFactor(normalGame ? session->getStageCoinMultiplier() : 1);
     }
     BaseActor::deactivate();
 }

@@ -30,7 +30,7 @@
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/actors/RewardEffectSheets.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/AnalyticsPort.h"
 #include "game/ui/DigitCellSizes.h"
 
 using namespace engine2d;
@@ -385,7 +385,7 @@ void MaxChestActorBase::startCoinPlan()
     if (player->money() > player->getHighestMoney()) {
         player->setHighestMoney(player->money());
     }
-    PlayerServices::shared().addAnalyticsCoinsEarned(m_rewardAmount);
+    AnalyticsPort::shared().addAnalyticsCoinsEarned(m_rewardAmount);
     const int batches = std::min(m_rewardAmount / 100 + 2, 3);
     CCPoint at = syncPosition();
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
@@ -491,8 +491,7 @@ void MaxChestActorBase::payReward()
     m_rewardPending = false;
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     if (m_rewardName == "Gold") {
-        player->money() = player->money() + m_rewardAmount;
-        player->setCreditedCoins(player->getCreditedCoins() + m_rewardAmount);
+        player->changeCoins(PlayerActorBase::CoinSource::Chest, m_rewardAmount);
     } else if (m_rewardName == "Exp") {
         player->addExperience(m_rewardAmount);
     } else if (m_rewardName == "Laser") {

@@ -31,7 +31,7 @@
 #include "game/fish/FishServices.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActor.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/AnalyticsPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/ui/DigitCellSizes.h"
 
@@ -99,7 +99,7 @@ void reportLevelReached(PlayerActorBase* player)
     }
     char name[48];
     std::snprintf(name, sizeof name, "Level{%d}Reached Screen", level);
-    PlayerServices& out = PlayerServices::shared();
+    AnalyticsPort& out = AnalyticsPort::shared();
     out.logEvent(name, {});
     const int gained = player->getCreditedCoins();
     const int consumed = player->getTotalConsume();

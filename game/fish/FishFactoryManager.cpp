@@ -1,4 +1,5 @@
 #include "game/fish/FishFactoryManager.h"
+#include "game/PlaySession.h"
 
 #include <cstdio>
 
@@ -18,7 +19,6 @@
 #include "game/fish/ShipPerWaveData.h"
 #include "game/fish/TrackDataReader.h"
 #include "game/player/PlayerActor.h"
-#include "game/scenes/GameSceneBase.h"
 
 using namespace engine2d;
 using namespace TrackDataReader;
@@ -207,8 +207,8 @@ void FishFactoryManager::loadTrackLibrary(int index)
     m_waves->removeAllObjects();
     m_screens->removeAllObjects();
     m_phaseLength = 0.0f;
-    auto* game = dynamic_cast<GameSceneBase*>(FishFactory::currentScene());
-    const int stage = game ? game->getStage() : 1;
+    PlaySession* session = PlaySession::of(FishFactory::currentScene());
+    const int stage = session ? session->getStage() : 1;
     char name[64];
     std::snprintf(name, sizeof name, "track%d%02d.tracklib", stage, index);
     if (readLibrary(name)) {

@@ -1,4 +1,5 @@
 #include "game/fish/FishGroup.h"
+#include "game/PlaySession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,7 @@
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/TrackDataReader.h"
 #include "game/player/PlayerActor.h"
-#include "game/player/PlayerServices.h"
-#include "game/scenes/GameSceneBase.h"
+#include "game/ports/AnalyticsPort.h"
 
 using namespace engine2d;
 using namespace TrackDataReader;
@@ -46,7 +46,7 @@ void logPrizeGroup(int track)
 {
     char event[64];
     std::snprintf(event, sizeof event, "event createPrizeFishGroup %d", track);
-    PlayerServices::shared().logEvent(event, {});
+    AnalyticsPort::shared().logEvent(event, {});
 }
 
 // The members of a path's "Offset" with their class taken from the pool,
@@ -236,9 +236,9 @@ void FishGroup::createPrizeGroup(bool secondCall)
 CCPoint FishGroup::createGoldenFishGroup(int count)
 {
     FishGroup* group = sharedFishGroup();
-    auto* game = dynamic_cast<GameSceneBase*>(group->m_scene);
+    PlaySession* session = PlaySession::of(group->m_scene);
     // Golden marlins swim on the marlin stage; every other stage has golden sharks.
-    const char* className = game && game->getStage() == 2 ? "GMarlinsFishActor" : "GSharkActor";
+    const char* className = session && session->getStage() == 2 ? "GMarlinsFishActor" : "GSharkActor";
     CCDictionary* path = group->pathOf(group->sizeClassOf("SharkActor"), 1);
     CCArray* members = readArray(path, "Offset");
     const CCPoint firstOffset = readPoint(dictionaryAt(members, 0), "offset");

@@ -1,4 +1,5 @@
 #include "game/fish/FishGroupBase.h"
+#include "game/PlaySession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,6 @@
 #include "game/GameRandom.h"
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/TrackDataReader.h"
-#include "game/scenes/GameSceneBase.h"
 
 using namespace engine2d;
 using namespace TrackDataReader;
@@ -88,8 +88,8 @@ void FishGroupBase::loadTables()
 
 bool FishGroupBase::isTwoPlayerScene()
 {
-    auto* game = dynamic_cast<GameSceneBase*>(m_scene);
-    return game && game->getSceneKind() == GameSceneBase::kTwoPlayerScene;
+    PlaySession* session = PlaySession::of(m_scene);
+    return session && session->getSceneKind() == PlaySession::kTwoPlayerScene;
 }
 
 int FishGroupBase::sizeClassOf(const std::string& name)
@@ -110,8 +110,8 @@ int FishGroupBase::sizeClassOf(const std::string& name)
         }
     }
     if (name == "AmphiprionActor") {
-        auto* game = dynamic_cast<GameSceneBase*>(m_scene);
-        return game && game->getStageCoinMultiplier() == 2 ? 2 : 1;
+        PlaySession* session = PlaySession::of(m_scene);
+        return session && session->getStageCoinMultiplier() == 2 ? 2 : 1;
     }
     return 4;
 }

@@ -3,14 +3,13 @@
 #include "analytics/CDictionaryDataGather.h"
 #include "analytics/CGameDataManager.h"
 #include "analytics/JsonParse.h"
-#include "analytics/ServerSettings.h"
 #include "engine2d/platform/CCCommon.h"
-#include "engine2d/platform/InstallId.h"
+#include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/support/user_default/CCUserDefault.h"
 #include "game/GameRandom.h"
 #include "game/player/PlayerActor.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/OnlinePort.h"
 #include "game/settings/GameSetting.h"
 
 #include <algorithm>
@@ -127,14 +126,18 @@ FishNetCollideHandler* FishNetCollideHandler::sharedFishNetCollideHandler()
 }
 
 FishNetCollideHandler::FishNetCollideHandler()
-    : m_installId(engine2d::InstallId::get())
 {
     // The loaders' table must outlive the shared handler, whose request is
     // taken out of it when the handler goes at exit.
     JSONLoaderCPP::loaderCount();
 }
 
-FishNetCollideHandler::~FishNetCollideHandler() = default;
+FishNetCollideHandler::~FishNetCollideHandler()
+{
+    if (m_download) {
+        m_download->cancel();
+    }
+}
 
 FishNetCollideHandler::SceneOdds FishNetCollideHandler::getSceneOdds(int scene) const
 {
@@ -308,18 +311,7 @@ void FishNetCollideHandler::applyCachedOdds()
     applyCurrentScene();
 }
 
-void FishNetCollideHandler::requestOddsVersion()
-{
-    std::string version = PlayerServices::shared().getBundleVersionString();
-    version.erase(std::remove(version.begin(), version.end(), '.'), version.end());
-    // The install id stands for both device identifiers the server asks for:
-    // no hardware address leaves the machine.
-    std::string url = joinUrl(serverAddress(Server::Game), "zqvm/index.php?Zelt1peizhi/getPeizhi/udid=")
-        + m_installId + "&mac=" + m_installId + "&iosVersion=" + version;
-    m_request = std::make_unique<JSONLoaderCPP>();
-    m_request->initWithURL(urlEncode(url).c_str(), this);
-    m_request->start();
-}
+void FishNetCollideHandler::requestOddsVersion() { m_request = OnlinePort::shared().requestCatchOddsVersion(*this); }
 
 void FishNetCollideHandler::onLoaded(const char* json)
 {
@@ -359,17 +351,19 @@ void FishNetCollideHandler::onFailed(const char*) { }
 // entry stays in force.
 void FishNetCollideHandler::downloadOdds(int version, const std::string& url)
 {
-    if (!isOnServer(Server::Game, url)) {
-        engine2d::report(
-            "catch odds: refused to download from %s, which is not the game server", url.c_str());
-        return;
+    if (m_download) {
+        m_download->cancel();
     }
-    CGameDataManager download;
-    std::string text;
-    if (!download.Download(url.c_str(), text, CGameDataManager::kDecipher, nullptr) || text.empty()) {
-        engine2d::report("catch odds: the download from %s failed; the current odds are kept", url.c_str());
-        return;
-    }
+    m_download = OnlinePort::shared().downloadCatchOdds(url, [this, version, url](const std::string* text) {
+        m_download.reset();
+        if (text) {
+            cacheDownloadedOdds(version, url, *text);
+        }
+    });
+}
+
+void FishNetCollideHandler::cacheDownloadedOdds(int version, const std::string& url, const std::string& text)
+{
     Json::Value parsed;
     if (!JsonParse::parse(text, JsonParse::Syntax::Strict, parsed, "catch odds document")) {
         return;

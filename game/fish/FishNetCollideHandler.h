@@ -6,12 +6,17 @@
 //
 // The odds document travels unsigned, so nothing from the server is trusted
 // beyond its format: a document is taken only when every value lies where
-// the catch formulas stay meaningful (see oddsDocumentProblem), and it is
-// downloaded only from the configured game server.
+// the catch formulas stay meaningful (see oddsDocumentProblem). The query
+// and the download go through the online port, which fetches only from the
+// configured game server and answers in a later frame.
 #pragma once
 
 #include "engine2d/cocoa/CCObject.h"
 #include "services/JSONLoaderCPP.h"
+
+namespace engine2d {
+class HttpTransfer;
+}
 
 #include <cstddef>
 #include <memory>
@@ -66,6 +71,8 @@ public:
     bool getCatchModelOn() const { return m_catchModelOn; }
     void setCatchModelOn(bool on) { m_catchModelOn = on; }
     int getCurrentScene() const { return m_currentScene; }
+    // A newer odds document is on its way to the cache.
+    bool isDownloading() const { return m_download != nullptr; }
 
     // The nine characters the server's address parser treats specially,
     // percent-encoded; every other character stays.
@@ -85,6 +92,7 @@ private:
     void applyCachedOdds();
     void requestOddsVersion();
     void downloadOdds(int version, const std::string& url);
+    void cacheDownloadedOdds(int version, const std::string& url, const std::string& text);
     void storeAppliedVersion(const std::string& text);
 
     SceneOdds m_scenes[3];
@@ -95,6 +103,6 @@ private:
     bool m_noCache = false;
     bool m_catchModelOn = false;
     int m_currentScene = 0;
-    std::string m_installId;
     std::unique_ptr<JSONLoaderCPP> m_request;
+    std::shared_ptr<engine2d::HttpTransfer> m_download;
 };

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine2d/cocoa/CCGeometry.h"
+#include "game/ports/Port.h"
 
 namespace engine2d {
 class CCNode;
@@ -16,15 +17,8 @@ class CCNode;
 class BaseFishActorBase;
 class FishNetActorBase;
 
-class FishServices {
+class FishServices : public Port<FishServices> {
 public:
-    virtual ~FishServices() = default;
-
-    // The installed services, or the do-nothing ones.
-    static FishServices& shared();
-    // Null restores the do-nothing services. The caller keeps ownership.
-    static void install(FishServices* services);
-
     // The game scene's layer under the fish (z 5), where the effects that
     // follow fish go; null puts them on the scene's main layer.
     virtual engine2d::CCNode* lowerLayer() { return nullptr; }

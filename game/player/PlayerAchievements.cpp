@@ -4,9 +4,9 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
+#include "game/PlaySession.h"
 #include "game/player/GameCenterManager.h"
-#include "game/player/PlayerServices.h"
-#include "game/scenes/GameSceneBase.h"
+#include "game/ports/ShellPort.h"
 
 #include <cstdio>
 
@@ -27,13 +27,13 @@ void PlayerActorBase::startAchievementTimer()
 
 void PlayerActorBase::checkAchievements(float)
 {
-    if (!m_achievements || !m_gameScene || !m_tutorialPlayed) {
+    if (!m_achievements || !m_playSession || !m_tutorialPlayed) {
         return;
     }
     float hours = m_totalGameTime / 3600.0f;
     int money = m_money.intValue();
     int gameCatches = gameCatchTotal();
-    bool version16 = m_tutorialJustDone && PlayerServices::shared().getBundleVersionString() == "1.6";
+    bool version16 = m_tutorialJustDone && ShellPort::shared().getBundleVersionString() == "1.6";
     const std::pair<int, bool> conditions[] = {
         { 0, hours >= 1 },
         { 1, hours >= 5 },
@@ -71,7 +71,7 @@ void PlayerActorBase::checkAchievements(float)
         { 45, version16 },
     };
     auto reach = [this](int number) {
-        m_gameScene->playGetAchievement(number);
+        m_playSession->playGetAchievement(number);
         if (number == 4 || number == 33) {
             replaceArrayNumber(m_stageUnlocks, kSecondStage, 1);
         }

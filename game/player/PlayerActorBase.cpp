@@ -2,8 +2,8 @@
 
 #include "engine2d/cocoa/CCString.h"
 #include "game/GameRandom.h"
-#include "game/player/PlayerServices.h"
-#include "game/scenes/GameSceneBase.h"
+#include "game/PlaySession.h"
+#include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
 
 #include <cstdlib>
@@ -185,7 +185,7 @@ void PlayerActorBase::update(float dt)
         writePlayerRecord();
         m_autosaveTimer = 0;
     }
-    if (!(m_gameScene && m_gameScene->isPaused())) {
+    if (!(m_playSession && m_playSession->isPaused())) {
         m_refillTimer += dt;
     }
     // No interval yet (the record not loaded) or one tuned down to nothing
@@ -200,7 +200,7 @@ void PlayerActorBase::update(float dt)
 
 bool PlayerActorBase::addPlayTime(float dt)
 {
-    bool paused = m_gameScene && m_gameScene->isPaused();
+    bool paused = m_playSession && m_playSession->isPaused();
     m_runPlayTime += dt;
     m_totalGameTime += dt;
     if (!paused) {
@@ -211,10 +211,10 @@ bool PlayerActorBase::addPlayTime(float dt)
 
 int PlayerActorBase::stageCoinMultiplier() const
 {
-    return m_gameScene ? m_gameScene->getStageCoinMultiplier() : 1;
+    return m_playSession ? m_playSession->getStageCoinMultiplier() : 1;
 }
 
-GameSceneBase* PlayerActorBase::shownGameScene() { return PlayerServices::shared().shownGameScene(); }
+PlaySession* PlayerActorBase::shownPlaySession() { return ShellPort::shared().shownPlaySession(); }
 
 int PlayerActorBase::getRefillTimer() const
 {

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-class GameSceneBase;
+class PlaySession;
 
 class PlayerActorBase : public engine2d::CCObject {
 public:
@@ -74,7 +74,15 @@ public:
     void reportLeaderboards() const;
     void reportToGameCenter() const;
 
-    // Coins.
+    // Coins. Every change of the coins goes through changeCoins, which knows
+    // where they come from or go to.
+    enum class CoinSource { Shot, Catch, Chest, Refill, Purchase, Grant, Redeem, Reward };
+    // A shot's fee (Shot) is taken, down to 0 coins; every other source
+    // credits. A negative amount, or a credit the coins cannot hold, is
+    // refused with one line and changes nothing. Purchases, grants, redeemed
+    // codes and rewards save the record at once; the other sources wait for
+    // the autosave. Returns the coins that moved.
+    int changeCoins(CoinSource source, long long amount);
     void payForShot(int cannonLevel);
     bool canAffordCannon() const;
     void addLevelFactorSpend(int n);
@@ -189,8 +197,9 @@ public:
     void setGameTime(float seconds) { setTotalGameTime(seconds); }
     int getGameCount() const { return m_gameCount; }
     void setGameCount(int count) { m_gameCount = count; }
-    GameSceneBase* getGameScene() const { return m_gameScene; }
-    void setGameScene(GameSceneBase* scene) { m_gameScene = scene; }
+    // The play session the player is in, from the scene's entry to its clean-up.
+    PlaySession* getPlaySession() const { return m_playSession; }
+    void setPlaySession(PlaySession* session) { m_playSession = session; }
     bool getRefilled() const { return m_refilled; }
     void setRefilled(bool refilled) { m_refilled = refilled; }
     bool getTutorialPlayed() const { return m_tutorialPlayed; }
@@ -244,8 +253,8 @@ public:
 
 private:
     static engine2d::CCArray* newFlagArray(int count);
-    // The scene shown by the game controller when it is a game scene.
-    static GameSceneBase* shownGameScene();
+    // The play session of the scene the game controller shows, or null.
+    static PlaySession* shownPlaySession();
     int stageCoinMultiplier() const;
     void onlineRefill();
     void refreshBackpackShells() const;
@@ -287,7 +296,7 @@ private:
     int m_gameCount = 0;
     int m_titleIndex = 0;
     float m_refillTimer = 0;
-    GameSceneBase* m_gameScene = nullptr;
+    PlaySession* m_playSession = nullptr;
     bool m_refilled = false;
     bool m_tutorialPlayed = false;
     int m_seat = kMainSeat;

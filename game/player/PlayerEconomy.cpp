@@ -1,15 +1,22 @@
-// The player's coins: shot payment, affordability, the level-factor step,
-// the online and offline refills and the money report.
+// The player's coins: the one writer of the coins, shot payment,
+// affordability, the level-factor step, the online and offline refills and
+// the money report.
 #include "game/player/PlayerActorBase.h"
 
 #include "engine2d/cocoa/CCString.h"
-#include "game/player/PlayerServices.h"
-#include "game/scenes/GameSceneBase.h"
+#include "engine2d/platform/Report.h"
+#include "game/PlaySession.h"
+#include "game/ports/AccountPort.h"
+#include "game/ports/AnalyticsPort.h"
+#include "game/ports/OnlinePort.h"
+#include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 using namespace engine2d;
@@ -30,11 +37,68 @@ int moneyBucket(int money)
 
 std::string decimal(int value) { return std::to_string(value); }
 
+// What each source does beside moving the coins.
+struct CoinRule {
+    const char* name;
+    bool debit;
+    // Counted in the credited coins ("gainMoneyEx").
+    bool counted;
+    bool raisesHighest;
+    bool saves;
+};
+
+const CoinRule& coinRule(PlayerActorBase::CoinSource source)
+{
+    using Source = PlayerActorBase::CoinSource;
+    static const std::pair<Source, CoinRule> kRules[] = {
+        { Source::Shot, { "shot fee", true, false, false, false } },
+        { Source::Catch, { "catch", false, true, true, false } },
+        { Source::Chest, { "chest", false, true, false, false } },
+        { Source::Refill, { "refill", false, false, false, false } },
+        { Source::Purchase, { "purchase", false, true, true, true } },
+        { Source::Grant, { "grant", false, true, true, true } },
+        { Source::Redeem, { "redeemed code", false, true, true, true } },
+        { Source::Reward, { "reward", false, true, true, true } },
+    };
+    for (const auto& [each, rule] : kRules) {
+        if (each == source) {
+            return rule;
+        }
+    }
+    return kRules[0].second;
+}
+
 } // namespace
+
+int PlayerActorBase::changeCoins(CoinSource source, long long amount)
+{
+    const CoinRule& rule = coinRule(source);
+    const long long money = m_money.intValue();
+    if (amount < 0 || (!rule.debit && money + amount > std::numeric_limits<int>::max())) {
+        engine2d::report("coins: refused a %s of %lld coins", rule.name, amount);
+        return 0;
+    }
+    if (rule.debit) {
+        const long long left = std::max(0LL, money - amount);
+        m_money.setInt(static_cast<int>(left));
+        return static_cast<int>(std::max(0LL, money - left));
+    }
+    const int credit = static_cast<int>(amount);
+    m_money.setInt(static_cast<int>(money + credit));
+    if (rule.counted) {
+        m_gainMoneyEx += credit;
+    }
+    if (rule.raisesHighest && m_money > m_highestMoney) {
+        m_highestMoney = m_money.intValue();
+    }
+    if (rule.saves) {
+        savePlayerRecord();
+    }
+    return credit;
+}
 
 void PlayerActorBase::payForShot(int cannonLevel)
 {
-    PlayerServices& services = PlayerServices::shared();
     m_totalConsume += cannonLevel;
     m_shotLevelTotal += cannonLevel;
     std::string key = decimal(cannonLevel);
@@ -42,8 +106,8 @@ void PlayerActorBase::payForShot(int cannonLevel)
         m_shotsByCannon->setObject(CCString::createWithFormat("%d", shots->intValue() + 1), key);
     }
     int cost;
-    if (m_seat == kMainSeat && services.isUsingFreeWeapon()) {
-        services.consumeFreeUse();
+    if (m_seat == kMainSeat && OnlinePort::shared().isUsingFreeWeapon()) {
+        OnlinePort::shared().consumeFreeUse();
         bool counted = false;
         for (auto& shots : m_freeCannonShots) {
             if (shots.first == m_cannonLevel) {
@@ -59,15 +123,12 @@ void PlayerActorBase::payForShot(int cannonLevel)
     } else {
         cost = cannonLevel * stageCoinMultiplier();
     }
-    m_money.setInt(m_money - cost);
+    changeCoins(CoinSource::Shot, cost);
     m_totalConsume += cost;
     if (m_seat == kMainSeat) {
-        services.addAnalyticsCoinsEarned(cost);
+        AnalyticsPort::shared().addAnalyticsCoinsEarned(cost);
     }
     addLevelFactorSpend(cannonLevel);
-    if (m_money <= 0) {
-        m_money.setInt(0);
-    }
 }
 
 bool PlayerActorBase::canAffordCannon() const
@@ -75,7 +136,7 @@ bool PlayerActorBase::canAffordCannon() const
     if (m_cannonLevel >= 8 && m_cannonLevel != 10) {
         return true;
     }
-    GameSceneBase* shown = shownGameScene();
+    PlaySession* shown = shownPlaySession();
     int multiplier = shown ? shown->getStageCoinMultiplier() : 1;
     return m_money >= m_cannonLevel * multiplier;
 }
@@ -96,7 +157,7 @@ void PlayerActorBase::onlineRefill()
     GameSetting* settings = GameSetting::sharedGameSetting();
     m_refillTimer = 0;
     if (m_money < settings->getCoinCap()) {
-        m_money.setInt(m_money + settings->getRefillCoins());
+        changeCoins(CoinSource::Refill, settings->getRefillCoins());
         m_refilled = true;
     }
 }
@@ -121,17 +182,14 @@ void PlayerActorBase::grantOfflineCoins()
             if (m_money.intValue() + grant > cap) {
                 grant = cap - m_money.intValue();
             }
-            PlayerServices& services = PlayerServices::shared();
+            ShellPort& shell = ShellPort::shared();
             char message[512];
-            std::snprintf(message, sizeof message, "%s %d %s",
-                services.getLocalizedString("offlineget").c_str(), static_cast<int>(grant),
-                services.getLocalizedString("extergain").c_str());
-            services.showAlert(
-                services.getLocalizedString("title"), message, services.getLocalizedString("cancel"));
+            std::snprintf(message, sizeof message, "%s %d %s", shell.getLocalizedString("offlineget").c_str(),
+                static_cast<int>(grant), shell.getLocalizedString("extergain").c_str());
+            shell.showAlert(shell.getLocalizedString("title"), message, shell.getLocalizedString("cancel"));
             m_gainMoneyEx += static_cast<int>(grant);
         }
-        long long money = m_money.intValue() + due;
-        m_money.setInt(static_cast<int>(money > cap ? cap : money));
+        changeCoins(CoinSource::Refill, std::min<long long>(due, cap - m_money.intValue()));
     }
     m_moneyLowMark = m_money.intValue();
     setLastLogin(now);
@@ -153,12 +211,11 @@ void PlayerActorBase::logMoneyAndSave()
             { "playerGemNum", m_gems.intValue() },
         };
         std::map<std::string, std::string> parameters;
-        PlayerServices& services = PlayerServices::shared();
         for (const auto& [key, value] : report) {
             parameters[key] = decimal(value);
-            services.userCenterArchiveData(key, decimal(value));
+            AccountPort::shared().userCenterArchiveData(key, decimal(value));
         }
-        services.logEvent("playerMoney", parameters);
+        AnalyticsPort::shared().logEvent("playerMoney", parameters);
     }
     reportToGameCenter();
     if (m_tutorialPlayed) {

@@ -1,9 +1,9 @@
 // Experience, levels, titles, the jackpot counter and the leaderboards.
 #include "game/player/PlayerActorBase.h"
 
+#include "game/PlaySession.h"
 #include "game/player/GameCenterManager.h"
-#include "game/player/PlayerServices.h"
-#include "game/scenes/GameSceneBase.h"
+#include "game/ports/HudPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 
@@ -106,7 +106,7 @@ void PlayerActorBase::addCatchScore(int score, int noGameScore, int expAndCharge
         long before = static_cast<long>(std::floor((counter + 100.0) / 10000.0));
         long after = static_cast<long>(std::floor((static_cast<double>(counter) + score + 100.0) / 10000.0));
         if (before != after) {
-            PlayerServices::shared().showJackpotBubble(static_cast<int>(after * 100));
+            HudPort::shared().showJackpotBubble(static_cast<int>(after * 100));
         }
         long stored = static_cast<long>(counter) + score;
         setIntegerSetting(kJackpotKey, static_cast<int>(stored > kJackpotMax ? kJackpotMax : stored));
@@ -177,8 +177,8 @@ const char* PlayerActorBase::updateTitle()
             if (flagAt(m_achievements, number) != 0) {
                 continue;
             }
-            if (j == m_titleIndex && m_gameScene) {
-                m_gameScene->playGetAchievement(number);
+            if (j == m_titleIndex && m_playSession) {
+                m_playSession->playGetAchievement(number);
             }
             replaceArrayNumber(m_achievements, number, 1);
         }

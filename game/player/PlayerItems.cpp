@@ -5,7 +5,8 @@
 // negative, in memory or in the settings.
 #include "game/player/PlayerActorBase.h"
 
-#include "game/player/PlayerServices.h"
+#include "game/ports/HudPort.h"
+#include "game/ports/OnlinePort.h"
 #include "game/settings/SettingsAPI.h"
 
 #include <cstdlib>
@@ -31,19 +32,18 @@ void PlayerActorBase::loadItemCounts()
 
 void PlayerActorBase::refreshBackpackShells() const
 {
-    if (!shownGameScene()) {
+    if (!shownPlaySession()) {
         return;
     }
-    PlayerServices& services = PlayerServices::shared();
-    services.refreshShellButtons();
-    services.refreshWeaponTypeSwitch();
+    HudPort::shared().refreshShellButtons();
+    HudPort::shared().refreshWeaponTypeSwitch();
 }
 
 void PlayerActorBase::setLaserNum(int n)
 {
     setIntegerSetting(kLaserKey, n);
-    if (shownGameScene()) {
-        PlayerServices::shared().setLaserNumber(n);
+    if (shownPlaySession()) {
+        HudPort::shared().setLaserNumber(n);
     }
 }
 
@@ -74,8 +74,8 @@ int PlayerActorBase::useGems(int n) { return takeFromStock(m_gems, &PlayerActorB
 
 void PlayerActorBase::setGemNum(int n)
 {
-    if (storeStock(m_gems, kGemKey, n) && shownGameScene()) {
-        PlayerServices::shared().setGemNumber(n);
+    if (storeStock(m_gems, kGemKey, n) && shownPlaySession()) {
+        HudPort::shared().setGemNumber(n);
     }
 }
 
@@ -145,8 +145,7 @@ void PlayerActorBase::nextCannon()
 {
     releaseFreeCannon(m_cannonLevel);
     m_cannonLevel = m_cannonLevel >= 7 ? 1 : m_cannonLevel + 1;
-    PlayerServices& services = PlayerServices::shared();
-    if (!services.useEquippedShell(services.sharedShellType(), false)) {
+    if (!HudPort::shared().useEquippedShell(HudPort::shared().sharedShellType(), false)) {
         applyFreeCannon();
     }
 }
@@ -161,12 +160,11 @@ void PlayerActorBase::previousCannon()
 
 void PlayerActorBase::applyFreeCannon()
 {
-    PlayerServices& services = PlayerServices::shared();
-    if (services.hasFreeWeapon(m_cannonLevel)) {
-        services.setUsingFreeWeapon(true);
-        services.showFreeWeapon(m_cannonLevel);
+    if (OnlinePort::shared().hasFreeWeapon(m_cannonLevel)) {
+        OnlinePort::shared().setUsingFreeWeapon(true);
+        HudPort::shared().showFreeWeapon(m_cannonLevel);
     } else {
-        services.setUsingFreeWeapon(false);
+        OnlinePort::shared().setUsingFreeWeapon(false);
     }
 }
 
@@ -175,9 +173,8 @@ void PlayerActorBase::releaseFreeCannon(int cannonLevel)
     if (isSpecialCannon(cannonLevel)) {
         return;
     }
-    PlayerServices& services = PlayerServices::shared();
-    if (services.hasFreeWeapon(m_cannonLevel)) {
-        services.setUsingFreeWeapon(false);
-        services.hideFreeWeapon();
+    if (OnlinePort::shared().hasFreeWeapon(m_cannonLevel)) {
+        OnlinePort::shared().setUsingFreeWeapon(false);
+        HudPort::shared().hideFreeWeapon();
     }
 }

@@ -4,7 +4,7 @@
 
 #include "game/player/PlayerEntity_Wrapper.h"
 #include "game/player/PlayerRecord.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/OnlinePort.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ int PlayerActorBase::stringHash(const std::string& text) { return PlayerRecord::
 
 bool PlayerActorBase::writePlayerRecord()
 {
-    PlayerServices::shared().saveFreeWeapons();
+    OnlinePort::shared().saveFreeWeapons();
     // Values that never came from the store must not replace what it holds.
     if (m_recordUnread) {
         return false;

@@ -25,9 +25,14 @@
 #include "game/fish/FishClasses.h"
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
+#include "game/fish/FishNetCollideHandler.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/AccountPort.h"
+#include "game/ports/AdsPort.h"
+#include "game/ports/AnalyticsPort.h"
+#include "game/ports/HudPort.h"
+#include "game/ports/OnlinePort.h"
 #include "game/scenes/FishSeasonSessionController.h"
 #include "game/scenes/GameMainSessionController.h"
 #include "game/scenes/GameSceneFishServices.h"
@@ -43,7 +48,6 @@ using namespace engine2d;
 
 namespace {
 
-GameSceneBase* g_sharedGameScene = nullptr;
 GameScenePlaySession g_playSession;
 GameSceneFishServices g_fishServices;
 
@@ -117,7 +121,7 @@ void dropLayer(CCLayer*& layer)
 
 GameSceneBase::GameSceneBase()
 {
-    GameSceneServices::shared().resetFreeWeaponButton();
+    HudPort::shared().resetFreeWeaponButton();
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     if (player->getSpecialCannonTeaching() == kTeachingStepCountingStarts) {
         m_startCount = getIntegerSetting("KStartSceneCount", 0) + 1;
@@ -125,7 +129,6 @@ GameSceneBase::GameSceneBase()
     }
     player->setGameMode(2);
     setBoolSetting("m_bAskEnterLecel3", false);
-    g_sharedGameScene = this;
     PlaySessionServices::install(&g_playSession);
     FishServices::install(&g_fishServices);
 }
@@ -150,17 +153,16 @@ GameSceneBase::~GameSceneBase()
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     player->setGameMode(0);
     player->setFormationPhase(false);
-    if (player->getGameScene() == this) {
-        player->setGameScene(nullptr);
+    if (player->getPlaySession() == this) {
+        player->setPlaySession(nullptr);
     }
-    GameSceneServices::shared().userCenterLoginAndSaveUserData();
+    AccountPort::shared().userCenterLoginAndSaveUserData();
     // Leaving purges the formation waves; a scene destroyed without leaving,
     // or while a newer one plays, must still not be where fish are put.
     FishGroup::forgetScene(this);
     FishFactoryManager::forgetScene(this);
     // Late callbacks must not reach a scene that is gone.
-    if (g_sharedGameScene == this) {
-        g_sharedGameScene = nullptr;
+    if (PlaySession::current() == this) {
         if (&PlaySessionServices::shared() == &g_playSession) {
             PlaySessionServices::install(nullptr);
         }
@@ -170,12 +172,15 @@ GameSceneBase::~GameSceneBase()
     }
 }
 
-GameSceneBase* GameSceneBase::sharedGameScene() { return g_sharedGameScene; }
+GameSceneBase* GameSceneBase::sharedGameScene() { return dynamic_cast<GameSceneBase*>(PlaySession::current()); }
 
 void GameSceneBase::setPendingBoard(CCNode* board) { setRetained(m_pendingBoard, board); }
 
 bool GameSceneBase::initWithStage(const std::string& definitionName, int stage)
 {
+    // The stage's catch odds come first: their defaults at once, the game
+    // server's tuning when its reply arrives.
+    FishNetCollideHandler::sharedFishNetCollideHandler()->initWithScene(stage);
     if (!QNSceneWithSessionController::init(definitionName)) {
         return false;
     }
@@ -202,11 +207,11 @@ bool GameSceneBase::initWithStage(const std::string& definitionName, int stage)
     FishGroup::sharedFishGroup()->setScene(this);
     FishFactoryManager::sharedFishFactoryManager()->setScene(this);
     GameSetting::sharedGameSetting()->loadStageTables(stage);
-    m_coinMultiplier = SceneSettingDataModel::sharedSceneSettingDataModel()->getOddNumber();
+    m_coinMultiplier = coinMultiplierOf(SceneSettingDataModel::sharedSceneSettingDataModel()->getOddNumber());
     prepareBatchNodes();
 
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    PlayerServices::shared().logEvent("UserSelectStage",
+    AnalyticsPort::shared().logEvent("UserSelectStage",
         { { "curStage", std::to_string(stage) }, { "playerLevel", std::to_string(player->getLevel()) },
             { "playerCurMoney", std::to_string(moneyBand(player->money().intValue())) },
             { "hightestPlayerMoney", std::to_string(highestMoneyBand(player->getHighestMoney())) },
@@ -275,7 +280,7 @@ void GameSceneBase::startPlay()
         if (m_pendingBoard) {
             showPendingBoard();
         } else {
-            GameSceneServices::shared().equipAvailableFreeWeapon();
+            OnlinePort::shared().equipAvailableFreeWeapon();
         }
     }
     startMainSession();
@@ -298,12 +303,12 @@ void GameSceneBase::enterScene()
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     player->loadItemCounts();
-    GameSceneServices::shared().requestFixedAdWithDelay(1);
+    AdsPort::shared().requestFixedAdWithDelay(1);
 
     createLayers();
     m_timeScale = 1.0f;
     m_tutorial = !getBoolSetting("TutorialPlayed", false);
-    PlayerServices::shared().setUsingFreeWeapon(false);
+    OnlinePort::shared().setUsingFreeWeapon(false);
 
     m_fireReady = true;
     m_fireCooldown = kFirstShotCooldown;
@@ -319,9 +324,9 @@ void GameSceneBase::enterScene()
     int cannonLevel = player->getCannonLevel();
     player->resetPlayerData();
     player->setCannonLevel(cannonLevel);
-    GameSceneServices::shared().equipAvailableFreeWeapon();
+    OnlinePort::shared().equipAvailableFreeWeapon();
     player->loadPlayer();
-    player->setGameScene(this);
+    player->setPlaySession(this);
     if (m_stage == 1) {
         player->setLevelFactorPhase(1);
     }
@@ -453,15 +458,20 @@ void GameSceneBase::onSessionControllerStopped(CCSessionController* controller)
     }
 }
 
+int GameSceneBase::coinMultiplierOf(int oddNumber)
+{
+    if (oddNumber >= 1 && oddNumber <= kMaxCoinMultiplier) {
+        return oddNumber;
+    }
+    report("stage settings: oddNumber %d is not a coin multiplier from 1 to %d; 1 is used", oddNumber,
+        kMaxCoinMultiplier);
+    return 1;
+}
+
 void GameSceneBase::addCatchCoins(int coins)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    int credit = coins * m_coinMultiplier;
-    player->money().setInt(player->money().intValue() + credit);
-    player->setCreditedCoins(player->getCreditedCoins() + credit);
-    if (player->money().intValue() > player->getHighestMoney()) {
-        player->setHighestMoney(player->money().intValue());
-    }
+    player->changeCoins(PlayerActorBase::CoinSource::Catch, static_cast<long long>(coins) * m_coinMultiplier);
 }
 
 void GameSceneBase::warmUpBulletPool()
@@ -481,7 +491,7 @@ void GameSceneBase::showDailyReward()
     if (getSceneKind() == kTwoPlayerScene) {
         return;
     }
-    if (CCNode* board = GameSceneServices::shared().createRewardLayerIfDue()) {
+    if (CCNode* board = OnlinePort::shared().createRewardLayerIfDue()) {
         setPendingBoard(board);
     }
 }
@@ -537,8 +547,8 @@ void GameSceneBase::cleanupScene()
     if (getSceneKind() == kGameScene && getBoolSetting("TutorialPlayed", false)) {
         player->savePlayerRecord();
     }
-    if (player->getGameScene() == this) {
-        player->setGameScene(nullptr);
+    if (player->getPlaySession() == this) {
+        player->setPlaySession(nullptr);
     }
 
     if (getMainLayer()) {

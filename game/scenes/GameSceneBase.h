@@ -1,15 +1,17 @@
 // The playing scene: the framework scene in which fish, bullets, nets,
 // prizes and chests live as pooled actors, with the HUD layers over them and
 // the game-mode session controllers running in turn (a main session, then a
-// fish season, then a main session again, for as long as it lives). One is
-// in play at a time and is reached through sharedGameScene, which the
-// newest scene takes and a destroyed one gives up. The coins of catches are
-// credited here, multiplied by the stage's coin multiplier.
+// fish season, then a main session again, for as long as it lives). It is
+// the play session of the actors and the player below it; the newest scene
+// is the current one, which sharedGameScene names for the scenes' own code.
+// The coins of catches are credited here, multiplied by the stage's coin
+// multiplier.
 #pragma once
 
 #include <string>
 
 #include "framework/QNSceneWithSessionController.h"
+#include "game/PlaySession.h"
 
 namespace engine2d {
 class CCArray;
@@ -18,10 +20,8 @@ class CCNode;
 class CCSprite;
 } // namespace engine2d
 
-class GameSceneBase : public QNSceneWithSessionController {
+class GameSceneBase : public QNSceneWithSessionController, public PlaySession {
 public:
-    static constexpr int kGameScene = 1;
-    static constexpr int kTwoPlayerScene = 2;
     // Layers in the root node.
     static constexpr int kHudLayerZ = 10;
     static constexpr int kEffectLayerZ = 9;
@@ -34,12 +34,13 @@ public:
     static constexpr int kDoubleCoinBackgroundTag = 125990;
     static constexpr int kDoubleCoinTextTag = 126;
 
-    // Publishes the scene as the shared one and installs its play session.
+    // Installs the scene's hooks for the actors; the scene is the current
+    // play session from here on.
     GameSceneBase();
-    // Gives up the shared scene pointer when it is this one.
+    // Takes the hooks back when this is the current session.
     ~GameSceneBase() override;
 
-    // The most recently constructed scene that still exists, or null.
+    // The current play session's scene, or null.
     static GameSceneBase* sharedGameScene();
 
     // The stage's set-up; false when the framework scene cannot initialise.
@@ -56,6 +57,7 @@ public:
 
     // 1 for the normal game scene, 2 for the two-player scene.
     int getSceneKind() override { return kGameScene; }
+    QNScene* sessionScene() override { return this; }
     void update(float) override { }
 
     virtual void startPlay();
@@ -68,9 +70,9 @@ public:
     virtual void resetRoundTimers();
     virtual void buildButtons() { }
     // The screen shake of the storm's explosion and the laser.
-    virtual void shakeForStorm() { }
+    void shakeForStorm() override { }
     // Shows the achievement-unlocked panel.
-    virtual void playGetAchievement(int /*number*/) { }
+    void playGetAchievement(int /*number*/) override { }
     // What the game-mode sessions ask of the play control: the queued
     // shots ("{x,y}" texts; none until touches queue them) and the shot at
     // one of them, the tip when a round's clock runs out, the starfish fan.
@@ -110,15 +112,19 @@ public:
 
     engine2d::CCLayer* getHudLayer() const { return m_hudLayer; }
     engine2d::CCLayer* getEffectLayer() const { return m_effectLayer; }
-    engine2d::CCLayer* getLowerHudLayer() const { return m_lowerHudLayer; }
+    engine2d::CCLayer* getLowerHudLayer() const override { return m_lowerHudLayer; }
     engine2d::CCLayer* getHudSubLayer() const { return m_hudSubLayer; }
     engine2d::CCSprite* getBannerNode() const { return m_bannerNode; }
     engine2d::CCNode* getPendingBoard() const { return m_pendingBoard; }
     void setPendingBoard(engine2d::CCNode* board);
     // The stage's multiplier of shot costs and coin credits.
-    virtual int getStageCoinMultiplier() const { return m_coinMultiplier; }
+    int getStageCoinMultiplier() const override { return m_coinMultiplier; }
+    static constexpr int kMaxCoinMultiplier = 10;
+    // A stage's "oddNumber" as the multiplier: 1 to kMaxCoinMultiplier are
+    // taken, anything else is 1, with one line.
+    static int coinMultiplierOf(int oddNumber);
     void setStageCoinMultiplier(int multiplier) { m_coinMultiplier = multiplier; }
-    virtual bool isPaused() const { return m_paused; }
+    bool isPaused() const override { return m_paused; }
     void setPauseFlag(bool paused) { m_paused = paused; }
     bool isNoticeOpen() const { return m_noticeOpen; }
     void setNoticeOpen(bool open) { m_noticeOpen = open; }
@@ -126,7 +132,7 @@ public:
     void setAchievementPopups(int count) { m_achievementPopups = count; }
     bool isLeaving() const { return m_leaving; }
     void setLeaving(bool leaving) { m_leaving = leaving; }
-    int getStage() const { return m_stage; }
+    int getStage() const override { return m_stage; }
     void setStage(int stage) { m_stage = stage; }
     bool isFormation() const { return m_formation; }
     void setFormation(bool formation) { m_formation = formation; }

@@ -3,7 +3,9 @@
 #include "audio/platform/CDAudioManager.h"
 #include "audio/platform/PlatformAudioEngine.h"
 #include "engine2d/platform/CCApplication.h"
-#include "game/settings/MusicServices.h"
+#include "game/PlaySession.h"
+#include "game/ports/HudPort.h"
+#include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/settings/UserMusicPlayer.h"
 
@@ -75,7 +77,9 @@ void GamePreferenceBaseObjc::playBackgroundMusicFile(const std::string& file, bo
 
 std::string GamePreferenceBaseObjc::defaultMusicFile()
 {
-    switch (MusicServices::shared().currentGameStage()) {
+    // The stage of the game scene being shown; none plays stage 1's music.
+    PlaySession* shown = ShellPort::shared().shownPlaySession();
+    switch (shown ? shown->getStage() : 0) {
     case 3:
         return "music_3.mp3";
     case 2:
@@ -242,7 +246,7 @@ bool GamePreferenceBaseObjc::isTypeAvailable(int type)
 
 bool GamePreferenceBaseObjc::shouldPlaySpecialBackgroundMusic()
 {
-    return MusicServices::shared().cachedLanguage() == kJapanese;
+    return ShellPort::shared().cachedLanguage() == kJapanese;
 }
 
 bool GamePreferenceBaseObjc::shouldPlayUserCustomizeiPodMusic()
@@ -269,7 +273,7 @@ void GamePreferenceBaseObjc::refreshCurrentMusicState() { refreshPanelState(curr
 
 void GamePreferenceBaseObjc::refreshPanelState(int state)
 {
-    MusicServices::shared().refreshPanelState(state);
+    HudPort::shared().refreshMusicPanel(state);
 }
 
 void GamePreferenceBaseObjc::setCurrentMusicType(int type, bool needRefreshState)

@@ -1,4 +1,5 @@
 #include "game/weapons/BulletActor.h"
+#include "game/PlaySession.h"
 
 #include <cmath>
 #include <numbers>
@@ -11,7 +12,6 @@
 #include "framework/QNScene.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/scenes/GameSceneBase.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/CreateGameObject.h"
 
@@ -131,10 +131,10 @@ void BulletActor::openNet()
     }
     CCParticleSystem* particle = factory->createNetParticle(net);
     net->setParticle(particle);
-    GameSceneBase* gameScene = GameSceneBase::sharedGameScene();
-    if (particle && gameScene && gameScene->getLowerHudLayer()) {
+    PlaySession* session = PlaySession::current();
+    if (particle && session && session->getLowerHudLayer()) {
         particle->setPosition(getPosition());
-        gameScene->getLowerHudLayer()->addChild(particle, CreateGameObject::kNetParticleZ);
+        session->getLowerHudLayer()->addChild(particle, CreateGameObject::kNetParticleZ);
     }
     if (QNScene* scene = getScene()) {
         scene->addObject(net);

@@ -11,7 +11,7 @@
 #include "framework/PlaySessionServices.h"
 #include "framework/QNScene.h"
 #include "framework/sprites/QNSprite.h"
-#include "game/scenes/GameSceneBase.h"
+#include "game/PlaySession.h"
 
 using namespace engine2d;
 
@@ -100,8 +100,8 @@ void LevinStormBulletActor::explode()
         return;
     }
     m_exploded = true;
-    if (GameSceneBase* gameScene = GameSceneBase::sharedGameScene()) {
-        gameScene->shakeForStorm();
+    if (PlaySession* session = PlaySession::current()) {
+        session->shakeForStorm();
     }
     PlaySessionServices::shared().playSoundEffect("LevinStorm_explode_sound.wav");
     showBatchNode(false);

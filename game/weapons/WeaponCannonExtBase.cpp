@@ -15,9 +15,9 @@
 #include "framework/QNGameController.h"
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
+#include "game/PlaySession.h"
 #include "game/player/PlayerActor.h"
-#include "game/player/PlayerServices.h"
-#include "game/scenes/GameSceneBase.h"
+#include "game/ports/HudPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/CreateGameObject.h"
@@ -106,8 +106,7 @@ void WeaponCannonExtBase::fire(const CCPoint& target)
     bullet->activate();
     bullet->loadLevelSettings();
     bullet->setGroup(BulletActor::kGroup);
-    PlayerServices& services = PlayerServices::shared();
-    int shell = services.useEquippedShell(services.sharedShellType(), true);
+    int shell = HudPort::shared().useEquippedShell(HudPort::shared().sharedShellType(), true);
     bullet->setShellKind(shell);
 
     CCPoint from = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
@@ -131,11 +130,11 @@ void WeaponCannonExtBase::fire(const CCPoint& target)
 
     CCParticleSystem* trail = CreateGameObject::sharedCreateGameObject()->createBulletParticle(bullet);
     bullet->setParticle(trail);
-    GameSceneBase* gameScene = GameSceneBase::sharedGameScene();
-    if (trail && gameScene && gameScene->getLowerHudLayer()) {
+    PlaySession* session = PlaySession::current();
+    if (trail && session && session->getLowerHudLayer()) {
         trail->setPosition(CCPoint(
             getPosition().x + direction.x * muzzleDistance, getPosition().y + direction.y * muzzleDistance));
-        gameScene->getLowerHudLayer()->addChild(trail, kTrailZ);
+        session->getLowerHudLayer()->addChild(trail, kTrailZ);
     }
     if (QNScene* scene = frameworkScene()) {
         scene->addObject(bullet);

@@ -15,7 +15,6 @@
 #include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
-#include "game/player/PlayerServices.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace velorin_test {

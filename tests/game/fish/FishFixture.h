@@ -15,6 +15,7 @@
 #include "game/fish/FishClasses.h"
 #include "game/fish/FishServices.h"
 #include "game/player/PlayerActor.h"
+#include "game/ports/AnalyticsPort.h"
 #include "game/settings/GameSetting.h"
 #include "tests/game/actors/ActorFixture.h"
 
@@ -71,7 +72,7 @@ public:
     bool formationPhase = false;
 };
 
-class FakeAnalytics : public PlayerServices {
+class FakeAnalytics : public AnalyticsPort {
 public:
     void logEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override
     {
@@ -87,7 +88,7 @@ protected:
         ActorTest::SetUp();
         registerFishClasses();
         FishServices::install(&fishServices);
-        PlayerServices::install(&analytics);
+        AnalyticsPort::install(&analytics);
         const std::string image = readFile(bundle.path() + "/sheet.png");
         for (const char* sheet : { "FishActor-Shark.png", "FishActor-Mid.png", "FishActor-Large.png",
                  "FishActor-Small.png", "FishActor-Marlin.png", "butterfly.png" }) {
@@ -99,6 +100,9 @@ protected:
         writeSprite("coin", boxSprite({}));
         GameSetting* settings = GameSetting::sharedGameSetting();
         savedCounter = settings->getCatchCounter();
+        // The first rolls of a count are sure catches: every test starts
+        // the count afresh, whatever ran before it.
+        settings->setCatchCounter(0);
         savedScores = settings->fishScore;
     }
 
@@ -109,7 +113,7 @@ protected:
         settings->fishScore = savedScores;
         GameRandom::setSource(nullptr);
         FishServices::install(nullptr);
-        PlayerServices::install(nullptr);
+        AnalyticsPort::install(nullptr);
         ActorTest::TearDown();
     }
 

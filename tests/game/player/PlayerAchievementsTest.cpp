@@ -51,7 +51,7 @@ TEST_F(PlayerAchievements, NothingOutsideAGameOrBeforeTheTutorial)
     player->setTutorialPlayed(true);
     player->checkAchievements();
     EXPECT_EQ(flag(player, 4), 0) << "no game scene";
-    player->setGameScene(&scene());
+    player->setPlaySession(&scene());
     player->setTutorialPlayed(false);
     player->checkAchievements();
     EXPECT_EQ(flag(player, 4), 0) << "tutorial not done";

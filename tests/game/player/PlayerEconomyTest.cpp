@@ -1,8 +1,10 @@
 #include "tests/game/player/PlayerFixture.h"
 
 #include "engine2d/cocoa/CCString.h"
+#include "tests/support/ReportLog.h"
 
 #include <ctime>
+#include <limits>
 
 using namespace velorin_test;
 using engine2d::CCDate;
@@ -65,7 +67,7 @@ TEST_F(PlayerEconomy, FreeCannonShotIsFreeButCounted)
     EXPECT_EQ(player->getFreeCannonShots(), (PlayerActorBase::FreeCannonShots { { 4, 2 } }));
 
     PlayerActor* fighter = PlayerActor::sharedFightPlayer1();
-    fighter->setGameScene(&scene());
+    fighter->setPlaySession(&scene());
     fighter->money() = 500;
     fighter->payForShot(4);
     EXPECT_EQ(fighter->money().intValue(), 496) << "free cannons are the main player's only";
@@ -131,7 +133,7 @@ TEST_F(PlayerEconomy, OnlineRefillUpToTheCapWhileNotPaused)
 TEST_F(PlayerEconomy, NothingBeforeTheTutorialAndAutosaveRestartsFromZero)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    player->setGameScene(&scene());
+    player->setPlaySession(&scene());
     player->loadPlayer();
     player->money() = 0;
     player->update(100.0f);
@@ -242,4 +244,107 @@ TEST_F(PlayerEconomy, NoRefillIntervalPaysNothing)
     }
     EXPECT_EQ(player->money().intValue(), 100);
     EXPECT_FALSE(player->getRefilled());
+}
+
+// Every source through the one writer, from the same start: the coins move
+// once, the credited coins and the highest coins follow the source, and only
+// the sources the player is told of at once reach the store before the
+// autosave.
+TEST_F(PlayerEconomy, EachCoinSourceMovesTheCoinsOnce)
+{
+    using Source = PlayerActorBase::CoinSource;
+    struct Case {
+        const char* what;
+        Source source;
+        int money, credited, highest;
+        bool saved;
+    } cases[] = {
+        { "shot fee", Source::Shot, 95, 7, 100, false },
+        { "catch", Source::Catch, 105, 12, 105, false },
+        { "chest", Source::Chest, 105, 12, 100, false },
+        { "refill", Source::Refill, 105, 7, 100, false },
+        { "purchase", Source::Purchase, 105, 12, 105, true },
+        { "grant", Source::Grant, 105, 12, 105, true },
+        { "redeem", Source::Redeem, 105, 12, 105, true },
+        { "reward", Source::Reward, 105, 12, 105, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerActorBase* player = playingPlayer();
+        player->money() = 100;
+        player->setCreditedCoins(7);
+        player->setHighestMoney(100);
+        ASSERT_TRUE(player->writePlayerRecord());
+        velorin_test::ReportLog log;
+        EXPECT_EQ(player->changeCoins(c.source, 5), 5);
+        EXPECT_EQ(player->money().intValue(), c.money);
+        EXPECT_EQ(player->getCreditedCoins(), c.credited);
+        EXPECT_EQ(player->getHighestMoney(), c.highest);
+        EXPECT_TRUE(log.lines().empty()) << log.text();
+
+        // What a new launch reads from the store.
+        player->setPlaySession(nullptr);
+        PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+        PlayerActorBase::purgeSharedPlayers();
+        CorrinDBManager::purgeSharedManager();
+        initDataBase();
+        PlayerActorBase* relaunched = PlayerActorBase::sharedPlayerActor();
+        relaunched->loadPlayer();
+        EXPECT_EQ(relaunched->money().intValue(), c.saved ? c.money : 100);
+    }
+}
+
+TEST_F(PlayerEconomy, NegativeOrOverflowingAmountsAreRefusedWithOneLine)
+{
+    using Source = PlayerActorBase::CoinSource;
+    const long long kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        Source source;
+        long long amount;
+        const char* logged;
+    } cases[] = {
+        { "negative catch credit", Source::Catch, -300, "catch of -300" },
+        { "negative shot fee", Source::Shot, -5, "shot fee of -5" },
+        { "negative refill", Source::Refill, -1, "refill" },
+        { "catch past the largest count", Source::Catch, kMax, "catch" },
+        { "reward one past the largest count", Source::Reward, kMax - 199, "reward" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerActorBase* player = playingPlayer();
+        player->money() = 200;
+        player->setCreditedCoins(7);
+        player->setHighestMoney(200);
+        velorin_test::ReportLog log;
+        EXPECT_EQ(player->changeCoins(c.source, c.amount), 0);
+        EXPECT_EQ(player->money().intValue(), 200);
+        EXPECT_EQ(player->getCreditedCoins(), 7);
+        EXPECT_EQ(player->getHighestMoney(), 200);
+        ASSERT_EQ(log.lines().size(), 1u) << log.text();
+        EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.text();
+    }
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    EXPECT_EQ(player->changeCoins(Source::Reward, kMax - 200), kMax - 200) << "up to the largest count";
+    EXPECT_EQ(player->money().intValue(), kMax);
+}
+
+// The coins are the start less the fees plus the credits, whatever the
+// order, as the writer reports each move.
+TEST_F(PlayerEconomy, CoinsAreTheStartLessFeesPlusCredits)
+{
+    using Source = PlayerActorBase::CoinSource;
+    PlayerActorBase* player = playingPlayer();
+    player->money() = 30;
+    const std::pair<Source, int> moves[]
+        = { { Source::Shot, 8 }, { Source::Catch, 12 }, { Source::Shot, 50 }, { Source::Chest, 9 },
+              { Source::Refill, 20 }, { Source::Shot, 3 } };
+    long long fees = 0, credits = 0;
+    for (const auto& [source, amount] : moves) {
+        int moved = player->changeCoins(source, amount);
+        (source == Source::Shot ? fees : credits) += moved;
+    }
+    EXPECT_EQ(fees, 8 + 34 + 3) << "a fee takes no more than there is";
+    EXPECT_EQ(credits, 12 + 9 + 20);
+    EXPECT_EQ(player->money().intValue(), 30 - fees + credits);
 }

@@ -10,7 +10,10 @@
 #include "game/player/GameCenterManager.h"
 #include "game/player/PlayerActor.h"
 #include "game/player/PlayerEntity_Wrapper.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/AnalyticsPort.h"
+#include "game/ports/HudPort.h"
+#include "game/ports/OnlinePort.h"
+#include "game/ports/ShellPort.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/settings/SettingsAPI.h"
 #include "tests/support/EngineObjectTest.h"
@@ -33,9 +36,10 @@ public:
     std::vector<int> panels;
 };
 
-class FakeServices : public PlayerServices {
+// Every port the player record calls, recorded.
+class FakeServices : public HudPort, public ShellPort, public OnlinePort, public AnalyticsPort {
 public:
-    GameSceneBase* shownGameScene() override { return shown; }
+    PlaySession* shownPlaySession() override { return shown; }
     void setLaserNumber(int n) override { laserShown.push_back(n); }
     void setGemNumber(int n) override { gemsShown.push_back(n); }
     void refreshShellButtons() override { ++shellRefreshes; }
@@ -59,7 +63,7 @@ public:
     }
     void addAnalyticsCoinsEarned(int n) override { coinsReported.push_back(n); }
 
-    GameSceneBase* shown = nullptr;
+    PlaySession* shown = nullptr;
     std::vector<int> laserShown, gemsShown, jackpots, freeShown, coinsReported;
     int shellRefreshes = 0, shellType = 0, freeUsesTaken = 0, freeHidden = 0;
     bool shellAvailable = false, usingFree = false;
@@ -69,11 +73,20 @@ public:
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
 };
 
+// The fake in every port it stands for, or null in each.
+inline void installServices(FakeServices* services)
+{
+    HudPort::install(services);
+    ShellPort::install(services);
+    OnlinePort::install(services);
+    AnalyticsPort::install(services);
+}
+
 class PlayerTest : public EngineObjectTest {
 protected:
     void SetUp() override
     {
-        PlayerServices::install(&services);
+        installServices(&services);
         wrapper::GameCenterManager::sharedManager()->clear();
     }
 
@@ -87,7 +100,7 @@ protected:
         PlayerActorBase::purgeSharedPlayers();
         CorrinDBManager::purgeSharedManager();
         engine2d::UserDefaults::resetStandardUserDefaults();
-        PlayerServices::install(nullptr);
+        installServices(nullptr);
         wrapper::GameCenterManager::sharedManager()->clear();
         EngineObjectTest::TearDown();
     }
@@ -97,7 +110,7 @@ protected:
     {
         PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
         player->setTutorialPlayed(true);
-        player->setGameScene(&scene());
+        player->setPlaySession(&scene());
         return player;
     }
 

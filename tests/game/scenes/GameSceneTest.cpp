@@ -64,7 +64,7 @@ TEST_F(GameSceneTest, EachStageGetsItsLayersPoolsBatchNodesAndMultiplier)
         EXPECT_EQ(GameSceneBase::sharedGameScene(), scene);
         EXPECT_EQ(scene->getStage(), stage.number);
         EXPECT_EQ(player->getGameMode(), 2);
-        EXPECT_EQ(player->getGameScene(), scene);
+        EXPECT_EQ(player->getPlaySession(), scene);
         EXPECT_EQ(player->getCannonLevel(), stage.number == 3 ? 10 : 4);
         EXPECT_EQ(scene->getStageCoinMultiplier(),
             SceneSettingDataModel::sharedSceneSettingDataModel()->getOddNumber());
@@ -301,6 +301,34 @@ TEST_F(GameSceneTest, CatchCoinsAreCreditedTimesTheMultiplier)
     EXPECT_EQ(player->getHighestMoney(), 115) << "only a new high is kept";
     leave(scene);
     EXPECT_FALSE(PlaySessionServices::shared().showsGameScene());
+}
+
+// "oddNumber" of a stage's settings becomes its coin multiplier only where
+// the stages use it; the writer refuses what a bad multiplier would credit.
+TEST_F(GameSceneTest, TheCoinMultiplierIsBounded)
+{
+    struct Case {
+        int oddNumber, multiplier;
+        std::size_t lines;
+    } cases[] = { { -100, 1, 1 }, { 0, 1, 1 }, { 1, 1, 0 }, { 2, 2, 0 }, { 2147483647, 1, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.oddNumber);
+        velorin_test::ReportLog log;
+        EXPECT_EQ(GameSceneBase::coinMultiplierOf(c.oddNumber), c.multiplier);
+        EXPECT_EQ(log.lines().size(), c.lines) << log.text();
+    }
+
+    GameScene* scene = play(1);
+    player->money().setInt(200);
+    velorin_test::ReportLog log;
+    scene->addCatchCoins(-100);
+    EXPECT_EQ(player->money().intValue(), 200);
+    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    scene->setStageCoinMultiplier(GameSceneBase::kMaxCoinMultiplier);
+    scene->addCatchCoins(2147483647);
+    EXPECT_EQ(player->money().intValue(), 200) << "a credit past the largest count";
+    EXPECT_EQ(log.lines().size(), 2u) << log.text();
+    leave(scene);
 }
 
 TEST_F(GameSceneTest, TheSharedSceneGoesWithTheSceneItNames)

@@ -20,7 +20,8 @@
 #include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/AnalyticsPort.h"
+#include "game/ports/OnlinePort.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneServices.h"
 #include "game/settings/GameSetting.h"
@@ -29,7 +30,7 @@
 
 namespace velorin_test {
 
-class RecordingPlayerServices : public PlayerServices {
+class RecordingAnalytics : public AnalyticsPort {
 public:
     void logEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override
     {
@@ -38,7 +39,7 @@ public:
     std::vector<std::pair<std::string, std::map<std::string, std::string>>> events;
 };
 
-class RecordingSceneServices : public GameSceneServices {
+class RecordingSceneServices : public GameSceneServices, public OnlinePort {
 public:
     engine2d::CCNode* createRewardLayerIfDue() override { return board; }
     void equipAvailableFreeWeapon() override { ++freeWeaponChecks; }
@@ -57,8 +58,9 @@ protected:
         setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
         savedDevice = engine2d::deviceProfile();
         engine2d::setDeviceProfile({ false, 2.0f });
-        PlayerServices::install(&playerServices);
+        AnalyticsPort::install(&playerServices);
         GameSceneServices::install(&sceneServices);
+        OnlinePort::install(&sceneServices);
         setBoolSetting("TutorialPlayed", true);
         PlayerActorBase::sharedPlayerActor()->setTutorialPlayed(true);
         GameSetting* settings = GameSetting::sharedGameSetting();
@@ -79,8 +81,9 @@ protected:
         FishFactoryManager::purgeSharedFishFactoryManager();
         FishGroup::purgeSharedFishGroup();
         restoreSettings();
+        OnlinePort::install(nullptr);
         GameSceneServices::install(nullptr);
-        PlayerServices::install(nullptr);
+        AnalyticsPort::install(nullptr);
         PlayerEntity_Wrapper::purgeSharedPlayerEntity();
         PlayerActorBase::purgeSharedPlayers();
         CorrinDBManager::purgeSharedManager();
@@ -144,7 +147,7 @@ protected:
         std::vector<std::vector<int>> levelKind, kindPart;
     } savedTables;
     int savedCatchCounter = 0;
-    RecordingPlayerServices playerServices;
+    RecordingAnalytics playerServices;
     RecordingSceneServices sceneServices;
 };
 

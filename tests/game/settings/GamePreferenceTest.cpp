@@ -4,9 +4,11 @@
 #include "audio/platform/CDAudioManager.h"
 #include "engine2d/platform/MainThreadQueue.h"
 #include "engine2d/platform/UserDefaults.h"
+#include "game/PlaySession.h"
+#include "game/ports/HudPort.h"
+#include "game/ports/ShellPort.h"
 #include "game/settings/GamePreferenceBaseObjc.h"
 #include "game/settings/MusicBridges.h"
-#include "game/settings/MusicServices.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/settings/UserMusicPlayer.h"
 #include "tests/support/SoundClips.h"
@@ -25,22 +27,43 @@ using engine2d::audio::CDAudioManager;
 
 namespace {
 
-// Stands for the screens and the game scene.
-struct FakeMusicServices : MusicServices {
-    int currentGameStage() override { return stage; }
-    void refreshPanelState(int state) override { states.push_back(state); }
-    int cachedLanguage() override { return language; }
+// Stands for the game scene being shown: only its stage is asked.
+struct ShownScene : PlaySession {
+    QNScene* sessionScene() override { return nullptr; }
+    int getSceneKind() override { return kGameScene; }
+    int getStage() const override { return stage; }
+    int getStageCoinMultiplier() const override { return 1; }
+    bool isPaused() const override { return false; }
+    engine2d::CCLayer* getLowerHudLayer() const override { return nullptr; }
+    void shakeForStorm() override { }
+    void playGetAchievement(int) override { }
 
+    int stage = 0;
+};
+
+// Stands for the screens, the shell and the game scene they show.
+struct FakeMusicProviders : ShellPort, HudPort {
+    PlaySession* shownPlaySession() override
+    {
+        shown.stage = stage;
+        return stage != 0 ? &shown : nullptr;
+    }
+    int cachedLanguage() override { return language; }
+    void refreshMusicPanel(int state) override { states.push_back(state); }
+
+    // 0: no game scene is shown.
     int stage = 0;
     int language = 0;
     std::vector<int> states;
+    ShownScene shown;
 };
 
 class PreferencesTest : public ::testing::Test {
 protected:
     PreferencesTest()
     {
-        MusicServices::install(&services);
+        ShellPort::install(&services);
+        HudPort::install(&services);
         setenv("XDG_MUSIC_DIR", musicFolder.c_str(), 1);
         std::filesystem::create_directories(musicFolder);
         for (const char* name : { "music_1.mp3", "music_3.mp3", "music_6.mp3", "music_01_jp.mp3" }) {
@@ -56,7 +79,8 @@ protected:
         engine2d::audio::AudioSession::sharedInstance().setOtherAudioPlaying(false);
         engine2d::MainThreadQueue::drain();
         UserDefaults::resetStandardUserDefaults();
-        MusicServices::install(nullptr);
+        ShellPort::install(nullptr);
+        HudPort::install(nullptr);
         unsetenv("XDG_MUSIC_DIR");
     }
 
@@ -78,7 +102,7 @@ protected:
     velorin_test::TempHome home;
     velorin_test::TempBundle bundle;
     std::string musicFolder = home.path() + "/My Music";
-    FakeMusicServices services;
+    FakeMusicProviders services;
 };
 
 TEST_F(PreferencesTest, EmptyStoreGivesTheDefaults)

@@ -9,7 +9,7 @@
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/player/PlayerServices.h"
+#include "game/ports/HudPort.h"
 #include "game/weapons/WeaponCannonExtBase.h"
 #include "game/weapons/WeaponNotification.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -47,7 +47,7 @@ protected:
         }
         createActorPool("BulletActor");
         createActorPool("BulletActor10");
-        player->setGameScene(&gameScene);
+        player->setPlaySession(&gameScene);
     }
 
     void TearDown() override
@@ -56,8 +56,8 @@ protected:
             cannon->removeFromParentAndCleanup(true);
             cannon->release();
         }
-        player->setGameScene(nullptr);
-        PlayerServices::install(nullptr);
+        player->setPlaySession(nullptr);
+        HudPort::install(nullptr);
         WeaponTest::TearDown();
     }
 
@@ -143,7 +143,7 @@ TEST_F(CannonTest, EachShotCostsTheLevelTimesTheStageMultiplier)
 }
 
 // The equipped shell is used up by the shot and picks the bullet's look.
-struct ShellServices : PlayerServices {
+struct ShellServices : HudPort {
     int sharedShellType() override { return kind; }
     int useEquippedShell(int shell, bool consume) override
     {
@@ -164,7 +164,7 @@ TEST_F(CannonTest, TheEquippedShellSetsTheBulletsKindAndAnimation)
         { 10, 2, 22 },
     };
     ShellServices shells;
-    PlayerServices::install(&shells);
+    HudPort::install(&shells);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level * 10 + c.shell);
         shells.kind = c.shell;

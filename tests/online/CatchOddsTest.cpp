@@ -7,6 +7,7 @@
 #include "engine2d/support/user_default/CCUserDefault.h"
 #include "game/GameRandom.h"
 #include "game/settings/GameSetting.h"
+#include "online/OnlineServices.h"
 #include "tests/game/player/PlayerFixture.h"
 #include "tests/support/Frames.h"
 #include "tests/support/OddsEndpoints.h"
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -45,6 +47,9 @@ public:
     {
         FishNetCollideHandler::onLoaded(json);
         ++answers;
+        if (afterAnswer) {
+            afterAnswer();
+        }
     }
     void onFailed(const char* error) override
     {
@@ -52,6 +57,7 @@ public:
         ++answers;
     }
     int answers = 0;
+    std::function<void()> afterAnswer;
 };
 
 // An odds document of the server's form: the defaults with some values replaced.
@@ -80,11 +86,13 @@ protected:
         PlayerTest::SetUp();
         setenv("VELORIN_SETTING_GameServer", server.url().c_str(), 1);
         services.version = "1.8.0";
+        OnlinePort::install(&online);
         savedExpectations = GameSetting::sharedGameSetting()->getFishExpectation();
     }
 
     void TearDown() override
     {
+        OnlinePort::install(nullptr);
         GameRandom::setSource(nullptr);
         GameSetting::sharedGameSetting()->setFishExpectation(savedExpectations);
         engine2d::MainThreadQueue::drain();
@@ -93,12 +101,14 @@ protected:
         PlayerTest::TearDown();
     }
 
-    // Enters the stage and waits for the answer to its version query.
+    // Enters the stage and waits for the answer to its version query and
+    // for the download that the answer may start.
     void enter(Handler& handler, int scene)
     {
         int before = handler.answers;
         handler.initWithScene(scene);
-        ASSERT_TRUE(velorin_test::runFramesUntil([&] { return handler.answers > before; }));
+        ASSERT_TRUE(velorin_test::runFramesUntil(
+            [&] { return handler.answers > before && !handler.isDownloading(); }));
     }
 
     static std::string storedVersion()
@@ -133,6 +143,7 @@ protected:
 
     velorin_test::TestServer server;
     OddsEndpoints odds { server };
+    OnlineServices online;
     std::vector<float> savedExpectations;
 };
 
@@ -321,6 +332,42 @@ TEST_F(CatchOddsTest, RepliesToTheVersionQuery)
     EXPECT_FALSE(handler.getCatchModelOn());
 }
 
+// The version reply only starts the download: the document reaches the
+// cache in a later frame, and a handler gone by then hears nothing.
+TEST_F(CatchOddsTest, TheDownloadAnswersInALaterFrame)
+{
+    Handler handler;
+    enter(handler, 1);
+    const std::optional<std::string> before = cachedDocument();
+    ASSERT_TRUE(before.has_value());
+
+    odds.publish(6, oddsDocument({ { "huibaobi", "0.6" } }));
+    bool downloadingAtAnswer = false;
+    std::optional<std::string> cachedAtAnswer;
+    handler.afterAnswer = [&] {
+        downloadingAtAnswer = handler.isDownloading();
+        cachedAtAnswer = cachedDocument();
+    };
+    enter(handler, 1);
+    EXPECT_TRUE(downloadingAtAnswer);
+    EXPECT_EQ(cachedAtAnswer, before) << "the answer's frame waits on nothing";
+    CDictionaryDataGather cached;
+    cached.ParseFromString(cachedDocument().value_or("").c_str());
+    EXPECT_EQ(cached.GetInt("version", 0), 6);
+
+    odds.publish(7, oddsDocument({ { "huibaobi", "0.5" } }));
+    const std::string kept = readFile(FishNetCollideHandler::cacheFilePath());
+    {
+        Handler gone;
+        gone.initWithScene(1);
+        ASSERT_TRUE(velorin_test::runFramesUntil([&] { return gone.answers > 0; }));
+        EXPECT_TRUE(gone.isDownloading());
+    }
+    ASSERT_TRUE(velorin_test::runFramesUntil([&] { return odds.documentRequests().size() == 2; }));
+    velorin_test::runFramesFor(0.2);
+    EXPECT_EQ(readFile(FishNetCollideHandler::cacheFilePath()), kept);
+}
+
 TEST_F(CatchOddsTest, HostileOrBrokenRepliesKeepTheCurrentOdds)
 {
     velorin_test::TestServer elsewhere;
@@ -358,7 +405,7 @@ TEST_F(CatchOddsTest, HostileOrBrokenRepliesKeepTheCurrentOdds)
                 + OddsEndpoints::kDocumentPath,
             0, "not the game server" },
         { "truncated version reply", 7, oddsDocument({}), cutQuery, {}, "", 0, "cut short" },
-        { "truncated document", 7, oddsDocument({}), {}, cutDocument, "", 1, "download" },
+        { "truncated document", 7, oddsDocument({}), {}, cutDocument, "", 1, "cut short" },
         { "document that is not JSON", 7, oddsDocument({}), {}, garbage, "", 1,
             "catch odds document refused" },
     };

@@ -1,0 +1,49 @@
+// The play of the running game scene as the fish, nets, bullets, weapons,
+// actors and the player see it: the scene the actors play in and its kind,
+// the stage, the stage's coin multiplier, the pause, the layer under the
+// actors where the effects that follow them go, and the scene's answers to
+// them (the storm's shake, the achievement panel). The game scene is its
+// play session while it lives: the newest one is current until it goes.
+// What lies below the scenes reaches play only through here, never through
+// the scenes' own headers.
+#pragma once
+
+class QNScene;
+
+namespace engine2d {
+class CCLayer;
+}
+
+class PlaySession {
+public:
+    static constexpr int kGameScene = 1;
+    static constexpr int kTwoPlayerScene = 2;
+
+    // The newest session that still exists, or null between stages.
+    static PlaySession* current();
+    // The current session when it plays in the scene, else null.
+    static PlaySession* of(const QNScene* scene);
+
+    // The framework scene the actors of the session are added to.
+    virtual QNScene* sessionScene() = 0;
+    // kGameScene or kTwoPlayerScene.
+    virtual int getSceneKind() = 0;
+    virtual int getStage() const = 0;
+    // The stage's multiplier of shot costs and coin credits.
+    virtual int getStageCoinMultiplier() const = 0;
+    virtual bool isPaused() const = 0;
+    // The layer under the actors (z 5); null before the scene has its layers.
+    virtual engine2d::CCLayer* getLowerHudLayer() const = 0;
+    // The screen shake of the storm's explosion and the laser.
+    virtual void shakeForStorm() = 0;
+    // Shows the achievement-unlocked panel.
+    virtual void playGetAchievement(int number) = 0;
+
+protected:
+    // A new session becomes the current one.
+    PlaySession();
+    // A session that goes gives up being current.
+    virtual ~PlaySession();
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+};

@@ -1,0 +1,28 @@
+// What the game asks of its HUD (the score bar, the backpack bar with the
+// shell and laser buttons, the free-cannon button, the prompts over play and
+// the music panel of the pause and options screens), which the screens above
+// the game provide. Without them nothing is shown and no special shell is
+// equipped.
+#pragma once
+
+#include "game/ports/Port.h"
+
+class HudPort : public Port<HudPort> {
+public:
+    virtual void setLaserNumber(int /*n*/) { }
+    virtual void setGemNumber(int /*n*/) { }
+    virtual void refreshShellButtons() { }
+    virtual void refreshWeaponTypeSwitch() { }
+    virtual void showJackpotBubble(int /*amount*/) { }
+    // The equipped special shell kind (0 none, 1 toxic fog, 2 strengthen).
+    virtual int sharedShellType() { return 0; }
+    // Nonzero when a special shell of the kind is available (consume false).
+    virtual int useEquippedShell(int /*kind*/, bool /*consume*/) { return 0; }
+    // The free-cannon button for a cannon level, and its removal.
+    virtual void showFreeWeapon(int /*cannonLevel*/) { }
+    virtual void hideFreeWeapon() { }
+    // Starts the free-cannon button afresh for a new scene.
+    virtual void resetFreeWeaponButton() { }
+    // Redraws the music panel for a music state 1 to 6.
+    virtual void refreshMusicPanel(int /*state*/) { }
+};

@@ -1,0 +1,33 @@
+// What the game asks of the application shell (shell/): the game
+// controller's shown scene, the application's version, language and texts,
+// and its alerts. Without the shell no scene is shown, the version is empty,
+// the language is the platform's, a text is its own key and alerts are not
+// shown.
+#pragma once
+
+#include "engine2d/platform/CCApplication.h"
+#include "game/ports/Port.h"
+
+#include <string>
+
+class PlaySession;
+
+class ShellPort : public Port<ShellPort> {
+public:
+    // The play session of the scene the game controller shows, when that
+    // is a game scene.
+    virtual PlaySession* shownPlaySession() { return nullptr; }
+    virtual std::string getBundleVersionString() { return ""; }
+    // The application's cached language number: 0 other, 1 simplified
+    // Chinese, 2 traditional Chinese, 3 Japanese.
+    virtual int cachedLanguage()
+    {
+        int language = engine2d::CCApplication::getCurrentLanguage();
+        return language <= engine2d::kLanguageJapanese ? language : 0;
+    }
+    virtual std::string getLocalizedString(const std::string& key) { return key; }
+    virtual void showAlert(
+        const std::string& /*title*/, const std::string& /*message*/, const std::string& /*button*/)
+    {
+    }
+};

@@ -1,0 +1,13 @@
+// The online services the game reaches through its online port, installed
+// at launch: the game server's catch-odds version query and the download of
+// the odds document.
+#pragma once
+
+#include "game/ports/OnlinePort.h"
+
+class OnlineServices : public OnlinePort {
+public:
+    std::unique_ptr<JSONLoaderCPP> requestCatchOddsVersion(JSONLoaderDelegateCPP& receiver) override;
+    std::shared_ptr<engine2d::HttpTransfer> downloadCatchOdds(
+        const std::string& url, CatchOddsDownloaded done) override;
+};
