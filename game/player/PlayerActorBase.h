@@ -76,6 +76,7 @@ public:
 
     // Coins. Every change of the coins goes through changeCoins, which knows
     // where they come from or go to.
+    // The rules of each source in PlayerEconomy.cpp follow this order.
     enum class CoinSource { Shot, Catch, Chest, Refill, Purchase, Grant, Redeem, Reward };
     // A shot's fee (Shot) is taken, down to 0 coins; every other source
     // credits. A negative amount, or a credit the coins cannot hold, is

@@ -49,23 +49,18 @@ struct CoinRule {
 
 const CoinRule& coinRule(PlayerActorBase::CoinSource source)
 {
-    using Source = PlayerActorBase::CoinSource;
-    static const std::pair<Source, CoinRule> kRules[] = {
-        { Source::Shot, { "shot fee", true, false, false, false } },
-        { Source::Catch, { "catch", false, true, true, false } },
-        { Source::Chest, { "chest", false, true, false, false } },
-        { Source::Refill, { "refill", false, false, false, false } },
-        { Source::Purchase, { "purchase", false, true, true, true } },
-        { Source::Grant, { "grant", false, true, true, true } },
-        { Source::Redeem, { "redeemed code", false, true, true, true } },
-        { Source::Reward, { "reward", false, true, true, true } },
+    // In the order of the sources.
+    static const CoinRule kRules[] = {
+        { "shot fee", true, false, false, false },
+        { "catch", false, true, true, false },
+        { "chest", false, true, false, false },
+        { "refill", false, false, false, false },
+        { "purchase", false, true, true, true },
+        { "grant", false, true, true, true },
+        { "redeemed code", false, true, true, true },
+        { "reward", false, true, true, true },
     };
-    for (const auto& [each, rule] : kRules) {
-        if (each == source) {
-            return rule;
-        }
-    }
-    return kRules[0].second;
+    return kRules[static_cast<size_t>(source)];
 }
 
 } // namespace
