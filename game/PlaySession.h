@@ -38,6 +38,11 @@ public:
     virtual void shakeForStorm() = 0;
     // Shows the achievement-unlocked panel.
     virtual void playGetAchievement(int number) = 0;
+    // The layer over the actors (z 9) where the special shells' bursts and
+    // tips go; null before the scene has its layers.
+    virtual engine2d::CCLayer* getEffectLayer() const = 0;
+    // The tip shown the first time enhanced shells are equipped.
+    virtual void showEnhancedShellTip() { }
 
 protected:
     // A new session becomes the current one.
