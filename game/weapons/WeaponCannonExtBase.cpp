@@ -17,10 +17,10 @@
 #include "framework/pools/ActorPools.h"
 #include "game/PlaySession.h"
 #include "game/player/PlayerActor.h"
-#include "game/ports/HudPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/CreateGameObject.h"
+#include "game/weapons/EquippedShell.h"
 #include "game/weapons/WeaponNotification.h"
 
 #include <cmath>
@@ -106,7 +106,7 @@ void WeaponCannonExtBase::fire(const CCPoint& target)
     bullet->activate();
     bullet->loadLevelSettings();
     bullet->setGroup(BulletActor::kGroup);
-    int shell = HudPort::shared().useEquippedShell(HudPort::shared().sharedShellType(), true);
+    int shell = useEquippedShell(sharedShellType(), true);
     bullet->setShellKind(shell);
 
     CCPoint from = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
