@@ -9,9 +9,11 @@
 #pragma once
 
 class QNScene;
+class WeaponManager;
 
 namespace engine2d {
 class CCLayer;
+class CCNode;
 }
 
 class PlaySession {
@@ -38,6 +40,21 @@ public:
     virtual void shakeForStorm() = 0;
     // Shows the achievement-unlocked panel.
     virtual void playGetAchievement(int number) = 0;
+
+    // What the HUD asks of play. Its buttons wait while a notice is open,
+    // while the scene is being left and during the tutorial.
+    virtual bool isNoticeOpen() const { return false; }
+    virtual bool isLeaving() const { return false; }
+    virtual bool isTutorial() const { return false; }
+    // The stored super weapon is armed on the score bar.
+    virtual bool isSuperWeaponArmed() const { return false; }
+    virtual void setSuperWeaponArmed(bool /*armed*/) { }
+    // Null until the scene has made its weapon manager.
+    virtual WeaponManager* getWeaponManager() { return nullptr; }
+    // The layer the scene's tips go in; null when it has none.
+    virtual engine2d::CCNode* getTipLayer() { return nullptr; }
+    virtual void pauseGame() { }
+    virtual void leaveToMainMenu() { }
 
 protected:
     // A new session becomes the current one.
