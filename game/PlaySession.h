@@ -1,8 +1,9 @@
 // The play of the running game scene as the fish, nets, bullets, weapons,
 // actors and the player see it: the scene the actors play in and its kind,
 // the stage, the stage's coin multiplier, the pause, the layer under the
-// actors where the effects that follow them go, and the scene's answers to
-// them (the storm's shake, the achievement panel). The game scene is its
+// actors where the effects that follow them go, the HUD layer over them
+// where the weapons stand, the teaching, and the scene's answers to them
+// (the storm's shake, the achievement panel). The game scene is its
 // play session while it lives: the newest one is current until it goes.
 // What lies below the scenes reaches play only through here, never through
 // the scenes' own headers.
@@ -40,6 +41,11 @@ public:
     virtual void shakeForStorm() = 0;
     // Shows the achievement-unlocked panel.
     virtual void playGetAchievement(int number) = 0;
+    // The layer over the actors (z 10) that holds the weapons; null when
+    // there is none.
+    virtual engine2d::CCLayer* getHudLayer() const { return nullptr; }
+    // The first game's teaching is running.
+    virtual bool isTutorialRunning() const { return false; }
 
     // What the HUD asks of play. Its buttons wait while a notice is open,
     // while the scene is being left and during the tutorial.

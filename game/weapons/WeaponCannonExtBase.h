@@ -49,3 +49,4 @@ using WeaponCannon4 = WeaponCannon<4>;
 using WeaponCannon5 = WeaponCannon<5>;
 using WeaponCannon6 = WeaponCannon<6>;
 using WeaponCannon7 = WeaponCannon<7>;
+using WeaponCannon10 = WeaponCannon<10>;
