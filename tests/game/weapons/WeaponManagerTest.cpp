@@ -411,6 +411,22 @@ TEST_F(WeaponManagerTest, OnlyAReadyCannonFiresAndItsShotIsTimedByTheFrameClock)
     EXPECT_EQ(cannon->getLastFireTime(), now);
 }
 
+TEST_F(WeaponManagerTest, ASeatsShotComesOnlyFromAReadyCannonAndOneSwitchingAims)
+{
+    player->money() = 100;
+    manager->fireFromSeat(CCPoint(300, 200), 4);
+    EXPECT_EQ(player->money().intValue(), 99);
+    auto* bullet = dynamic_cast<BulletActor*>(scene->objectsInGroup(BulletActor::kGroup)->lastObject());
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->getSeat(), 4);
+
+    manager->changeCannon(2);
+    ticks(1);
+    manager->fireFromSeat(CCPoint(100, 250), 4);
+    EXPECT_EQ(player->money().intValue(), 99);
+    EXPECT_TRUE(manager->getCurrentWeapon()->getAimPoint().equals(CCPoint(100, 250)));
+}
+
 TEST_F(WeaponManagerTest, HidingTheWeaponKeepsNewWeaponsHidden)
 {
     manager->setWeaponVisible(false);
