@@ -8,6 +8,7 @@
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "game/player/PlayerActor.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/weapons/EquippedShell.h"
 #include "game/weapons/WeaponCannonExtBase.h"
@@ -168,6 +169,44 @@ TEST_F(CannonTest, TheEquippedShellSetsTheBulletsKindAndAnimation)
     sharedShellType() = 0;
     EXPECT_EQ(player->toxicFogShells().intValue(), 4);
     EXPECT_EQ(player->strengthenShells().intValue(), 4);
+}
+
+TEST_F(CannonTest, ASeatsShotIsAPlainBulletChargedToTheSeatsPlayer)
+{
+    struct Case {
+        int seat;
+        PlayerActorBase* payer;
+    } cases[] = {
+        { 0, PlayerActor::sharedFightPlayer1() },
+        { 1, PlayerActor::sharedFightPlayer2() },
+        { 3, PlayerActor::sharedFightPlayer2() },
+        { 4, player },
+    };
+    const std::vector<PlayerActorBase*> players
+        = { player, PlayerActor::sharedFightPlayer1(), PlayerActor::sharedFightPlayer2() };
+    ShellServices shells;
+    shells.kind = 2;
+    HudPort::install(&shells);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seat);
+        for (PlayerActorBase* each : players) {
+            each->money().setInt(1000);
+        }
+        WeaponCannonExtBase* weapon = cannon(10);
+        ASSERT_NE(weapon, nullptr);
+        weapon->setLastFireTime(12.5);
+        weapon->fireFromSeat(CCPoint(240, 300), c.seat);
+        auto* bullet = dynamic_cast<BulletActor*>(scene->objectsInGroup(BulletActor::kGroup)->lastObject());
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_EQ(bullet->definitionName(), "BulletActor");
+        EXPECT_EQ(bullet->getSeat(), c.seat);
+        EXPECT_EQ(bullet->getFireStamp(), 12.5);
+        EXPECT_EQ(bullet->getShellKind(), 2);
+        EXPECT_EQ(bullet->getAnimationIndex(), 16) << "the level's own look, whatever the shell";
+        for (PlayerActorBase* each : players) {
+            EXPECT_EQ(each->money().intValue(), each == c.payer ? 990 : 1000);
+        }
+    }
 }
 
 TEST_F(CannonTest, LevelButtonsCycleThroughTheLevels)
