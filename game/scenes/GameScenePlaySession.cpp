@@ -3,6 +3,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "framework/QNGameController.h"
 #include "game/scenes/GameSceneBase.h"
+#include "game/weapons/CCannonBuff.h"
 
 bool GameScenePlaySession::showsGameScene()
 {
@@ -29,4 +30,9 @@ void GameScenePlaySession::addCatchCoins(int coins)
 void GameScenePlaySession::playSoundEffect(const std::string& file)
 {
     engine2d::SimpleAudioEngine::sharedEngine()->playEffect(file.c_str());
+}
+
+void GameScenePlaySession::playShellBurst(int shellKind, const engine2d::CCPoint& point, int level)
+{
+    CCannonBuff::playShellBurst(shellKind, point, level);
 }
