@@ -184,9 +184,8 @@ TEST_F(CannonTest, ASeatsShotIsAPlainBulletChargedToTheSeatsPlayer)
     };
     const std::vector<PlayerActorBase*> players
         = { player, PlayerActor::sharedFightPlayer1(), PlayerActor::sharedFightPlayer2() };
-    ShellServices shells;
-    shells.kind = 2;
-    HudPort::install(&shells);
+    player->setStrengthenNum(static_cast<int>(std::size(cases)));
+    sharedShellType() = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seat);
         for (PlayerActorBase* each : players) {
@@ -207,6 +206,7 @@ TEST_F(CannonTest, ASeatsShotIsAPlainBulletChargedToTheSeatsPlayer)
             EXPECT_EQ(each->money().intValue(), each == c.payer ? 990 : 1000);
         }
     }
+    sharedShellType() = 0;
 }
 
 TEST_F(CannonTest, LevelButtonsCycleThroughTheLevels)
