@@ -17,10 +17,10 @@
 #include "framework/pools/ActorPools.h"
 #include "game/PlaySession.h"
 #include "game/player/PlayerActor.h"
-#include "game/ports/HudPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/CreateGameObject.h"
+#include "game/weapons/EquippedShell.h"
 #include "game/weapons/WeaponNotification.h"
 
 #include <cmath>
@@ -113,7 +113,7 @@ void WeaponCannonExtBase::shoot(const CCPoint& target, bool fromSeat, int seat)
     if (fromSeat) {
         bullet->setFireStamp(getLastFireTime());
     }
-    int shell = HudPort::shared().useEquippedShell(HudPort::shared().sharedShellType(), true);
+    int shell = useEquippedShell(sharedShellType(), true);
     bullet->setShellKind(shell);
     if (fromSeat) {
         bullet->setSeat(seat);
