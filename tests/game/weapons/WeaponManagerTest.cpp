@@ -39,6 +39,7 @@ struct HudSession : PlaySession {
     int getStageCoinMultiplier() const override { return 1; }
     bool isPaused() const override { return false; }
     CCLayer* getLowerHudLayer() const override { return nullptr; }
+    CCLayer* getEffectLayer() const override { return nullptr; }
     void shakeForStorm() override { }
     void playGetAchievement(int) override { }
     CCLayer* getHudLayer() const override { return hud; }
