@@ -211,8 +211,7 @@ void CCannonBuff::startVolley()
     if (!layer) {
         return;
     }
-    // The marker leaves its parent when the scene's layers go, and the
-    // volley ends with it.
+    // The marker loses its parent when the scene's layers go.
     CCNode* marker = CCNode::create();
     if (!marker) {
         return;
@@ -228,7 +227,10 @@ void CCannonBuff::startVolley()
 
 void CCannonBuff::openNextNet(float)
 {
-    if (!m_sceneMarker->getParent()) {
+    // The volley belongs to the scene whose effect layer holds its marker:
+    // once that scene is gone or replaced, it ends.
+    PlaySession* current = PlaySession::current();
+    if (!m_sceneMarker->getParent() || !current || current->getEffectLayer() != m_sceneMarker->getParent()) {
         finish();
         return;
     }
