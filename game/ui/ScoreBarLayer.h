@@ -50,15 +50,16 @@ public:
         kTieLian1,
         kMemberCount
     };
-    static constexpr std::array<const char*, kMemberCount> kMemberNames = { "moneyItem", "menuItemPause",
-        "m_moreGameMenu", "m_moreGame", "m_ArmsPoint", "m_PropPoing", "m_LaserNumPoing", "m_DiamondPoing",
-        "m_GemNumPoint", "m_maskSpLabel", "m_BulletsPoint", "m_DownTimePoint", "m_TiShiPoint", "m_ButtonItem",
-        "m_ButtonItem1", "m_ButtonItem2", "m_SuperLabel", "m_maskSp", "m_spriteAndPoint", "m_liZiPoint0",
-        "m_yaLun0", "m_yaLun1", "m_yaLun2", "m_tieLian", "m_yaLun00", "m_yaLun11", "m_yaLun22", "m_tieLian1" };
+    static constexpr std::array<const char*, kMemberCount> kMemberNames
+        = { "moneyItem", "menuItemPause", "m_moreGameMenu", "m_moreGame", "m_ArmsPoint", "m_PropPoing",
+              "m_LaserNumPoing", "m_DiamondPoing", "m_GemNumPoint", "m_maskSpLabel", "m_BulletsPoint",
+              "m_DownTimePoint", "m_TiShiPoint", "m_ButtonItem", "m_ButtonItem1", "m_ButtonItem2",
+              "m_SuperLabel", "m_maskSp", "m_spriteAndPoint", "m_liZiPoint0", "m_yaLun0", "m_yaLun1",
+              "m_yaLun2", "m_tieLian", "m_yaLun00", "m_yaLun11", "m_yaLun22", "m_tieLian1" };
     static constexpr const char* kLayoutFile = "GUI_GameScoreBar.ccb";
 
     ScoreBarLayer() = default;
-    // Gives the HUD back when it is the installed one.
+    // Gives the HUD back when it is the installed one, and the hint frames.
     ~ScoreBarLayer() override;
 
     // The creator registered as "ScoreBarLayer".
@@ -70,14 +71,11 @@ public:
     static ScoreBarLayer* createFromLayout();
 
     void registerMemberSetters() override;
-    // The set-up once the layout's members are bound.
+    // The set-up once the layout's members are bound; from then on the bar
+    // is the HUD's score bar.
     void onNodeLoaded() override;
     // 1 pause, 2 more games, 3 shop, 8 weapon type; the others nothing.
     void onMenuItemClicked(engine2d::CCObject* sender) override;
-
-    // The bar is the HUD's score bar while it is in a running scene.
-    void onEnter() override;
-    void onExit() override;
 
     // The layout's member, or null when the layout had none.
     engine2d::CCNode* member(Member which) const { return m_members[which]; }
@@ -108,11 +106,9 @@ private:
     void buildSuperWeaponCounter();
     void buildSelectedEffect();
     void buildSinglePlayerParts();
-    void removeTimedHint(float dt);
 
     std::array<engine2d::CCNode*, kMemberCount> m_members {}; // children of the layout
     engine2d::CCMenu* m_specialWeaponMenu = nullptr; // retained
-    engine2d::CCNode* m_timedHint = nullptr; // retained
     engine2d::CCLabelAtlas* m_superWeaponLabel = nullptr; // a child
     bool m_initialised = false;
 };
