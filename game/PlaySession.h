@@ -46,6 +46,11 @@ public:
     virtual engine2d::CCLayer* getHudLayer() const { return nullptr; }
     // The first game's teaching is running.
     virtual bool isTutorialRunning() const { return false; }
+    // The layer over the actors (z 9) where the special shells' bursts and
+    // tips go; null before the scene has its layers.
+    virtual engine2d::CCLayer* getEffectLayer() const = 0;
+    // The tip shown the first time enhanced shells are equipped.
+    virtual void showEnhancedShellTip() { }
 
     // What the HUD asks of play. Its buttons wait while a notice is open,
     // while the scene is being left and during the teaching.

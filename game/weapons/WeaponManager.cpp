@@ -12,6 +12,7 @@
 #include "game/ports/HudPort.h"
 #include "game/ports/OnlinePort.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/weapons/EquippedShell.h"
 #include "game/weapons/WeaponCannonExtBase.h"
 
 #include <map>
@@ -261,8 +262,7 @@ void WeaponManager::onWeaponSwitchedIn()
     }
     setIntegerSetting("UseLaser", 0);
     player()->setLaserCharge(getIntegerSetting("OldLaserNum", 0) + player()->laserCharge().intValue());
-    HudPort& hud = HudPort::shared();
-    if (!hud.useEquippedShell(hud.sharedShellType(), false)) {
+    if (!useEquippedShell(sharedShellType(), false)) {
         OnlinePort::shared().equipAvailableFreeWeapon();
     }
 }

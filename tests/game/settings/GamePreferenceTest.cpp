@@ -35,6 +35,7 @@ struct ShownScene : PlaySession {
     int getStageCoinMultiplier() const override { return 1; }
     bool isPaused() const override { return false; }
     engine2d::CCLayer* getLowerHudLayer() const override { return nullptr; }
+    engine2d::CCLayer* getEffectLayer() const override { return nullptr; }
     void shakeForStorm() override { }
     void playGetAchievement(int) override { }
 
