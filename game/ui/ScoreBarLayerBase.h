@@ -39,7 +39,7 @@ public:
     static engine2d::CCObject* createInstance();
 
     // The base's button dispatch: 1 pause, 2 shop, 3 and 4 pause and the
-    // super-weapon button, 5 the extra hook.
+    // super-weapon button; the others nothing.
     void onMenuItemClicked(engine2d::CCObject* sender) override;
     // Back returns to the main menu unless the scene is paused; the menu key
     // pauses the game.

@@ -62,6 +62,7 @@ public:
     int getStageCoinMultiplier() const override { return multiplier; }
     bool isPaused() const override { return paused; }
     CCLayer* getLowerHudLayer() const override { return nullptr; }
+    CCLayer* getEffectLayer() const override { return nullptr; }
     void shakeForStorm() override { }
     void playGetAchievement(int) override { }
     bool isNoticeOpen() const override { return noticeOpen; }
