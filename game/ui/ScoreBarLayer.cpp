@@ -49,7 +49,7 @@ int storedCount(const char* key)
 
 ScoreBarLayer::~ScoreBarLayer()
 {
-    if (&HudPort::shared() == static_cast<HudPort*>(this)) {
+    if (&HudPort::shared() == &m_hud) {
         HudPort::install(nullptr);
     }
     if (m_specialWeaponMenu) {
@@ -135,7 +135,7 @@ void ScoreBarLayer::onNodeLoaded()
         buildSinglePlayerParts();
     }
     m_initialised = true;
-    HudPort::install(this);
+    HudPort::install(&m_hud);
 }
 
 void ScoreBarLayer::buildSuperWeaponCounter()
@@ -332,6 +332,15 @@ void ScoreBarLayer::setLaserNumber(int n)
         std::snprintf(text, sizeof text, "%d", n);
         m_superWeaponLabel->setString(text);
     }
+}
+
+CCPoint ScoreBarLayer::Hud::shellTipOrigin()
+{
+    CCNode* mask = m_bar.member(kMaskSp);
+    if (!mask || !mask->getParent()) {
+        return CCPointZero;
+    }
+    return mask->getParent()->convertToWorldSpace(mask->getPosition());
 }
 
 void ScoreBarLayer::showCoinButtonHint()

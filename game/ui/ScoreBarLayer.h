@@ -1,7 +1,9 @@
 // The score bar of the playing screen as "GUI_GameScoreBar.ccb" lays it out:
 // the layout's members place the counter, the countdown, the glow, the
 // super-weapon buttons and their count, and carry the menu wheels. While it
-// lives the bar is the HUD's score bar (HudPort) for play below it.
+// lives the bar answers what the HUD port asks of the score bar (where the
+// special-shell tips rise from); the laser and gem counts the port shows
+// belong to the backpack bar.
 //
 // A member missing from the layout is reported once and what it places
 // stays at the bar's origin; the bar works on.
@@ -16,7 +18,7 @@ namespace engine2d {
 class CCMenu;
 }
 
-class ScoreBarLayer : public ScoreBarLayerBase, public HudPort {
+class ScoreBarLayer : public ScoreBarLayerBase {
 public:
     // The layout's members, in the order the layout lists them.
     enum Member {
@@ -81,8 +83,8 @@ public:
     engine2d::CCNode* member(Member which) const { return m_members[which]; }
     bool isInitialised() const { return m_initialised; }
 
-    // HudPort: the stored super-weapon count.
-    void setLaserNumber(int n) override;
+    // The stored super-weapon count.
+    void setLaserNumber(int n);
     engine2d::CCLabelAtlas* getSuperWeaponLabel() const { return m_superWeaponLabel; }
 
     void showCoinButtonHint();
@@ -100,6 +102,20 @@ public:
     engine2d::CCMenu* getSpecialWeaponMenu() const { return m_specialWeaponMenu; }
 
 private:
+    // The bar's part of the HUD port, installed while the bar lives.
+    class Hud : public HudPort {
+    public:
+        explicit Hud(ScoreBarLayer& bar)
+            : m_bar(bar)
+        {
+        }
+        // The mask member in the scene's coordinates.
+        engine2d::CCPoint shellTipOrigin() override;
+
+    private:
+        ScoreBarLayer& m_bar;
+    };
+
     template <int Which> static void storeMember(engine2d::CObject* owner, engine2d::CCNode* node);
     // The member's position; the origin, once reported, when it is missing.
     engine2d::CCPoint memberPosition(Member which) const;
@@ -111,4 +127,5 @@ private:
     engine2d::CCMenu* m_specialWeaponMenu = nullptr; // retained
     engine2d::CCLabelAtlas* m_superWeaponLabel = nullptr; // a child
     bool m_initialised = false;
+    Hud m_hud { *this };
 };

@@ -185,15 +185,23 @@ TEST_F(ScoreBarTest, TheLayoutBindsEveryMemberAndTheBarServesTheHudWhileItLives)
     EXPECT_FALSE(bar->member(ScoreBarLayer::kMoreGame)->isVisible());
     EXPECT_EQ(getIntegerSetting("CurrentSpecialWeaponSelected", 0), 8);
 
-    EXPECT_EQ(&HudPort::shared(), static_cast<HudPort*>(bar));
-    HudPort::shared().setLaserNumber(2);
+    // The backpack's laser stock is not the stored super weapons.
+    HudPort::shared().setLaserNumber(5);
+    EXPECT_EQ(text(bar->getSuperWeaponLabel()), "0");
+    bar->setLaserNumber(2);
     EXPECT_EQ(text(bar->getSuperWeaponLabel()), "2");
+    CCNode* mask = bar->member(ScoreBarLayer::kMaskSp);
+    const CCPoint origin = mask->getParent()->convertToWorldSpace(mask->getPosition());
+    EXPECT_EQ(velorin_test::xy(HudPort::shared().shellTipOrigin()), velorin_test::xy(origin));
+    EXPECT_NE(velorin_test::xy(origin), velorin_test::xy(CCPointZero));
+
     bar->removeFromParentAndCleanup(true);
     bar->release();
     bar = nullptr;
-    EXPECT_NE(dynamic_cast<ScoreBarLayer*>(&HudPort::shared()), nullptr) << "the autoreleased bar lives on";
+    EXPECT_EQ(velorin_test::xy(HudPort::shared().shellTipOrigin()), velorin_test::xy(origin))
+        << "the autoreleased bar lives on";
     CCPoolManager::sharedPoolManager()->pop();
-    EXPECT_EQ(dynamic_cast<ScoreBarLayer*>(&HudPort::shared()), nullptr);
+    EXPECT_EQ(velorin_test::xy(HudPort::shared().shellTipOrigin()), velorin_test::xy(CCPointZero));
 }
 
 // The layout's nodes, with the one handed to the member taken out.
