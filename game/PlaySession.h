@@ -54,10 +54,9 @@ public:
     virtual void showEnhancedShellTip() { }
 
     // What the HUD asks of play. Its buttons wait while a notice is open,
-    // while the scene is being left and during the tutorial.
+    // while the scene is being left and during the teaching.
     virtual bool isNoticeOpen() const { return false; }
     virtual bool isLeaving() const { return false; }
-    virtual bool isTutorial() const { return false; }
     // The stored super weapon is armed on the score bar.
     virtual bool isSuperWeaponArmed() const { return false; }
     virtual void setSuperWeaponArmed(bool /*armed*/) { }

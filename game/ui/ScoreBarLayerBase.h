@@ -26,7 +26,6 @@ class TutorialConfirmLayer;
 class ScoreBarLayerBase : public engine2d::CObject {
 public:
     static constexpr int kBarTag = 14;
-    static constexpr int kWeaponTypeSwitchTag = 9026;
     static constexpr int kLaserOutPanelTag = 1001;
     static constexpr int kLaserOutPanelZ = 1000;
     static constexpr int kMaxShownCoins = 999999;
@@ -40,7 +39,7 @@ public:
     static engine2d::CCObject* createInstance();
 
     // The base's button dispatch: 1 pause, 2 shop, 3 and 4 pause and the
-    // super-weapon button, 5 the extra hook.
+    // super-weapon button; the others nothing.
     void onMenuItemClicked(engine2d::CCObject* sender) override;
     // Back returns to the main menu unless the scene is paused; the menu key
     // pauses the game.
@@ -90,9 +89,6 @@ public:
     void showLaserOutPanel(const engine2d::CCPoint& point);
     void closeLaserOutPanel();
     bool isLaserOutShown() const { return m_laserOutShown; }
-
-    // Closes the open weapon-type chooser; false when none was open.
-    bool closeWeaponTypeSwitch();
 
     virtual void buildSpecialWeaponButtons() { }
     // Arms the stored super weapon, brings the cannon back when it is armed,
@@ -146,7 +142,6 @@ protected:
     engine2d::CCMenuItem* m_normalWeaponButton = nullptr;
     engine2d::CCNode* m_selectedEffect = nullptr;
     engine2d::CCNode* m_downTimePanel = nullptr;
-    engine2d::CCNode* m_weaponTypeSwitch = nullptr;
     // The open offer; retained while it is open.
     TutorialConfirmLayer* m_confirmDialog = nullptr;
 
