@@ -434,6 +434,11 @@ TEST_F(WeaponManagerTest, ASeatsShotComesOnlyFromAReadyCannonAndOneSwitchingAims
 
 TEST_F(WeaponManagerTest, WeaponsLeftSwitchingOutliveTheirManager)
 {
+    // The next scene's manager comes before this one goes.
+    WeaponManager* next = WeaponManager::create(CCPoint(210, 26), 0, &session);
+    ASSERT_NE(next, nullptr);
+    next->retain();
+    CCPoolManager::sharedPoolManager()->pop();
     manager->changeCannon(3);
     WeaponBase* leaving = manager->getCurrentWeapon();
     WeaponBase* coming = manager->getIncomingWeapon();
@@ -443,8 +448,12 @@ TEST_F(WeaponManagerTest, WeaponsLeftSwitchingOutliveTheirManager)
     EXPECT_EQ(coming->getListener(), nullptr);
     // The switch-out ends with no manager to tell.
     ticks(kChangeFrames);
+    next->changeCannon(4);
+    ticks(kChangeFrames);
+    EXPECT_EQ(next->getCannonLevel(), 4) << "the cannons' frames stay while a manager needs them";
+    next->release();
     EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("actor_cannon1_31.png"), nullptr)
-        << "the cannons' frames leave with the manager";
+        << "the cannons' frames leave with the last manager";
 }
 
 TEST_F(WeaponManagerTest, HidingTheWeaponKeepsNewWeaponsHidden)
