@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
@@ -74,25 +75,35 @@ void addNetParticle(FishNetActorBase* net, CCNode* layer)
 }
 
 // The eight burst frames of the series, played once at the point with
-// additive blending.
+// additive blending. Missing frames are left out, with one line.
 void playBurstAnimation(const char* series, const CCPoint& point, CCNode* layer)
 {
     if (!layer) {
         return;
     }
     CCArray* frames = CCArray::create();
+    std::string firstMissing;
     for (int i = 1; i <= kBurstFrames; ++i) {
         char name[40];
         std::snprintf(name, sizeof name, series, i);
         CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
         CCSprite* sprite = frame ? CCSprite::spriteWithSpriteFrame(frame) : nullptr;
         if (!sprite) {
-            report("shell burst frame %s is missing: the burst shows without it", name);
+            if (firstMissing.empty()) {
+                firstMissing = name;
+            }
             continue;
         }
         sprite->setPosition(point);
         sprite->setBlendFunc({ GL_ONE, GL_ONE });
         frames->addObject(sprite);
+    }
+    if (!firstMissing.empty()) {
+        report("shell burst: %d of its %d frames are missing, from %s on; the burst shows without them",
+            kBurstFrames - static_cast<int>(frames->count()), kBurstFrames, firstMissing.c_str());
+    }
+    if (frames->count() == 0) {
+        return;
     }
     auto* animation = new CSpriteAnimationLayer(frames, kBurstFrameSeconds);
     animation->initWithValue(1);

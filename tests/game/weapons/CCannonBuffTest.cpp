@@ -237,8 +237,8 @@ TEST_F(CCannonBuffTest, ABurstWithoutItsFramesStillOpensItsNet)
     FishNetActorBase* net = CCannonBuff::playConfusionShellBurst(point, 2);
     ASSERT_NE(net, nullptr);
     EXPECT_EQ(net->getNetKind(), 1);
+    ASSERT_EQ(log.lines().size(), 1u) << log.text();
     EXPECT_NE(log.text().find("Effect_wenpon6_001.png"), std::string::npos) << log.text();
-    ticks(10);
     EXPECT_TRUE(childrenOf<CSpriteAnimationLayer>(effectLayer()).empty());
 }
 
