@@ -16,6 +16,7 @@
 #include "engine2d/cocoa/CCObject.h"
 #include "game/player/ScatterValue.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,9 @@ public:
     // codes and rewards save the record at once; the other sources wait for
     // the autosave. Returns the coins that moved.
     int changeCoins(CoinSource source, long long amount);
+    // The coins a source has moved since the player was made, so that the
+    // coins can be accounted for: fees taken, credits added.
+    long long coinsMovedBy(CoinSource source) const { return m_coinsMoved[static_cast<size_t>(source)]; }
     void payForShot(int cannonLevel);
     bool canAffordCannon() const;
     void addLevelFactorSpend(int n);
@@ -328,4 +332,5 @@ private:
     // The last load found the store unreadable: saves wait for a load that
     // reads it.
     bool m_recordUnread = false;
+    std::array<long long, static_cast<size_t>(CoinSource::Reward) + 1> m_coinsMoved {};
 };

@@ -73,13 +73,17 @@ int PlayerActorBase::changeCoins(CoinSource source, long long amount)
         engine2d::report("coins: refused a %s of %lld coins", rule.name, amount);
         return 0;
     }
+    long long& moved = m_coinsMoved[static_cast<size_t>(source)];
     if (rule.debit) {
         const long long left = std::max(0LL, money - amount);
         m_money.setInt(static_cast<int>(left));
-        return static_cast<int>(std::max(0LL, money - left));
+        const long long taken = std::max(0LL, money - left);
+        moved += taken;
+        return static_cast<int>(taken);
     }
     const int credit = static_cast<int>(amount);
     m_money.setInt(static_cast<int>(money + credit));
+    moved += credit;
     if (rule.counted) {
         m_gainMoneyEx += credit;
     }

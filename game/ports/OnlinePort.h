@@ -52,4 +52,8 @@ public:
 
     // A daily-reward board when a reward is due (autoreleased), or null.
     virtual engine2d::CCNode* createRewardLayerIfDue() { return nullptr; }
+
+    // Whether the network can be reached; without online services it
+    // cannot.
+    virtual bool isNetworkAvailable() { return false; }
 };

@@ -1,7 +1,6 @@
 #include "game/scenes/BasicGameSessionController.h"
 
 #include "engine2d/cocoa/CCArray.h"
-#include "engine2d/cocoa/CCString.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "framework/PlaySessionServices.h"
@@ -86,27 +85,8 @@ void BasicGameSessionController::runInterplay(float dt, float fishDt)
 
 void BasicGameSessionController::updateFireQueue(float dt)
 {
-    GameSceneBase* scene = gameScene();
-    if (!scene) {
-        return;
-    }
-    CCArray* queue = scene->getShotQueue();
-    if (queue && queue->count() > 0) {
-        auto* text = dynamic_cast<CCString*>(queue->objectAtIndex(0));
-        // The entry goes before the shot, which may queue again.
-        CCPoint point = text ? CCPointFromString(text->getCString()) : CCPoint();
-        bool valid = text != nullptr;
-        queue->removeObjectAtIndex(0);
-        if (valid) {
-            scene->fireAt(point);
-        }
-    }
-    if (!scene->isFireReady()) {
-        scene->setFireCooldown(scene->getFireCooldown() + dt);
-        if (scene->getFireCooldown() >= GameSetting::sharedGameSetting()->getFireInterval()) {
-            scene->setFireCooldown(0);
-            scene->setFireReady(true);
-        }
+    if (GameSceneBase* scene = gameScene()) {
+        scene->stepShotQueue(dt);
     }
 }
 

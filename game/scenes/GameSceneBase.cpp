@@ -1,18 +1,35 @@
 #include "game/scenes/GameSceneBase.h"
 
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
+#include "engine2d/actions/CCActionManager.h"
+#include "engine2d/actions/CCActionEase.h"
 #include "engine2d/actions/CCActionInstant.h"
 #include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
+#include "engine2d/cocoa/CCString.h"
+#include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/menu_nodes/CCMenu.h"
+#include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/particle_nodes/CCParticleSystemQuad.h"
+#include "engine2d/platform/CCApplication.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
+#include "engine2d/platform/CCImage.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/sprite_nodes/CCAnimation.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/sprite_nodes/CCSpriteFrame.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
 #include "engine2d/textures/CCTexture2D.h"
@@ -21,7 +38,11 @@
 #include "framework/QNSwipe.h"
 #include "framework/pools/ActorPools.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/GameRandom.h"
 #include "game/actors/ActorBaseClasses.h"
+#include "game/actors/FishNetActorBase.h"
+#include "game/effects/CSpriteAnimationLayer.h"
+#include "game/effects/CameraAnimation.h"
 #include "game/fish/FishClasses.h"
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
@@ -33,16 +54,25 @@
 #include "game/ports/AnalyticsPort.h"
 #include "game/ports/HudPort.h"
 #include "game/ports/OnlinePort.h"
+#include "game/ports/ShellPort.h"
 #include "game/scenes/FishSeasonSessionController.h"
 #include "game/scenes/GameMainSessionController.h"
 #include "game/scenes/GameSceneFishServices.h"
 #include "game/scenes/GameScenePlaySession.h"
 #include "game/scenes/GameSceneServices.h"
+#include "game/settings/GamePreference.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SceneSettingDataModel.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/CTipBase.h"
+#include "game/ui/ScoreBarLayer.h"
+#include "game/ui/ToolTip.h"
+#include "game/ui/TutorialConfirmLayer.h"
 #include "game/weapons/BulletActor.h"
+#include "game/weapons/CreateGameObject.h"
 #include "game/weapons/WeaponActorClasses.h"
+#include "game/weapons/WeaponBase.h"
+#include "game/weapons/WeaponManager.h"
 
 using namespace engine2d;
 
@@ -55,6 +85,121 @@ constexpr int kTutorialSessionKind = 4;
 constexpr int kTeachingStepCountingStarts = 15;
 constexpr int kStage3CannonLevel = 10;
 constexpr float kFirstShotCooldown = 0.7f;
+
+// The HUD step's thresholds: the coin button's hint, the money-low state
+// and its ad event, and the gauge's range of angles.
+constexpr int kCoinHintBelow = 21;
+constexpr int kMoneyLowBelow = 1000;
+constexpr int kMoneyBackAdEvent = 7;
+constexpr float kGaugeStart = -60.0f;
+constexpr float kGaugeSweep = 115.0f;
+constexpr float kGaugeWrap = 55.0f;
+constexpr int kStorageFull = 3;
+// "UseLaser": a laser armed from the backpack, and one on its way up.
+constexpr int kLaserArmedFromStock = 1;
+constexpr int kLaserRising = 2;
+constexpr int kDefaultSpecialWeapon = 8;
+constexpr int kLastAffordableCannon = 7;
+
+// Teaching tips rise over the special-shell button and sink back.
+constexpr float kTipRiseSeconds = 1.0f;
+constexpr float kTeachingTipStay = 7.0f;
+constexpr float kEnhancedTipStay = 5.0f;
+constexpr int kTeachingShells = 5;
+constexpr int kTeachingTipZ = 0;
+constexpr int kUntaggedTip = -1;
+constexpr int kShellFlightZ = 5;
+constexpr int kShellCircleZ = 6;
+
+// The celebration: a tick every 0.2 s, for 5 s.
+constexpr float kCelebrationSeconds = 5.0f;
+constexpr int kCelebrationNetKind = 3;
+constexpr int kCelebrationNetSeat = 4;
+
+// Stored super weapons shown on the HUD: 0 to 3.
+int storedSuperWeapons()
+{
+    int stored = getIntegerSetting("k_supperWeaponNum", 0);
+    if (stored < 0 || stored > kStorageFull) {
+        report("stored super weapons: %d is not 0 to %d; %d is used", stored, kStorageFull,
+            std::clamp(stored, 0, kStorageFull));
+        stored = std::clamp(stored, 0, kStorageFull);
+        setIntegerSetting("k_supperWeaponNum", stored);
+    }
+    return stored;
+}
+
+// The four values the HUD's analytics events carry.
+std::map<std::string, std::string> playerBands()
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    return { { "playerLevel", std::to_string(player->getLevel()) },
+        { "playerCurMoney", std::to_string(moneyBand(player->money().intValue())) },
+        { "hightestPlayerMoney", std::to_string(highestMoneyBand(player->getHighestMoney())) },
+        { "playerGemNum", std::to_string(player->gems().intValue()) } };
+}
+
+void playEffect(const char* file) { PlaySessionServices::shared().playSoundEffect(file); }
+
+// A node that takes itself off the screen when its last action ends.
+class SelfRemovingNode : public CCNode {
+public:
+    void removeSelf(CCNode* node) { node->removeFromParentAndCleanup(true); }
+};
+
+SelfRemovingNode& remover()
+{
+    static SelfRemovingNode node;
+    return node;
+}
+
+CCCallFuncN* removeWhenDone() { return CCCallFuncN::create(&remover(), callfuncN_selector(SelfRemovingNode::removeSelf)); }
+
+// The super-weapon tips' places by language: the size, the text's offset
+// in the panel and the panel's position, for a phone and a tablet.
+struct TipPlace {
+    CCSize size;
+    CCPoint offset;
+    CCPoint position;
+};
+
+struct SuperWeaponTip {
+    const char* language; // null for the others
+    TipPlace phone;
+    TipPlace tablet;
+};
+
+const SuperWeaponTip kFirstUseTips[] = {
+    { "en", { { 160, 32 }, { 95, 30 }, { 366, 53 } }, { { 320, 72 }, { 195, 70 }, { 777, 97 } } },
+    { "ja", { { 128, 32 }, { 80, 30 }, { 360, 53 } }, { { 320, 72 }, { 195, 70 }, { 777, 97 } } },
+    { "zh-Hant", { { 96, 32 }, { 65, 30 }, { 346, 53 } }, { { 228, 72 }, { 145, 60 }, { 717, 97 } } },
+    { nullptr, { { 80, 32 }, { 55, 30 }, { 346, 53 } }, { { 160, 72 }, { 105, 70 }, { 717, 97 } } },
+};
+
+const SuperWeaponTip kFullTips[] = {
+    { "en", { { 128, 32 }, { 80, 30 }, { 360, 53 } }, { { 320, 72 }, { 195, 70 }, { 777, 97 } } },
+    { "ja", { { 128, 32 }, { 80, 30 }, { 360, 53 } }, { { 320, 72 }, { 195, 70 }, { 777, 97 } } },
+    { "zh-Hant", { { 80, 32 }, { 55, 30 }, { 346, 53 } }, { { 228, 72 }, { 145, 60 }, { 717, 97 } } },
+    { nullptr, { { 80, 32 }, { 55, 30 }, { 346, 53 } }, { { 160, 72 }, { 105, 70 }, { 717, 97 } } },
+};
+
+template <size_t N> void showSuperWeaponTip(const SuperWeaponTip (&tips)[N], const char* key, CCNode* parent)
+{
+    const std::string language = CCApplication::getCurrentLanguageCode();
+    const SuperWeaponTip* tip = &tips[N - 1];
+    for (const SuperWeaponTip& row : tips) {
+        if (row.language && language == row.language) {
+            tip = &row;
+            break;
+        }
+    }
+    const bool pad = isPad();
+    const TipPlace& place = pad ? tip->tablet : tip->phone;
+    if (ToolTip* shown = ToolTip::create(place.size, place.position,
+            ShellPort::shared().getLocalizedString(key).c_str(), pad ? 18.0f : 9.0f, 5, parent, true)) {
+        shown->setTipPosition(place.offset);
+    }
+}
 
 // Every actor group of the play, in the order removeAllActors empties them.
 const char* const kPlayGroups[] = { "GroupFishActor", "GroupGoldPrizeActor", "GroupBigGoldPrizeActor",
@@ -148,6 +293,12 @@ GameSceneBase::~GameSceneBase()
     }
     if (m_pendingBoard) {
         m_pendingBoard->release();
+    }
+    for (CCObject* held : std::initializer_list<CCObject*> {
+             m_shotQueue, m_scoreBar, m_pauseOverlay, m_weaponManager, m_buttonMenu }) {
+        if (held) {
+            held->release();
+        }
     }
     SceneSettingDataModel::purgeSharedSceneSettingDataModel();
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
@@ -309,20 +460,31 @@ void GameSceneBase::enterScene()
     m_timeScale = 1.0f;
     m_tutorial = !getBoolSetting("TutorialPlayed", false);
     OnlinePort::shared().setUsingFreeWeapon(false);
+    createWeaponManager();
 
     m_fireReady = true;
     m_fireCooldown = kFirstShotCooldown;
+    setRetained(m_shotQueue, CCArray::create());
     m_noticeOpen = false;
     resetShotCounters();
     buildButtons();
     resetRoundTimers();
 
+    m_snapshotUnderWay = false;
     m_formation = false;
     m_trackFile = "Track1.plist";
 
-    // The cannon in place (the stage's own in stage 3) outlives the reset.
+    // The cannon in place (the stage's own in stage 3) outlives the reset,
+    // and the weapon manager puts it up in place of its first cannon.
     int cannonLevel = player->getCannonLevel();
     player->resetPlayerData();
+    if (m_weaponManager) {
+        if (!WeaponManagerBase::isCannonLevel(cannonLevel)) {
+            cannonLevel = m_weaponManager->getCannonLevel();
+        } else if (cannonLevel != m_weaponManager->getCannonLevel()) {
+            m_weaponManager->changeCannon(cannonLevel);
+        }
+    }
     player->setCannonLevel(cannonLevel);
     OnlinePort::shared().equipAvailableFreeWeapon();
     player->loadPlayer();
@@ -332,6 +494,9 @@ void GameSceneBase::enterScene()
     }
 
     m_controlsShown = true;
+    if (m_scoreBar) {
+        m_scoreBar->setMoneyNumber(player->money().intValue());
+    }
     if (m_coinMultiplier == 2) {
         showDoubleCoinBanner();
     }
@@ -535,13 +700,24 @@ void GameSceneBase::cleanupScene()
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     player->setGameMode(0);
-    CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(this);
+    CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
+    scheduler->unscheduleAllSelectorsForTarget(this);
     if (CCScene* root = getCCScene()) {
         root->stopAllActions();
+    }
+    if (m_weaponManager) {
+        scheduler->unscheduleAllSelectorsForTarget(m_weaponManager);
     }
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("jindun.plist");
     m_leaving = true;
 
+    // The score bar goes with its children before the root's clean-up.
+    for (CCNode* panel : std::initializer_list<CCNode*> { m_pauseOverlay, m_scoreBar }) {
+        if (panel) {
+            panel->removeAllChildrenWithCleanup(true);
+            panel->removeFromParentAndCleanup(true);
+        }
+    }
     removeAllActors();
     clearActorPools();
     if (getSceneKind() == kGameScene && getBoolSetting("TutorialPlayed", false)) {
@@ -568,4 +744,829 @@ void GameSceneBase::cleanupScene()
         tracks->removeAllObjects();
     }
     FishFactoryManager::purgeSharedFishFactoryManager();
+}
+
+void GameSceneBase::setWeaponManager(WeaponManager* manager) { setRetained(m_weaponManager, manager); }
+
+void GameSceneBase::setScoreBar(ScoreBarLayer* bar) { setRetained(m_scoreBar, bar); }
+
+void GameSceneBase::setPauseOverlay(CCSprite* overlay) { setRetained(m_pauseOverlay, overlay); }
+
+void GameSceneBase::setButtonMenu(CCMenu* menu)
+{
+    if (m_buttonMenu && m_buttonMenu != menu) {
+        m_buttonMenu->removeFromParentAndCleanup(true);
+    }
+    setRetained(m_buttonMenu, menu);
+}
+
+void GameSceneBase::controlMoved(QNControl* control, const CCPoint& movement) { onTouchMoved(control, movement); }
+
+void GameSceneBase::onTouchBegan(QNControl* sender, const CCPoint& point, float minimumY)
+{
+    // A chest round's layer that takes the touch waits for the UI manager.
+    CCScene* root = getCCScene();
+    if (root && root->getChildByTag(kTutorialTextTag)) {
+        dispatchTouchEvent(sender, point);
+        return;
+    }
+    // The weapon-type chooser's close comes with the chooser; the UI
+    // manager's own answer to the touch waits for the UI manager.
+    if (m_paused || m_noticeOpen || !m_touchFireEnabled) {
+        return;
+    }
+    if (!m_controlsShown) {
+        showGameControls();
+        return;
+    }
+    if (point.y <= minimumY) {
+        return;
+    }
+    m_lastAimPoint = point;
+    if (m_fireReady && m_shotQueue) {
+        m_shotQueue->addObject(CCString::createWithFormat("{%f,%f}", point.x, point.y));
+        m_fireReady = false;
+    }
+    if (m_weaponManager) {
+        m_weaponManager->aimAt(point);
+    }
+}
+
+void GameSceneBase::onTouchMoved(QNControl*, const CCPoint& delta)
+{
+    if (m_paused) {
+        return;
+    }
+    m_lastAimPoint = CCPoint(m_lastAimPoint.x + delta.x, m_lastAimPoint.y + delta.y);
+    if (m_weaponManager) {
+        m_weaponManager->aimAt(m_lastAimPoint);
+    }
+}
+
+int GameSceneBase::affordableCannonLevel(int coins, int multiplier)
+{
+    if (multiplier < 1) {
+        multiplier = 1;
+    }
+    int level = coins / multiplier;
+    if (level == WeaponManagerBase::kLaserLevel || level == WeaponManagerBase::kStormLevel) {
+        level = kLastAffordableCannon;
+    }
+    return level;
+}
+
+void GameSceneBase::fireAt(const CCPoint& point)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    OnlinePort& online = OnlinePort::shared();
+    if (!player->canAffordCannon() && !online.isUsingFreeWeapon()) {
+        // This shot is spent on equipping a free cannon, or on a cannon the
+        // coins still cover.
+        online.equipAvailableFreeWeapon();
+        if (online.isUsingFreeWeapon()) {
+            return;
+        }
+        const int coins = player->money().intValue();
+        if (coins <= 0) {
+            playEffect("bgm_rayover.wav");
+            return;
+        }
+        playEffect("bgm_button.aif");
+        if (m_weaponManager) {
+            m_weaponManager->changeCannon(affordableCannonLevel(coins, m_coinMultiplier));
+        }
+        return;
+    }
+    if (m_paused) {
+        return;
+    }
+    if (m_weaponManager) {
+        m_weaponManager->fire(point);
+    }
+    ++m_shotCounter;
+    const int coins = player->money().intValue();
+    if (m_scoreBar) {
+        m_scoreBar->setMoneyNumber(coins);
+    }
+    // At 0 coins with an ordinary cannon the shop prompt waits for the UI
+    // manager.
+}
+
+void GameSceneBase::stepShotQueue(float dt)
+{
+    CCArray* queue = getShotQueue();
+    if (queue && queue->count() > 0) {
+        auto* text = dynamic_cast<CCString*>(queue->objectAtIndex(0));
+        CCPoint point;
+        char end = 0;
+        // The entry goes before the shot, which may queue again.
+        const bool parsed = text && std::sscanf(text->getCString(), "{%f,%f%c", &point.x, &point.y, &end) == 3
+            && end == '}';
+        if (!parsed) {
+            report("a queued shot that is not a point ({x,y}) is dropped");
+        }
+        queue->removeObjectAtIndex(0);
+        if (parsed) {
+            fireAt(point);
+        }
+    }
+    if (!m_fireReady) {
+        m_fireCooldown += dt;
+        if (m_fireCooldown >= GameSetting::sharedGameSetting()->getFireInterval()) {
+            m_fireCooldown = 0;
+            m_fireReady = true;
+        }
+    }
+}
+
+void GameSceneBase::updateFireQueue(float dt, bool keepStoreBusyNode)
+{
+    if (!keepStoreBusyNode) {
+        if (CCScene* root = getCCScene()) {
+            root->removeChildByTag(kStoreBusyTag, true);
+        }
+    }
+    stepShotQueue(dt);
+    CCArray* prizes = objectsInGroup("GroupGoldPrizeActor");
+    for (unsigned int i = 0; i < prizes->count(); ++i) {
+        static_cast<QNActor*>(prizes->objectAtIndex(i))->update(dt);
+    }
+}
+
+float GameSceneBase::laserGaugeAngle(int charge, int unit, int multiplier)
+{
+    const long long full = static_cast<long long>(unit) * multiplier;
+    if (full <= 0) {
+        return kGaugeStart;
+    }
+    const float angle = static_cast<float>(charge) * kGaugeSweep / static_cast<float>(full) + kGaugeStart;
+    return angle >= kGaugeWrap ? kGaugeStart : angle;
+}
+
+void GameSceneBase::updateLaserGauge()
+{
+    if (!m_scoreBar) {
+        return;
+    }
+    m_scoreBar->setNeedleAngle(laserGaugeAngle(PlayerActorBase::sharedPlayerActor()->laserCharge().intValue(),
+        GameSetting::sharedGameSetting()->getLaserEnergyUnit(), m_coinMultiplier));
+}
+
+void GameSceneBase::updateHud(float dt, const CCPoint&, const CCPoint&)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    GameSetting* settings = GameSetting::sharedGameSetting();
+    const int coins = player->money().intValue();
+    if (m_scoreBar) {
+        if (coins < kCoinHintBelow) {
+            m_scoreBar->showCoinButtonHint();
+        } else {
+            m_scoreBar->hideCoinButtonHint();
+        }
+        m_scoreBar->applyLowCoinGlow(coins, m_coinMultiplier);
+    }
+    if (coins < kMoneyLowBelow) {
+        m_moneyLowState = 1;
+    } else if (m_moneyLowState == 1) {
+        m_moneyLowState = 2;
+        PlaySessionServices::shared().logAdEvent(kMoneyBackAdEvent);
+    }
+    player->update(dt);
+    if (!m_paused && !m_tutorial) {
+        updateSpecialShellTeaching();
+    }
+
+    // The refill clock runs only while the coins are under the cap.
+    const int interval = player->getRefillInterval();
+    const bool refilling = !m_tutorial && player->money().intValue() < settings->getCoinCap();
+    if (!refilling) {
+        player->setRefillTimer(std::bit_cast<int>(0.0f));
+    }
+    if (m_scoreBar) {
+        const float timer = std::bit_cast<float>(player->getRefillTimer());
+        m_scoreBar->setRefillCountdown(refilling ? static_cast<int>(std::floor(interval - timer)) : interval);
+        for (CCNode* shown : std::initializer_list<CCNode*> { m_scoreBar->getCountdownLabel(), m_scoreBar->getDownTimePanel() }) {
+            if (shown) {
+                shown->setVisible(refilling);
+            }
+        }
+    }
+    // The coin effect of a pending bonus and the user-info panel's level
+    // wait for the UI manager.
+    updateLaserGauge();
+    if (m_scoreBar) {
+        m_scoreBar->setMoneyNumber(player->money().intValue());
+    }
+    updateSuperWeaponStorage();
+
+    static bool coinsRanOut = false;
+    if (!coinsRanOut && player->money().intValue() < 1) {
+        coinsRanOut = true;
+        AnalyticsPort::shared().logEvent("FirstCoinsEmpty", playerBands());
+    }
+}
+
+void GameSceneBase::updateSuperWeaponStorage()
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    const int useLaser = getIntegerSetting("UseLaser", 0);
+    int stored = storedSuperWeapons();
+    bool busy = !m_weaponManager || m_weaponManager->isSwitchingToSpecial();
+    if (stored < kStorageFull || m_tutorial) {
+        if (m_rainbowShown) {
+            getMainLayer()->removeChildByTag(kRainbowTag, true);
+            m_rainbowShown = false;
+        }
+    } else {
+        player->setLaserCharge(0);
+        setIntegerSetting("OldLaserNum", 0);
+        if (!m_rainbowShown) {
+            showRainbow();
+        }
+    }
+    // A unit or multiplier of 0 makes no charge full.
+    const long long full
+        = static_cast<long long>(GameSetting::sharedGameSetting()->getLaserEnergyUnit()) * m_coinMultiplier;
+    if (useLaser != kLaserArmedFromStock && (full <= 0 || player->laserCharge().intValue() < full)) {
+        busy = true;
+    }
+    if (!busy) {
+        if (getBoolSetting("k_isBuyedSupperWeaponSave", false) && stored < kStorageFull && !m_tutorial) {
+            storeSuperWeapon(stored, full);
+        } else {
+            if (m_scoreBar) {
+                m_scoreBar->buildSpecialWeaponButtons();
+            }
+            m_weaponManager->switchToSpecialWeapon(
+                getIntegerSetting("CurrentSpecialWeaponSelected", kDefaultSpecialWeapon));
+        }
+        if (useLaser == kLaserArmedFromStock) {
+            setIntegerSetting("UseLaser", kLaserRising);
+        }
+        AnalyticsPort::shared().logEvent("event electric", {});
+    }
+    if (m_scoreBar) {
+        m_scoreBar->setLaserNumber(getIntegerSetting("k_supperWeaponNum", 0));
+    }
+}
+
+void GameSceneBase::storeSuperWeapon(int stored, long long full)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    // The help animation after each tip waits for the UI manager.
+    if (stored == 0 && !getBoolSetting("k_OnlyOnceShow_01", false)) {
+        showSuperWeaponTip(kFirstUseTips, "Super Weapon First Use Tip", getMainLayer());
+        setBoolSetting("k_OnlyOnceShow_01", true);
+    }
+    ++stored;
+    setIntegerSetting("k_supperWeaponNum", stored);
+    setIntegerSetting("k_supperWeaponSaveNormal", static_cast<int>(stored * full));
+    if (m_scoreBar) {
+        m_scoreBar->setLaserNumber(stored);
+    }
+    if (stored == kStorageFull && !getBoolSetting("k_OnlyOnceShow_02", false)) {
+        showSuperWeaponTip(kFullTips, "Super Weapon Is Full Tip", getMainLayer());
+        setBoolSetting("k_OnlyOnceShow_02", true);
+    }
+    if (m_scoreBar && m_scoreBar->getSelectedEffect()) {
+        m_scoreBar->getSelectedEffect()->setVisible(true);
+    }
+    player->setLaserCharge(0);
+    setIntegerSetting("OldLaserNum", 0);
+    if (stored == kStorageFull) {
+        AnalyticsPort::shared().logEvent("SupperWeaponSave_Full", playerBands());
+    }
+}
+
+void GameSceneBase::showRainbow()
+{
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile("caihong.plist");
+    CCSprite* rainbow = CCSprite::spriteWithSpriteFrameName("caihong_1.png");
+    if (!rainbow) {
+        report("the full-storage rainbow's frames (caihong.plist) are missing; it is not shown");
+        m_rainbowShown = true;
+        return;
+    }
+    CCArray* shown = CCArray::create();
+    for (int i = 1; i <= 5; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "caihong_%d.png", i);
+        if (CCSpriteFrame* frame = frames->spriteFrameByName(name)) {
+            shown->addObject(frame);
+        }
+    }
+    rainbow->runAction(
+        CCRepeatForever::create(CCAnimate::create(CCAnimation::animationWithSpriteFrames(shown, 0.15f))));
+    rainbow->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    rainbow->setPosition(isPad() ? CCPoint(503, 96) : CCPoint(240, 48));
+    getMainLayer()->addChild(rainbow, 1, kRainbowTag);
+    m_rainbowShown = true;
+}
+
+void GameSceneBase::showTeachingTip(const char* key, int tag, float staySeconds)
+{
+    const bool pad = isPad();
+    CTipBase* tip = CTipBase::createWithText(
+        pad ? 200.0f : 150.0f, ShellPort::shared().getLocalizedString(key).c_str(), pad ? 20.0f : 12.0f);
+    if (!tip || !m_hudLayer) {
+        return;
+    }
+    const CCPoint button = HudPort::shared().shellTipOrigin();
+    const float height = tip->getContentSize().height;
+    tip->setAnchorPoint(CCPoint(0.5f, 0));
+    tip->setPosition(pad ? CCPoint(button.x + 30, button.y + 32 - height) : CCPoint(button.x + 17, button.y + 16 - height));
+    tip->runAction(CCSequence::create(
+        CCEaseIn::create(CCMoveBy::create(kTipRiseSeconds, CCPoint(0, height)), 1.0f),
+        CCDelayTime::create(staySeconds),
+        CCEaseOut::create(CCMoveBy::create(kTipRiseSeconds, CCPoint(0, -height)), 1.0f), removeWhenDone(),
+        nullptr));
+    m_hudLayer->addChild(tip, kTeachingTipZ, tag);
+}
+
+void GameSceneBase::removeTeachingTip(int tag)
+{
+    CCNode* tip = m_hudLayer ? m_hudLayer->getChildByTag(tag) : nullptr;
+    if (!tip) {
+        return;
+    }
+    tip->stopAllActions();
+    tip->removeAllChildrenWithCleanup(true);
+    tip->removeFromParentAndCleanup(true);
+}
+
+void GameSceneBase::showEnhancedShellTip()
+{
+    showTeachingTip("Enhanced shells is able to greatly increasing fish catching.", kUntaggedTip, kEnhancedTipStay);
+}
+
+void GameSceneBase::updateSpecialShellTeaching()
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    const int step = player->getSpecialCannonTeaching();
+    const int shots = player->getToxicFogShootNum();
+    int next = step;
+    switch (step) {
+    case 0:
+        next = kTeachingDone;
+        break;
+    case 1:
+        player->addToxicFog(kTeachingShells);
+        next = 2;
+        break;
+    case 2:
+        if (player->toxicFogShells().intValue() >= 1) {
+            // The finger hint on the special-shell button comes with the
+            // notices' hints.
+            if (m_hudSubLayer) {
+                m_hudSubLayer->removeAllChildrenWithCleanup(true);
+            }
+            next = 3;
+        }
+        break;
+    case 6:
+        if (m_hudSubLayer) {
+            m_hudSubLayer->removeAllChildrenWithCleanup(true);
+        }
+        showTeachingTip("Confusion Shells already equipped", 6, kTeachingTipStay);
+        next = 7;
+        break;
+    case 8:
+        if (shots >= 2) {
+            removeTeachingTip(6);
+            next = 9;
+        }
+        break;
+    case 9:
+        showTeachingTip("slower fish to earn big bucks!", 9, kTeachingTipStay);
+        next = 10;
+        break;
+    case 11:
+        if (shots >= 4) {
+            removeTeachingTip(9);
+            next = 12;
+        }
+        break;
+    case 12:
+        showTeachingTip("Using Special Shells requires special ammunition.", 12, kTeachingTipStay);
+        next = 13;
+        break;
+    case 7:
+    case 10:
+    case 13:
+        next = step + 1;
+        break;
+    case 14:
+        if (shots > 4 || shots == 0) {
+            m_startCount = getIntegerSetting("KStartSceneCount", 0) + 1;
+            setIntegerSetting("KStartSceneCount", m_startCount);
+            next = 15;
+        }
+        break;
+    case 15:
+        if (m_startCount >= 2) {
+            player->addStrengthen(kTeachingShells);
+            openTeachingDialog();
+            next = kTeachingDone;
+        }
+        break;
+    default:
+        // 3 to 5 move on with the shell equip; above 15 it is over.
+        break;
+    }
+    if (next != step) {
+        player->setSpecialCannonTeaching(next);
+    }
+}
+
+void GameSceneBase::openTeachingDialog()
+{
+    if (!m_hudLayer) {
+        return;
+    }
+    auto* dialog = new TutorialConfirmLayer(1);
+    dialog->autorelease();
+    const std::string title = PlaySessionServices::shared().resolveResourceName("font_teach_03.png");
+    if (!dialog->initDialog(0, ShellPort::shared().getLocalizedString("Obtain Special Shells from Prize Draws").c_str(),
+            "ui_teach_002.png", "ui_button_box03_01.png", "ui_button_box03_02.png", title.c_str(), nullptr, this,
+            callfunc_selector(GameSceneBase::onSpecialShellDialogClosed), nullptr, nullptr)) {
+        return;
+    }
+    m_teachingDialog = dialog;
+    m_hudLayer->addChild(dialog, kTeachingDialogZ);
+    dialog->show();
+}
+
+void GameSceneBase::onSpecialShellDialogClosed()
+{
+    if (m_teachingDialog) {
+        m_teachingDialog->dismiss();
+        m_teachingDialog = nullptr;
+    }
+    const CCPoint button = HudPort::shared().shellTipOrigin();
+    const bool pad = isPad();
+    if (CCSprite* shells = m_hudLayer ? CCSprite::spriteWithFile("weapon_qianghua.png") : nullptr) {
+        shells->setPosition(VisibleRect::center());
+        shells->setOpacity(0);
+        shells->runAction(CCSequence::create(
+            CCSpawn::create(CCFadeIn::create(0.5f), CCMoveBy::create(0.5f, CCPoint(0, pad ? 10 : 5)), nullptr),
+            CCMoveTo::create(1.0f, button), removeWhenDone(), nullptr));
+        m_hudLayer->addChild(shells, kShellFlightZ);
+    }
+    CCArray* frames = CCArray::create();
+    for (int i = 1; i <= 6; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "circle_000%d.png", i);
+        if (CCSprite* frame = CCSprite::spriteWithSpriteFrameName(name)) {
+            frame->setAnchorPoint(CCPoint(0.5f, 0.5f));
+            frames->addObject(frame);
+        }
+    }
+    if (m_hudLayer) {
+        auto* circle = new CSpriteAnimationLayer(frames, 0.08f);
+        circle->autorelease();
+        circle->initWithValue(3);
+        circle->setPosition(button);
+        m_hudLayer->addChild(circle, kShellCircleZ);
+    }
+    PlayerActorBase::sharedPlayerActor()->setSpecialCannonTeaching(kTeachingDone);
+}
+
+void GameSceneBase::setPauseFlag(bool paused)
+{
+    if (m_lowerHudLayer) {
+        m_lowerHudLayer->setVisible(!paused);
+    }
+    m_paused = paused;
+}
+
+void GameSceneBase::clearPauseFlag()
+{
+    if (m_paused) {
+        setPauseFlag(false);
+    }
+}
+
+void GameSceneBase::pauseGameWithMenu(const CCPoint&)
+{
+    if (m_paused || m_leaving || m_tutorial || m_noticeOpen) {
+        return;
+    }
+    m_paused = true;
+    if (m_scoreBar) {
+        m_scoreBar->rotateMenuButtons(false);
+    }
+    if (m_weaponManager) {
+        m_weaponManager->setLevelButtonsEnabled(false);
+    }
+    playEffect("sound_GamePause.mp3");
+    // The pause menu at the point waits for the UI manager.
+}
+
+void GameSceneBase::pauseForOverlay(const CCPoint&)
+{
+    if (m_paused || m_leaving) {
+        return;
+    }
+    m_paused = true;
+    if (m_weaponManager) {
+        m_weaponManager->setLevelButtonsEnabled(false);
+    }
+    playEffect("bgm_button.aif");
+    // The blurred background waits for the UI manager.
+}
+
+void GameSceneBase::resumeGame()
+{
+    m_paused = false;
+    if (m_weaponManager) {
+        m_weaponManager->setLevelButtonsEnabled(true);
+    }
+    if (m_pauseOverlay) {
+        m_pauseOverlay->runAction(CCSequence::create(CCFadeOut::create(0.8f), removeWhenDone(), nullptr));
+        setPauseOverlay(nullptr);
+    }
+}
+
+void GameSceneBase::closePauseMenu()
+{
+    resumeGame();
+    if (CCScene* root = getCCScene()) {
+        root->removeChildByTag(kPauseMenuTag, true);
+    }
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("UI_GamePauseLayer.plist");
+    if (WeaponBase* weapon = m_weaponManager ? m_weaponManager->getCurrentWeapon() : nullptr) {
+        CCDirector* director = CCDirector::sharedDirector();
+        director->getScheduler()->resumeTarget(weapon);
+        director->getActionManager()->resumeTarget(weapon);
+    }
+}
+
+void GameSceneBase::turnScoreBarMenu(bool back)
+{
+    if (m_scoreBar) {
+        m_scoreBar->rotateMenuButtons(back);
+    }
+}
+
+void GameSceneBase::hideGameControls()
+{
+    if (m_weaponManager && m_weaponManager->getCannonLevel() <= kLastAffordableCannon) {
+        m_weaponManager->setLevelButtonsEnabled(false);
+    }
+    m_controlsShown = false;
+    if (m_hudLayer) {
+        m_hudLayer->setVisible(false);
+    }
+    // The user-info panel waits for the UI manager.
+    if (m_weaponManager) {
+        m_weaponManager->setWeaponVisible(false);
+    }
+}
+
+void GameSceneBase::showGameControls()
+{
+    if (m_weaponManager) {
+        m_weaponManager->setLevelButtonsEnabled(true);
+    }
+    m_controlsShown = true;
+    if (m_hudLayer) {
+        m_hudLayer->setVisible(true);
+    }
+    if (m_weaponManager) {
+        m_weaponManager->setWeaponVisible(true);
+    }
+}
+
+void GameSceneBase::hideControlsForShop()
+{
+    if (m_paused) {
+        return;
+    }
+    playEffect("bgm_button.aif");
+    hideGameControls();
+}
+
+void GameSceneBase::addOptionsLayer(CCNode* layer)
+{
+    if (layer && getCCScene()) {
+        getCCScene()->addChild(layer, kOverlayLayerZ);
+    }
+}
+
+void GameSceneBase::addStageSelectLayer(CCNode* layer) { addOptionsLayer(layer); }
+
+void GameSceneBase::addNoticeButton(int available, const CCPoint& point)
+{
+    if (available != 1) {
+        return;
+    }
+    CCSprite* normal = CCSprite::spriteWithFile("btn_gonggao_01.png");
+    CCSprite* selected = CCSprite::spriteWithFile("btn_gonggao_02.png");
+    CCMenuItemSprite* item = normal
+        ? CCMenuItemSprite::create(normal, selected, this, menu_selector(GameSceneBase::onNoticeButton))
+        : nullptr;
+    if (!item) {
+        report("the notice button's pictures (btn_gonggao_01.png) are missing; it is not shown");
+        return;
+    }
+    item->setPosition(point);
+    CCMenu* menu = CCMenu::createWithItem(item);
+    menu->setPosition(CCPointZero);
+    if (m_noticeButton) {
+        m_noticeButton->removeFromParentAndCleanup(true);
+    }
+    m_noticeButton = menu;
+    getMainLayer()->addChild(menu, kNoticeButtonZ);
+}
+
+void GameSceneBase::onNoticeButton(CCObject*)
+{
+    if (m_noticeOpen || m_paused || m_tutorial || !m_noticeButton) {
+        return;
+    }
+    m_noticeButton->stopAllActions();
+    m_noticeButton->setOpacity(255);
+    // The notice board it opens comes with the notices.
+}
+
+void GameSceneBase::blinkNoticeButton()
+{
+    if (!m_noticeButton || getIntegerSetting("NOTICE_VERSION", 0) <= getIntegerSetting("LOOK_VERSION", 0)) {
+        return;
+    }
+    m_noticeButton->runAction(CCRepeatForever::create(static_cast<CCActionInterval*>(
+        CCSequence::create(CCFadeIn::create(0.5f), CCFadeOut::create(0.5f), nullptr))));
+}
+
+void GameSceneBase::onNoticeClosed()
+{
+    m_noticeOpen = false;
+    if (m_noticeButton) {
+        m_noticeButton->setVisible(false);
+    }
+}
+
+void GameSceneBase::onSnapshotButton(CCObject*)
+{
+    CCScene* root = getCCScene();
+    if (m_noticeOpen || m_paused || m_snapshotUnderWay || (root && root->getChildByTag(kSharePanelTag))) {
+        return;
+    }
+    m_snapshotUnderWay = true;
+    // The snapshot and its share panel wait for the UI manager.
+}
+
+void GameSceneBase::onSnapshotClosed()
+{
+    m_snapshotUnderWay = false;
+    // The share image waits for the UI manager.
+}
+
+bool GameSceneBase::grabScreenRect(CCImage* image, int x, int y, int width, int height)
+{
+    const CCSize size = CCDirector::sharedDirector()->getWinSizeInPixels();
+    const int frameWidth = static_cast<int>(size.width);
+    const int frameHeight = static_cast<int>(size.height);
+    if (!image || x < 0 || y < 0 || width < 0 || height < 0 || x >= frameWidth || y >= frameHeight
+        || (width == 0) != (height == 0)) {
+        return false;
+    }
+    if (width == 0) {
+        width = frameWidth - x;
+        height = frameHeight - y;
+    }
+    width = std::min(width, frameWidth - x);
+    height = std::min(height, frameHeight - y);
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> read(row * height);
+    std::vector<unsigned char> flipped(row * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+    for (int i = 0; i < height; ++i) {
+        std::copy_n(&read[row * (height - 1 - i)], row, &flipped[row * i]);
+    }
+    return image->initWithImageData(flipped.data(), static_cast<int>(flipped.size()), CCImage::kFmtRawData, width,
+        height, 8);
+}
+
+void GameSceneBase::showBigCatchBanner(const CCPoint&)
+{
+    if (m_bannerShowing) {
+        return;
+    }
+    playEffect("bgm_coin_03.mp3");
+    m_bannerShowing = true;
+    // The banner itself waits for the UI manager.
+}
+
+void GameSceneBase::queueChestDrop(const CCPoint& point) { m_chestDrops.push_back(point); }
+
+void GameSceneBase::releaseChestDrops()
+{
+    m_bannerShowing = false;
+    CCScene* root = getCCScene();
+    if (root) {
+        root->removeChildByTag(kStoreBusyTag, true);
+    }
+    if (m_bannerNode) {
+        m_bannerNode->removeAllChildrenWithCleanup(true);
+    }
+    if (root) {
+        root->removeChildByTag(kChestRoundLeftoverTag, true);
+    }
+    for (auto point = m_chestDrops.rbegin(); point != m_chestDrops.rend(); ++point) {
+        auto* chest = dynamic_cast<BaseActorBase*>(takeActorFromPool("ChestActor"));
+        if (!chest) {
+            break;
+        }
+        chest->activate();
+        chest->setZ(kChestDropZ);
+        chest->setPosition(*point);
+        chest->setAnimationIndex(kChestDropAnimation);
+        if (chest->getSprite()) {
+            chest->getSprite()->setVisible(true);
+        }
+        addObject(chest);
+    }
+    m_chestDrops.clear();
+}
+
+void GameSceneBase::celebrationTick(float dt)
+{
+    m_celebrationClock += dt;
+    if (m_celebrationClock > kCelebrationSeconds) {
+        CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+            schedule_selector(GameSceneBase::celebrationTick), this);
+    }
+    const CCSize visible = VisibleRect::getVisibleRect().size;
+    const int width = std::max(1, static_cast<int>(visible.width));
+    const int height = std::max(1, static_cast<int>(visible.height));
+    CreateGameObject* factory = CreateGameObject::sharedCreateGameObject();
+    for (int made = 0; made < 1 + GameRandom::next() % 3; ++made) {
+        const CCPoint at(static_cast<float>(GameRandom::next() % width), static_cast<float>(GameRandom::next() % height));
+        FishNetActorBase* net
+            = factory->createFishNet(at, 1 + GameRandom::next() % 6, 0, kCelebrationNetSeat, true, false);
+        if (!net) {
+            continue;
+        }
+        net->setNetKind(kCelebrationNetKind);
+        if (CCParticleSystem* particle = factory->createNetParticle(net)) {
+            particle->setPosition(at);
+            net->setParticle(particle);
+            if (m_lowerHudLayer) {
+                m_lowerHudLayer->addChild(particle, CreateGameObject::kNetParticleZ, kCelebrationParticleTag + made);
+            }
+        }
+        addObject(net);
+    }
+}
+
+void GameSceneBase::shakeForStorm()
+{
+    // The stage backdrop's swell waits for the UI manager, which holds it.
+    CameraAnimation* camera = CameraAnimation::sharedCameraAnimation();
+    camera->startShake(3, 0.02f, 1.3f);
+    camera->setOwner(this);
+}
+
+void GameSceneBase::switchToSpecialWeapon(int kind)
+{
+    if (m_weaponManager) {
+        m_weaponManager->switchToSpecialWeapon(kind);
+    }
+}
+
+void GameSceneBase::reloadPreferences()
+{
+    GamePreference* preferences = GamePreference::sharedGamePreference();
+    preferences->load();
+    preferences->setHaveSaveData(true);
+    preferences->save();
+}
+
+void GameSceneBase::onAchievementPopupDone(CCNode* node)
+{
+    --m_achievementPopups;
+    if (node) {
+        node->removeFromParentAndCleanup(true);
+    }
+}
+
+void GameSceneBase::showChestOpenEffect(const CCPoint& point)
+{
+    CCParticleSystemQuad* particle = CCParticleSystemQuad::particleWithFile(
+        PlaySessionServices::shared().resolveResourceName("kaibaoxiang01.plist").c_str());
+    if (!particle || !getCCScene()) {
+        return;
+    }
+    particle->setPosition(point);
+    getCCScene()->addChild(particle, kChestOpenEffectZ, kChestOpenEffectTag);
+}
+
+void GameSceneBase::removeChestOpenEffect()
+{
+    if (getCCScene()) {
+        getCCScene()->removeChildByTag(kChestOpenEffectTag, true);
+    }
 }

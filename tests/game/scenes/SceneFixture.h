@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/SimpleAudioEngine.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/platform/UserDefaults.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
@@ -26,6 +27,7 @@
 #include "game/scenes/GameSceneServices.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/ScoreBarLayer.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace velorin_test {
@@ -96,13 +98,22 @@ protected:
     }
 
     // A single-player scene of the stage, set up and shown by a game
-    // controller, play started.
-    GameScene* play(int stage)
+    // controller, play started; with scoreBar, its score bar laid out
+    // under the HUD before play starts, as the stage harness lays it.
+    GameScene* play(int stage, bool scoreBar = false)
     {
         auto* scene = new GameScene();
         if (!scene->initWithStage("Scene_Main", stage)) {
             scene->release();
             return nullptr;
+        }
+        if (scoreBar) {
+            ScoreBarLayer::registerClasses();
+            if (ScoreBarLayer* bar = ScoreBarLayer::createFromLayout()) {
+                bar->setGameScene(scene);
+                scene->setScoreBar(bar);
+                scene->getCCScene()->addChild(bar, GameSceneBase::kHudLayerZ);
+            }
         }
         if (!installedGame()) {
             installGame(scene);
