@@ -20,6 +20,7 @@
 #include "engine2d/platform/linux/InputPump.h"
 #include "framework/QNGameController.h"
 #include "game/GameRandom.h"
+#include "game/PlaySession.h"
 #include "game/GameStateSummary.h"
 #include "game/fish/FishClasses.h"
 #include "game/player/PlayerActorBase.h"
@@ -27,7 +28,9 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/StageTracks.h"
 #include "game/ports/OnlinePort.h"
+#include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
+#include "game/ui/ScoreBarLayer.h"
 #include "online/OnlineServices.h"
 
 #include <cerrno>
@@ -165,22 +168,39 @@ bool parseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
+// The shell's answer to which play session is shown, until the game's own
+// application shell takes over: the game controller's scene.
+class HarnessShell : public ShellPort {
+public:
+    PlaySession* shownPlaySession() override
+    {
+        return QNGameController::hasSharedGame() ? PlaySession::of(QNGameController::sharedGame()->getScene())
+                                                  : nullptr;
+    }
+};
+
 // The application object until the game's own application class takes over:
 // it starts the frame loop on an empty scene, or on a stage's game scene
-// when one is asked for, and hears the window's life-cycle events.
+// with its score bar when one is asked for, and hears the window's
+// life-cycle events.
 class VelorinApplication : public CCApplication, public ApplicationEvents {
 public:
     explicit VelorinApplication(int stage)
         : m_stage(stage)
     {
     }
-    ~VelorinApplication() override { OnlinePort::install(nullptr); }
+    ~VelorinApplication() override
+    {
+        OnlinePort::install(nullptr);
+        ShellPort::install(nullptr);
+    }
 
     bool initInstance() override { return true; }
 
     bool applicationDidFinishLaunching() override
     {
         OnlinePort::install(&m_online);
+        ShellPort::install(&m_shell);
         CCDirector* director = CCDirector::sharedDirector();
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
         director->enableRetinaDisplay(true);
@@ -238,6 +258,14 @@ private:
         if (GameBackgroundLayer* background = GameBackgroundLayer::create(m_stage)) {
             scene->getCCScene()->addChild(background, kBackgroundZ, kBackgroundTag);
         }
+        // The score bar under the HUD, before the scene's entry places its
+        // buttons on it.
+        ScoreBarLayer::registerClasses();
+        if (ScoreBarLayer* bar = ScoreBarLayer::createFromLayout()) {
+            bar->setGameScene(scene);
+            scene->setScoreBar(bar);
+            scene->getCCScene()->addChild(bar, GameSceneBase::kHudLayerZ);
+        }
         auto* game = new QNGameController();
         QNGameController::setSharedGame(game);
         game->setScene(scene);
@@ -249,6 +277,7 @@ private:
 
     int m_stage;
     OnlineServices m_online;
+    HarnessShell m_shell;
 };
 
 } // namespace

@@ -20,7 +20,10 @@
 // every sprite where the scene had it and read back against the scene's.
 // The figures are the median, fastest and slowest of the runs' mean times
 // per frame, and of the ratio run by run. The goal is a frame within 8 ms
-// of engine and game time. Like the other benchmarks it raises glibc's
+// of engine and game time. The same is then timed while firing
+// continuously (a tap on a fish every frame, so a shot whenever the cannon
+// is ready, bullets and nets on the field), against its own baseline of
+// what the scene shows then. Like the other benchmarks it raises glibc's
 // malloc thresholds and pins itself to a few cores.
 //
 //     velorin_scene_bench [--runs R] [--frames F] [--cores C]
@@ -30,6 +33,7 @@
 #include "engine2d/CCScheduler.h"
 #include "engine2d/cocoa/CCAffineTransform.h"
 #include "engine2d/cocoa/CCArray.h"
+#include "framework/QNActor.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/shaders/ccGLStateCache.h"
@@ -39,6 +43,7 @@
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"
 #include "game/GameRandom.h"
+#include "game/player/PlayerActorBase.h"
 #include "game/fish/FishFactoryManager.h"
 #include "game/scenes/GameBackgroundLayer.h"
 #include "game/scenes/GameMainSessionController.h"
@@ -68,6 +73,10 @@ constexpr int kPixelHeight = static_cast<int>(kHeight * kContentScale);
 constexpr int kEndMarginFrames = 30;
 constexpr int kLeastFillFrames = 60;
 constexpr double kGoalMilliseconds = 8.0;
+// Firing: coins enough for every shot, and the frames that put bullets and
+// nets on the field before timing.
+constexpr int kFiringCoins = 1000000;
+constexpr int kFiringWarmUpFrames = 60;
 // Where the harness puts the backdrop until the scene's UI manager does.
 constexpr int kBackgroundZ = -1;
 constexpr int kBackgroundTag = 127;
@@ -313,6 +322,135 @@ private:
 
 unsigned fishInPlay(GameScene* scene) { return scene->objectsInGroup("GroupFishActor")->count(); }
 
+// Firing continuously: every frame a tap on the first fish in the field
+// (or the middle of the screen), which queues a shot whenever the cannon is
+// ready again; the coins never run out.
+void tapAtFish(GameScene* scene)
+{
+    PlayerActorBase::sharedPlayerActor()->money().setInt(kFiringCoins);
+    CCPoint at(kWidth / 2.0f, kHeight / 2.0f);
+    CCArray* fish = scene->objectsInGroup("GroupFishActor");
+    for (unsigned i = 0; i < fish->count(); ++i) {
+        const CCPoint p = static_cast<QNActor*>(fish->objectAtIndex(i))->getPosition();
+        if (p.x > 0 && p.x < kWidth && p.y > GameScene::kMinimumTouchY && p.y < kHeight) {
+            at = p;
+            break;
+        }
+    }
+    scene->onTouchBegan(nullptr, at, GameScene::kMinimumTouchY);
+}
+
+unsigned inGroup(GameScene* scene, const char* group) { return scene->objectsInGroup(group)->count(); }
+
+// Times the scene, quiet or firing, against the baseline drawing what it
+// shows when timing begins, and prints the table. 0 when the figures hold.
+int measure(GameScene* scene, GameMainSessionController* session, const bench::Options& options, int fillFrames,
+    GLuint program, bool firing, const std::string& cpus)
+{
+    auto frame = [&] {
+        if (firing) {
+            tapAtFish(scene);
+        }
+        return sceneFrame();
+    };
+    // The frame the baseline copies, and its picture.
+    const unsigned drawsBefore = g_drawCount;
+    frame();
+    const unsigned drawsPerFrame = g_drawCount - drawsBefore;
+    const bench::Picture scenePicture = bench::readPicture(kPixelWidth, kPixelHeight);
+    std::vector<ShownSprite> shown = shownSprites(scene);
+    if (shown.size() > CCTextureAtlas::kMaxQuads) {
+        shown.resize(CCTextureAtlas::kMaxQuads);
+    }
+    const unsigned moving = movingSprites(shown);
+    const unsigned fishAtStart = fishInPlay(scene);
+    PlainScene baseline(program, shown, directorProjection());
+    baseline.draw();
+    const bench::Picture plainPicture = bench::readPicture(kPixelWidth, kPixelHeight);
+    // The baseline's transforms are worked out on the CPU, the scene's
+    // partly by GL, which rounds differently: a colour may be a step off
+    // and a pixel on an edge fall on the other side, a few per thousand
+    // sprites.
+    const size_t differing = bench::differingPixels(scenePicture, plainPicture, 2);
+    const size_t allowedDiffering = 2 + shown.size() * 4 / 1000;
+    restoreDirectorState();
+
+    std::vector<double> sceneTimes;
+    std::vector<double> baselineTimes;
+    std::vector<double> ratios;
+    unsigned fishLeast = fishAtStart;
+    unsigned fishMost = fishAtStart;
+    unsigned bulletsMost = 0;
+    unsigned netsMost = 0;
+    const int shotsBefore = scene->getShotCounter();
+    int waves = 0;
+    for (int run = 0; run < options.runs; ++run) {
+        double total = 0;
+        for (int f = 0; f < options.frames; ++f) {
+            const float waveClock = session->getWaveClock();
+            total += frame();
+            waves += session->getWaveClock() < waveClock;
+            fishLeast = std::min(fishLeast, fishInPlay(scene));
+            fishMost = std::max(fishMost, fishInPlay(scene));
+            bulletsMost = std::max(bulletsMost, inGroup(scene, "GroupHeroBullet"));
+            netsMost = std::max(netsMost, inGroup(scene, "GroupFishNetActor"));
+        }
+        sceneTimes.push_back(total / options.frames);
+        total = 0;
+        for (int f = 0; f < options.frames; ++f) {
+            total += baseline.frame();
+        }
+        baselineTimes.push_back(total / options.frames);
+        ratios.push_back(sceneTimes.back() / baselineTimes.back());
+        restoreDirectorState();
+    }
+    const bench::Spread s = bench::spread(sceneTimes);
+    const bench::Spread p = bench::spread(baselineTimes);
+    const bench::Spread r = bench::spread(ratios);
+    std::printf(
+        "Busiest scene%s: stage %d with its backdrop, a full normal wave and a running formation wave,\n"
+        "through the director on a %dx%d surface (%s); frame time in ms (the game's step and the\n"
+        "drawing of the whole scene, with glFinish): median, fastest and slowest of %d runs of %d "
+        "frames,\n"
+        "timed once the field was full (after %d frames).\n"
+        "s = the scene, p = plain GL: the %zu sprites the scene showed (%zu of the backdrop in place,\n"
+        "%u moving and turning), one buffer and one draw per texture.\n"
+        "%s\n"
+        "Fish in play: %u when timing began, %u to %u while it ran (further normal waves meanwhile: "
+        "%d).\n",
+        firing ? " while firing continuously" : "", kStage, kPixelWidth, kPixelHeight,
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER)), options.runs, options.frames, fillFrames,
+        shown.size(), shown.size() - moving, moving, bench::machineLine(cpus).c_str(), fishAtStart, fishLeast,
+        fishMost, waves);
+    if (firing) {
+        std::printf("Shots fired while timing: %d; at most %u bullets and %u nets on the field.\n",
+            scene->getShotCounter() - shotsBefore, bulletsMost, netsMost);
+    }
+    std::printf("Checked frame: p drew the scene's frame with %zu of %d pixels differing (at most %zu "
+                "allowed).\n\n",
+        differing, kPixelWidth * kPixelHeight, allowedDiffering);
+    std::printf("%-10s %9s %9s %9s %6s\n", "", "median", "min", "max", "draws");
+    std::printf("%-10s %9.3f %9.3f %9.3f %6u\n", "s scene", s.median, s.min, s.max, drawsPerFrame);
+    std::printf("%-10s %9.3f %9.3f %9.3f %6u\n", "p plain GL", p.median, p.min, p.max, baseline.draws());
+    std::printf("%-10s %9.2f %9.2f %9.2f\n", "s/p", r.median, r.min, r.max);
+    std::printf("Goal: a frame within %.0f ms of engine and game time: %s (median %.3f ms).\n\n",
+        kGoalMilliseconds, s.median <= kGoalMilliseconds ? "met" : "NOT met", s.median);
+    int status = 0;
+    if (fishAtStart == 0 || moving == 0) {
+        std::fprintf(stderr, "velorin_scene_bench: no fish were on the screen\n");
+        status = 1;
+    }
+    if (firing && scene->getShotCounter() == shotsBefore) {
+        std::fprintf(stderr, "velorin_scene_bench: no shot was fired\n");
+        status = 1;
+    }
+    if (differing > allowedDiffering) {
+        std::fprintf(stderr, "velorin_scene_bench: the baseline did not draw the scene's picture\n");
+        status = 1;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -342,93 +480,23 @@ int main(int argc, char** argv)
         if (!program) {
             return 1;
         }
+        // The quiet field, then the same field under fire, both before the
+        // formation's phase ends.
+        const int timedFrames = 2 * (options.runs * options.frames + 1) + kFiringWarmUpFrames;
         int fillFrames = 0;
-        GameMainSessionController* session = fillStage(scene, options.runs * options.frames + 1, fillFrames);
+        GameMainSessionController* session = fillStage(scene, timedFrames, fillFrames);
         if (!session) {
             glDeleteProgram(program);
             return 1;
         }
-
-        // The frame the baseline copies, and its picture.
-        const unsigned drawsBefore = g_drawCount;
-        sceneFrame();
-        const unsigned drawsPerFrame = g_drawCount - drawsBefore;
-        const bench::Picture scenePicture = bench::readPicture(kPixelWidth, kPixelHeight);
-        std::vector<ShownSprite> shown = shownSprites(scene);
-        if (shown.size() > CCTextureAtlas::kMaxQuads) {
-            shown.resize(CCTextureAtlas::kMaxQuads);
+        status = measure(scene, session, options, fillFrames, program, false, cpus);
+        // Bullets and nets on the field before the firing frames are timed.
+        for (int f = 0; f < kFiringWarmUpFrames; ++f) {
+            tapAtFish(scene);
+            sceneFrame();
         }
-        const unsigned moving = movingSprites(shown);
-        const unsigned fishAtStart = fishInPlay(scene);
-        PlainScene baseline(program, shown, directorProjection());
-        baseline.draw();
-        const bench::Picture plainPicture = bench::readPicture(kPixelWidth, kPixelHeight);
-        // The baseline's transforms are worked out on the CPU, the scene's
-        // partly by GL, which rounds differently: a colour may be a step off
-        // and a pixel on an edge fall on the other side, a few per thousand
-        // sprites.
-        const size_t differing = bench::differingPixels(scenePicture, plainPicture, 2);
-        const size_t allowedDiffering = 2 + shown.size() * 4 / 1000;
-        restoreDirectorState();
-
-        std::vector<double> sceneTimes;
-        std::vector<double> baselineTimes;
-        std::vector<double> ratios;
-        unsigned fishLeast = fishAtStart;
-        unsigned fishMost = fishAtStart;
-        int waves = 0;
-        for (int run = 0; run < options.runs; ++run) {
-            double total = 0;
-            for (int f = 0; f < options.frames; ++f) {
-                const float waveClock = session->getWaveClock();
-                total += sceneFrame();
-                waves += session->getWaveClock() < waveClock;
-                fishLeast = std::min(fishLeast, fishInPlay(scene));
-                fishMost = std::max(fishMost, fishInPlay(scene));
-            }
-            sceneTimes.push_back(total / options.frames);
-            total = 0;
-            for (int f = 0; f < options.frames; ++f) {
-                total += baseline.frame();
-            }
-            baselineTimes.push_back(total / options.frames);
-            ratios.push_back(sceneTimes.back() / baselineTimes.back());
-            restoreDirectorState();
-        }
-        const bench::Spread s = bench::spread(sceneTimes);
-        const bench::Spread p = bench::spread(baselineTimes);
-        const bench::Spread r = bench::spread(ratios);
-        std::printf(
-            "Busiest scene: stage %d with its backdrop, a full normal wave and a running formation wave,\n"
-            "through the director on a %dx%d surface (%s); frame time in ms (the game's step and the\n"
-            "drawing of the whole scene, with glFinish): median, fastest and slowest of %d runs of %d "
-            "frames,\n"
-            "timed once the field was full (after %d frames).\n"
-            "s = the scene, p = plain GL: the %zu sprites the scene showed (%zu of the backdrop in place,\n"
-            "%u moving and turning), one buffer and one draw per texture.\n"
-            "%s\n"
-            "Fish in play: %u when timing began, %u to %u while it ran (further normal waves meanwhile: "
-            "%d).\n"
-            "Checked frame: p drew the scene's frame with %zu of %d pixels differing (at most %zu "
-            "allowed).\n\n",
-            kStage, kPixelWidth, kPixelHeight, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-            options.runs, options.frames, fillFrames, shown.size(), shown.size() - moving, moving,
-            bench::machineLine(cpus).c_str(), fishAtStart, fishLeast, fishMost, waves, differing,
-            kPixelWidth * kPixelHeight, allowedDiffering);
-        std::printf("%-10s %9s %9s %9s %6s\n", "", "median", "min", "max", "draws");
-        std::printf("%-10s %9.3f %9.3f %9.3f %6u\n", "s scene", s.median, s.min, s.max, drawsPerFrame);
-        std::printf("%-10s %9.3f %9.3f %9.3f %6u\n", "p plain GL", p.median, p.min, p.max, baseline.draws());
-        std::printf("%-10s %9.2f %9.2f %9.2f\n", "s/p", r.median, r.min, r.max);
-        std::printf("Goal: a frame within %.0f ms of engine and game time: %s (median %.3f ms).\n",
-            kGoalMilliseconds, s.median <= kGoalMilliseconds ? "met" : "NOT met", s.median);
-        if (fishAtStart == 0 || moving == 0) {
-            std::fprintf(stderr, "velorin_scene_bench: no fish were on the screen\n");
-            status = 1;
-        }
-        if (differing > allowedDiffering) {
-            std::fprintf(stderr, "velorin_scene_bench: the baseline did not draw the scene's picture\n");
-            status = 1;
-        }
+        status |= measure(scene, session, options, fillFrames + options.runs * options.frames + 1
+                + kFiringWarmUpFrames, program, true, cpus);
         CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(
             FishFactoryManager::sharedFishFactoryManager());
         glDeleteProgram(program);

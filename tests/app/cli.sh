@@ -143,6 +143,14 @@ stage)
     expect 0 '^state: scene=1 coins=[0-9]+ fish=[1-9]' --headless --frames 600 --seed 5 --stage "$stage" --summary
   done
   ;;
+scripted-play)
+  # A minute of stage 1 with a tap every half second (the play script beside
+  # this file): the shots are paid for, so the coins move off the 200 a new
+  # player starts with.
+  play="$(cd "$(dirname "$0")" && pwd)/stage1-play.touches"
+  expect 0 '^state: scene=1 coins=' --headless --frames 3600 --stage 1 --seed 7 --touch-script "$play" --summary
+  case $(grep '^state:' "$work/out") in *" coins=200 "*) fail "the coins stayed at 200: nothing was fired" ;; esac
+  ;;
 no-display)
   DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'
   ;;
