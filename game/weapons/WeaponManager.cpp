@@ -120,10 +120,10 @@ void WeaponManager::changeCannon(int level)
     }
     WeaponBase* current = getCurrentWeapon();
     if (!current) {
+        setSwitching(true);
         setCurrentWeapon(cannon);
         cannon->setWeaponVisible(getIsWeaponVisible());
         cannon->switchIn();
-        setSwitching(true);
         return;
     }
     // The current weapon is already leaving when a new one waits for it, or
@@ -159,16 +159,20 @@ void WeaponManager::switchToSpecialWeapon(int kind)
     if (isSwitchingToSpecial() || isRestoringCannon() || isSwitching()) {
         return;
     }
+    WeaponBase* special = nullptr;
+    WeaponBase* current = getCurrentWeapon();
     if (kind == kLaserLevel || kind == kStormLevel) {
-        WeaponBase* special = g_specialWeaponBuilder ? g_specialWeaponBuilder(kind, getPosition()) : nullptr;
-        WeaponBase* current = getCurrentWeapon();
-        if (!special || !current) {
+        special = g_specialWeaponBuilder && current ? g_specialWeaponBuilder(kind, getPosition()) : nullptr;
+        if (!special) {
             report("the special weapon %d is not available", kind);
             return;
         }
-        if (OnlinePort::shared().hasFreeWeapon(player()->getCannonLevel())) {
-            HudPort::shared().hideFreeWeapon();
-        }
+    }
+    PlayerActorBase* p = player();
+    if (OnlinePort::shared().hasFreeWeapon(p->getCannonLevel())) {
+        HudPort::shared().hideFreeWeapon();
+    }
+    if (special) {
         PlaySessionServices::shared().playSoundEffect("bgm_change_cannon.mp3");
         setSwitching(true);
         setInitialCannon(false);
@@ -178,10 +182,7 @@ void WeaponManager::switchToSpecialWeapon(int kind)
         special->aimAt(current->getAimPoint());
         current->switchOutDownward(kSpecialRiseSeconds);
         setSwitchingToSpecial(true);
-    } else if (OnlinePort::shared().hasFreeWeapon(player()->getCannonLevel())) {
-        HudPort::shared().hideFreeWeapon();
     }
-    PlayerActorBase* p = player();
     AnalyticsPort::shared().logEvent("ChangeToSuperWeapon",
         {
             { "playerLevel", std::to_string(p->getLevel()) },

@@ -15,6 +15,11 @@ namespace {
 // frames are in it too: no sheet of its own is ever loaded.
 std::string cannonSheet() { return PlaySessionServices::shared().resolveResourceName("cannon.plist"); }
 
+// The managers that loaded the sheet. The next scene's manager is made
+// before the last one goes, and the two seats of the two-player scene have
+// one each: the frames leave with the last of them.
+int g_sheetUsers = 0;
+
 } // namespace
 
 WeaponManagerBase::~WeaponManagerBase()
@@ -23,7 +28,9 @@ WeaponManagerBase::~WeaponManagerBase()
         m_attachedNode->removeFromParentAndCleanup(true);
     }
     setAttachedNode(nullptr);
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(cannonSheet().c_str());
+    if (m_usesSheet && --g_sheetUsers == 0) {
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(cannonSheet().c_str());
+    }
     // Weapons left in a layer outlive the manager: they must not call it.
     for (WeaponBase* weapon : { m_currentWeapon, m_incomingWeapon, m_storedCannon }) {
         if (weapon && weapon->getListener() == this) {
@@ -38,6 +45,10 @@ WeaponManagerBase::~WeaponManagerBase()
 bool WeaponManagerBase::init(const CCPoint& position, float angle, PlaySession* scene)
 {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(cannonSheet().c_str());
+    if (!m_usesSheet) {
+        m_usesSheet = true;
+        ++g_sheetUsers;
+    }
     m_position = position;
     m_angle = angle;
     m_scene = scene;

@@ -27,7 +27,7 @@ public:
 
     WeaponManagerBase() = default;
     // The attached node leaves its parent, the cannons' frames leave the
-    // cache and the weapons are let go of.
+    // cache with the last manager, and the weapons are let go of.
     ~WeaponManagerBase() override;
 
     static bool isCannonLevel(int level) { return (level >= 1 && level <= 7) || level == kBigCannonLevel; }
@@ -85,4 +85,5 @@ private:
     bool m_switching = false;
     PlaySession* m_scene = nullptr; // not retained
     engine2d::CCNode* m_attachedNode = nullptr; // retained
+    bool m_usesSheet = false;
 };

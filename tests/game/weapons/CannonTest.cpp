@@ -184,7 +184,7 @@ TEST_F(CannonTest, ASeatsShotIsAPlainBulletChargedToTheSeatsPlayer)
     };
     const std::vector<PlayerActorBase*> players
         = { player, PlayerActor::sharedFightPlayer1(), PlayerActor::sharedFightPlayer2() };
-    player->setStrengthenNum(10);
+    player->setStrengthenNum(static_cast<int>(std::size(cases)));
     sharedShellType() = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seat);

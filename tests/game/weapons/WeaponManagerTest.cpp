@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "game/PlaySession.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/settings/SettingsAPI.h"
@@ -91,6 +93,8 @@ protected:
         manager = WeaponManager::create(CCPoint(210, 26), 0, &session);
         ASSERT_NE(manager, nullptr);
         manager->retain();
+        // The manager and its weapons live by their owners' references only.
+        CCPoolManager::sharedPoolManager()->pop();
     }
 
     void TearDown() override
@@ -426,6 +430,30 @@ TEST_F(WeaponManagerTest, ASeatsShotComesOnlyFromAReadyCannonAndOneSwitchingAims
     manager->fireFromSeat(CCPoint(100, 250), 4);
     EXPECT_EQ(player->money().intValue(), 99);
     EXPECT_TRUE(manager->getCurrentWeapon()->getAimPoint().equals(CCPoint(100, 250)));
+}
+
+TEST_F(WeaponManagerTest, WeaponsLeftSwitchingOutliveTheirManager)
+{
+    // The next scene's manager comes before this one goes.
+    WeaponManager* next = WeaponManager::create(CCPoint(210, 26), 0, &session);
+    ASSERT_NE(next, nullptr);
+    next->retain();
+    CCPoolManager::sharedPoolManager()->pop();
+    manager->changeCannon(3);
+    WeaponBase* leaving = manager->getCurrentWeapon();
+    WeaponBase* coming = manager->getIncomingWeapon();
+    manager->release();
+    manager = nullptr;
+    EXPECT_EQ(leaving->getListener(), nullptr);
+    EXPECT_EQ(coming->getListener(), nullptr);
+    // The switch-out ends with no manager to tell.
+    ticks(kChangeFrames);
+    next->changeCannon(4);
+    ticks(kChangeFrames);
+    EXPECT_EQ(next->getCannonLevel(), 4) << "the cannons' frames stay while a manager needs them";
+    next->release();
+    EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("actor_cannon1_31.png"), nullptr)
+        << "the cannons' frames leave with the last manager";
 }
 
 TEST_F(WeaponManagerTest, HidingTheWeaponKeepsNewWeaponsHidden)
