@@ -389,7 +389,7 @@ void ScoreBarLayerBase::onSpecialWeaponButton(CCObject*)
             showSuperWeaponTip("Super Weapon Is Unuseful Tip", false);
             return;
         }
-        if (m_confirmDialog) {
+        if (m_confirmDialog && m_confirmDialog->getParent()) {
             return;
         }
         auto* dialog = new TutorialConfirmLayer();
