@@ -8,6 +8,7 @@
 #include "engine2d/CCScheduler.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/particle_nodes/CCParticleSystem.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/Report.h"
@@ -218,16 +219,17 @@ CCannonBuff::~CCannonBuff()
 void CCannonBuff::startVolley()
 {
     PlaySession* session = PlaySession::current();
-    CCLayer* layer = session ? session->getEffectLayer() : nullptr;
-    if (!layer) {
+    QNScene* scene = session ? session->sessionScene() : nullptr;
+    CCScene* root = scene ? scene->getCCScene() : nullptr;
+    if (!root) {
         return;
     }
-    // The marker loses its parent when the scene's layers go.
+    // The marker loses its parent when the scene's root node goes.
     CCNode* marker = CCNode::create();
     if (!marker) {
         return;
     }
-    layer->addChild(marker);
+    root->addChild(marker);
     const int count = kVolleyMinNets + static_cast<int>(kVolleyNetSpread * GameRandom::unit());
     // The scheduler keeps the volley until it unschedules itself.
     auto* volley = new CCannonBuff(count, marker);
@@ -238,10 +240,12 @@ void CCannonBuff::startVolley()
 
 void CCannonBuff::openNextNet(float)
 {
-    // The volley belongs to the scene whose effect layer holds its marker:
+    // The volley belongs to the scene whose root node holds its marker:
     // once that scene is gone or replaced, it ends.
     PlaySession* current = PlaySession::current();
-    if (!m_sceneMarker->getParent() || !current || current->getEffectLayer() != m_sceneMarker->getParent()) {
+    QNScene* scene = current ? current->sessionScene() : nullptr;
+    CCNode* root = scene ? scene->getCCScene() : nullptr;
+    if (!root || m_sceneMarker->getParent() != root) {
         finish();
         return;
     }

@@ -36,7 +36,7 @@ public:
     ~CCannonBuff() override;
 
 private:
-    // A volley of count nets tied to a node in the game scene's effect layer.
+    // A volley of count nets tied to a node in the game scene's root node.
     CCannonBuff(int netCount, engine2d::CCNode* sceneMarker);
     static void startVolley();
     void openNextNet(float dt);

@@ -78,6 +78,10 @@ protected:
 
     void TearDown() override
     {
+        gameScene.reset();
+        if (laterScene) {
+            laterScene->release();
+        }
         GameRandom::setSource(nullptr);
         CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("Item_NetEffects.plist");
         ShellTest::TearDown();
@@ -111,10 +115,13 @@ protected:
         return opened;
     }
 
+    // The nets alive in the play session's scene (the fixture's scene
+    // between sessions).
     std::set<FishNetActorBase*> liveNets()
     {
         std::set<FishNetActorBase*> live;
-        CCArray* group = nets();
+        QNScene* in = gameScene ? gameScene->sessionScene() : scene;
+        CCArray* group = in->objectsInGroup("GroupFishNetActor");
         for (unsigned int i = 0; group && i < group->count(); ++i) {
             if (auto* net = dynamic_cast<FishNetActorBase*>(group->objectAtIndex(i)); net && net->isAlive()) {
                 live.insert(net);
@@ -137,7 +144,16 @@ protected:
         return found;
     }
 
+    // A game scene of its own, as the next stage brings.
+    QNScene* nextScene()
+    {
+        laterScene = new QNSceneWithSessionController();
+        laterScene->init("later");
+        return laterScene;
+    }
+
     const CCPoint point { 200, 150 };
+    QNScene* laterScene = nullptr;
 };
 
 TEST_F(CCannonBuffTest, EachShellBurstsIntoAnUnseenNetOfItsKind)
@@ -322,8 +338,20 @@ TEST_F(CCannonBuffTest, AVolleyEndsWithItsScene)
     // The scene goes with five nets still to open; the next scene gets none.
     gameScene.reset();
     tick();
-    gameScene = std::make_unique<velorin_test::ShellScene>(scene);
+    gameScene = std::make_unique<velorin_test::ShellScene>(nextScene());
     EXPECT_TRUE(netsOpenedOver(120).empty());
+}
+
+TEST_F(CCannonBuffTest, AShellTipClearingTheEffectLayerLeavesTheVolleyRunning)
+{
+    Draws::start(drawFor(0.9), { GameRandom::kMax / 3 });
+    ASSERT_NE(CCannonBuff::playEnhancedShellBurst(point, 4), nullptr);
+    EXPECT_EQ(netsOpenedOver(15).size(), 1u);
+    player->setSpecialCannonTeaching(20);
+    int kind = 0;
+    equipShellType(kind, 1);
+    EXPECT_EQ(childCount(effectLayer()), 1u) << "the tip alone";
+    EXPECT_EQ(netsOpenedOver(120).size(), 5u);
 }
 
 TEST_F(CCannonBuffTest, AVolleyEndsWhenANewerSceneReplacesItsOwn)
@@ -331,7 +359,8 @@ TEST_F(CCannonBuffTest, AVolleyEndsWhenANewerSceneReplacesItsOwn)
     Draws::start(drawFor(0.9), { GameRandom::kMax / 3 });
     ASSERT_NE(CCannonBuff::playEnhancedShellBurst(point, 4), nullptr);
     EXPECT_EQ(netsOpenedOver(15).size(), 1u);
-    velorin_test::ShellScene newer(scene);
+    std::unique_ptr<velorin_test::ShellScene> older = std::move(gameScene);
+    gameScene = std::make_unique<velorin_test::ShellScene>(nextScene());
     EXPECT_TRUE(netsOpenedOver(120).empty());
 }
 
