@@ -727,6 +727,9 @@ void GameSceneBase::cleanupScene()
         player->setPlaySession(nullptr);
     }
 
+    // The notice button and the teaching dialog go with the layers.
+    m_noticeButton = nullptr;
+    m_teachingDialog = nullptr;
     if (getMainLayer()) {
         getMainLayer()->removeAllChildrenWithCleanup(true);
     }
