@@ -27,6 +27,7 @@
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
 #include "game/GameRandom.h"
+#include "game/PlaySession.h"
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/actors/RewardEffectSheets.h"
 #include "game/player/PlayerActorBase.h"
@@ -381,8 +382,9 @@ void MaxChestActorBase::flyToPlace(CCSprite* flyer, const CCPoint& target, CCNod
 
 void MaxChestActorBase::startCoinPlan()
 {
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    if (player->money() > player->getHighestMoney()) {
+    PlaySession* session = PlaySession::current();
+    PlayerActorBase* player = session ? session->getMainPlayer() : nullptr;
+    if (player && player->money() > player->getHighestMoney()) {
         player->setHighestMoney(player->money());
     }
     AnalyticsPort::shared().addAnalyticsCoinsEarned(m_rewardAmount);
@@ -440,8 +442,9 @@ void MaxChestActorBase::spawnPayoutCoin(CCDictionary* plan, bool last)
     }
     const int perPoint = plan->valueForKey("perPoint")->intValue();
     coin->setCoinValue(perPoint);
-    const int multiplier = std::max(1, PlaySessionServices::shared().stageCoinMultiplier());
-    PlaySessionServices::shared().addCatchCoins(perPoint / multiplier);
+    if (PlaySession* session = PlaySession::current()) {
+        session->addCatchCoins(perPoint / std::max(1, session->getStageCoinMultiplier()));
+    }
     coin->setPosition(CCPointFromString(plan->valueForKey("position")->getCString()));
     coin->setTrail(trail);
     coin->activate();
@@ -489,6 +492,8 @@ void MaxChestActorBase::payReward()
         return;
     }
     m_rewardPending = false;
+    // A prize once shown is the main player's even when it lands after the
+    // play session has gone (the scene pays the flights out as it ends).
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     if (m_rewardName == "Gold") {
         player->changeCoins(PlayerActorBase::CoinSource::Chest, m_rewardAmount);

@@ -16,7 +16,7 @@
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
 #include "game/PlaySession.h"
-#include "game/player/PlayerActor.h"
+#include "game/player/PlayerActorBase.h"
 #include "game/ports/HudPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/BulletActor.h"
@@ -60,13 +60,8 @@ bool WeaponCannonExtBase::initWithLevel(int level, const CCPoint& position, int 
 
 PlayerActorBase* WeaponCannonExtBase::seatPlayer()
 {
-    if (m_seat == 0) {
-        return PlayerActor::sharedFightPlayer1();
-    }
-    if (m_seat == 1) {
-        return PlayerActor::sharedFightPlayer2();
-    }
-    return PlayerActor::sharedPlayerActor();
+    PlaySession* session = PlaySession::current();
+    return session ? session->getSeatPlayer(m_seat) : nullptr;
 }
 
 void WeaponCannonExtBase::aimAt(const CCPoint& target)
@@ -139,7 +134,9 @@ void WeaponCannonExtBase::fire(const CCPoint& target)
     if (QNScene* scene = frameworkScene()) {
         scene->addObject(bullet);
     }
-    PlayerActor::sharedPlayerActor()->payForShot(bullet->getLevel());
+    if (session) {
+        session->getMainPlayer()->payForShot(bullet->getLevel());
+    }
     PlaySessionServices::shared().playSoundEffect("bgm_fire.aif");
 }
 
@@ -165,11 +162,14 @@ void WeaponCannonExtBase::onLevelButton(CCObject* sender)
     if (sparkle && (m_seat == 0 || m_seat == 1) && getMuzzleNode()) {
         sparkle->setPosition(getSprite()->convertToWorldSpace(getMuzzleNode()->getPosition()));
     }
-    if (sparkle && PlayerActor::sharedPlayerActor()->getGameMode() != 3) {
+    if (sparkle && !isTwoPlayerMode()) {
         sparkle->setPosition(getMuzzlePoint());
     }
     bool plus = button->getTag() == kPlusTag;
     playLevelChangeEffect(plus ? "Effect_plus_" : "Effect_minus_", plus);
+    if (!player) {
+        return;
+    }
     if (plus) {
         player->nextCannon();
     } else {
@@ -203,7 +203,7 @@ void WeaponCannonExtBase::playLevelChangeEffect(const char* prefix, bool plus)
         = CCSprite::spriteWithSpriteFrame(static_cast<CCSpriteFrame*>(animationFrames->objectAtIndex(0)));
     root->addChild(effect, kLevelEffectTag, kLevelEffectTag);
     CCPoint at = getPosition();
-    if (PlayerActor::sharedPlayerActor()->getGameMode() == 3) {
+    if (isTwoPlayerMode()) {
         float a = m_seat == 1 ? 1.0f : -1.0f;
         effect->setRotation(a * -90);
         effect->setPosition(CCPoint(at.x + 12 * a, at.y + (plus ? 87 * a : -47 * a)));

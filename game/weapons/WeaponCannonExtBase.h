@@ -27,6 +27,7 @@ public:
     void playLevelChangeEffect(const char* prefix, bool plus);
 
 private:
+    // The player at the cannon's seat; null between play sessions.
     PlayerActorBase* seatPlayer();
     void removeLevelEffect(engine2d::CCNode* node);
 

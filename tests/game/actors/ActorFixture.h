@@ -1,7 +1,8 @@
 // A play world for the game's actors: the framework world of the framework
 // tests with a scene installed in a game controller, the main player in a
-// fresh home, the actor classes registered, and a fake play session that
-// records what the actors ask of it.
+// fresh home, the actor classes registered, and a fake play session (the
+// current one, seating the shared players) that records what the actors ask
+// of it and of the framework's hooks.
 #pragma once
 
 #include <string>
@@ -11,18 +12,35 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/platform/UserDefaults.h"
 #include "framework/PlaySessionServices.h"
+#include "game/PlaySession.h"
 #include "game/actors/ActorBaseClasses.h"
 #include "game/player/CorrinDBManager.h"
-#include "game/player/PlayerActorBase.h"
+#include "game/player/PlayerActor.h"
 #include "game/player/PlayerEntity_Wrapper.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace velorin_test {
 
-class FakePlaySession : public PlaySessionServices {
+// It plays in no scene of the tests, so that what asks for the session of a
+// scene finds none.
+class FakePlaySession : public PlaySession, public PlaySessionServices {
 public:
-    bool showsGameScene() override { return gameScene; }
-    int stageCoinMultiplier() override { return multiplier; }
+    QNScene* sessionScene() override { return nullptr; }
+    int getSceneKind() override { return kGameScene; }
+    int getStage() const override { return 1; }
+    bool isPaused() const override { return false; }
+    engine2d::CCLayer* getLowerHudLayer() const override { return nullptr; }
+    void shakeForStorm() override { }
+    void playGetAchievement(int) override { }
+    PlayerActorBase* getMainPlayer() override { return PlayerActor::sharedPlayerActor(); }
+    PlayerActorBase* getSeatPlayer(int seat) override
+    {
+        return seat == 0 ? PlayerActor::sharedFightPlayer1()
+            : seat == 1  ? PlayerActor::sharedFightPlayer2()
+                         : PlayerActor::sharedPlayerActor();
+    }
+    bool isShown() override { return gameScene; }
+    int getStageCoinMultiplier() const override { return multiplier; }
     engine2d::CCNode* chestGameLayer() override { return layer; }
     void addCatchCoins(int coins) override { catchCoins.push_back(coins); }
     void spawnBigChests() override { ++bigChestLayouts; }

@@ -33,6 +33,9 @@ struct ShownScene : PlaySession {
     int getSceneKind() override { return kGameScene; }
     int getStage() const override { return stage; }
     int getStageCoinMultiplier() const override { return 1; }
+    void addCatchCoins(int) override { }
+    PlayerActorBase* getMainPlayer() override { return nullptr; }
+    PlayerActorBase* getSeatPlayer(int) override { return nullptr; }
     bool isPaused() const override { return false; }
     engine2d::CCLayer* getLowerHudLayer() const override { return nullptr; }
     void shakeForStorm() override { }
