@@ -1,7 +1,7 @@
 // What the nets, prizes and chests need from the game scene beyond what its
 // play session answers: the chest round's layer and steps,
 // together with the few shell bridges they use (resource names by language
-// and resolution, sounds, ad events, prize pop-ups). The game installs its
+// and resolution, sounds, prize pop-ups). The game installs its
 // implementation with the play session; until then every call does nothing,
 // so the actors work on their own (and tests install fakes).
 #pragma once
@@ -41,7 +41,4 @@ public:
     // A bullet carrying a special shell (1 confusion, 2 enhanced) bursts at
     // a point with its cannon level.
     virtual void playShellBurst(int /*shellKind*/, const engine2d::CCPoint& /*point*/, int /*level*/) { }
-    // Reports an ad-library event (3 gold, 4 experience, 5 laser and 6
-    // confusion shells from a chest).
-    virtual void logAdEvent(int /*type*/) { }
 };

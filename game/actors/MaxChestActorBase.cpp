@@ -31,6 +31,7 @@
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/actors/RewardEffectSheets.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/ports/AdsPort.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/ui/DigitCellSizes.h"
 
@@ -294,7 +295,7 @@ void MaxChestActorBase::showReward()
     // credited and the round closed at once.
     bool flying = false;
     if (m_rewardName == "Exp") {
-        PlaySessionServices::shared().logAdEvent(4);
+        AdsPort::shared().logAdEvent(4);
         if (CCSprite* icon = layer ? rewardSprite("EXP.png") : nullptr) {
             icon->setPosition(offsetFrom(at, byDevice(CCPoint(2, 100), CCPoint(5, 200))));
             layer->addChild(icon);
@@ -327,7 +328,7 @@ void MaxChestActorBase::showReward()
             setAmountLabel(label);
         }
     } else if (m_rewardName == "Gold") {
-        PlaySessionServices::shared().logAdEvent(3);
+        AdsPort::shared().logAdEvent(3);
         PlaySessionServices::shared().showPrizeNumber(
             m_rewardAmount, offsetFrom(at, byDevice(CCPoint(2, 40), CCPoint(5, 80))));
         startCoinPlan();
@@ -337,7 +338,7 @@ void MaxChestActorBase::showReward()
         const char* iconName = laser ? "button_prop_Laser.png" : "actor_bullet2_06.png";
         CCPoint place = laser ? byDevice(CCPoint(370, 50), CCPoint(780, 100))
                               : byDevice(CCPoint(355, 50), CCPoint(735, 27));
-        PlaySessionServices::shared().logAdEvent(laser ? 5 : 6);
+        AdsPort::shared().logAdEvent(laser ? 5 : 6);
         if (laser) {
             PlaySessionServices::shared().playSoundEffect("bgm_ach.ogg");
         }

@@ -2,7 +2,7 @@
 // tests with a scene installed in a game controller, the main player in a
 // fresh home, the actor classes registered, and a fake play session (the
 // current one, seating the shared players) that records what the actors ask
-// of it and of the framework's hooks.
+// of it, of the framework's hooks and of the ad libraries.
 #pragma once
 
 #include <string>
@@ -17,13 +17,14 @@
 #include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerActor.h"
 #include "game/player/PlayerEntity_Wrapper.h"
+#include "game/ports/AdsPort.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace velorin_test {
 
 // It plays in no scene of the tests, so that what asks for the session of a
 // scene finds none.
-class FakePlaySession : public PlaySession, public PlaySessionServices {
+class FakePlaySession : public PlaySession, public PlaySessionServices, public AdsPort {
 public:
     QNScene* sessionScene() override { return nullptr; }
     int getSceneKind() override { return kGameScene; }
@@ -69,6 +70,7 @@ protected:
     {
         FrameworkTest::SetUp();
         PlaySessionServices::install(&session);
+        AdsPort::install(&session);
         registerActorBaseClasses();
         // Every actor sheet is the fixture's plain sheet image.
         for (const char* sheet : { "SmallItem.png", "Item-GoldStar.png", "Item-Chest.png" }) {
@@ -86,6 +88,7 @@ protected:
     void TearDown() override
     {
         PlaySessionServices::install(nullptr);
+        AdsPort::install(nullptr);
         PlayerEntity_Wrapper::purgeSharedPlayerEntity();
         PlayerActorBase::purgeSharedPlayers();
         CorrinDBManager::purgeSharedManager();
