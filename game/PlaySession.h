@@ -2,7 +2,8 @@
 // actors and the player see it: the scene the actors play in and its kind,
 // the stage, the stage's coin multiplier and the catch coins it multiplies,
 // the players, the pause, the layer under the actors where the effects that
-// follow them go, and the scene's answers to them (the storm's shake, the
+// follow them go, the HUD layer over them where the weapons stand, the
+// teaching, and the scene's answers to them (the storm's shake, the
 // achievement panel). The game scene is its
 // play session while it lives: the newest one is current until it goes.
 // What lies below the scenes reaches play only through here, never through
@@ -49,6 +50,16 @@ public:
     virtual void shakeForStorm() = 0;
     // Shows the achievement-unlocked panel.
     virtual void playGetAchievement(int number) = 0;
+    // The layer over the actors (z 10) that holds the weapons; null when
+    // there is none.
+    virtual engine2d::CCLayer* getHudLayer() const { return nullptr; }
+    // The first game's teaching is running.
+    virtual bool isTutorialRunning() const { return false; }
+    // The layer over the actors (z 9) where the special shells' bursts and
+    // tips go; null before the scene has its layers.
+    virtual engine2d::CCLayer* getEffectLayer() const = 0;
+    // The tip shown the first time enhanced shells are equipped.
+    virtual void showEnhancedShellTip() { }
 
 protected:
     // A new session becomes the current one.

@@ -114,7 +114,7 @@ public:
     engine2d::CCArray* liveBullets();
     engine2d::CCArray* liveNets();
 
-    engine2d::CCLayer* getHudLayer() const { return m_hudLayer; }
+    engine2d::CCLayer* getHudLayer() const override { return m_hudLayer; }
     engine2d::CCLayer* getEffectLayer() const { return m_effectLayer; }
     engine2d::CCLayer* getLowerHudLayer() const override { return m_lowerHudLayer; }
     engine2d::CCLayer* getHudSubLayer() const { return m_hudSubLayer; }
@@ -141,6 +141,7 @@ public:
     bool isFormation() const { return m_formation; }
     void setFormation(bool formation) { m_formation = formation; }
     bool isTutorial() const { return m_tutorial; }
+    bool isTutorialRunning() const override { return m_tutorial; }
     void setTutorial(bool tutorial) { m_tutorial = tutorial; }
     float getFireCooldown() const { return m_fireCooldown; }
     void setFireCooldown(float seconds) { m_fireCooldown = seconds; }

@@ -38,6 +38,7 @@ struct ShownScene : PlaySession {
     PlayerActorBase* getSeatPlayer(int) override { return nullptr; }
     bool isPaused() const override { return false; }
     engine2d::CCLayer* getLowerHudLayer() const override { return nullptr; }
+    engine2d::CCLayer* getEffectLayer() const override { return nullptr; }
     void shakeForStorm() override { }
     void playGetAchievement(int) override { }
 
