@@ -56,8 +56,9 @@ public:
     // The first game's teaching is running.
     virtual bool isTutorialRunning() const { return false; }
     // The layer over the actors (z 9) where the special shells' bursts and
-    // tips go; null before the scene has its layers.
-    virtual engine2d::CCLayer* getEffectLayer() const = 0;
+    // tips go; null before the scene has its layers, or in a session
+    // without one.
+    virtual engine2d::CCLayer* getEffectLayer() const { return nullptr; }
     // The tip shown the first time enhanced shells are equipped.
     virtual void showEnhancedShellTip() { }
 

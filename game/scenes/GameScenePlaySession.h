@@ -1,5 +1,6 @@
 // The framework's hooks that the game scene provides while it plays: the
-// audio engine plays the sounds of the nets, prizes and chests.
+// audio engine plays the sounds of the nets, prizes and chests, and the
+// special shells burst where their bullets end.
 #pragma once
 
 #include "framework/PlaySessionServices.h"
@@ -7,4 +8,5 @@
 class GameScenePlaySession : public PlaySessionServices {
 public:
     void playSoundEffect(const std::string& file) override;
+    void playShellBurst(int shellKind, const engine2d::CCPoint& point, int level) override;
 };

@@ -35,9 +35,6 @@ public:
 
     ~CCannonBuff() override;
 
-    int getNetCount() const { return m_netCount; }
-    int getOpenedCount() const { return m_openedCount; }
-
 private:
     // A volley of count nets tied to a node in the game scene's effect layer.
     CCannonBuff(int netCount, engine2d::CCNode* sceneMarker);

@@ -20,7 +20,7 @@ using namespace engine2d;
 namespace {
 
 // The main player's game mode while the one-player game scene plays.
-constexpr int kPlaying = 2;
+constexpr int kPlayingGameMode = 2;
 // Below this teaching step confusion shells are equipped without a tip.
 constexpr int kConfusionTipTeachingStep = 14;
 // Up to this teaching step the confusion shots are counted for the teaching.
@@ -109,7 +109,7 @@ void equipShellType(int& kind, int newKind)
         return;
     }
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    if (player->getGameMode() != kPlaying) {
+    if (player->getGameMode() != kPlayingGameMode) {
         kind = BulletActor::kNoShell;
         return;
     }
