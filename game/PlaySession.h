@@ -12,9 +12,11 @@
 
 class PlayerActorBase;
 class QNScene;
+class WeaponManager;
 
 namespace engine2d {
 class CCLayer;
+class CCNode;
 }
 
 class PlaySession {
@@ -61,6 +63,20 @@ public:
     virtual engine2d::CCLayer* getEffectLayer() const { return nullptr; }
     // The tip shown the first time enhanced shells are equipped.
     virtual void showEnhancedShellTip() { }
+
+    // What the HUD asks of play. Its buttons wait while a notice is open,
+    // while the scene is being left and during the teaching.
+    virtual bool isNoticeOpen() const { return false; }
+    virtual bool isLeaving() const { return false; }
+    // The stored super weapon is armed on the score bar.
+    virtual bool isSuperWeaponArmed() const { return false; }
+    virtual void setSuperWeaponArmed(bool /*armed*/) { }
+    // Null until the scene has made its weapon manager.
+    virtual WeaponManager* getWeaponManager() { return nullptr; }
+    // The layer the scene's tips go in; null when it has none.
+    virtual engine2d::CCNode* getTipLayer() { return nullptr; }
+    virtual void pauseGame() { }
+    virtual void leaveToMainMenu() { }
 
 protected:
     // A new session becomes the current one.
