@@ -12,7 +12,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/platform/UserDefaults.h"
 #include "framework/PlaySessionServices.h"
-#include "game/PlaySession.h"
+#include "tests/game/StandInPlaySession.h"
 #include "game/actors/ActorBaseClasses.h"
 #include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerActor.h"
@@ -24,22 +24,8 @@ namespace velorin_test {
 
 // It plays in no scene of the tests, so that what asks for the session of a
 // scene finds none.
-class FakePlaySession : public PlaySession, public PlaySessionServices, public AdsPort {
+class FakePlaySession : public StandInPlaySession, public PlaySessionServices, public AdsPort {
 public:
-    QNScene* sessionScene() override { return nullptr; }
-    int getSceneKind() override { return kGameScene; }
-    int getStage() const override { return 1; }
-    bool isPaused() const override { return false; }
-    engine2d::CCLayer* getLowerHudLayer() const override { return nullptr; }
-    void shakeForStorm() override { }
-    void playGetAchievement(int) override { }
-    PlayerActorBase* getMainPlayer() override { return PlayerActor::sharedPlayerActor(); }
-    PlayerActorBase* getSeatPlayer(int seat) override
-    {
-        return seat == 0 ? PlayerActor::sharedFightPlayer1()
-            : seat == 1  ? PlayerActor::sharedFightPlayer2()
-                         : PlayerActor::sharedPlayerActor();
-    }
     bool isShown() override { return gameScene; }
     int getStageCoinMultiplier() const override { return multiplier; }
     engine2d::CCNode* chestGameLayer() override { return layer; }
