@@ -154,8 +154,16 @@ void WeaponCannonExtBase::shoot(const CCPoint& target, bool fromSeat, int seat)
     if (QNScene* scene = frameworkScene()) {
         scene->addObject(bullet);
     }
+    // A seat's shot is charged to the first two-player seat for seat 0 and
+    // to the second for seats 1 to 3.
+    int payingSeat = kMainSeat;
+    if (fromSeat && seat == 0) {
+        payingSeat = 0;
+    } else if (fromSeat && seat >= 1 && seat <= 3) {
+        payingSeat = 1;
+    }
     if (session) {
-        session->getSeatPlayer(fromSeat ? seat : kMainSeat)->payForShot(bullet->getLevel());
+        session->getSeatPlayer(payingSeat)->payForShot(bullet->getLevel());
     }
     PlaySessionServices::shared().playSoundEffect("bgm_fire.aif");
 }

@@ -39,11 +39,13 @@ public:
     }
 
     int getSceneKind() override { return kind; }
+    bool isShown() override { return shown; }
     engine2d::CCLayer* getLowerHudLayer() const override { return m_lowerLayer; }
     engine2d::CCLayer* getEffectLayer() const override { return m_effectLayer; }
     void showEnhancedShellTip() override { ++enhancedTips; }
 
     int kind = kGameScene;
+    bool shown = true;
     int enhancedTips = 0;
 
 private:
