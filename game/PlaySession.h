@@ -1,14 +1,16 @@
 // The play of the running game scene as the fish, nets, bullets, weapons,
 // actors and the player see it: the scene the actors play in and its kind,
-// the stage, the stage's coin multiplier, the pause, the layer under the
-// actors where the effects that follow them go, the HUD layer over them
-// where the weapons stand, the teaching, and the scene's answers to them
-// (the storm's shake, the achievement panel). The game scene is its
+// the stage, the stage's coin multiplier and the catch coins it multiplies,
+// the players, the pause, the layer under the actors where the effects that
+// follow them go, the HUD layer over them where the weapons stand, the
+// teaching, and the scene's answers to them (the storm's shake, the
+// achievement panel). The game scene is its
 // play session while it lives: the newest one is current until it goes.
 // What lies below the scenes reaches play only through here, never through
 // the scenes' own headers.
 #pragma once
 
+class PlayerActorBase;
 class QNScene;
 class WeaponManager;
 
@@ -34,6 +36,15 @@ public:
     virtual int getStage() const = 0;
     // The stage's multiplier of shot costs and coin credits.
     virtual int getStageCoinMultiplier() const = 0;
+    // Credits catch coins to the main player, times the stage's multiplier.
+    virtual void addCatchCoins(int coins) = 0;
+    // Whether the game controller shows the session's scene.
+    virtual bool isShown();
+    // The main player (seat 4).
+    virtual PlayerActorBase* getMainPlayer() = 0;
+    // The player at a seat: seats 0 and 1 are the two players of the
+    // two-player scene, any other seat is the main player's.
+    virtual PlayerActorBase* getSeatPlayer(int seat) = 0;
     virtual bool isPaused() const = 0;
     // The layer under the actors (z 5); null before the scene has its layers.
     virtual engine2d::CCLayer* getLowerHudLayer() const = 0;

@@ -228,7 +228,11 @@ public:
     void removeChestOpenEffect();
 
     // Credits catch coins times the coin multiplier to the main player.
-    void addCatchCoins(int coins);
+    void addCatchCoins(int coins) override;
+    // The players are the player record's own: one main player for every
+    // scene, and the two seats of the two-player scene.
+    PlayerActorBase* getMainPlayer() override;
+    PlayerActorBase* getSeatPlayer(int seat) override;
     // Every actor of the play groups stops and goes back to its pool.
     void removeAllActors();
     // Leaving the scene: the actors, pools, layers and timers go.

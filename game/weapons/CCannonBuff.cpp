@@ -55,10 +55,10 @@ PlaySession* playingGameScene()
 {
     PlaySession* session = PlaySession::current();
     if (!session || session->getSceneKind() != PlaySession::kGameScene
-        || !PlaySessionServices::shared().showsGameScene()) {
+        || !session->isShown()) {
         return nullptr;
     }
-    return PlayerActorBase::sharedPlayerActor()->getGameMode() == kPlayingMode ? session : nullptr;
+    return session->getMainPlayer()->getGameMode() == kPlayingMode ? session : nullptr;
 }
 
 // The net's particle at the net in the layer.
@@ -185,7 +185,7 @@ FishNetActorBase* CCannonBuff::playEnhancedShellBurst(const CCPoint& point, int 
 FishNetActorBase* CCannonBuff::spawnPoisonNet(const CCPoint& point, int level)
 {
     PlaySession* session = PlaySession::current();
-    if (!session || !PlaySessionServices::shared().showsGameScene()) {
+    if (!session || !session->isShown()) {
         return nullptr;
     }
     FishNetActorBase* net = CreateGameObject::sharedCreateGameObject()->createFishNet(

@@ -16,7 +16,7 @@
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
 #include "game/PlaySession.h"
-#include "game/player/PlayerActor.h"
+#include "game/player/PlayerActorBase.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/CreateGameObject.h"
@@ -60,13 +60,8 @@ bool WeaponCannonExtBase::initWithLevel(int level, const CCPoint& position, int 
 
 PlayerActorBase* WeaponCannonExtBase::seatPlayer()
 {
-    if (m_seat == 0) {
-        return PlayerActor::sharedFightPlayer1();
-    }
-    if (m_seat == 1) {
-        return PlayerActor::sharedFightPlayer2();
-    }
-    return PlayerActor::sharedPlayerActor();
+    PlaySession* session = PlaySession::current();
+    return session ? session->getSeatPlayer(m_seat) : nullptr;
 }
 
 void WeaponCannonExtBase::aimAt(const CCPoint& target)
@@ -159,13 +154,17 @@ void WeaponCannonExtBase::shoot(const CCPoint& target, bool fromSeat, int seat)
     if (QNScene* scene = frameworkScene()) {
         scene->addObject(bullet);
     }
-    PlayerActorBase* payer = PlayerActor::sharedPlayerActor();
+    // A seat's shot is charged to the first two-player seat for seat 0 and
+    // to the second for seats 1 to 3.
+    int payingSeat = kMainSeat;
     if (fromSeat && seat == 0) {
-        payer = PlayerActor::sharedFightPlayer1();
+        payingSeat = 0;
     } else if (fromSeat && seat >= 1 && seat <= 3) {
-        payer = PlayerActor::sharedFightPlayer2();
+        payingSeat = 1;
     }
-    payer->payForShot(bullet->getLevel());
+    if (session) {
+        session->getSeatPlayer(payingSeat)->payForShot(bullet->getLevel());
+    }
     PlaySessionServices::shared().playSoundEffect("bgm_fire.aif");
 }
 
@@ -191,11 +190,14 @@ void WeaponCannonExtBase::onLevelButton(CCObject* sender)
     if (sparkle && (m_seat == 0 || m_seat == 1) && getMuzzleNode()) {
         sparkle->setPosition(getSprite()->convertToWorldSpace(getMuzzleNode()->getPosition()));
     }
-    if (sparkle && PlayerActor::sharedPlayerActor()->getGameMode() != 3) {
+    if (sparkle && !isTwoPlayerMode()) {
         sparkle->setPosition(getMuzzlePoint());
     }
     bool plus = button->getTag() == kPlusTag;
     playLevelChangeEffect(plus ? "Effect_plus_" : "Effect_minus_", plus);
+    if (!player) {
+        return;
+    }
     if (plus) {
         player->nextCannon();
     } else {
@@ -229,7 +231,7 @@ void WeaponCannonExtBase::playLevelChangeEffect(const char* prefix, bool plus)
         = CCSprite::spriteWithSpriteFrame(static_cast<CCSpriteFrame*>(animationFrames->objectAtIndex(0)));
     root->addChild(effect, kLevelEffectTag, kLevelEffectTag);
     CCPoint at = getPosition();
-    if (PlayerActor::sharedPlayerActor()->getGameMode() == 3) {
+    if (isTwoPlayerMode()) {
         float a = m_seat == 1 ? 1.0f : -1.0f;
         effect->setRotation(a * -90);
         effect->setPosition(CCPoint(at.x + 12 * a, at.y + (plus ? 87 * a : -47 * a)));

@@ -33,6 +33,7 @@ public:
 private:
     // The main player's shot, or a seat's.
     void shoot(const engine2d::CCPoint& target, bool fromSeat, int seat);
+    // The player at the cannon's seat; null between play sessions.
     PlayerActorBase* seatPlayer();
     void removeLevelEffect(engine2d::CCNode* node);
 

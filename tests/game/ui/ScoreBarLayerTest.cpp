@@ -23,7 +23,7 @@
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/VisibleRect.h"
-#include "game/PlaySession.h"
+#include "tests/game/StandInPlaySession.h"
 #include "game/ports/HudPort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
@@ -50,21 +50,14 @@ public:
 };
 
 // The play of a screen: flags the test sets and what the bar asked of it.
-class StandInPlay : public PlaySession {
+class StandInPlay : public velorin_test::StandInPlaySession {
 public:
     explicit StandInPlay(QNScene* scene)
-        : m_scene(scene)
+        : StandInPlaySession(scene)
     {
     }
-    QNScene* sessionScene() override { return m_scene; }
-    int getSceneKind() override { return kGameScene; }
-    int getStage() const override { return 1; }
     int getStageCoinMultiplier() const override { return multiplier; }
     bool isPaused() const override { return paused; }
-    CCLayer* getLowerHudLayer() const override { return nullptr; }
-    CCLayer* getEffectLayer() const override { return nullptr; }
-    void shakeForStorm() override { }
-    void playGetAchievement(int) override { }
     bool isNoticeOpen() const override { return noticeOpen; }
     bool isLeaving() const override { return leaving; }
     bool isTutorialRunning() const override { return tutorial; }
@@ -80,9 +73,6 @@ public:
     CCNode* tipLayer = nullptr;
     int pauses = 0, leaves = 0;
     RecordingWeapons weapons;
-
-private:
-    QNScene* m_scene;
 };
 
 class RecordingShell : public ShellPort {

@@ -221,7 +221,7 @@ TEST_F(CCannonBuffTest, BurstsHappenOnlyWhileTheOneplayerGameScenePlays)
         SCOPED_TRACE(c.what);
         gameScene->kind = c.sceneKind;
         player->setGameMode(c.gameMode);
-        session.gameScene = c.shown;
+        gameScene->shown = c.shown;
         if (!c.session) {
             gameScene.reset();
         }
@@ -392,7 +392,7 @@ TEST_F(CCannonBuffTest, APoisonedFishCarriesAnUnseenNetThatCatchesAfterEveryLoop
     gameScene.reset();
     EXPECT_EQ(CCannonBuff::spawnPoisonNet(point, 7), nullptr) << "no game scene";
     gameScene = std::make_unique<velorin_test::ShellScene>(scene);
-    session.gameScene = false;
+    gameScene->shown = false;
     EXPECT_EQ(CCannonBuff::spawnPoisonNet(point, 7), nullptr) << "the scene not shown";
 }
 

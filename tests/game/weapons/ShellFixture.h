@@ -10,7 +10,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
-#include "game/PlaySession.h"
+#include "tests/game/StandInPlaySession.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/HudPort.h"
 #include "game/ports/OnlinePort.h"
@@ -20,10 +20,11 @@
 namespace velorin_test {
 
 // A game scene as the shells see it: the framework scene and two layers.
-class ShellScene : public PlaySession {
+class ShellScene : public StandInPlaySession {
 public:
     explicit ShellScene(QNScene* scene)
-        : m_scene(scene)
+        : StandInPlaySession(scene)
+        , m_scene(scene)
         , m_effectLayer(newLayer(9))
         , m_lowerLayer(newLayer(5))
     {
@@ -37,18 +38,14 @@ public:
         }
     }
 
-    QNScene* sessionScene() override { return m_scene; }
     int getSceneKind() override { return kind; }
-    int getStage() const override { return 1; }
-    int getStageCoinMultiplier() const override { return 1; }
-    bool isPaused() const override { return false; }
+    bool isShown() override { return shown; }
     engine2d::CCLayer* getLowerHudLayer() const override { return m_lowerLayer; }
     engine2d::CCLayer* getEffectLayer() const override { return m_effectLayer; }
-    void shakeForStorm() override { }
-    void playGetAchievement(int) override { }
     void showEnhancedShellTip() override { ++enhancedTips; }
 
     int kind = kGameScene;
+    bool shown = true;
     int enhancedTips = 0;
 
 private:

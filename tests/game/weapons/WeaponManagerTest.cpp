@@ -11,7 +11,7 @@
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
-#include "game/PlaySession.h"
+#include "tests/game/StandInPlaySession.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/weapons/WeaponCannonExtBase.h"
@@ -34,16 +34,7 @@ constexpr int kSpecialBackFrames = 185;
 
 // The game scene as the weapons see it: a HUD layer in the running scene
 // and the teaching flag.
-struct HudSession : PlaySession {
-    QNScene* sessionScene() override { return nullptr; }
-    int getSceneKind() override { return kGameScene; }
-    int getStage() const override { return 1; }
-    int getStageCoinMultiplier() const override { return 1; }
-    bool isPaused() const override { return false; }
-    CCLayer* getLowerHudLayer() const override { return nullptr; }
-    CCLayer* getEffectLayer() const override { return nullptr; }
-    void shakeForStorm() override { }
-    void playGetAchievement(int) override { }
+struct HudSession : velorin_test::StandInPlaySession {
     CCLayer* getHudLayer() const override { return hud; }
     bool isTutorialRunning() const override { return tutorial; }
 
