@@ -30,4 +30,6 @@ public:
         const std::string& /*title*/, const std::string& /*message*/, const std::string& /*button*/)
     {
     }
+    // A stage has started: the shell's tap bookkeeping starts afresh.
+    virtual void refreshTapPoints() { }
 };
