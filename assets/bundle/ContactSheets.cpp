@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 namespace assets {
@@ -61,11 +62,21 @@ void writeContactSheets(Output& out, const std::string& folder)
         sheets.push_back({ "images-" + std::to_string(first / kPage + 1),
             std::vector<Picture>(images.begin() + static_cast<std::ptrdiff_t>(first), end) });
     }
+    std::set<std::string> written;
     for (const Output::Sheet& sheet : sheets) {
         const std::string path = folder + "/" + sheet.stem + ".png";
         if (!writeBytes(path, contactSheet(sheet))) {
             out.fail("cannot write the contact sheet \"" + path + "\"");
             return;
+        }
+        written.insert(sheet.stem + ".png");
+    }
+    // A sheet of an earlier run that this one no longer makes would show art
+    // the bundle has stopped shipping.
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".png" && !written.count(name)) {
+            std::filesystem::remove(entry.path(), error);
         }
     }
 }

@@ -241,6 +241,8 @@ void CCSpawn::startWithTarget(CCNode* target)
     CCActionInterval::startWithTarget(target);
     m_pOne->startWithTarget(target);
     m_pTwo->startWithTarget(target);
+    m_oneRan = false;
+    m_twoRan = false;
 }
 
 void CCSpawn::stop()
@@ -250,14 +252,23 @@ void CCSpawn::stop()
     CCActionInterval::stop();
 }
 
+namespace {
+
+    void updatePart(CCFiniteTimeAction* part, bool& instantRan, float t)
+    {
+        if (!part || instantRan) {
+            return;
+        }
+        instantRan = isInstant(part);
+        part->update(t);
+    }
+
+} // namespace
+
 void CCSpawn::update(float t)
 {
-    if (m_pOne) {
-        m_pOne->update(t);
-    }
-    if (m_pTwo) {
-        m_pTwo->update(t);
-    }
+    updatePart(m_pOne, m_oneRan, t);
+    updatePart(m_pTwo, m_twoRan, t);
 }
 
 CCActionInterval* CCSpawn::reverse() { return createWithTwoActions(m_pOne->reverse(), m_pTwo->reverse()); }

@@ -80,6 +80,10 @@ public:
 private:
     CCFiniteTimeAction* m_pOne = nullptr;
     CCFiniteTimeAction* m_pTwo = nullptr;
+    // An instant part does its work once per start, however often a
+    // zero-length spawn is updated before the clock passes it.
+    bool m_oneRan = false;
+    bool m_twoRan = false;
 };
 
 // Runs the inner action a number of times. An instant inner action runs one

@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <string_view>
 
@@ -287,10 +290,18 @@ int RecordStore::checkIntegrity()
 
 void RecordStore::moveAside()
 {
-    char stamp[32];
+    // The copy may be all that is left of a player's progress, so an earlier
+    // copy from the same second is never overwritten: the next free number
+    // goes after the time.
+    char stamp[48];
     std::snprintf(stamp, sizeof stamp, ".corrupt-%lld", static_cast<long long>(std::time(nullptr)));
     std::string aside = m_path + stamp;
-    std::rename(m_path.c_str(), aside.c_str());
+    for (int copy = 2; std::filesystem::exists(aside); ++copy) {
+        aside = m_path + stamp + "-" + std::to_string(copy);
+    }
+    if (std::rename(m_path.c_str(), aside.c_str()) != 0) {
+        engine2d::report("record store %s could not be moved aside: %s", m_path.c_str(), std::strerror(errno));
+    }
     for (const char* companion : { "-journal", "-wal", "-shm" }) {
         std::rename((m_path + companion).c_str(), (aside + companion).c_str());
     }

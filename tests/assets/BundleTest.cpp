@@ -126,6 +126,20 @@ TEST_F(BundleTest, ARunGivesTheBytesOfTheBuildsBundle)
     }
 }
 
+TEST_F(BundleTest, ContactSheetsOfAnEarlierRunThatAreNoLongerMadeGo)
+{
+    velorin_test::TempBundle contacts;
+    std::ofstream(contacts.path() + "/retired-sheet.png") << "old art";
+    std::ofstream(contacts.path() + "/notes.txt") << "mine";
+    assets::Output out(contacts.path() + "/unused");
+    out.keepSheet("kept", { assets::Picture { "dot.png", 4, 4, [](cairo_t*, double, double) { } } });
+    assets::writeContactSheets(out, contacts.path());
+    EXPECT_TRUE(out.ok()) << out.problem();
+    EXPECT_FALSE(fs::exists(contacts.path() + "/retired-sheet.png"));
+    EXPECT_TRUE(fs::exists(contacts.path() + "/kept.png"));
+    EXPECT_TRUE(fs::exists(contacts.path() + "/notes.txt")) << "only pictures are the tool's own";
+}
+
 TEST_F(BundleTest, RefusesAFolderItDidNotMake)
 {
     velorin_test::TempBundle other;

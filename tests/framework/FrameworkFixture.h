@@ -83,6 +83,13 @@ protected:
 
     void TearDown() override
     {
+        // The GL view tracks touches for the whole process: a finger a test
+        // left down would swallow the next test's touch of that identity.
+        for (int id = 0; id < engine2d::CCEGLViewProtocol::kMaxTouches; ++id) {
+            float x = 0;
+            float y = 0;
+            engine2d::CCEGLView::sharedOpenGLView()->handleTouchesCancel(1, &id, &x, &y);
+        }
         if (QNGameController* game = installedGame()) {
             game->setScene(nullptr);
             QNGameController::setSharedGame(nullptr);

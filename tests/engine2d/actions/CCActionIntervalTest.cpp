@@ -190,6 +190,19 @@ TEST_F(ActionIntervalTest, EveryInstantActionOfASequenceRunsOnce)
             [](ActionListener* l) {
                 return CCSequence::create(callOf(l), CCDelayTime::create(0.5f), callOf(l), nullptr);
             } },
+        { "spawn of call and call", 2,
+            [](ActionListener* l) { return CCSpawn::create(callOf(l), callOf(l), nullptr); } },
+        { "spawn of call and call, then call", 3,
+            [](ActionListener* l) {
+                return CCSequence::create(CCSpawn::create(callOf(l), callOf(l), nullptr), callOf(l), nullptr);
+            } },
+        { "delay, spawn of call and call", 2,
+            [](ActionListener* l) {
+                return CCSequence::create(
+                    CCDelayTime::create(0.5f), CCSpawn::create(callOf(l), callOf(l), nullptr), nullptr);
+            } },
+        { "spawn of call and delay", 1,
+            [](ActionListener* l) { return CCSpawn::create(callOf(l), CCDelayTime::create(0.5f), nullptr); } },
     };
     for (const Case& c : cases) {
         for (float dt : { 0.1f, 1.0f }) {

@@ -205,6 +205,31 @@ TEST_F(PlayerStore, UnreadableStoreIsMovedAsideAndStartedAfresh)
     EXPECT_TRUE(player->writePlayerRecord());
 }
 
+// Two damaged stores met within one second: the second copy set aside must
+// not replace the first, which may hold the only trace of the progress.
+TEST_F(PlayerStore, EachDamagedStoreKeepsItsOwnCopy)
+{
+    for (char fill : { 'x', 'y' }) {
+        {
+            std::ofstream garbage(storePath(), std::ios::binary);
+            garbage << std::string(4096, fill);
+        }
+        testing::internal::CaptureStderr();
+        launch();
+        testing::internal::GetCapturedStderr();
+        forgetAll();
+    }
+    std::string fills;
+    for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents())) {
+        if (entry.path().filename().string().rfind("Corrin.sqlite.corrupt-", 0) == 0) {
+            std::ifstream copy(entry.path(), std::ios::binary);
+            fills += static_cast<char>(copy.get());
+        }
+    }
+    std::sort(fills.begin(), fills.end());
+    EXPECT_EQ(fills, "xy");
+}
+
 TEST_F(PlayerStore, KilledDuringSavesNeverLeavesAnUnreadableStore)
 {
     {
