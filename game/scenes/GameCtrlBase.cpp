@@ -148,7 +148,8 @@ constexpr ResourceEntry kFightList[] = {
     { E::kSoundEffect, "bgm_box.ogg", 0, 0 },
     { E::kSoundEffect, "bgm_coin_03.mp3", 0, 0 },
     { E::kSoundEffect, "bgm_rayover.wav", 0, 0 },
-    { E::kSoundEffect, "bgm_camera.ogg", 0, 0 },
+    // The snapshot's sound by the name it is played under.
+    { E::kSoundEffect, "bgm_camera.mp3", 0, 0 },
     { E::kSoundEffect, "effect_ui_03.ogg", 0, 0 },
     { E::kSoundEffect, "bgm_fire.aif", 0, 0 },
     { E::kSoundEffect, "bgm_laser.aif", 0, 0 },

@@ -138,6 +138,9 @@ TEST_F(GameCtrlTest, TheListsOfEachStageAndOfTheTwoPlayerGame)
     EXPECT_STREQ(fight[0].name, "jindun.plist");
     EXPECT_EQ(fight[3].pixelFormat, 1);
     EXPECT_FALSE(contains(namesOf(fight), "Item-chaojiwuqi.png")) << "the common list is not loaded";
+    // The snapshot's sound is preloaded under the name it is played by.
+    EXPECT_TRUE(contains(namesOf(fight), "bgm_camera.mp3"));
+    EXPECT_FALSE(contains(namesOf(fight), "bgm_camera.ogg"));
 }
 
 TEST_F(GameCtrlTest, TheBundleHoldsEveryListedResourceAndTheLoadingPanel)
