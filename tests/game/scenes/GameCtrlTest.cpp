@@ -202,6 +202,13 @@ TEST_F(GameCtrlTest, AStageIsEnteredThroughTheLoadingScene)
 
 TEST_F(GameCtrlTest, TheMainMenuLeavesThePlaySceneAndReportsTheScreen)
 {
+    // Before any stage the hand-over's target is the main menu.
+    EXPECT_EQ(game->getNextSceneTarget(), GameCtrlBase::kMainMenuTarget);
+    game->enterNextScene();
+    ASSERT_EQ(playerServices.events.size(), 1u);
+    EXPECT_EQ(playerServices.events[0].first, "StartScreen");
+    EXPECT_EQ(game->getScene(), nullptr);
+
     game->startGame(1);
     GameSceneBase* scene = untilPlaying(60);
     ASSERT_NE(scene, nullptr);
