@@ -1,6 +1,7 @@
 #include "game/ui/LoadingLayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
@@ -53,32 +54,23 @@ void LoadingLayer::registerMemberSetters()
     m_memberSetters["setloadingText"] = &LoadingLayer::setLoadingText;
 }
 
-void LoadingLayer::keepSprite(CCSprite*& slot, CCNode* node, const char* member)
-{
-    auto* sprite = dynamic_cast<CCSprite*>(node);
-    if (!sprite) {
-        report("loading panel: its %s is not a picture; it is left out", member);
-    }
-    setRetained(slot, sprite);
-}
-
 void LoadingLayer::setProgressBar(CObject* owner, CCNode* node)
 {
-    auto* panel = static_cast<LoadingLayer*>(owner);
-    keepSprite(panel->m_progressBar, node, "progressBar");
+    setRetained(static_cast<LoadingLayer*>(owner)->m_progressBar, dynamic_cast<CCSprite*>(node));
 }
 
 void LoadingLayer::setLoadingText(CObject* owner, CCNode* node)
 {
-    auto* panel = static_cast<LoadingLayer*>(owner);
-    keepSprite(panel->m_loadingText, node, "loadingText");
+    setRetained(static_cast<LoadingLayer*>(owner)->m_loadingText, dynamic_cast<CCSprite*>(node));
 }
 
 void LoadingLayer::onNodeLoaded()
 {
-    if (!m_progressBar || !m_loadingText) {
-        report("loading panel: the layout has no %s; the panel shows without it",
-            m_progressBar ? "loadingText" : "progressBar");
+    for (const auto& [sprite, member] :
+        { std::pair(m_progressBar, "progressBar"), std::pair(m_loadingText, "loadingText") }) {
+        if (!sprite) {
+            report("loading panel: the layout has no picture as %s; the panel shows without it", member);
+        }
     }
     if (m_progressBar) {
         m_barSize = m_progressBar->getContentSize();

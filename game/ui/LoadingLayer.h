@@ -47,7 +47,6 @@ public:
 private:
     static void setProgressBar(engine2d::CObject* owner, engine2d::CCNode* node);
     static void setLoadingText(engine2d::CObject* owner, engine2d::CCNode* node);
-    static void keepSprite(engine2d::CCSprite*& slot, engine2d::CCNode* node, const char* member);
 
     int m_loaded = 0;
     int m_total = 0;
