@@ -161,8 +161,12 @@ TEST_F(GameCtrlTest, TheBundleHoldsEveryListedResourceAndTheLoadingPanel)
         EXPECT_EQ(delegate.calls, 1);
         EXPECT_EQ(loading->getLoaded(), static_cast<int>(list.size()));
         ASSERT_NE(loading->getPanel(), nullptr);
-        EXPECT_NE(loading->getPanel()->getProgressBar(), nullptr);
-        EXPECT_NE(loading->getPanel()->getLoadingText(), nullptr);
+        // Both grow from their left edge.
+        for (CCSprite* sprite :
+            { loading->getPanel()->getProgressBar(), loading->getPanel()->getLoadingText() }) {
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_EQ(sprite->getAnchorPoint().x, 0);
+        }
         EXPECT_TRUE(log.lines().empty()) << log.text();
     }
 }
