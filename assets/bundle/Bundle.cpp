@@ -39,6 +39,12 @@ namespace {
 
 } // namespace
 
+void releaseFontCaches()
+{
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
 bool makeBundle(const std::string& folder, std::string& problem, const std::string& contactSheetFolder)
 {
     if (!prepare(folder, problem)) {
@@ -57,10 +63,7 @@ bool makeBundle(const std::string& folder, std::string& problem, const std::stri
     if (!contactSheetFolder.empty()) {
         writeContactSheets(out, contactSheetFolder);
     }
-    // The font caches that the captions filled are let go, so a run leaves
-    // nothing behind (the sanitizer's leak check counts them otherwise).
-    cairo_debug_reset_static_data();
-    FcFini();
+    releaseFontCaches();
     problem = out.problem();
     return out.ok();
 }

@@ -14,6 +14,10 @@ namespace assets {
 // sheet showing each frame with its name, for people checking the art.
 bool makeBundle(const std::string& folder, std::string& problem, const std::string& contactSheetFolder = {});
 
+// Lets go of the font caches that captions fill, so that a run leaves
+// nothing behind (the sanitizer's leak check counts them otherwise).
+void releaseFontCaches();
+
 // The parts of the bundle, one writer each.
 void writeInterface(Output& out);
 void writeAnimated(Output& out);

@@ -134,6 +134,7 @@ TEST_F(BundleTest, ContactSheetsOfAnEarlierRunThatAreNoLongerMadeGo)
     assets::Output out(contacts.path() + "/unused");
     out.keepSheet("kept", { assets::Picture { "dot.png", 4, 4, [](cairo_t*, double, double) { } } });
     assets::writeContactSheets(out, contacts.path());
+    assets::releaseFontCaches();
     EXPECT_TRUE(out.ok()) << out.problem();
     EXPECT_FALSE(fs::exists(contacts.path() + "/retired-sheet.png"));
     EXPECT_TRUE(fs::exists(contacts.path() + "/kept.png"));
