@@ -1,9 +1,8 @@
-// What the nets, prizes and chests need from the play session around them:
-// the running game scene, its chest-game layer, its coin
-// credit and the chest round's steps, together with the few shell bridges
-// they use (resource names by language and resolution, sounds, ad events,
-// prize pop-ups). The game installs its implementation with the play
-// session; until then every call does nothing and answers "no game scene",
+// What the nets, prizes and chests need from the game scene beyond what its
+// play session answers: the chest round's layer and steps,
+// together with the few shell bridges they use (resource names by language
+// and resolution, sounds, prize pop-ups). The game installs its
+// implementation with the play session; until then every call does nothing,
 // so the actors work on their own (and tests install fakes).
 #pragma once
 
@@ -24,15 +23,8 @@ public:
     // Null restores the do-nothing services. The caller keeps ownership.
     static void install(PlaySessionServices* services);
 
-    // The shared game controller's current scene is a game scene.
-    virtual bool showsGameScene() { return false; }
-    // The whole number by which the running game scene multiplies catch coins.
-    virtual int stageCoinMultiplier() { return 1; }
     // The chest round's layer, the parent of the chest reward nodes.
     virtual engine2d::CCNode* chestGameLayer() { return nullptr; }
-    // Credits catch coins: money and credited coins grow by coins times the
-    // stage multiplier.
-    virtual void addCatchCoins(int /*coins*/) { }
     // The chest round's steps: lay out the big chests once the small one
     // has reached the centre, add the go button, start the shuffle.
     virtual void spawnBigChests() { }
@@ -49,7 +41,4 @@ public:
     // A bullet carrying a special shell (1 confusion, 2 enhanced) bursts at
     // a point with its cannon level.
     virtual void playShellBurst(int /*shellKind*/, const engine2d::CCPoint& /*point*/, int /*level*/) { }
-    // Reports an ad-library event (3 gold, 4 experience, 5 laser and 6
-    // confusion shells from a chest).
-    virtual void logAdEvent(int /*type*/) { }
 };

@@ -1,17 +1,22 @@
 // The play of the running game scene as the fish, nets, bullets, weapons,
 // actors and the player see it: the scene the actors play in and its kind,
-// the stage, the stage's coin multiplier, the pause, the layer under the
-// actors where the effects that follow them go, and the scene's answers to
-// them (the storm's shake, the achievement panel). The game scene is its
+// the stage, the stage's coin multiplier and the catch coins it multiplies,
+// the players, the pause, the layer under the actors where the effects that
+// follow them go, the HUD layer over them where the weapons stand, the
+// teaching, and the scene's answers to them (the storm's shake, the
+// achievement panel). The game scene is its
 // play session while it lives: the newest one is current until it goes.
 // What lies below the scenes reaches play only through here, never through
 // the scenes' own headers.
 #pragma once
 
+class PlayerActorBase;
 class QNScene;
+class WeaponManager;
 
 namespace engine2d {
 class CCLayer;
+class CCNode;
 }
 
 class PlaySession {
@@ -31,6 +36,15 @@ public:
     virtual int getStage() const = 0;
     // The stage's multiplier of shot costs and coin credits.
     virtual int getStageCoinMultiplier() const = 0;
+    // Credits catch coins to the main player, times the stage's multiplier.
+    virtual void addCatchCoins(int coins) = 0;
+    // Whether the game controller shows the session's scene.
+    virtual bool isShown();
+    // The main player (seat 4).
+    virtual PlayerActorBase* getMainPlayer() = 0;
+    // The player at a seat: seats 0 and 1 are the two players of the
+    // two-player scene, any other seat is the main player's.
+    virtual PlayerActorBase* getSeatPlayer(int seat) = 0;
     virtual bool isPaused() const = 0;
     // The layer under the actors (z 5); null before the scene has its layers.
     virtual engine2d::CCLayer* getLowerHudLayer() const = 0;
@@ -38,6 +52,31 @@ public:
     virtual void shakeForStorm() = 0;
     // Shows the achievement-unlocked panel.
     virtual void playGetAchievement(int number) = 0;
+    // The layer over the actors (z 10) that holds the weapons; null when
+    // there is none.
+    virtual engine2d::CCLayer* getHudLayer() const { return nullptr; }
+    // The first game's teaching is running.
+    virtual bool isTutorialRunning() const { return false; }
+    // The layer over the actors (z 9) where the special shells' bursts and
+    // tips go; null before the scene has its layers, or in a session
+    // without one.
+    virtual engine2d::CCLayer* getEffectLayer() const { return nullptr; }
+    // The tip shown the first time enhanced shells are equipped.
+    virtual void showEnhancedShellTip() { }
+
+    // What the HUD asks of play. Its buttons wait while a notice is open,
+    // while the scene is being left and during the teaching.
+    virtual bool isNoticeOpen() const { return false; }
+    virtual bool isLeaving() const { return false; }
+    // The stored super weapon is armed on the score bar.
+    virtual bool isSuperWeaponArmed() const { return false; }
+    virtual void setSuperWeaponArmed(bool /*armed*/) { }
+    // Null until the scene has made its weapon manager.
+    virtual WeaponManager* getWeaponManager() { return nullptr; }
+    // The layer the scene's tips go in; null when it has none.
+    virtual engine2d::CCNode* getTipLayer() { return nullptr; }
+    virtual void pauseGame() { }
+    virtual void leaveToMainMenu() { }
 
 protected:
     // A new session becomes the current one.

@@ -2,7 +2,6 @@
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
-#include "framework/PlaySessionServices.h"
 #include "framework/QNGameController.h"
 #include "framework/QNScene.h"
 #include "framework/sprites/QNSprite.h"
@@ -65,7 +64,8 @@ void FishNetActorBase::activate()
 
 void FishNetActorBase::openActive()
 {
-    if (!PlaySessionServices::shared().showsGameScene()) {
+    PlaySession* session = PlaySession::current();
+    if (!session || !session->isShown()) {
         return;
     }
     m_judging = true;
@@ -121,9 +121,10 @@ void FishNetActorBase::deactivate()
     if (m_sprite) {
         m_sprite->setAnimationEndCallback(nullptr, nullptr);
     }
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    PlaySession* current = PlaySession::current();
+    PlayerActorBase* player = current ? current->getMainPlayer() : nullptr;
     GameSetting* settings = GameSetting::sharedGameSetting();
-    if (player->getSpendCount() >= settings->getDifficultySpendThreshold()) {
+    if (player && player->getSpendCount() >= settings->getDifficultySpendThreshold()) {
         PlaySession* session = player->getPlaySession();
         bool normalGame = session && session->getSceneKind() == PlaySession::kGameScene;
         settings->updateDifficultyFactor(normalGame ? session->getStageCoinMultiplier() : 1);

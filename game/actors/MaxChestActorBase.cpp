@@ -27,9 +27,11 @@
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
 #include "game/GameRandom.h"
+#include "game/PlaySession.h"
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/actors/RewardEffectSheets.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/ports/AdsPort.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/ui/DigitCellSizes.h"
 
@@ -293,7 +295,7 @@ void MaxChestActorBase::showReward()
     // credited and the round closed at once.
     bool flying = false;
     if (m_rewardName == "Exp") {
-        PlaySessionServices::shared().logAdEvent(4);
+        AdsPort::shared().logAdEvent(4);
         if (CCSprite* icon = layer ? rewardSprite("EXP.png") : nullptr) {
             icon->setPosition(offsetFrom(at, byDevice(CCPoint(2, 100), CCPoint(5, 200))));
             layer->addChild(icon);
@@ -326,7 +328,7 @@ void MaxChestActorBase::showReward()
             setAmountLabel(label);
         }
     } else if (m_rewardName == "Gold") {
-        PlaySessionServices::shared().logAdEvent(3);
+        AdsPort::shared().logAdEvent(3);
         PlaySessionServices::shared().showPrizeNumber(
             m_rewardAmount, offsetFrom(at, byDevice(CCPoint(2, 40), CCPoint(5, 80))));
         startCoinPlan();
@@ -336,7 +338,7 @@ void MaxChestActorBase::showReward()
         const char* iconName = laser ? "button_prop_Laser.png" : "actor_bullet2_06.png";
         CCPoint place = laser ? byDevice(CCPoint(370, 50), CCPoint(780, 100))
                               : byDevice(CCPoint(355, 50), CCPoint(735, 27));
-        PlaySessionServices::shared().logAdEvent(laser ? 5 : 6);
+        AdsPort::shared().logAdEvent(laser ? 5 : 6);
         if (laser) {
             PlaySessionServices::shared().playSoundEffect("bgm_ach.ogg");
         }
@@ -381,8 +383,9 @@ void MaxChestActorBase::flyToPlace(CCSprite* flyer, const CCPoint& target, CCNod
 
 void MaxChestActorBase::startCoinPlan()
 {
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    if (player->money() > player->getHighestMoney()) {
+    PlaySession* session = PlaySession::current();
+    PlayerActorBase* player = session ? session->getMainPlayer() : nullptr;
+    if (player && player->money() > player->getHighestMoney()) {
         player->setHighestMoney(player->money());
     }
     AnalyticsPort::shared().addAnalyticsCoinsEarned(m_rewardAmount);
@@ -440,8 +443,9 @@ void MaxChestActorBase::spawnPayoutCoin(CCDictionary* plan, bool last)
     }
     const int perPoint = plan->valueForKey("perPoint")->intValue();
     coin->setCoinValue(perPoint);
-    const int multiplier = std::max(1, PlaySessionServices::shared().stageCoinMultiplier());
-    PlaySessionServices::shared().addCatchCoins(perPoint / multiplier);
+    if (PlaySession* session = PlaySession::current()) {
+        session->addCatchCoins(perPoint / std::max(1, session->getStageCoinMultiplier()));
+    }
     coin->setPosition(CCPointFromString(plan->valueForKey("position")->getCString()));
     coin->setTrail(trail);
     coin->activate();
@@ -489,6 +493,8 @@ void MaxChestActorBase::payReward()
         return;
     }
     m_rewardPending = false;
+    // A prize once shown is the main player's even when it lands after the
+    // play session has gone (the scene pays the flights out as it ends).
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     if (m_rewardName == "Gold") {
         player->changeCoins(PlayerActorBase::CoinSource::Chest, m_rewardAmount);

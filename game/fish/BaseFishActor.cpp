@@ -13,10 +13,11 @@
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/PlaySession.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/fish/FishServices.h"
-#include "game/player/PlayerActor.h"
+#include "game/player/PlayerActorBase.h"
 #include "game/weapons/BulletActor.h"
 
 using namespace engine2d;
@@ -204,8 +205,9 @@ bool BaseFishActor::hitByBullet(BaseActorBase* actor)
 void BaseFishActor::creditBulletCatch(int seat, bool chestAndLevel, bool experience)
 {
     const char* name = definitionName().c_str();
-    if (seat == kMainSeat) {
-        PlayerActorBase* player = PlayerActor::sharedPlayerActor();
+    PlaySession* session = PlaySession::current();
+    if (session && seat == kMainSeat) {
+        PlayerActorBase* player = session->getMainPlayer();
         if (chestAndLevel && m_chestFish) {
             showChestBurst();
         }
@@ -218,9 +220,8 @@ void BaseFishActor::creditBulletCatch(int seat, bool chestAndLevel, bool experie
             noteSharkCatch(player);
         }
         player->addCatchedFish(name);
-    } else if (seat == 0 || seat == 1) {
-        PlayerActorBase* player
-            = seat == 1 ? PlayerActor::sharedFightPlayer2() : PlayerActor::sharedFightPlayer1();
+    } else if (session && (seat == 0 || seat == 1)) {
+        PlayerActorBase* player = session->getSeatPlayer(seat);
         player->addCatchScore(m_score, 1, experience ? 1 : 0, 0);
         player->countCatchedFish(name);
     }
@@ -253,9 +254,11 @@ bool BaseFishActor::hitByActor(bool flag, BaseActorBase* actor)
             return false;
         }
         die(m_ownerSeat);
-        PlayerActorBase* player = PlayerActor::sharedPlayerActor();
-        player->addExperience(m_score);
-        player->countCatchedFish(definitionName().c_str());
+        if (PlaySession* session = PlaySession::current()) {
+            PlayerActorBase* player = session->getMainPlayer();
+            player->addExperience(m_score);
+            player->countCatchedFish(definitionName().c_str());
+        }
         return true;
     }
     return false;
@@ -282,7 +285,7 @@ void BaseFishActor::onDeathAnimationEnd() { awardCatch(true); }
 
 void BaseFishActor::awardCatch(bool showEffects)
 {
-    PlaySessionServices& session = PlaySessionServices::shared();
+    PlaySession* session = PlaySession::current();
     showScorePopupHere();
     QNScene* scene = getScene() ? getScene() : getCurrentScene();
     const int points = m_sprite ? m_sprite->framePointCount() : 0;
@@ -298,7 +301,7 @@ void BaseFishActor::awardCatch(bool showEffects)
             const float reach = ccpLength(m_sprite->framePoint(i));
             const CCPoint at(getPosition().x + reach * std::cos(r), getPosition().y + reach * std::sin(r));
             CCParticleSystemQuad* trail = CCParticleSystemQuad::particleWithFile(
-                session.resolveResourceName("goldlizi.plist").c_str());
+                PlaySessionServices::shared().resolveResourceName("goldlizi.plist").c_str());
             coin->setCoinValue(m_score / points);
             coin->setPosition(at);
             coin->setTrail(trail);
@@ -315,8 +318,8 @@ void BaseFishActor::awardCatch(bool showEffects)
         if (m_ownerSeat == 0 || m_ownerSeat == 1) {
             FishServices::shared().addFightPlayerCoins(m_ownerSeat, m_score);
         }
-    } else if (session.showsGameScene()) {
-        session.addCatchCoins(m_score);
+    } else if (session && session->isShown()) {
+        session->addCatchCoins(m_score);
     }
     if (showEffects) {
         playCatchEffect();

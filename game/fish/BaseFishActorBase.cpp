@@ -27,10 +27,11 @@
 #include "framework/QNScene.h"
 #include "framework/sprites/QNSprite.h"
 #include "game/GameRandom.h"
+#include "game/PlaySession.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/FishServices.h"
 #include "game/player/MoneyBands.h"
-#include "game/player/PlayerActor.h"
+#include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/ui/DigitCellSizes.h"
@@ -147,8 +148,9 @@ void BaseFishActorBase::setFormationInfo(CCObject* info) { setRetained(m_formati
 
 bool BaseFishActorBase::inTrackMode()
 {
-    PlayerActorBase* player = PlayerActor::sharedPlayerActor();
-    return player->isFormationPhase() && player->isNewPathMode();
+    PlaySession* session = PlaySession::current();
+    PlayerActorBase* player = session ? session->getMainPlayer() : nullptr;
+    return player && player->isFormationPhase() && player->isNewPathMode();
 }
 
 CCNode* BaseFishActorBase::effectLayer()
@@ -330,8 +332,12 @@ void BaseFishActorBase::setupEntryFromSide()
 
 int BaseFishActorBase::catchChance(FishNetActorBase* net)
 {
+    PlaySession* session = PlaySession::current();
+    if (!session) {
+        return 0;
+    }
     GameSettingBase* g = GameSetting::sharedGameSetting();
-    PlayerActorBase* player = PlayerActor::sharedPlayerActor();
+    PlayerActorBase* player = session->getMainPlayer();
     int base = entryAt(g->fishBaseValue, m_kindIndex, 0, "the catch base values");
     if (m_chestFish) {
         base = static_cast<int>(base * m_chestCatchFactor);
@@ -347,7 +353,7 @@ int BaseFishActorBase::catchChance(FishNetActorBase* net)
     m = m * entryAt(g->kindPercent, m_kindIndex, 0, "the kind factors") / 100;
     m = m * entryAt(parts, m_hitPart, 0, "the part factors of the kind") / 100;
     const int money = player->money().intValue();
-    if (PlaySessionServices::shared().stageCoinMultiplier() == kDoubleCoinStage) {
+    if (session->getStageCoinMultiplier() == kDoubleCoinStage) {
         const std::vector<int> stage
             = entryAt(g->levelKindPercent, c, std::vector<int>(), "the stage factors");
         m = m * entryAt(stage, m_kindIndex, 0, "the stage factors of the column") / 100;
@@ -383,8 +389,9 @@ void BaseFishActorBase::capture(FishNetActorBase* net)
     setAnimationIndex(kDeathAnimation);
     m_ownerSeat = net->getSeat();
     const char* name = definitionName().c_str();
-    if (m_ownerSeat == kMainSeat) {
-        PlayerActorBase* player = PlayerActor::sharedPlayerActor();
+    PlaySession* session = PlaySession::current();
+    if (session && m_ownerSeat == kMainSeat) {
+        PlayerActorBase* player = session->getMainPlayer();
         if (player->getTutorialPlayed()) {
             if (m_chestFish) {
                 showChestBurst();
@@ -398,9 +405,8 @@ void BaseFishActorBase::capture(FishNetActorBase* net)
             noteSharkCatch(player);
             player->addCatchedFish(name);
         }
-    } else if (m_ownerSeat == kFightSeatOne || m_ownerSeat == kFightSeatTwo) {
-        PlayerActorBase* player = m_ownerSeat == kFightSeatTwo ? PlayerActor::sharedFightPlayer2()
-                                                               : PlayerActor::sharedFightPlayer1();
+    } else if (session && (m_ownerSeat == kFightSeatOne || m_ownerSeat == kFightSeatTwo)) {
+        PlayerActorBase* player = session->getSeatPlayer(m_ownerSeat);
         player->addCatchScore(m_score, 1, 1, 0);
         player->countCatchedFish(name);
     }
@@ -486,7 +492,8 @@ void BaseFishActorBase::playCatchEffect()
     const bool sound = services().gameControllerMark() != 3;
     const CCPoint at = getPosition();
     if (m_score >= 80) {
-        if (PlaySessionServices::shared().showsGameScene()) {
+        PlaySession* session = PlaySession::current();
+        if (session && session->isShown()) {
             services().showBigCatchBanner(at);
         }
         return;
@@ -505,8 +512,9 @@ void BaseFishActorBase::showScorePopup(const CCPoint& at)
     if (m_score < 1 || !layer) {
         return;
     }
+    PlaySession* session = PlaySession::current();
     char text[24];
-    std::snprintf(text, sizeof text, "%d", m_score * PlaySessionServices::shared().stageCoinMultiplier());
+    std::snprintf(text, sizeof text, "%d", m_score * (session ? session->getStageCoinMultiplier() : 1));
     const std::string digits = PlaySessionServices::shared().resolveResourceName("prizenum.png");
     CCLabelAtlas* label = CCLabelAtlas::labelWithString(
         text, digits.c_str(), prizeNumberCharWidth(), prizeNumberCharHeight(), '0');

@@ -18,7 +18,7 @@
 #include "game/fish/ScreenWaveData.h"
 #include "game/fish/ShipPerWaveData.h"
 #include "game/fish/TrackDataReader.h"
-#include "game/player/PlayerActor.h"
+#include "game/player/PlayerActorBase.h"
 
 using namespace engine2d;
 using namespace TrackDataReader;
@@ -129,7 +129,9 @@ void FishFactoryManager::updatePhase(float dt)
     m_elapsed = 0.0f;
     m_phaseRunning = false;
     m_phaseEnded = true;
-    PlayerActor::sharedPlayerActor()->setFormationPhase(false);
+    if (PlaySession* session = PlaySession::current()) {
+        session->getMainPlayer()->setFormationPhase(false);
+    }
     // Every fish leaves play through its own deactivation, which takes it
     // off the scene and gives it back to its pool. A fish still in its death
     // animation has been caught: it ends that death at once, so that its

@@ -18,7 +18,7 @@
 #include "game/GameRandom.h"
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/TrackDataReader.h"
-#include "game/player/PlayerActor.h"
+#include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
 
 using namespace engine2d;
@@ -190,7 +190,8 @@ void FishGroup::createCentredGroup(int track) { placeCentred(track); }
 
 int FishGroup::createRandomCentredGroup()
 {
-    if (PlayerActor::sharedPlayerActor()->isNewPathMode()) {
+    PlaySession* session = PlaySession::current();
+    if (session && session->getMainPlayer()->isNewPathMode()) {
         return 0;
     }
     const int track = GameRandom::next() % 4 + 11;

@@ -8,7 +8,8 @@
 #include "engine2d/platform/Report.h"
 #include "engine2d/support/user_default/CCUserDefault.h"
 #include "game/GameRandom.h"
-#include "game/player/PlayerActor.h"
+#include "game/PlaySession.h"
+#include "game/player/PlayerActorBase.h"
 #include "game/ports/OnlinePort.h"
 #include "game/settings/GameSetting.h"
 
@@ -399,7 +400,8 @@ std::vector<std::size_t> FishNetCollideHandler::judgeCatchFishes(
     if (static_cast<float>(draw) <= odds.kengdie * 10000.0f) {
         return caught;
     }
-    float consumed = static_cast<float>(PlayerActor::sharedPlayerActor()->getTotalConsume());
+    PlaySession* session = PlaySession::current();
+    float consumed = session ? static_cast<float>(session->getMainPlayer()->getTotalConsume()) : 0.0f;
     float swing = sinf(odds.parOmiga * consumed / divisor);
     float ratio = (odds.huibaobi + odds.parA * swing) / (1.0f - odds.kengdie);
     float budget = ratio * static_cast<float>(netLevel);

@@ -8,6 +8,7 @@
 #include "game/ports/HudPort.h"
 #include "game/ports/OnlinePort.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/weapons/EquippedShell.h"
 
 #include <cstdlib>
 
@@ -145,7 +146,7 @@ void PlayerActorBase::nextCannon()
 {
     releaseFreeCannon(m_cannonLevel);
     m_cannonLevel = m_cannonLevel >= 7 ? 1 : m_cannonLevel + 1;
-    if (!HudPort::shared().useEquippedShell(HudPort::shared().sharedShellType(), false)) {
+    if (!useEquippedShell(sharedShellType(), false)) {
         applyFreeCannon();
     }
 }

@@ -1,5 +1,7 @@
 // What the game asks of the ad libraries (sdk/ads through the shell): the
-// fixed banner. Without them no ad is shown.
+// fixed banner, and the events they count (3 gold, 4 experience, 5 laser
+// and 6 confusion shells from a chest). Without them no ad is shown and
+// nothing is counted.
 #pragma once
 
 #include "game/ports/Port.h"
@@ -7,4 +9,5 @@
 class AdsPort : public Port<AdsPort> {
 public:
     virtual void requestFixedAdWithDelay(float /*seconds*/) { }
+    virtual void logAdEvent(int /*type*/) { }
 };

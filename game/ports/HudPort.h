@@ -1,10 +1,10 @@
 // What the game asks of its HUD (the score bar, the backpack bar with the
 // shell and laser buttons, the free-cannon button, the prompts over play and
 // the music panel of the pause and options screens), which the screens above
-// the game provide. Without them nothing is shown and no special shell is
-// equipped.
+// the game provide. Without them nothing is shown.
 #pragma once
 
+#include "engine2d/cocoa/CCGeometry.h"
 #include "game/ports/Port.h"
 
 class HudPort : public Port<HudPort> {
@@ -14,10 +14,9 @@ public:
     virtual void refreshShellButtons() { }
     virtual void refreshWeaponTypeSwitch() { }
     virtual void showJackpotBubble(int /*amount*/) { }
-    // The equipped special shell kind (0 none, 1 toxic fog, 2 strengthen).
-    virtual int sharedShellType() { return 0; }
-    // Nonzero when a special shell of the kind is available (consume false).
-    virtual int useEquippedShell(int /*kind*/, bool /*consume*/) { return 0; }
+    // Where the special-shell tips rise from: the score bar's mask, in the
+    // scene's coordinates.
+    virtual engine2d::CCPoint shellTipOrigin() { return engine2d::CCPointZero; }
     // The free-cannon button for a cannon level, and its removal.
     virtual void showFreeWeapon(int /*cannonLevel*/) { }
     virtual void hideFreeWeapon() { }

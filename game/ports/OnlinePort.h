@@ -1,5 +1,6 @@
 // What the game asks of the online services (online/): the game server's
-// catch odds, the free cannons it grants and the daily reward. Every request runs off the main
+// catch odds, the free cannons it grants, the daily reward and the remote
+// game configuration. Every request runs off the main
 // thread and answers on it, in a later frame; a frame never waits on the
 // network. Without online services nothing is requested, no free cannon is
 // granted and the game plays on its built-in values.
@@ -52,4 +53,8 @@ public:
 
     // A daily-reward board when a reward is due (autoreleased), or null.
     virtual engine2d::CCNode* createRewardLayerIfDue() { return nullptr; }
+
+    // Asks for the server's game configuration, which the reply writes into
+    // the game settings' remote values.
+    virtual void requestGameConfig() { }
 };

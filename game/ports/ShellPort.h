@@ -1,8 +1,8 @@
 // What the game asks of the application shell (shell/): the game
 // controller's shown scene, the application's version, language and texts,
-// and its alerts. Without the shell no scene is shown, the version is empty,
-// the language is the platform's, a text is its own key and alerts are not
-// shown.
+// its alerts and its store. Without the shell no scene is shown, the version
+// is empty, the language is the platform's, a text is its own key, alerts
+// are not shown and nothing can be bought.
 #pragma once
 
 #include "engine2d/platform/CCApplication.h"
@@ -29,6 +29,14 @@ public:
     virtual void showAlert(
         const std::string& /*title*/, const std::string& /*message*/, const std::string& /*button*/)
     {
+    }
+    // Hands a product to the store's purchase step, which reports the result
+    // to the game later; false when the purchase cannot start. Without the
+    // shell's store it is refused with the store's error alert.
+    virtual bool requestPurchase(const std::string& /*productId*/)
+    {
+        showAlert(getLocalizedString("IAPTITLE"), getLocalizedString("IAPERROR"), getLocalizedString("OK"));
+        return false;
     }
     // A stage has started: the shell's tap bookkeeping starts afresh.
     virtual void refreshTapPoints() { }

@@ -27,7 +27,7 @@
 #include "game/fish/FishGroup.h"
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/player/MoneyBands.h"
-#include "game/player/PlayerActorBase.h"
+#include "game/player/PlayerActor.h"
 #include "game/ports/AccountPort.h"
 #include "game/ports/AdsPort.h"
 #include "game/ports/AnalyticsPort.h"
@@ -472,6 +472,19 @@ void GameSceneBase::addCatchCoins(int coins)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     player->changeCoins(PlayerActorBase::CoinSource::Catch, static_cast<long long>(coins) * m_coinMultiplier);
+}
+
+PlayerActorBase* GameSceneBase::getMainPlayer() { return PlayerActor::sharedPlayerActor(); }
+
+PlayerActorBase* GameSceneBase::getSeatPlayer(int seat)
+{
+    if (seat == 0) {
+        return PlayerActor::sharedFightPlayer1();
+    }
+    if (seat == 1) {
+        return PlayerActor::sharedFightPlayer2();
+    }
+    return getMainPlayer();
 }
 
 void GameSceneBase::warmUpBulletPool()

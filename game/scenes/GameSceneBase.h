@@ -92,7 +92,11 @@ public:
     }
 
     // Credits catch coins times the coin multiplier to the main player.
-    void addCatchCoins(int coins);
+    void addCatchCoins(int coins) override;
+    // The players are the player record's own: one main player for every
+    // scene, and the two seats of the two-player scene.
+    PlayerActorBase* getMainPlayer() override;
+    PlayerActorBase* getSeatPlayer(int seat) override;
     // Every actor of the play groups stops and goes back to its pool.
     void removeAllActors();
     // Leaving the scene: the actors, pools, layers and timers go.
@@ -110,7 +114,7 @@ public:
     engine2d::CCArray* liveBullets();
     engine2d::CCArray* liveNets();
 
-    engine2d::CCLayer* getHudLayer() const { return m_hudLayer; }
+    engine2d::CCLayer* getHudLayer() const override { return m_hudLayer; }
     engine2d::CCLayer* getEffectLayer() const { return m_effectLayer; }
     engine2d::CCLayer* getLowerHudLayer() const override { return m_lowerHudLayer; }
     engine2d::CCLayer* getHudSubLayer() const { return m_hudSubLayer; }
@@ -137,6 +141,7 @@ public:
     bool isFormation() const { return m_formation; }
     void setFormation(bool formation) { m_formation = formation; }
     bool isTutorial() const { return m_tutorial; }
+    bool isTutorialRunning() const override { return m_tutorial; }
     void setTutorial(bool tutorial) { m_tutorial = tutorial; }
     float getFireCooldown() const { return m_fireCooldown; }
     void setFireCooldown(float seconds) { m_fireCooldown = seconds; }

@@ -6,14 +6,14 @@
 #include "game/fish/FishGroup.h"
 #include "game/scenes/GameCtrlBase.h"
 #include "game/scenes/GameSceneBase.h"
+#include "game/weapons/CCannonBuff.h"
 #include "game/weapons/CreateGameObject.h"
 
 using namespace engine2d;
 
 namespace {
 
-// The poison net opens as a level-1 net and catches as the strongest one.
-constexpr int kPoisonNetOpeningLevel = 1;
+// A poisoned fish's net catches as the strongest cannon's.
 constexpr int kPoisonNetLevel = 7;
 
 } // namespace
@@ -44,24 +44,7 @@ CCNode* GameSceneFishServices::createNetParticle(FishNetActorBase* net)
 
 FishNetActorBase* GameSceneFishServices::spawnPoisonNet(const CCPoint& at)
 {
-    CreateGameObject* factory = CreateGameObject::sharedCreateGameObject();
-    FishNetActorBase* net = factory->createFishNet(at, kPoisonNetOpeningLevel, 0, 4, false, true);
-    GameSceneBase* scene = GameSceneBase::sharedGameScene();
-    if (!net || !scene) {
-        return net;
-    }
-    net->activate();
-    net->setLevel(kPoisonNetLevel);
-    net->setNetKind(FishNetActorBase::kPoisonNet);
-    if (CCParticleSystem* particle = factory->createNetParticle(net)) {
-        net->setParticle(particle);
-        particle->setPosition(at);
-        if (scene->getLowerHudLayer()) {
-            scene->getLowerHudLayer()->addChild(particle, CreateGameObject::kNetParticleZ);
-        }
-    }
-    scene->addObject(net);
-    return net;
+    return CCannonBuff::spawnPoisonNet(at, kPoisonNetLevel);
 }
 
 void GameSceneFishServices::fishLeftPlay(BaseFishActorBase* fish) { FishGroup::fishLeftPlay(fish); }

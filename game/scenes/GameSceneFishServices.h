@@ -13,7 +13,7 @@ public:
     FishNetActorBase* createFishNet(
         const engine2d::CCPoint& at, int level, int shellKind, int seat, int visible, int active) override;
     engine2d::CCNode* createNetParticle(FishNetActorBase* net) override;
-    // An invisible net that catches again after every loop, in the scene.
+    // The special shells' poison net, catching at level 7.
     FishNetActorBase* spawnPoisonNet(const engine2d::CCPoint& at) override;
     // The fish groups stop counting the fish (the golden group's count).
     void fishLeftPlay(BaseFishActorBase* fish) override;

@@ -9,6 +9,7 @@
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/Report.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/ports/OnlinePort.h"
 #include "game/settings/CSVFile.h"
 #include "game/settings/SceneSettingDataModel.h"
 #include "game/settings/StageTables.h"
@@ -102,7 +103,7 @@ void loadTable(engine2d::CCArray*& rows, const std::string& fileName, Columns co
 } // namespace
 
 GameSettingBase::GameSettingBase()
-    : chestRewardTable(GameSettingServices::loadChestFishNum())
+    : chestRewardTable(ChestRewardReader::shared().loadChestFishNum())
 {
 }
 
@@ -206,4 +207,4 @@ void GameSettingBase::loadIncentiveTable()
         kIncentiveColumns);
 }
 
-void GameSettingBase::requestRemoteConfig() { GameSettingServices::requestGameConfig(); }
+void GameSettingBase::requestRemoteConfig() { OnlinePort::shared().requestGameConfig(); }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/settings/GameSettingServices.h"
+#include "game/settings/ChestRewardReader.h"
 
 namespace engine2d {
 class CCArray;

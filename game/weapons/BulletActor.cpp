@@ -88,8 +88,10 @@ void BulletActor::deactivate()
         PlaySessionServices::shared().playShellBurst(m_shellKind, getPosition(), m_level);
     }
     removeParticle();
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    player->setSpendCount(player->getSpendCount() + m_level);
+    if (PlaySession* session = PlaySession::current()) {
+        PlayerActorBase* player = session->getMainPlayer();
+        player->setSpendCount(player->getSpendCount() + m_level);
+    }
     BaseActor::deactivate();
 }
 

@@ -5,6 +5,7 @@
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "game/PlaySession.h"
 #include "game/player/PlayerActorBase.h"
 
 #include <cstdio>
@@ -12,6 +13,14 @@
 using namespace engine2d;
 
 namespace {
+
+// The main player plays with the cannon switched in.
+void setPlayerCannonLevel(int level)
+{
+    if (PlaySession* session = PlaySession::current()) {
+        session->getMainPlayer()->setCannonLevel(level);
+    }
+}
 
 void keep(CCMenuItem*& slot, CCMenuItem* button)
 {
@@ -73,7 +82,7 @@ bool WeaponCannonBase::initWithLevel(int level, const CCPoint& position, int /*s
         return false;
     }
     minus->setScaleX(-1);
-    bool twoPlayers = PlayerActorBase::sharedPlayerActor()->getGameMode() == 3;
+    bool twoPlayers = isTwoPlayerMode();
     if (isPad()) {
         minus->setPosition(twoPlayers ? CCPoint(54, 38) : CCPoint(50, 55));
         plus->setPosition(twoPlayers ? CCPoint(186, 38) : CCPoint(190, 55));
@@ -90,16 +99,22 @@ bool WeaponCannonBase::initWithLevel(int level, const CCPoint& position, int /*s
     return true;
 }
 
+bool WeaponCannonBase::isTwoPlayerMode()
+{
+    PlaySession* session = PlaySession::current();
+    return session && session->getMainPlayer()->getGameMode() == 3;
+}
+
 void WeaponCannonBase::switchIn()
 {
-    PlayerActorBase::sharedPlayerActor()->setCannonLevel(getLevel());
+    setPlayerCannonLevel(getLevel());
     WeaponBase::switchIn();
     setButtonsEnabled(true);
 }
 
 void WeaponCannonBase::switchInFromBelow(float duration)
 {
-    PlayerActorBase::sharedPlayerActor()->setCannonLevel(getLevel());
+    setPlayerCannonLevel(getLevel());
     WeaponBase::switchInFromBelow(duration);
 }
 

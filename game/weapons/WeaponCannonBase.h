@@ -36,6 +36,10 @@ public:
     // frames or button images are missing.
     bool initWithLevel(int level, const engine2d::CCPoint& position, int seat);
 
+protected:
+    // The main player plays the two-player scene (game mode 3).
+    static bool isTwoPlayerMode();
+
 private:
     engine2d::CCMenuItem* m_minusButton = nullptr; // retained
     engine2d::CCMenuItem* m_plusButton = nullptr; // retained

@@ -16,11 +16,11 @@
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
 #include "game/PlaySession.h"
-#include "game/player/PlayerActor.h"
-#include "game/ports/HudPort.h"
+#include "game/player/PlayerActorBase.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/CreateGameObject.h"
+#include "game/weapons/EquippedShell.h"
 #include "game/weapons/WeaponNotification.h"
 
 #include <cmath>
@@ -60,13 +60,8 @@ bool WeaponCannonExtBase::initWithLevel(int level, const CCPoint& position, int 
 
 PlayerActorBase* WeaponCannonExtBase::seatPlayer()
 {
-    if (m_seat == 0) {
-        return PlayerActor::sharedFightPlayer1();
-    }
-    if (m_seat == 1) {
-        return PlayerActor::sharedFightPlayer2();
-    }
-    return PlayerActor::sharedPlayerActor();
+    PlaySession* session = PlaySession::current();
+    return session ? session->getSeatPlayer(m_seat) : nullptr;
 }
 
 void WeaponCannonExtBase::aimAt(const CCPoint& target)
@@ -82,7 +77,11 @@ void WeaponCannonExtBase::aimAt(const CCPoint& target)
     setAimPoint(target);
 }
 
-void WeaponCannonExtBase::fire(const CCPoint& target)
+void WeaponCannonExtBase::fire(const CCPoint& target) { shoot(target, false, kMainSeat); }
+
+void WeaponCannonExtBase::fireFromSeat(const CCPoint& target, int seat) { shoot(target, true, seat); }
+
+void WeaponCannonExtBase::shoot(const CCPoint& target, bool fromSeat, int seat)
 {
     aimAt(target);
     CCSprite* sprite = getSprite();
@@ -97,7 +96,7 @@ void WeaponCannonExtBase::fire(const CCPoint& target)
     }
 
     int level = getLevel();
-    const char* className = level == 10 ? "BulletActor10" : "BulletActor";
+    const char* className = level == 10 && !fromSeat ? "BulletActor10" : "BulletActor";
     auto* bullet = dynamic_cast<BulletActor*>(takeActorFromPool(className));
     if (!bullet) {
         return;
@@ -106,12 +105,22 @@ void WeaponCannonExtBase::fire(const CCPoint& target)
     bullet->activate();
     bullet->loadLevelSettings();
     bullet->setGroup(BulletActor::kGroup);
-    int shell = HudPort::shared().useEquippedShell(HudPort::shared().sharedShellType(), true);
+    if (fromSeat) {
+        bullet->setFireStamp(getLastFireTime());
+    }
+    int shell = useEquippedShell(sharedShellType(), true);
     bullet->setShellKind(shell);
+    if (fromSeat) {
+        bullet->setSeat(seat);
+    }
 
     CCPoint from = sprite->getParent()->convertToWorldSpace(sprite->getPosition());
     CCPoint direction = ccpNormalize(CCPoint(target.x - from.x, target.y - from.y));
     float angle = std::atan2(direction.x, direction.y);
+    // A seat's trail starts where the bullet is before it is placed; the
+    // bullet's own update carries it along from the first frame.
+    CCParticleSystem* trail
+        = fromSeat ? CreateGameObject::sharedCreateGameObject()->createBulletParticle(bullet) : nullptr;
     bullet->setDirection(direction);
     bullet->setPosition(from);
     bullet->setTarget(target);
@@ -119,27 +128,43 @@ void WeaponCannonExtBase::fire(const CCPoint& target)
     if (level >= 0 && static_cast<std::size_t>(level) < speeds.size()) {
         bullet->setSpeed(static_cast<float>(speeds[level]));
     }
-    int animation = shell == BulletActor::kConfusionShell ? 24
+    int animation = fromSeat                              ? level + 6
+        : shell == BulletActor::kConfusionShell           ? 24
         : shell == BulletActor::kEnhancedShell            ? 22
         : level == 10                                     ? 1
                                                           : level + 6;
     bullet->setAnimationIndex(animation);
     bullet->setZ(kBulletZ);
-    // Plus the node's own rotation, which is 0 for the main player's cannon.
-    sprite->setRotation(degrees(angle) + getRotation());
+    // The two-player seats' cannons are turned by their node; the main
+    // player's node has no rotation.
+    sprite->setRotation(degrees(angle) + (fromSeat ? -getRotation() : getRotation()));
 
-    CCParticleSystem* trail = CreateGameObject::sharedCreateGameObject()->createBulletParticle(bullet);
+    if (!fromSeat) {
+        trail = CreateGameObject::sharedCreateGameObject()->createBulletParticle(bullet);
+        if (trail) {
+            trail->setPosition(CCPoint(getPosition().x + direction.x * muzzleDistance,
+                getPosition().y + direction.y * muzzleDistance));
+        }
+    }
     bullet->setParticle(trail);
     PlaySession* session = PlaySession::current();
     if (trail && session && session->getLowerHudLayer()) {
-        trail->setPosition(CCPoint(
-            getPosition().x + direction.x * muzzleDistance, getPosition().y + direction.y * muzzleDistance));
         session->getLowerHudLayer()->addChild(trail, kTrailZ);
     }
     if (QNScene* scene = frameworkScene()) {
         scene->addObject(bullet);
     }
-    PlayerActor::sharedPlayerActor()->payForShot(bullet->getLevel());
+    // A seat's shot is charged to the first two-player seat for seat 0 and
+    // to the second for seats 1 to 3.
+    int payingSeat = kMainSeat;
+    if (fromSeat && seat == 0) {
+        payingSeat = 0;
+    } else if (fromSeat && seat >= 1 && seat <= 3) {
+        payingSeat = 1;
+    }
+    if (session) {
+        session->getSeatPlayer(payingSeat)->payForShot(bullet->getLevel());
+    }
     PlaySessionServices::shared().playSoundEffect("bgm_fire.aif");
 }
 
@@ -165,11 +190,14 @@ void WeaponCannonExtBase::onLevelButton(CCObject* sender)
     if (sparkle && (m_seat == 0 || m_seat == 1) && getMuzzleNode()) {
         sparkle->setPosition(getSprite()->convertToWorldSpace(getMuzzleNode()->getPosition()));
     }
-    if (sparkle && PlayerActor::sharedPlayerActor()->getGameMode() != 3) {
+    if (sparkle && !isTwoPlayerMode()) {
         sparkle->setPosition(getMuzzlePoint());
     }
     bool plus = button->getTag() == kPlusTag;
     playLevelChangeEffect(plus ? "Effect_plus_" : "Effect_minus_", plus);
+    if (!player) {
+        return;
+    }
     if (plus) {
         player->nextCannon();
     } else {
@@ -203,7 +231,7 @@ void WeaponCannonExtBase::playLevelChangeEffect(const char* prefix, bool plus)
         = CCSprite::spriteWithSpriteFrame(static_cast<CCSpriteFrame*>(animationFrames->objectAtIndex(0)));
     root->addChild(effect, kLevelEffectTag, kLevelEffectTag);
     CCPoint at = getPosition();
-    if (PlayerActor::sharedPlayerActor()->getGameMode() == 3) {
+    if (isTwoPlayerMode()) {
         float a = m_seat == 1 ? 1.0f : -1.0f;
         effect->setRotation(a * -90);
         effect->setPosition(CCPoint(at.x + 12 * a, at.y + (plus ? 87 * a : -47 * a)));

@@ -16,6 +16,10 @@ public:
     static constexpr int kLevelEffectTag = 1000;
 
     void fire(const engine2d::CCPoint& target) override;
+    // A two-player seat's shot: always a plain bullet with the cannon's
+    // last fire time, charged to the seat's player (0 the first, 1 to 3 the
+    // second, 4 the main player).
+    void fireFromSeat(const engine2d::CCPoint& target, int seat) override;
     void aimAt(const engine2d::CCPoint& target) override;
     void onLevelButton(engine2d::CCObject* sender) override;
 
@@ -27,6 +31,9 @@ public:
     void playLevelChangeEffect(const char* prefix, bool plus);
 
 private:
+    // The main player's shot, or a seat's.
+    void shoot(const engine2d::CCPoint& target, bool fromSeat, int seat);
+    // The player at the cannon's seat; null between play sessions.
     PlayerActorBase* seatPlayer();
     void removeLevelEffect(engine2d::CCNode* node);
 
@@ -49,3 +56,4 @@ using WeaponCannon4 = WeaponCannon<4>;
 using WeaponCannon5 = WeaponCannon<5>;
 using WeaponCannon6 = WeaponCannon<6>;
 using WeaponCannon7 = WeaponCannon<7>;
+using WeaponCannon10 = WeaponCannon<10>;

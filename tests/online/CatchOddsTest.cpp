@@ -185,7 +185,8 @@ TEST_F(CatchOddsTest, CatchDecisionTable)
     };
     Handler handler;
     // Made before the draws are scripted: the player draws as it is built.
-    PlayerActor* player = PlayerActor::sharedPlayerActor();
+    // The swing follows what the play session's main player has consumed.
+    PlayerActorBase* player = playingPlayer();
     GameRandom::setSource(scriptedCatchDraw);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,8 @@
 // A play world for the game's actors: the framework world of the framework
 // tests with a scene installed in a game controller, the main player in a
-// fresh home, the actor classes registered, and a fake play session that
-// records what the actors ask of it.
+// fresh home, the actor classes registered, and a fake play session (the
+// current one, seating the shared players) that records what the actors ask
+// of it, of the framework's hooks and of the ad libraries.
 #pragma once
 
 #include <string>
@@ -11,18 +12,22 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/platform/UserDefaults.h"
 #include "framework/PlaySessionServices.h"
+#include "tests/game/StandInPlaySession.h"
 #include "game/actors/ActorBaseClasses.h"
 #include "game/player/CorrinDBManager.h"
-#include "game/player/PlayerActorBase.h"
+#include "game/player/PlayerActor.h"
 #include "game/player/PlayerEntity_Wrapper.h"
+#include "game/ports/AdsPort.h"
 #include "tests/framework/FrameworkFixture.h"
 
 namespace velorin_test {
 
-class FakePlaySession : public PlaySessionServices {
+// It plays in no scene of the tests, so that what asks for the session of a
+// scene finds none.
+class FakePlaySession : public StandInPlaySession, public PlaySessionServices, public AdsPort {
 public:
-    bool showsGameScene() override { return gameScene; }
-    int stageCoinMultiplier() override { return multiplier; }
+    bool isShown() override { return gameScene; }
+    int getStageCoinMultiplier() const override { return multiplier; }
     engine2d::CCNode* chestGameLayer() override { return layer; }
     void addCatchCoins(int coins) override { catchCoins.push_back(coins); }
     void spawnBigChests() override { ++bigChestLayouts; }
@@ -51,6 +56,7 @@ protected:
     {
         FrameworkTest::SetUp();
         PlaySessionServices::install(&session);
+        AdsPort::install(&session);
         registerActorBaseClasses();
         // Every actor sheet is the fixture's plain sheet image.
         for (const char* sheet : { "SmallItem.png", "Item-GoldStar.png", "Item-Chest.png" }) {
@@ -68,6 +74,7 @@ protected:
     void TearDown() override
     {
         PlaySessionServices::install(nullptr);
+        AdsPort::install(nullptr);
         PlayerEntity_Wrapper::purgeSharedPlayerEntity();
         PlayerActorBase::purgeSharedPlayers();
         CorrinDBManager::purgeSharedManager();

@@ -44,8 +44,6 @@ public:
     void setGemNumber(int n) override { gemsShown.push_back(n); }
     void refreshShellButtons() override { ++shellRefreshes; }
     void showJackpotBubble(int amount) override { jackpots.push_back(amount); }
-    int sharedShellType() override { return shellType; }
-    int useEquippedShell(int kind, bool consume) override { return !consume && kind != 0 && shellAvailable; }
     bool isUsingFreeWeapon() override { return usingFree; }
     void setUsingFreeWeapon(bool on) override { usingFree = on; }
     bool hasFreeWeapon(int level) override { return freeUses.count(level) && freeUses[level] > 0; }
@@ -65,8 +63,8 @@ public:
 
     PlaySession* shown = nullptr;
     std::vector<int> laserShown, gemsShown, jackpots, freeShown, coinsReported;
-    int shellRefreshes = 0, shellType = 0, freeUsesTaken = 0, freeHidden = 0;
-    bool shellAvailable = false, usingFree = false;
+    int shellRefreshes = 0, freeUsesTaken = 0, freeHidden = 0;
+    bool usingFree = false;
     std::map<int, int> freeUses;
     std::string version = "1.0";
     std::vector<std::string> alerts;

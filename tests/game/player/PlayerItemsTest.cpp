@@ -1,3 +1,4 @@
+#include "game/weapons/EquippedShell.h"
 #include "tests/game/player/PlayerFixture.h"
 
 using namespace velorin_test;
@@ -91,14 +92,15 @@ TEST_F(PlayerItems, FreeCannonsFollowTheCycleUnlessAShellIsEquipped)
     EXPECT_FALSE(services.usingFree);
     EXPECT_EQ(services.freeHidden, 1);
 
-    services.shellType = 2;
-    services.shellAvailable = true;
+    player->setStrengthenNum(1);
+    sharedShellType() = 2;
     player->setCannonLevel(2);
     player->nextCannon();
     EXPECT_FALSE(services.usingFree) << "an equipped strengthen shell keeps the free cannon off";
     player->setCannonLevel(4);
     player->previousCannon();
     EXPECT_TRUE(services.usingFree) << "cycling back does not look at the shell";
+    sharedShellType() = 0;
 }
 
 TEST_F(PlayerItems, CatchTalliesAndRanking)

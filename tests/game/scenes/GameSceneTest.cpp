@@ -9,7 +9,7 @@
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
-#include "framework/PlaySessionServices.h"
+#include "game/PlaySession.h"
 #include "framework/pools/ActorPools.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActorBase.h"
@@ -287,20 +287,21 @@ TEST_F(GameSceneTest, CatchCoinsAreCreditedTimesTheMultiplier)
     player->money().setInt(100);
     player->setCreditedCoins(7);
     player->setHighestMoney(110);
-    // The actors credit through the play session the scene installed.
-    PlaySessionServices::shared().addCatchCoins(5);
+    // The actors credit through the current play session, the scene.
+    PlaySession::current()->addCatchCoins(5);
     EXPECT_EQ(player->money().intValue(), 115);
     EXPECT_EQ(player->getCreditedCoins(), 22);
     EXPECT_EQ(player->getHighestMoney(), 115);
-    EXPECT_EQ(PlaySessionServices::shared().stageCoinMultiplier(), 3);
-    EXPECT_TRUE(PlaySessionServices::shared().showsGameScene());
+    EXPECT_EQ(PlaySession::current()->getStageCoinMultiplier(), 3);
+    EXPECT_TRUE(PlaySession::current()->isShown());
 
     player->money().setInt(0);
     scene->addCatchCoins(2);
     EXPECT_EQ(player->money().intValue(), 6);
     EXPECT_EQ(player->getHighestMoney(), 115) << "only a new high is kept";
     leave(scene);
-    EXPECT_FALSE(PlaySessionServices::shared().showsGameScene());
+    PlaySession* after = PlaySession::current();
+    EXPECT_FALSE(after && after->isShown());
 }
 
 // "oddNumber" of a stage's settings becomes its coin multiplier only where
@@ -343,7 +344,9 @@ TEST_F(GameSceneTest, TheSharedSceneGoesWithTheSceneItNames)
     EXPECT_EQ(player->getGameMode(), 0);
     // Late callbacks find no scene and credit nothing.
     player->money().setInt(10);
-    PlaySessionServices::shared().addCatchCoins(5);
+    if (PlaySession* late = PlaySession::current()) {
+        late->addCatchCoins(5);
+    }
     EXPECT_EQ(player->money().intValue(), 10);
 }
 

@@ -4,7 +4,7 @@
 #include "audio/platform/CDAudioManager.h"
 #include "engine2d/platform/MainThreadQueue.h"
 #include "engine2d/platform/UserDefaults.h"
-#include "game/PlaySession.h"
+#include "tests/game/StandInPlaySession.h"
 #include "game/ports/HudPort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GamePreferenceBaseObjc.h"
@@ -28,15 +28,8 @@ using engine2d::audio::CDAudioManager;
 namespace {
 
 // Stands for the game scene being shown: only its stage is asked.
-struct ShownScene : PlaySession {
-    QNScene* sessionScene() override { return nullptr; }
-    int getSceneKind() override { return kGameScene; }
+struct ShownScene : velorin_test::StandInPlaySession {
     int getStage() const override { return stage; }
-    int getStageCoinMultiplier() const override { return 1; }
-    bool isPaused() const override { return false; }
-    engine2d::CCLayer* getLowerHudLayer() const override { return nullptr; }
-    void shakeForStorm() override { }
-    void playGetAchievement(int) override { }
 
     int stage = 0;
 };

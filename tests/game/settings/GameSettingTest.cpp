@@ -3,6 +3,7 @@
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/CCFileUtils.h"
+#include "game/ports/OnlinePort.h"
 #include "tests/support/EngineObjectTest.h"
 #include "tests/support/TempBundle.h"
 
@@ -35,15 +36,20 @@ protected:
     velorin_test::TempBundle bundle;
 };
 
-int g_requests = 0;
+// The fish world's reader, with one chest fish, and the online services,
+// counting the configuration requests.
+struct FakeProviders : ChestRewardReader, OnlinePort {
+    ChestRewardTable loadChestFishNum() override
+    {
+        ChestFishEntry entry;
+        entry.maximum = 40;
+        entry.rewards.push_back({ 50, 100, 10, "gold" });
+        return { entry };
+    }
+    void requestGameConfig() override { ++requests; }
 
-ChestRewardTable oneChestFish()
-{
-    ChestFishEntry entry;
-    entry.maximum = 40;
-    entry.rewards.push_back({ 50, 100, 10, "gold" });
-    return { entry };
-}
+    int requests = 0;
+};
 
 } // namespace
 
@@ -107,10 +113,9 @@ TEST_F(GameSettingTest, TheListsComeFromTheBundleAndTheHooksAreUsed)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>"
         "<dict><key>name</key><string>First</string></dict>"
         "<dict><key>name</key><string>Second</string></dict></array></plist>");
-    GameSettingServices::ChestRewardLoader previousLoader
-        = GameSettingServices::setChestRewardLoader(oneChestFish);
-    GameSettingServices::RemoteConfigRequest previousRequest
-        = GameSettingServices::setRemoteConfigRequest([] { ++g_requests; });
+    FakeProviders providers;
+    ChestRewardReader::install(&providers);
+    OnlinePort::install(&providers);
     {
         GameSetting setting;
         ASSERT_NE(setting.achievementTable, nullptr);
@@ -120,12 +125,12 @@ TEST_F(GameSettingTest, TheListsComeFromTheBundleAndTheHooksAreUsed)
         ASSERT_EQ(setting.chestRewardTable.size(), 1u);
         EXPECT_EQ(setting.chestRewardTable[0].rewards[0].type, "gold");
 
-        g_requests = 0;
+        providers.requests = 0;
         setting.requestRemoteConfig();
-        EXPECT_EQ(g_requests, 1);
+        EXPECT_EQ(providers.requests, 1);
     }
-    GameSettingServices::setChestRewardLoader(previousLoader);
-    GameSettingServices::setRemoteConfigRequest(previousRequest);
+    ChestRewardReader::install(nullptr);
+    OnlinePort::install(nullptr);
 }
 
 TEST_F(GameSettingTest, StageTablesReplaceTheirEntriesWhole)

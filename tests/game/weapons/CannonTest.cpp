@@ -8,8 +8,9 @@
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "game/player/PlayerActor.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/ports/HudPort.h"
+#include "game/weapons/EquippedShell.h"
 #include "game/weapons/WeaponCannonExtBase.h"
 #include "game/weapons/WeaponNotification.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -57,7 +58,6 @@ protected:
             cannon->release();
         }
         player->setPlaySession(nullptr);
-        HudPort::install(nullptr);
         WeaponTest::TearDown();
     }
 
@@ -143,16 +143,6 @@ TEST_F(CannonTest, EachShotCostsTheLevelTimesTheStageMultiplier)
 }
 
 // The equipped shell is used up by the shot and picks the bullet's look.
-struct ShellServices : HudPort {
-    int sharedShellType() override { return kind; }
-    int useEquippedShell(int shell, bool consume) override
-    {
-        used += consume;
-        return shell;
-    }
-    int kind = 0, used = 0;
-};
-
 TEST_F(CannonTest, TheEquippedShellSetsTheBulletsKindAndAnimation)
 {
     struct Case {
@@ -163,11 +153,11 @@ TEST_F(CannonTest, TheEquippedShellSetsTheBulletsKindAndAnimation)
         { 7, 1, 24 },
         { 10, 2, 22 },
     };
-    ShellServices shells;
-    HudPort::install(&shells);
+    player->setToxicFogNum(5);
+    player->setStrengthenNum(5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level * 10 + c.shell);
-        shells.kind = c.shell;
+        sharedShellType() = c.shell;
         WeaponCannonExtBase* weapon = cannon(c.level);
         ASSERT_NE(weapon, nullptr);
         weapon->fire(CCPoint(100, 300));
@@ -176,7 +166,47 @@ TEST_F(CannonTest, TheEquippedShellSetsTheBulletsKindAndAnimation)
         EXPECT_EQ(bullet->getShellKind(), c.shell);
         EXPECT_EQ(bullet->getAnimationIndex(), c.animation);
     }
-    EXPECT_EQ(shells.used, 4);
+    sharedShellType() = 0;
+    EXPECT_EQ(player->toxicFogShells().intValue(), 4);
+    EXPECT_EQ(player->strengthenShells().intValue(), 4);
+}
+
+TEST_F(CannonTest, ASeatsShotIsAPlainBulletChargedToTheSeatsPlayer)
+{
+    struct Case {
+        int seat;
+        PlayerActorBase* payer;
+    } cases[] = {
+        { 0, PlayerActor::sharedFightPlayer1() },
+        { 1, PlayerActor::sharedFightPlayer2() },
+        { 3, PlayerActor::sharedFightPlayer2() },
+        { 4, player },
+    };
+    const std::vector<PlayerActorBase*> players
+        = { player, PlayerActor::sharedFightPlayer1(), PlayerActor::sharedFightPlayer2() };
+    player->setStrengthenNum(static_cast<int>(std::size(cases)));
+    sharedShellType() = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seat);
+        for (PlayerActorBase* each : players) {
+            each->money().setInt(1000);
+        }
+        WeaponCannonExtBase* weapon = cannon(10);
+        ASSERT_NE(weapon, nullptr);
+        weapon->setLastFireTime(12.5);
+        weapon->fireFromSeat(CCPoint(240, 300), c.seat);
+        auto* bullet = dynamic_cast<BulletActor*>(scene->objectsInGroup(BulletActor::kGroup)->lastObject());
+        ASSERT_NE(bullet, nullptr);
+        EXPECT_EQ(bullet->definitionName(), "BulletActor");
+        EXPECT_EQ(bullet->getSeat(), c.seat);
+        EXPECT_EQ(bullet->getFireStamp(), 12.5);
+        EXPECT_EQ(bullet->getShellKind(), 2);
+        EXPECT_EQ(bullet->getAnimationIndex(), 16) << "the level's own look, whatever the shell";
+        for (PlayerActorBase* each : players) {
+            EXPECT_EQ(each->money().intValue(), each == c.payer ? 990 : 1000);
+        }
+    }
+    sharedShellType() = 0;
 }
 
 TEST_F(CannonTest, LevelButtonsCycleThroughTheLevels)

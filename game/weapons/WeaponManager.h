@@ -1,0 +1,60 @@
+// The main game's weapon manager: it changes cannons (the current one
+// scales out, the new one scales in), brings up a special weapon (the
+// laser, level 8, or the lightning storm, level 9) while the cannon in use
+// waits hidden below, and brings that same cannon back when the special
+// weapon is used up. The weapons' notifications drive each step.
+//
+// A change to level 1 or 10 is taken even while a switch runs: it replaces
+// the new weapon still waiting hidden, and the weapon already on its way
+// out does not leave twice.
+#pragma once
+
+#include "game/weapons/WeaponManagerBase.h"
+
+class WeaponManager : public WeaponManagerBase {
+public:
+    // Builds the special weapon of a kind (8 the laser, 9 the storm) set up
+    // at the position, autoreleased and not yet placed, or returns null.
+    using SpecialWeaponBuilder = WeaponBase* (*)(int kind, const engine2d::CCPoint& position);
+
+    // The special weapons' own code installs their builder; null (the
+    // start) refuses every switch to a special weapon.
+    static void setSpecialWeaponBuilder(SpecialWeaponBuilder builder);
+
+    // An autoreleased manager with its level-1 cannon placed, or null.
+    static WeaponManager* create(const engine2d::CCPoint& position, float angle, PlaySession* scene);
+
+    bool init(const engine2d::CCPoint& position, float angle, PlaySession* scene) override;
+    // Levels 1 to 7 and 10; 2 to 7 only while no switch runs.
+    void changeCannon(int level) override;
+    // Kind 8 or 9, while no switch runs and no special weapon is up.
+    void switchToSpecialWeapon(int kind) override;
+    void setLevelButtonsEnabled(bool enabled) override;
+    void setWeaponVisible(bool visible) override;
+    // Fires only a ready weapon, and stamps the shot with the frame clock.
+    void fire(const engine2d::CCPoint& point) override;
+    int getCannonLevel() override;
+    void onWeaponSwitchedIn() override;
+    void onWeaponSwitchedOut() override;
+    void retireSpecialWeapon() override;
+    void requestCannonLevel(int level) override;
+
+    // Drops every weapon and puts up a fresh level-1 cannon, ready.
+    virtual void resetWeapon();
+    // A ready weapon fires for the seat; one still switching only aims.
+    virtual void fireFromSeat(const engine2d::CCPoint& point, int seat);
+
+    void weaponSwitchedIn(WeaponBase* weapon) override;
+    void weaponSwitchedOut(WeaponBase* weapon) override;
+    void specialWeaponFinished(WeaponBase* weapon) override;
+    void cannonLevelRequested(int level) override;
+
+private:
+    // A cannon of the level placed in the HUD layer, or null (reported).
+    WeaponBase* buildCannon(int level);
+    // At the manager's position and angle, told to the manager, in the
+    // HUD layer.
+    void place(WeaponBase* weapon);
+    // A weapon that will not be shown again leaves its layer.
+    static void discard(WeaponBase* weapon);
+};
