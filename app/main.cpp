@@ -22,15 +22,13 @@
 #include "game/GameRandom.h"
 #include "game/PlaySession.h"
 #include "game/GameStateSummary.h"
-#include "game/fish/FishClasses.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/scenes/GameBackgroundLayer.h"
+#include "game/scenes/GameBackgroundLayerBase.h"
+#include "game/scenes/GameCtrl.h"
 #include "game/scenes/GameScene.h"
-#include "game/scenes/StageTracks.h"
 #include "game/ports/OnlinePort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
-#include "game/ui/ScoreBarLayer.h"
 #include "online/OnlineServices.h"
 
 #include <cerrno>
@@ -180,9 +178,8 @@ public:
 };
 
 // The application object until the game's own application class takes over:
-// it starts the frame loop on an empty scene, or on a stage's game scene
-// with its score bar when one is asked for, and hears the window's
-// life-cycle events.
+// it installs the game controller and starts it, or has it start the stage
+// asked for, and hears the window's life-cycle events.
 class VelorinApplication : public CCApplication, public ApplicationEvents {
 public:
     explicit VelorinApplication(int stage)
@@ -205,8 +202,12 @@ public:
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
         director->enableRetinaDisplay(true);
         director->setAnimationInterval(1.0 / 60);
-        if (m_stage == 0 || !playStage()) {
-            director->runWithScene(CCScene::create());
+        auto* game = new GameCtrl();
+        QNGameController::setSharedGame(game);
+        if (m_stage > 0) {
+            game->startGame(m_stage);
+        } else {
+            game->run();
         }
         return true;
     }
@@ -220,9 +221,9 @@ public:
         QNGameController* game = QNGameController::sharedGame();
         if (auto* scene = dynamic_cast<GameSceneBase*>(game->getScene())) {
             CCNode* root = scene->getCCScene();
-            if (auto* background = root
-                    ? dynamic_cast<GameBackgroundLayerBase*>(root->getChildByTag(kBackgroundTag))
-                    : nullptr) {
+            if (auto* background = root ? dynamic_cast<GameBackgroundLayerBase*>(
+                                       root->getChildByTag(GameCtrlBase::kBackgroundTag))
+                                        : nullptr) {
                 background->removeAndPurge(true);
             }
             scene->cleanupScene();
@@ -231,7 +232,14 @@ public:
         QNGameController::setSharedGame(nullptr);
     }
 
-    void applicationDidEnterBackground() override { CCDirector::sharedDirector()->stopAnimation(); }
+    void applicationDidEnterBackground() override
+    {
+        CCDirector::sharedDirector()->stopAnimation();
+        if (GameCtrlBase* game = GameCtrlBase::sharedGameCtrl()) {
+            game->onEnterBackground();
+            game->removeModalPanel();
+        }
+    }
     void applicationWillEnterForeground() override { CCDirector::sharedDirector()->startAnimation(); }
 
     void applicationWillResignActive() override { CCDirector::sharedDirector()->pause(); }
@@ -239,42 +247,6 @@ public:
     void applicationWillTerminate() override { }
 
 private:
-    // The stage backdrop in the scene's root node, under everything else,
-    // where the scene's UI manager will put it once there is one.
-    static constexpr int kBackgroundZ = -1;
-    static constexpr int kBackgroundTag = 127;
-
-    // The game scene of the stage as the game controller's scene, in play.
-    bool playStage()
-    {
-        registerFishClasses();
-        auto* scene = new GameScene();
-        if (!scene->initWithStage("Scene_Main", m_stage)) {
-            report("stage %d could not be set up; the run goes on without it", m_stage);
-            scene->release();
-            return false;
-        }
-        loadStageTracks(m_stage);
-        if (GameBackgroundLayer* background = GameBackgroundLayer::create(m_stage)) {
-            scene->getCCScene()->addChild(background, kBackgroundZ, kBackgroundTag);
-        }
-        // The score bar under the HUD, before the scene's entry places its
-        // buttons on it.
-        ScoreBarLayer::registerClasses();
-        if (ScoreBarLayer* bar = ScoreBarLayer::createFromLayout()) {
-            bar->setGameScene(scene);
-            scene->setScoreBar(bar);
-            scene->getCCScene()->addChild(bar, GameSceneBase::kHudLayerZ);
-        }
-        auto* game = new QNGameController();
-        QNGameController::setSharedGame(game);
-        game->setScene(scene);
-        scene->release();
-        game->run();
-        scene->bindDefaultControl();
-        return true;
-    }
-
     int m_stage;
     OnlineServices m_online;
     HarnessShell m_shell;

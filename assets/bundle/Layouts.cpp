@@ -146,12 +146,17 @@ namespace {
     Layout loading(Builder& b)
     {
         // The bar and its caption are revealed by cutting their texture
-        // rectangles, so both are pictures of their own.
+        // rectangles, so both are pictures of their own, anchored at their
+        // left edge so that they grow from it.
+        const PlistValue leftMiddle = layoutPoint(0, 0.5);
         LayoutNode root = B::root("LoadingLayer");
         root.add(B::place(b.file("loading_bar_bg.png", 304, 24), Bottom, 0, 60));
-        root.add(B::member(B::place(b.file("loading_bar.png", 296, 16), Bottom, 0, 60), "progressBar"));
         root.add(B::member(
-            B::place(b.file("loading_text.png", 160, 30, "Loading..."), Bottom, 0, 96), "loadingText"));
+            B::place(b.file("loading_bar.png", 296, 16), Bottom, -148, 60).set("anchorPoint", leftMiddle),
+            "progressBar"));
+        root.add(B::member(B::place(b.file("loading_text.png", 160, 30, "Loading..."), Bottom, -80, 96)
+                               .set("anchorPoint", leftMiddle),
+            "loadingText"));
         return Layout(root);
     }
 

@@ -38,4 +38,6 @@ public:
         showAlert(getLocalizedString("IAPTITLE"), getLocalizedString("IAPERROR"), getLocalizedString("OK"));
         return false;
     }
+    // A stage has started: the shell's tap bookkeeping starts afresh.
+    virtual void refreshTapPoints() { }
 };

@@ -4,6 +4,7 @@
 #include "engine2d/particle_nodes/CCParticleSystem.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/FishGroup.h"
+#include "game/scenes/GameCtrlBase.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/weapons/CCannonBuff.h"
 #include "game/weapons/CreateGameObject.h"
@@ -47,3 +48,9 @@ FishNetActorBase* GameSceneFishServices::spawnPoisonNet(const CCPoint& at)
 }
 
 void GameSceneFishServices::fishLeftPlay(BaseFishActorBase* fish) { FishGroup::fishLeftPlay(fish); }
+
+int GameSceneFishServices::gameControllerMark()
+{
+    GameCtrlBase* game = GameCtrlBase::sharedGameCtrl();
+    return game ? game->getPlayState() : GameCtrlBase::kInMenu;
+}

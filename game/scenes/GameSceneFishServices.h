@@ -17,4 +17,6 @@ public:
     FishNetActorBase* spawnPoisonNet(const engine2d::CCPoint& at) override;
     // The fish groups stop counting the fish (the golden group's count).
     void fishLeftPlay(BaseFishActorBase* fish) override;
+    // The game controller's play state.
+    int gameControllerMark() override;
 };

@@ -1,7 +1,7 @@
 // The fish tracks of a stage: the track files the road into a stage loads
 // into the fish groups' track dictionary. The loading scene's track step is
 // `addTrackFile`; `loadStageTracks` loads a stage's whole list where a stage
-// is opened directly (the harness, the tests of play).
+// is opened directly (the tests and benchmarks of play).
 #pragma once
 
 #include <string>

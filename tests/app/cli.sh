@@ -107,7 +107,7 @@ muted)
   # No sound device (ALSA with no device configured): the sound libraries
   # print nothing of their own, and one line of the game's says it runs muted.
   : >"$work/alsa.conf"
-  ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH="$work/alsa.conf" expect 0 '^frames: 3$' --headless --frames 3 --stage 1
+  ALSOFT_DRIVERS=alsa ALSA_CONFIG_PATH="$work/alsa.conf" expect 0 '^frames: 30$' --headless --frames 30 --stage 1
   [ "$(grep -c 'runs muted' "$work/err")" -eq 1 ] || fail "not one line saying the game runs muted"
   if grep -v '^velorin: ' "$work/err" | grep -q .; then fail "lines that are not the game's own"; fi
   ;;
@@ -137,6 +137,9 @@ stage)
   for value in 0 4 -1 x ''; do
     expect 2 "'$value' for --stage \(1, 2 or 3\)" --headless --frames 1 --stage "$value"
   done
+  # A stage is entered through the loading scene: a few frames in, no game
+  # scene is shown yet.
+  expect 0 '^state: scene=0 ' --headless --frames 5 --seed 5 --stage 1 --summary
   # Ten seconds of each stage from the start, in its game scene: the first
   # two waves have put fish on the field.
   for stage in 1 2 3; do
