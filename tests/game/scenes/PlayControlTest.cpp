@@ -7,6 +7,7 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCString.h"
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
@@ -38,12 +39,6 @@ public:
     std::vector<std::string> sounds;
 };
 
-// The shell shows the running game scene, so that affordability counts the
-// stage's multiplier.
-class SceneShell : public ShellPort {
-public:
-    PlaySession* shownPlaySession() override { return GameSceneBase::sharedGameScene(); }
-};
 
 class PlayControlTest : public velorin_test::SceneTest {
 protected:
@@ -103,7 +98,7 @@ protected:
 
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     SoundRecorder sounds;
-    SceneShell shell;
+    velorin_test::SceneShell shell;
 };
 
 TEST_F(PlayControlTest, AShotIsPaidForOrDropsToTheLevelTheCoinsCover)

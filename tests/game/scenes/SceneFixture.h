@@ -23,6 +23,7 @@
 #include "game/player/PlayerEntity_Wrapper.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/ports/OnlinePort.h"
+#include "game/ports/ShellPort.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneServices.h"
 #include "game/settings/GameSetting.h"
@@ -31,6 +32,13 @@
 #include "tests/framework/FrameworkFixture.h"
 
 namespace velorin_test {
+
+// The shell shows the running game scene, so that affordability counts the
+// stage's multiplier.
+class SceneShell : public ShellPort {
+public:
+    PlaySession* shownPlaySession() override { return GameSceneBase::sharedGameScene(); }
+};
 
 class RecordingAnalytics : public AnalyticsPort {
 public:

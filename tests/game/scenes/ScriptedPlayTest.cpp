@@ -19,12 +19,6 @@ namespace {
 
 using Source = PlayerActorBase::CoinSource;
 
-// The shell shows the running game scene (affordability counts its
-// multiplier).
-class SceneShell : public ShellPort {
-public:
-    PlaySession* shownPlaySession() override { return GameSceneBase::sharedGameScene(); }
-};
 
 class ScriptedPlayTest : public velorin_test::SceneTest {
 protected:
@@ -53,7 +47,7 @@ protected:
         return false;
     }
 
-    SceneShell shell;
+    velorin_test::SceneShell shell;
 };
 
 // A minute of stage 1, seeded, with a tap through the GL view on a fish

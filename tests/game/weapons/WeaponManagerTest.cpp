@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
