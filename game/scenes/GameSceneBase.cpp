@@ -945,7 +945,7 @@ void GameSceneBase::updateHud(float dt, const CCPoint&, const CCPoint&)
         m_moneyLowState = 1;
     } else if (m_moneyLowState == 1) {
         m_moneyLowState = 2;
-        PlaySessionServices::shared().logAdEvent(kMoneyBackAdEvent);
+        AdsPort::shared().logAdEvent(kMoneyBackAdEvent);
     }
     player->update(dt);
     if (!m_paused && !m_tutorial) {
