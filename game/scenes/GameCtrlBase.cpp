@@ -14,7 +14,6 @@
 #include "game/scenes/GameBackgroundLayer.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
-#include "game/settings/GamePreference.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/ScoreBarLayer.h"
 
@@ -249,11 +248,9 @@ void GameCtrlBase::run()
 
 void GameCtrlBase::onEnterBackground()
 {
-    if (getScene() && getScene()->getSceneKind() == GameSceneBase::kGameScene) {
-        GamePreference* preferences = GamePreference::sharedGamePreference();
-        preferences->load();
-        preferences->setHaveSaveData(true);
-        preferences->save();
+    if (auto* scene = dynamic_cast<GameSceneBase*>(getScene());
+        scene && scene->getSceneKind() == GameSceneBase::kGameScene) {
+        scene->reloadPreferences();
     }
 }
 
