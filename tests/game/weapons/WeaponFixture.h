@@ -15,6 +15,7 @@
 #include "game/weapons/WeaponActorClasses.h"
 #include "tests/framework/TestActors.h"
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/support/FrameSheet.h"
 
 namespace velorin_test {
 
@@ -59,6 +60,26 @@ protected:
     {
         settings->bulletRange = savedRanges;
         ActorTest::TearDown();
+    }
+
+    // The cannons' frames of every level (a body and a barrel each) in a
+    // sheet of the name, the level buttons' pictures, and the bullet pools a
+    // cannon takes from.
+    void prepareCannons(const std::string& sheet)
+    {
+        std::vector<std::string> frames;
+        for (int level : { 1, 2, 3, 4, 5, 6, 7, 10 }) {
+            frames.push_back("actor_cannon1_" + std::to_string(level) + "1.png");
+            frames.push_back("actor_cannon1_" + std::to_string(level) + "2.png");
+        }
+        std::string image = readFile(bundle.path() + "/sheet.png");
+        bundle.write(sheet + ".plist", frameSheet(frames));
+        bundle.write(sheet + ".png", image);
+        for (const char* picture : { "ui_button_63.png", "ui_button_65.png", "ui_button_66.png" }) {
+            bundle.write(picture, image);
+        }
+        createActorPool("BulletActor");
+        createActorPool("BulletActor10");
     }
 
     // A bullet of the class fired as a weapon fires it: level, activation,

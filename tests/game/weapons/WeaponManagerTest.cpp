@@ -64,19 +64,7 @@ protected:
     void SetUp() override
     {
         WeaponTest::SetUp();
-        std::vector<std::string> frames;
-        for (int level : { 1, 2, 3, 4, 5, 6, 7, 10 }) {
-            frames.push_back("actor_cannon1_" + std::to_string(level) + "1.png");
-            frames.push_back("actor_cannon1_" + std::to_string(level) + "2.png");
-        }
-        std::string image = readFile(bundle.path() + "/sheet.png");
-        bundle.write("cannon.plist", velorin_test::frameSheet(frames));
-        bundle.write("cannon.png", image);
-        for (const char* picture : { "ui_button_63.png", "ui_button_65.png", "ui_button_66.png" }) {
-            bundle.write(picture, image);
-        }
-        createActorPool("BulletActor");
-        createActorPool("BulletActor10");
+        prepareCannons("cannon");
         velorin_test::installServices(&services);
         WeaponManager::setSpecialWeaponBuilder(&StandInSpecial::build);
         session.hud = CCLayer::create();
