@@ -446,16 +446,11 @@ namespace {
         }
     }
 
-    // The bottom bar: a rope-edged plank with the counter's cells on the
-    // left and the cannon's seat in the middle.
+    // The bottom bar: a plank with the cannon's seat in the middle.
     void scoreBar(cairo_t* cr, double w, double h, const Look&)
     {
         cairo_rectangle(cr, 0, h * 0.25, w, h * 0.75);
         paint(cr, rgb(60, 90, 140), h * 0.25, h, 1.2);
-        for (int i = 0; i < 6; ++i) {
-            roundedRect(cr, w * 0.1 + i * 14, h * 0.38, 12, h * 0.5, 2);
-            paint(cr, palette::deep, h * 0.38, h * 0.88, 0.8);
-        }
         cairo_arc(cr, w / 2, h * 0.95, h * 0.85, M_PI, 2 * M_PI);
         cairo_close_path(cr);
         paint(cr, rgb(150, 160, 180), h * 0.1, h, 1.2);
@@ -768,10 +763,10 @@ namespace {
         { "ui_button_17", wordButton, "OK", kGreen },
         { "ui_button_18", wordButton, "Close", kRed },
         { "ui_button_music", iconButton, "", kPurple, Icon::Music },
-        { "ui_button_63", iconButton, "", kTeal, Icon::Camera },
-        { "ui_button_64", iconButton, "", kTeal, Icon::Camera },
-        { "ui_button_65", iconAlone, "", palette::gold, Icon::Star },
-        { "ui_button_66", iconAlone, "", palette::gold, Icon::Coin },
+        { "ui_button_63", iconButton, "", kTeal, Icon::Right },
+        { "ui_button_64", iconButton, "", kTeal, Icon::Right },
+        { "ui_button_65", iconAlone, "", palette::gold, Icon::Minus },
+        { "ui_button_66", iconAlone, "", palette::gold, Icon::Plus },
         { "ui_button_box03", iconButton, "", kOrange, Icon::Gift },
         { "ui_button_box04", iconButton, "", kTeal, Icon::Mail },
         { "ui_scorebar_bg", scoreBar },
@@ -790,8 +785,8 @@ namespace {
         { "button_jinzhi", forbidden },
         { "button_jiguang", iconWordButton, "Laser", kTeal, Icon::Laser },
         { "button_normal", iconWordButton, "Normal", kBlue, Icon::Shell },
-        { "button_other_001", iconButton, "", kPurple, Icon::Music },
-        { "button_other_002", iconButton, "", kPurple, Icon::Sound },
+        { "button_other_001", iconButton, "", kTeal, Icon::Camera },
+        { "button_other_002", iconButton, "", kTeal, Icon::Camera },
         { "button_other_022", bigSign, "¥", palette::gold },
         { "button_other_023", bigSign, "$", palette::gold },
         { "button_other_024", bigSign, "¥", palette::silver },

@@ -197,7 +197,7 @@ namespace {
             { "m_DiamondPoing", BottomLeft, 40, 100 },
             { "m_GemNumPoint", BottomLeft, 62, 100 },
             { "m_maskSpLabel", BottomLeft, 62, 70 },
-            { "m_BulletsPoint", Bottom, -120, 22 },
+            { "m_BulletsPoint", TopLeft, 8, -42 },
             { "m_DownTimePoint", Bottom, -120, 52 },
             { "m_TiShiPoint", Bottom, -200, 22 },
             { "m_ButtonItem", TopRight, -75, -25 },
