@@ -1,5 +1,7 @@
 #include "game/player/MoneyBands.h"
 
+#include "game/player/PlayerActorBase.h"
+
 int moneyBand(int coins)
 {
     if (coins < 0) {
@@ -31,4 +33,12 @@ int highestMoneyBand(int coins)
         return 4;
     }
     return moneyBand(coins);
+}
+
+std::map<std::string, std::string> playerBandParameters(const PlayerActorBase& player)
+{
+    return { { "playerLevel", std::to_string(player.getLevel()) },
+        { "playerCurMoney", std::to_string(moneyBand(player.money().intValue())) },
+        { "hightestPlayerMoney", std::to_string(highestMoneyBand(player.getHighestMoney())) },
+        { "playerGemNum", std::to_string(player.gems().intValue()) } };
 }

@@ -138,6 +138,7 @@ public:
     ScatterValue& laserCharge() { return m_laserCharge; }
     const ScatterValue& laserCharge() const { return m_laserCharge; }
     ScatterValue& gems() { return m_gems; }
+    const ScatterValue& gems() const { return m_gems; }
     ScatterValue& toxicFogShells() { return m_toxicFogShells; }
     ScatterValue& strengthenShells() { return m_strengthenShells; }
 

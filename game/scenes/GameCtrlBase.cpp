@@ -189,11 +189,7 @@ template <std::size_t N> void append(std::vector<ResourceEntry>& list, const Res
 // The player as the screen events report it.
 std::map<std::string, std::string> playerParameters()
 {
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    return { { "playerLevel", std::to_string(player->getLevel()) },
-        { "playerCurMoney", std::to_string(moneyBand(player->money().intValue())) },
-        { "hightestPlayerMoney", std::to_string(highestMoneyBand(player->getHighestMoney())) },
-        { "playerGemNum", std::to_string(player->gems().intValue()) } };
+    return playerBandParameters(*PlayerActorBase::sharedPlayerActor());
 }
 
 // The director shows the scene: the first one it runs, or in place of the

@@ -132,11 +132,7 @@ int storedSuperWeapons()
 // The four values the HUD's analytics events carry.
 std::map<std::string, std::string> playerBands()
 {
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    return { { "playerLevel", std::to_string(player->getLevel()) },
-        { "playerCurMoney", std::to_string(moneyBand(player->money().intValue())) },
-        { "hightestPlayerMoney", std::to_string(highestMoneyBand(player->getHighestMoney())) },
-        { "playerGemNum", std::to_string(player->gems().intValue()) } };
+    return playerBandParameters(*PlayerActorBase::sharedPlayerActor());
 }
 
 void playEffect(const char* file) { PlaySessionServices::shared().playSoundEffect(file); }
@@ -362,11 +358,9 @@ bool GameSceneBase::initWithStage(const std::string& definitionName, int stage)
     prepareBatchNodes();
 
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    AnalyticsPort::shared().logEvent("UserSelectStage",
-        { { "curStage", std::to_string(stage) }, { "playerLevel", std::to_string(player->getLevel()) },
-            { "playerCurMoney", std::to_string(moneyBand(player->money().intValue())) },
-            { "hightestPlayerMoney", std::to_string(highestMoneyBand(player->getHighestMoney())) },
-            { "playerGemNum", std::to_string(player->gems().intValue()) } });
+    std::map<std::string, std::string> selection = playerBandParameters(*player);
+    selection["curStage"] = std::to_string(stage);
+    AnalyticsPort::shared().logEvent("UserSelectStage", selection);
 
     m_noticeState = 0;
     setRetained(m_textureKeepAlive, CCArray::createWithCapacity(8));

@@ -183,13 +183,7 @@ void WeaponManager::switchToSpecialWeapon(int kind)
         current->switchOutDownward(kSpecialRiseSeconds);
         setSwitchingToSpecial(true);
     }
-    AnalyticsPort::shared().logEvent("ChangeToSuperWeapon",
-        {
-            { "playerLevel", std::to_string(p->getLevel()) },
-            { "playerCurMoney", std::to_string(moneyBand(p->money().intValue())) },
-            { "hightestPlayerMoney", std::to_string(highestMoneyBand(p->getHighestMoney())) },
-            { "playerGemNum", std::to_string(p->gems().intValue()) },
-        });
+    AnalyticsPort::shared().logEvent("ChangeToSuperWeapon", playerBandParameters(*p));
 }
 
 void WeaponManager::onWeaponSwitchedOut()
