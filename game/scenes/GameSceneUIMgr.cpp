@@ -1,0 +1,125 @@
+#include "game/scenes/GameSceneUIMgr.h"
+
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "game/scenes/GameBackgroundLayer.h"
+#include "game/scenes/GameSceneBase.h"
+#include "game/ui/ScoreBarLayer.h"
+#include "game/ui/TutorialConfirmLayer.h"
+
+using namespace engine2d;
+
+namespace {
+
+GameSceneUIMgr* g_sharedManager = nullptr;
+
+// Keeps the new object and lets go of the old one.
+template <typename T> void retainInto(T*& field, T* value)
+{
+    if (field == value) {
+        return;
+    }
+    if (value) {
+        value->retain();
+    }
+    if (field) {
+        field->release();
+    }
+    field = value;
+}
+
+} // namespace
+
+GameSceneUIMgr::GameSceneUIMgr(GameSceneBase* scene)
+    : m_scene(scene)
+{
+}
+
+GameSceneUIMgr::~GameSceneUIMgr()
+{
+    setScoreBar(nullptr);
+    setBackground(nullptr);
+}
+
+GameSceneUIMgr* GameSceneUIMgr::sharedGameSceneUIMgr()
+{
+    if (!g_sharedManager) {
+        g_sharedManager = new GameSceneUIMgr();
+    }
+    return g_sharedManager;
+}
+
+void GameSceneUIMgr::purgeSharedGameSceneUIMgr()
+{
+    if (g_sharedManager) {
+        g_sharedManager->release();
+        g_sharedManager = nullptr;
+    }
+}
+
+void GameSceneUIMgr::setScoreBar(ScoreBarLayer* bar) { retainInto(m_scoreBar, bar); }
+void GameSceneUIMgr::setBackground(GameBackgroundLayer* background) { retainInto(m_background, background); }
+void GameSceneUIMgr::forgetPanels() { }
+
+void GameSceneUIMgr::initWithStage(int stage) { m_stage = stage; }
+void GameSceneUIMgr::addBackgroundLayer() { }
+void GameSceneUIMgr::addTipLayer() { }
+void GameSceneUIMgr::addScoreBar() { }
+void GameSceneUIMgr::addUserInfo() { }
+void GameSceneUIMgr::addChestGameLayer() { }
+void GameSceneUIMgr::addDropItemLayer() { }
+void GameSceneUIMgr::addCompactUserInfo() { }
+void GameSceneUIMgr::showTip() { }
+void GameSceneUIMgr::updateTip() { }
+void GameSceneUIMgr::showTutorialBegin() { }
+void GameSceneUIMgr::showLevelUpPrompt(const CCPoint&, float, float) { }
+void GameSceneUIMgr::showEnterShopPrompt() { }
+void GameSceneUIMgr::showFullScreenTip() { }
+void GameSceneUIMgr::showCoinEffect(const CCPoint&, const CCPoint&) { }
+void GameSceneUIMgr::showBigCatchBanner(int) { }
+bool GameSceneUIMgr::showPauseMenu(const CCPoint&) { return false; }
+void GameSceneUIMgr::showBlurredBackground(const CCPoint&) { }
+void GameSceneUIMgr::takeSnapshot() { }
+void GameSceneUIMgr::showShareImage() { }
+void GameSceneUIMgr::closeNewStagePrompt2() { }
+void GameSceneUIMgr::closeNewStagePrompt3() { }
+void GameSceneUIMgr::showHelpAnimation() { }
+void GameSceneUIMgr::startTutorial() { }
+void GameSceneUIMgr::showTutorialSkipConfirm() { }
+void GameSceneUIMgr::cancelTutorialSkip() { }
+void GameSceneUIMgr::skipTutorial() { }
+void GameSceneUIMgr::enterShop() { }
+void GameSceneUIMgr::cancelEnterShop() { }
+void GameSceneUIMgr::onBigCatchBannerShown(CCNode*) { }
+void GameSceneUIMgr::removeHintNode(CCNode*) { }
+
+CCNode* GameSceneUIMgr::root() const { return m_scene ? m_scene->getCCScene() : nullptr; }
+CCNode* GameSceneUIMgr::mainLayer() const { return nullptr; }
+CCNode* GameSceneUIMgr::hudLayer() const { return m_scene ? m_scene->getHudLayer() : nullptr; }
+
+TutorialConfirmLayer* GameSceneUIMgr::openDialog(
+    const char*, const char*, SEL_CallFunc, const char*, SEL_CallFunc, CCObject*)
+{
+    return nullptr;
+}
+CCSprite* GameSceneUIMgr::makeBlurredBackground(const CCPoint&) { return nullptr; }
+bool GameSceneUIMgr::writeSnapshot() { return false; }
+
+// Slots.
+
+CPlayerBackpack* GameSceneUIMgr::buildBackpack() { return nullptr; }
+
+CWeaponTypeSwitchLayer* GameSceneUIMgr::buildWeaponTypeSwitch() { return nullptr; }
+
+ChestGameLayer* GameSceneUIMgr::buildChestGameLayer() { return nullptr; }
+
+PauseMenuLayerBase* GameSceneUIMgr::buildPauseMenu() { return nullptr; }
+
+OptionsLayerBase* GameSceneUIMgr::buildOptionsLayer() { return nullptr; }
+
+UserInfoLayerBase* GameSceneUIMgr::buildUserInfo() { return nullptr; }
+
+CompactUserInfo* GameSceneUIMgr::buildCompactUserInfo() { return nullptr; }
+
+GameSceneTipLayer* GameSceneUIMgr::buildTipLayer() { return nullptr; }
+
+AchievementShareLayer* GameSceneUIMgr::buildAchievementCard(int) { return nullptr; }
