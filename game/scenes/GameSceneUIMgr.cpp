@@ -106,20 +106,20 @@ bool GameSceneUIMgr::writeSnapshot() { return false; }
 
 // Slots.
 
-CPlayerBackpack* GameSceneUIMgr::buildBackpack() { return nullptr; }
+CCNode* GameSceneUIMgr::buildBackpack() { return nullptr; }
 
-CWeaponTypeSwitchLayer* GameSceneUIMgr::buildWeaponTypeSwitch() { return nullptr; }
+CCNode* GameSceneUIMgr::buildWeaponTypeSwitch() { return nullptr; }
 
-ChestGameLayer* GameSceneUIMgr::buildChestGameLayer() { return nullptr; }
+CCNode* GameSceneUIMgr::buildChestGameLayer() { return nullptr; }
 
-PauseMenuLayerBase* GameSceneUIMgr::buildPauseMenu() { return nullptr; }
+CCNode* GameSceneUIMgr::buildPauseMenu() { return nullptr; }
 
-OptionsLayerBase* GameSceneUIMgr::buildOptionsLayer() { return nullptr; }
+CCNode* GameSceneUIMgr::buildOptionsLayer() { return nullptr; }
 
-UserInfoLayerBase* GameSceneUIMgr::buildUserInfo() { return nullptr; }
+CCNode* GameSceneUIMgr::buildUserInfo() { return nullptr; }
 
-CompactUserInfo* GameSceneUIMgr::buildCompactUserInfo() { return nullptr; }
+CCNode* GameSceneUIMgr::buildCompactUserInfo() { return nullptr; }
 
-GameSceneTipLayer* GameSceneUIMgr::buildTipLayer() { return nullptr; }
+CCNode* GameSceneUIMgr::buildTipLayer() { return nullptr; }
 
-AchievementShareLayer* GameSceneUIMgr::buildAchievementCard(int) { return nullptr; }
+CCNode* GameSceneUIMgr::buildAchievementCard(int) { return nullptr; }

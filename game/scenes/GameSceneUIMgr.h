@@ -141,18 +141,20 @@ public:
     void onBigCatchBannerShown(engine2d::CCNode* node);
     void removeHintNode(engine2d::CCNode* node);
 
-    // Slots: the panels whose classes are built elsewhere. Each returns a
-    // new, autoreleased panel set up for this manager's scene, or null
-    // while its class is not in the game yet.
-    CPlayerBackpack* buildBackpack();
-    CWeaponTypeSwitchLayer* buildWeaponTypeSwitch();
-    ChestGameLayer* buildChestGameLayer();
-    PauseMenuLayerBase* buildPauseMenu();
-    OptionsLayerBase* buildOptionsLayer();
-    UserInfoLayerBase* buildUserInfo();
-    CompactUserInfo* buildCompactUserInfo();
-    GameSceneTipLayer* buildTipLayer();
-    AchievementShareLayer* buildAchievementCard(int index);
+    // Slots: the panels whose classes are built elsewhere. Each makes its
+    // panel (autoreleased, set up for this manager's scene), stores it in its
+    // typed field when the manager keeps one (named after the arrow), and
+    // returns it for the manager to place; null while its class is not in
+    // the game yet.
+    engine2d::CCNode* buildBackpack(); // CPlayerBackpack -> m_backpack
+    engine2d::CCNode* buildWeaponTypeSwitch(); // CWeaponTypeSwitchLayer
+    engine2d::CCNode* buildChestGameLayer(); // ChestGameLayer -> m_chestGameLayer
+    engine2d::CCNode* buildPauseMenu(); // PauseMenuLayerBase
+    engine2d::CCNode* buildOptionsLayer(); // OptionsLayerBase
+    engine2d::CCNode* buildUserInfo(); // UserInfoLayerBase -> m_userInfo
+    engine2d::CCNode* buildCompactUserInfo(); // CompactUserInfo -> m_compactUserInfo
+    engine2d::CCNode* buildTipLayer(); // GameSceneTipLayer -> m_tipLayer
+    engine2d::CCNode* buildAchievementCard(int index); // AchievementShareLayer
 
     // The kept panels.
     ChestGameLayer* getChestGameLayer() const { return m_chestGameLayer; }
