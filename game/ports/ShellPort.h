@@ -18,6 +18,7 @@ public:
     // is a game scene.
     virtual PlaySession* shownPlaySession() { return nullptr; }
     virtual std::string getBundleVersionString() { return ""; }
+    virtual int getBundleBuildNumber() { return 0; }
     // The application's cached language number: 0 other, 1 simplified
     // Chinese, 2 traditional Chinese, 3 Japanese.
     virtual int cachedLanguage()
