@@ -1205,7 +1205,7 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "texiao", 60, 60 },
         { "fb00", 40, 40 },
         { "hengzhuanbi", 24, 24 },
-        { "ui_touming_sp", 4, 4 },
+        { "ui_touming_sp", 1, 1 }, // a touch area scaled to its size by the code
         { "font", 160, 32 },
         { "ui_text_3", 150, 28 },
         { "ui_main_LV", 160, 40 },

@@ -23,6 +23,7 @@ class CCSprite;
 }
 
 class LogoWaveLayer;
+class MainMenuSceneBase;
 
 class StartMenuLayerBase : public engine2d::CObject {
 public:
@@ -161,12 +162,20 @@ public:
     static void removeMenuParticles();
     void showLotteryButton();
 
+    // The current scene when it is the main menu scene, else null.
+    static MainMenuSceneBase* currentMainMenuScene();
+    // A panel may open: no current scene, or one without an open panel.
+    static bool noPanelOpen();
+    // The panel protocol over the main menu scene: the scene's panel-open
+    // flag, the start menu (tag 1) hidden or shown, the sparkles' copy on
+    // the main layer and the dimmer. Closing does nothing to a scene that is
+    // not the current main menu scene.
+    static void openPanel(MainMenuSceneBase* scene);
+    static void closePanel();
+
     engine2d::CCNode* member(Member which) const { return m_members[which]; }
     engine2d::CCSprite* getPromotionPanel() const { return m_promotionPanel; }
     engine2d::CCMenuItem* getLotteryItem() const { return m_lotteryItem; }
-
-    // The share texts and the support address, from the settings.
-    static std::string weiboText(int index);
 
 private:
     template <int Which> static void storeMember(engine2d::CObject* owner, engine2d::CCNode* node);
