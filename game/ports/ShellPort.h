@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine2d/platform/CCApplication.h"
+#include "engine2d/platform/Report.h"
 #include "game/ports/Port.h"
 
 #include <string>
@@ -40,4 +41,11 @@ public:
     }
     // A stage has started: the shell's tap bookkeeping starts afresh.
     virtual void refreshTapPoints() { }
+    // The redeem offer and the account's recovery of saved data, which the
+    // shell's bridges handle; without them the request is only logged.
+    virtual void requestRedeem() { engine2d::report("the redeem offer is not available here"); }
+    virtual void userCenterRecoverUserData()
+    {
+        engine2d::report("the account's recovery of saved data is not available here");
+    }
 };
