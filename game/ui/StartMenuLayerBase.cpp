@@ -32,6 +32,8 @@
 #include "game/scenes/MainMenuSceneBase.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/HowToPlayLayer.h"
+#include "game/ui/OptionsLayerBase.h"
 #include "game/ui/PanelActions.h"
 #include "game/ui/ShellBridges.h"
 #include "game/ui/StageSelectLayer.h"
@@ -425,15 +427,38 @@ void StartMenuLayerBase::onHowToPlay()
         return;
     }
     sendAnalytics("Tap How to play button");
-    report("start menu: the how-to-play panel is still to come");
+    MainMenuSceneBase* scene = currentMainMenuScene();
+    if (!scene || !scene->getMainLayer()) {
+        return;
+    }
+    openPanel(scene);
+    playButtonSound();
+    HowToPlayLayer* help = HowToPlayLayer::create();
+    if (!help) {
+        closePanel();
+        return;
+    }
+    scene->getMainLayer()->addChild(help, kPanelZ);
+    help->show();
 }
 
 void StartMenuLayerBase::onSettings()
 {
-    if (!noPanelOpen()) {
+    MainMenuSceneBase* scene = currentMainMenuScene();
+    if (!noPanelOpen() || !scene || !scene->getMainLayer()) {
         return;
     }
-    report("start menu: the settings panel is still to come");
+    openPanel(scene);
+    playButtonSound();
+    OptionsLayerBase* options = OptionsLayerBase::createFromLayout();
+    if (!options) {
+        closePanel();
+        return;
+    }
+    const float height = visibleSize().height;
+    options->setPosition(CCPoint(0, height / 2 + options->getContentSize().height / 2));
+    scene->getMainLayer()->addChild(options, kPanelZ);
+    runDropInAction(options, CCPoint(0, isPad() ? 25 : 0), nullptr, false);
 }
 
 void StartMenuLayerBase::onAchievements()
