@@ -33,6 +33,8 @@ public:
 
     // The main player (seat 4), made on first use with its achievement timer.
     static PlayerActorBase* sharedPlayerActor();
+    // The main player when it has been made, else null (nothing is made).
+    static PlayerActorBase* existingPlayerActor();
     // Unschedules, releases and forgets every player singleton that exists.
     static void purgeSharedPlayers();
 

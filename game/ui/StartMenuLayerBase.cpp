@@ -84,7 +84,8 @@ StartMenuLayerBase::~StartMenuLayerBase()
     setWaveLayer(nullptr);
     removeAllChildrenWithCleanup(true);
     CCTextureCache::sharedTextureCache()->removeUnusedTextures();
-    if (PlayerActorBase* player = PlayerActorBase::sharedPlayerActor()) {
+    // The players may have been purged before the menu goes.
+    if (PlayerActorBase* player = PlayerActorBase::existingPlayerActor()) {
         player->setGameMode(0);
     }
 }
@@ -305,7 +306,16 @@ void StartMenuLayerBase::onMenuItemClicked(CCObject* sender)
     if (!m_menuEnabled || !node) {
         return;
     }
-    switch (node->getTag()) {
+    // Start and two-player let the main menu go; this layer stays to the
+    // end of the tap.
+    retain();
+    dispatch(node->getTag());
+    release();
+}
+
+void StartMenuLayerBase::dispatch(int tag)
+{
+    switch (tag) {
     case kStartTag:
         onStart();
         break;

@@ -179,6 +179,9 @@ public:
 
 private:
     template <int Which> static void storeMember(engine2d::CObject* owner, engine2d::CCNode* node);
+    // The button's operation, then the side menus fold (except for the
+    // toggles).
+    void dispatch(int tag);
     void addLotteryButton();
     void addVersionLabel();
     void runItemOpenAction(engine2d::CCNode* item, float delay);
