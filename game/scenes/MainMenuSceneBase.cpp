@@ -165,6 +165,8 @@ void MainMenuSceneBase::onSplashFaded()
 
 void MainMenuSceneBase::addStartMenu()
 {
+    // Call point: StartMenuLayerBase::createFromLayout, once its class is
+    // built; until then the layout reads as plain nodes.
     const std::string layout = resolved("GUI_GameStartMenuLayer.ccb");
     CCNode* menu = CCBReader::sharedReader()->nodeGraphFromFile(layout.c_str());
     if (!menu) {
@@ -382,6 +384,7 @@ void MainMenuSceneBase::onTouchBegan(const CCPoint& point)
     if (m_water) {
         m_water->touchAt(point);
     }
+    // Call point: the start menu's closeSideMenus, once its class is built.
 }
 
 void MainMenuSceneBase::onTouchMoved(const CCPoint& delta)
@@ -396,4 +399,7 @@ void MainMenuSceneBase::controlBegan(QNControl*, const CCPoint& point) { onTouch
 
 void MainMenuSceneBase::controlMoved(QNControl*, const CCPoint& movement) { onTouchMoved(movement); }
 
-void MainMenuSceneBase::showStageSelect() { }
+void MainMenuSceneBase::showStageSelect()
+{
+    // Call point: the start menu's onStageSelect, once its class is built.
+}
