@@ -82,7 +82,6 @@ StageSelectLayerBase::~StageSelectLayerBase()
         g_shared = nullptr;
     }
     setUnlockDialog(nullptr);
-    removeAllChildrenWithCleanup(true);
     CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(resolvedName(kTextFrames).c_str());
 }

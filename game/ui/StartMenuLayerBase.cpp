@@ -82,7 +82,6 @@ StartMenuLayerBase::StartMenuLayerBase()
 StartMenuLayerBase::~StartMenuLayerBase()
 {
     setWaveLayer(nullptr);
-    removeAllChildrenWithCleanup(true);
     CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     // The players may have been purged before the menu goes.
     if (PlayerActorBase* player = PlayerActorBase::existingPlayerActor()) {
