@@ -77,6 +77,8 @@ public:
     virtual engine2d::CCNode* getTipLayer() { return nullptr; }
     virtual void pauseGame() { }
     virtual void leaveToMainMenu() { }
+    // The notice board has closed.
+    virtual void onNoticeClosed() { }
 
 protected:
     // A new session becomes the current one.

@@ -7,6 +7,7 @@
 #include "engine2d/platform/Report.h"
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/ports/ShellPort.h"
+#include "online/GameNoticeRequest.h"
 
 #include <algorithm>
 
@@ -54,3 +55,5 @@ std::shared_ptr<engine2d::HttpTransfer> OnlineServices::downloadCatchOdds(
         done(&document);
     });
 }
+
+void OnlineServices::requestNotice() { GameNoticeRequest::sharedGameNoticeRequest().requestNotice(); }

@@ -1,6 +1,6 @@
 // The online services the game reaches through its online port, installed
 // at launch: the game server's catch-odds version query and the download of
-// the odds document.
+// the odds document, and the game server's notice.
 #pragma once
 
 #include "game/ports/OnlinePort.h"
@@ -10,4 +10,5 @@ public:
     std::unique_ptr<JSONLoaderCPP> requestCatchOddsVersion(JSONLoaderDelegateCPP& receiver) override;
     std::shared_ptr<engine2d::HttpTransfer> downloadCatchOdds(
         const std::string& url, CatchOddsDownloaded done) override;
+    void requestNotice() override;
 };

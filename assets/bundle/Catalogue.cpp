@@ -328,11 +328,17 @@ namespace {
         words(cr, l.text, w / 2, h / 2, w * 0.95, h * 0.85, l.colour);
     }
 
-    // A stage's panel on the stage map: its sea in a frame, the number below.
+    // A stage's panel on the stage map: a board that the frame, the title and
+    // the buttons go on; its "_bg" picture, in the frame, is the stage's sea
+    // with the number below.
     void stagePanel(cairo_t* cr, double w, double h, const Look& l)
     {
         const int stage = std::clamp(l.number, 1, 3);
-        panel(cr, 0, 0, w, h, endsWith(l.stem, "_bg") ? palette::deep : rgb(60, 110, 170));
+        if (!endsWith(l.stem, "_bg")) {
+            panel(cr, 0, 0, w, h, rgb(60, 110, 170));
+            return;
+        }
+        panel(cr, 0, 0, w, h, palette::deep);
         const double inset = small(w, h) * 0.08;
         cairo_save(cr);
         roundedRect(cr, inset, inset, w - 2 * inset, h * 0.72, inset);
@@ -1169,8 +1175,14 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "ui_2p_014", 6, 320 },
         { "UI_selectStage_close", 40, 40 },
         { "UI_selectStage_fish", 80, 50 },
-        { "UI_selectStage_bg", 300, 200 },
-        { "UI_selectStage", 140, 180 },
+        // The map's panel holds the frame at (110, 140) with its sea picture
+        // inside, the title near the top and the map button on the right.
+        { "UI_selectStage_bg", 190, 170 },
+        { "UI_selectStage_2_1", 110, 40 },
+        { "_1_bg", 174, 140 },
+        { "_2_bg", 174, 140 },
+        { "_3_bg", 174, 140 },
+        { "UI_selectStage", 330, 260 },
         { "main_ui_title", 300, 90 },
         { "logo_title", 220, 70 },
         { "bg_jiesuo", 260, 170 },
@@ -1205,7 +1217,7 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "texiao", 60, 60 },
         { "fb00", 40, 40 },
         { "hengzhuanbi", 24, 24 },
-        { "ui_touming_sp", 4, 4 },
+        { "ui_touming_sp", 1, 1 }, // a touch area scaled to its size by the code
         { "font", 160, 32 },
         { "ui_text_3", 150, 28 },
         { "ui_main_LV", 160, 40 },

@@ -421,7 +421,8 @@ namespace {
                     item.member));
         }
         // The side menus and their toggles: promotion, mail and the three
-        // shares on the left; the other screens on the right.
+        // shares on the left; the other screens on the right. The side
+        // items start folded away (scale 0); the toggles unfold them.
         main.add(B::place(b.item(sheet, "ui_start_left", 20, 40, 40, "<"), BottomLeft, 28, 28));
         main.add(B::place(b.item(sheet, "ui_start_right", 21, 40, 40, ">"), BottomRight, -28, 28));
         const struct {
@@ -434,7 +435,9 @@ namespace {
         for (int i = 0; i < 5; ++i) {
             main.add(B::member(B::place(b.item(sheet, left[i].stem, left[i].tag, 40, 40, left[i].text),
                                    BottomLeft, 28, 74 + 44 * i),
-                i == 0 ? std::string("itemSprite") : "itemSprite" + std::to_string(i)));
+                i == 0 ? std::string("itemSprite") : "itemSprite" + std::to_string(i))
+                         .set("scaleX", 0.0)
+                         .set("scaleY", 0.0));
         }
         const struct {
             const char* stem;
@@ -445,7 +448,9 @@ namespace {
         for (int i = 0; i < 4; ++i) {
             main.add(B::member(B::place(b.item(sheet, right[i].stem, right[i].tag, 40, 40, right[i].text),
                                    BottomRight, -28, 74 + 44 * i),
-                "itemSprite" + std::to_string(i + 5)));
+                "itemSprite" + std::to_string(i + 5))
+                         .set("scaleX", 0.0)
+                         .set("scaleY", 0.0));
         }
         // Touch areas over the mail and settings icons, made transparent by
         // the screen.

@@ -11,6 +11,10 @@ namespace engine2d::UrlOpener {
 // True when the URL was handed to the opener (or logged, headless).
 bool open(const char* url);
 
+// True when a desktop is there to take URLs (a display); headless, open
+// only logs them.
+bool hasDesktop();
+
 // True for a URL this module would open: an allowed scheme and no blanks or
 // control characters.
 bool isAllowed(const char* url);

@@ -1,5 +1,8 @@
 #include "game/player/GameCenterManager.h"
 
+#include "game/ports/ShellPort.h"
+#include "game/ui/CCAlertView.h"
+
 namespace wrapper {
 
 namespace {
@@ -27,8 +30,33 @@ void GameCenterManager::reportAchievement(const std::string& identifier, double 
     m_achievements[identifier] = percent;
 }
 
+namespace {
+
+    void showConnectError()
+    {
+        ShellPort& shell = ShellPort::shared();
+        CCAlertView::create(shell.getLocalizedString("Connect Error"),
+            shell.getLocalizedString("Can't connect to gamecenter!"), nullptr, { shell.getLocalizedString("OK") })
+            ->show();
+    }
+
+} // namespace
+
+void GameCenterManager::showAchievements()
+{
+    m_viewsAsked.emplace_back("achievements");
+    showConnectError();
+}
+
+void GameCenterManager::showLeaderboard(const std::string& category)
+{
+    m_viewsAsked.push_back(category);
+    showConnectError();
+}
+
 void GameCenterManager::clear()
 {
+    m_viewsAsked.clear();
     m_scores.clear();
     m_achievements.clear();
 }

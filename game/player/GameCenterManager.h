@@ -24,14 +24,22 @@ public:
     // Reports progress; progress already reported is not sent again.
     virtual void reportAchievement(const std::string& identifier, double percent);
 
+    // The centre's own views. The recording centre has no signed-in player:
+    // it answers with the "Connect Error" alert and remembers what was asked.
+    virtual void showAchievements();
+    virtual void showLeaderboard(const std::string& category);
+
     // What the recording centre was given.
     const std::vector<std::pair<std::string, int>>& scores() const { return m_scores; }
     const std::map<std::string, double>& achievements() const { return m_achievements; }
+    // The views asked for: "achievements" or the leaderboard's category.
+    const std::vector<std::string>& viewsAsked() const { return m_viewsAsked; }
     void clear();
 
 private:
     std::vector<std::pair<std::string, int>> m_scores;
     std::map<std::string, double> m_achievements;
+    std::vector<std::string> m_viewsAsked;
 };
 
 } // namespace wrapper

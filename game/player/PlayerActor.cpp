@@ -58,6 +58,8 @@ PlayerActor* PlayerActor::sharedFightPlayer2()
 
 PlayerActorBase* PlayerActorBase::sharedPlayerActor() { return PlayerActor::sharedPlayerActor(); }
 
+PlayerActorBase* PlayerActorBase::existingPlayerActor() { return PlayerActor::s_main; }
+
 void PlayerActorBase::purgeSharedPlayers()
 {
     purge(PlayerActor::s_main);

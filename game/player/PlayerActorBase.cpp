@@ -32,7 +32,8 @@ const char* const kRankedFish[] = {
     "GoldenTroutActor",
 };
 
-// Once per install the gem count of older versions moves to its current key.
+// Once per install the gem count of older versions moves to its current key;
+// a current count that is already larger is kept, so no gem is lost.
 void migrateGemCount()
 {
     if (getIntegerSetting("GnumUpdate", 0) != 0) {
@@ -40,7 +41,7 @@ void migrateGemCount()
     }
     setIntegerSetting("GnumUpdate", 1111);
     int gems = getIntegerSetting("GemNum", 0);
-    if (gems != 0) {
+    if (gems > getIntegerSetting("GemAllNum", 0)) {
         setIntegerSetting("GemAllNum", gems);
     }
     setIntegerSetting("GemNum", 0);

@@ -33,6 +33,8 @@ public:
 
     // The main player (seat 4), made on first use with its achievement timer.
     static PlayerActorBase* sharedPlayerActor();
+    // The main player when it has been made, else null (nothing is made).
+    static PlayerActorBase* existingPlayerActor();
     // Unschedules, releases and forgets every player singleton that exists.
     static void purgeSharedPlayers();
 
@@ -78,8 +80,9 @@ public:
     // Coins. Every change of the coins goes through changeCoins, which knows
     // where they come from or go to.
     // The rules of each source in PlayerEconomy.cpp follow this order.
-    enum class CoinSource { Shot, Catch, Chest, Refill, Purchase, Grant, Redeem, Reward };
-    // A shot's fee (Shot) is taken, down to 0 coins; every other source
+    enum class CoinSource { Shot, Catch, Chest, Refill, Purchase, Grant, Redeem, Reward, StageUnlock };
+    // A shot's fee (Shot) is taken, down to 0 coins, and a stage's price
+    // (StageUnlock) only when the coins cover it; every other source
     // credits. A negative amount, or a credit the coins cannot hold, is
     // refused with one line and changes nothing. Purchases, grants, redeemed
     // codes and rewards save the record at once; the other sources wait for
@@ -333,5 +336,5 @@ private:
     // The last load found the store unreadable: saves wait for a load that
     // reads it.
     bool m_recordUnread = false;
-    std::array<long long, static_cast<size_t>(CoinSource::Reward) + 1> m_coinsMoved {};
+    std::array<long long, static_cast<size_t>(CoinSource::StageUnlock) + 1> m_coinsMoved {};
 };

@@ -45,20 +45,23 @@ struct CoinRule {
     bool counted;
     bool raisesHighest;
     bool saves;
+    // A debit that is refused unless the coins cover all of it.
+    bool wholeOnly;
 };
 
 const CoinRule& coinRule(PlayerActorBase::CoinSource source)
 {
     // In the order of the sources.
     static const CoinRule kRules[] = {
-        { "shot fee", true, false, false, false },
-        { "catch", false, true, true, false },
-        { "chest", false, true, false, false },
-        { "refill", false, false, false, false },
-        { "purchase", false, true, true, true },
-        { "grant", false, true, true, true },
-        { "redeemed code", false, true, true, true },
-        { "reward", false, true, true, true },
+        { "shot fee", true, false, false, false, false },
+        { "catch", false, true, true, false, false },
+        { "chest", false, true, false, false, false },
+        { "refill", false, false, false, false, false },
+        { "purchase", false, true, true, true, false },
+        { "grant", false, true, true, true, false },
+        { "redeemed code", false, true, true, true, false },
+        { "reward", false, true, true, true, false },
+        { "stage unlock", true, false, false, false, true },
     };
     return kRules[static_cast<size_t>(source)];
 }
@@ -69,7 +72,8 @@ int PlayerActorBase::changeCoins(CoinSource source, long long amount)
 {
     const CoinRule& rule = coinRule(source);
     const long long money = m_money.intValue();
-    if (amount < 0 || (!rule.debit && money + amount > std::numeric_limits<int>::max())) {
+    if (amount < 0 || (!rule.debit && money + amount > std::numeric_limits<int>::max())
+        || (rule.wholeOnly && money < amount)) {
         engine2d::report("coins: refused a %s of %lld coins", rule.name, amount);
         return 0;
     }

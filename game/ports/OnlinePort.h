@@ -61,4 +61,8 @@ public:
     // Whether the network can be reached; without online services it
     // cannot.
     virtual bool isNetworkAvailable() { return false; }
+
+    // Asks the game server for its current notice; the reply stores a newer
+    // one and lets the shown game scene's notice button blink.
+    virtual void requestNotice() { }
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine2d/platform/CCApplication.h"
+#include "engine2d/platform/Report.h"
 #include "game/ports/Port.h"
 
 #include <string>
@@ -18,6 +19,7 @@ public:
     // is a game scene.
     virtual PlaySession* shownPlaySession() { return nullptr; }
     virtual std::string getBundleVersionString() { return ""; }
+    virtual int getBundleBuildNumber() { return 0; }
     // The application's cached language number: 0 other, 1 simplified
     // Chinese, 2 traditional Chinese, 3 Japanese.
     virtual int cachedLanguage()
@@ -43,4 +45,11 @@ public:
     // The first main menu of the process has opened: the shell's session
     // (volumes, prompts, the game centre) starts.
     virtual void startMainMenuSession() { }
+    // The redeem offer and the account's recovery of saved data, which the
+    // shell's bridges handle; without them the request is only logged.
+    virtual void requestRedeem() { engine2d::report("the redeem offer is not available here"); }
+    virtual void userCenterRecoverUserData()
+    {
+        engine2d::report("the account's recovery of saved data is not available here");
+    }
 };

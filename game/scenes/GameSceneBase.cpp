@@ -70,6 +70,7 @@
 #include "game/settings/SceneSettingDataModel.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CTipBase.h"
+#include "game/ui/GameNoticeLayer.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/ToolTip.h"
 #include "game/ui/TutorialConfirmLayer.h"
@@ -461,6 +462,7 @@ void GameSceneBase::showPendingBoard()
 
 void GameSceneBase::enterScene()
 {
+    OnlinePort::shared().requestNotice();
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     player->loadItemCounts();
     AdsPort::shared().requestFixedAdWithDelay(1);
@@ -1479,7 +1481,10 @@ void GameSceneBase::onNoticeButton(CCObject*)
     }
     m_noticeButton->stopAllActions();
     m_noticeButton->setOpacity(255);
-    // The notice board it opens comes with the notices.
+    m_noticeOpen = true;
+    auto* notice = new GameNoticeLayer();
+    notice->initNoticeBoard();
+    notice->release();
 }
 
 void GameSceneBase::blinkNoticeButton()

@@ -27,6 +27,7 @@
 #include "game/ports/ShellPort.h"
 #include "game/scenes/MainMenuFish.h"
 #include "game/scenes/MainMenuFishFactory.h"
+#include "game/ui/StartMenuLayerBase.h"
 
 using namespace engine2d;
 using namespace TrackDataReader;
@@ -165,10 +166,7 @@ void MainMenuSceneBase::onSplashFaded()
 
 void MainMenuSceneBase::addStartMenu()
 {
-    // Call point: StartMenuLayerBase::createFromLayout, once its class is
-    // built; until then the layout reads as plain nodes.
-    const std::string layout = resolved("GUI_GameStartMenuLayer.ccb");
-    CCNode* menu = CCBReader::sharedReader()->nodeGraphFromFile(layout.c_str());
+    CCNode* menu = StartMenuLayerBase::createFromLayout();
     if (!menu) {
         return;
     }
@@ -384,7 +382,9 @@ void MainMenuSceneBase::onTouchBegan(const CCPoint& point)
     if (m_water) {
         m_water->touchAt(point);
     }
-    // Call point: the start menu's closeSideMenus, once its class is built.
+    if (auto* menu = dynamic_cast<StartMenuLayerBase*>(m_startMenu)) {
+        menu->closeSideMenus();
+    }
 }
 
 void MainMenuSceneBase::onTouchMoved(const CCPoint& delta)
@@ -401,5 +401,7 @@ void MainMenuSceneBase::controlMoved(QNControl*, const CCPoint& movement) { onTo
 
 void MainMenuSceneBase::showStageSelect()
 {
-    // Call point: the start menu's onStageSelect, once its class is built.
+    if (auto* menu = dynamic_cast<StartMenuLayerBase*>(m_startMenu)) {
+        menu->onStageSelect();
+    }
 }

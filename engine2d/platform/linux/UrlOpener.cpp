@@ -38,13 +38,15 @@ bool isAllowed(const char* url)
     return true;
 }
 
+bool hasDesktop() { return Desktop::hasDisplay(); }
+
 bool open(const char* url)
 {
     if (!isAllowed(url)) {
         report("refused to open URL '%s' (only http, https and mailto)", url ? url : "");
         return false;
     }
-    if (!Desktop::hasDisplay()) {
+    if (!hasDesktop()) {
         report("no display, not opening URL %s", url);
         return true;
     }

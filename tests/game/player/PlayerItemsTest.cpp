@@ -161,6 +161,7 @@ TEST_F(PlayerItems, GemMigrationMovesTheOldCountOnce)
     const Case cases[] = {
         { -1, 12, 3, 12 }, // the old count replaces the current one
         { -1, 0, 3, 3 }, // no old count: the current one stays
+        { -1, 5, 9, 9 }, // a larger current count is kept
         { 0, 12, 3, 12 }, { 1, 12, 3, 3 }, // any mark but 0 means it has run
     };
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();

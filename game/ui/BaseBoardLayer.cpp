@@ -1,0 +1,103 @@
+#include "game/ui/BaseBoardLayer.h"
+
+#include "audio/SimpleAudioEngine.h"
+#include "engine2d/CCDirector.h"
+#include "engine2d/actions/CCActionInstant.h"
+#include "engine2d/menu_nodes/CCMenu.h"
+#include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
+#include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "engine2d/support/VisibleRect.h"
+#include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
+#include "game/ui/PanelActions.h"
+
+using namespace engine2d;
+
+BaseBoardLayer::BaseBoardLayer()
+{
+    initWithColor(ccColor4B { 0, 0, 0, 0 });
+    buildBoard();
+}
+
+void BaseBoardLayer::buildBoard()
+{
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("UI_GamePauseLayer.plist");
+    m_board = CCLayer::create();
+    addChild(m_board, 1);
+    m_background = CCSprite::spriteWithSpriteFrameName("howtoplay0_bg.png");
+    if (m_background) {
+        m_board->addChild(m_background, 1);
+    }
+    m_board->setPosition(abovePoint());
+
+    m_closeButton = CCMenuItemSprite::create(CCSprite::spriteWithSpriteFrameName("ui_button_17.png"),
+        CCSprite::spriteWithSpriteFrameName("ui_button_18.png"), this,
+        menu_selector(BaseBoardLayer::onCloseButton));
+    if (m_closeButton) {
+        m_closeButton->setPosition(isPad() ? CCPoint(400, 200) : CCPoint(200, 85));
+        CCMenu* menu = CCMenu::createWithItem(m_closeButton);
+        menu->setPosition(CCPointZero);
+        m_board->addChild(menu, 0);
+    }
+    if (m_background) {
+        const bool pad = isPad();
+        for (const CCPoint& at : { pad ? CCPoint(130, 555) : CCPoint(65, 278),
+                 pad ? CCPoint(604, 555) : CCPoint(302, 278) }) {
+            if (CCSprite* chain = CCSprite::spriteWithSpriteFrameName("tiesuo.png")) {
+                chain->setAnchorPoint(CCPoint(0.5f, 0));
+                chain->setPosition(at);
+                m_background->addChild(chain);
+            }
+        }
+    }
+}
+
+CCPoint BaseBoardLayer::abovePoint() const
+{
+    const CCRect visible = VisibleRect::getVisibleRect();
+    const float height = m_background ? m_background->getContentSize().height : 0;
+    return CCPoint(visible.size.width / 2, visible.size.height + height);
+}
+
+void BaseBoardLayer::onEnter()
+{
+    CCLayerColor::onEnter();
+    showBoard();
+}
+
+void BaseBoardLayer::registerWithTouchDispatcher()
+{
+    if (CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher()) {
+        dispatcher->addTargetedDelegate(this, kTouchPriority, true);
+    }
+}
+
+bool BaseBoardLayer::ccTouchBegan(CCTouch* /*touch*/, void* /*event*/) { return true; }
+
+void BaseBoardLayer::showBoard()
+{
+    setVisible(true);
+    setTouchEnabled(true);
+    runDropInAction(
+        m_board, VisibleRect::center(), CCCallFunc::create(this, callfunc_selector(BaseBoardLayer::onShown)), true);
+}
+
+void BaseBoardLayer::onShown() { m_shown = true; }
+
+void BaseBoardLayer::onCloseButton(CCObject* /*sender*/) { hideBoard(); }
+
+void BaseBoardLayer::hideBoard()
+{
+    if (m_closeButton) {
+        m_closeButton->selected();
+    }
+    m_shown = false;
+    SimpleAudioEngine::sharedEngine()->playEffect("sound_anniu_01.wav");
+    const float height = m_background ? m_background->getContentSize().height : 0;
+    runBounceAwayAction(m_board, m_board->getPosition(),
+        CCPoint(getContentSize().width / 2, getContentSize().height + height),
+        CCCallFunc::create(this, callfunc_selector(BaseBoardLayer::removeBoard)), true);
+}
+
+void BaseBoardLayer::removeBoard() { removeFromParentAndCleanup(true); }

@@ -1,0 +1,49 @@
+// The base of the hanging-board dialogs: a full-screen layer that takes every
+// touch while it is in the scene, over a board hanging on two chains. The
+// board waits above the screen until the layer enters, drops in, and bounces
+// away upwards when its close button is pressed, removing the dialog.
+// Subclasses add their content to the board.
+#pragma once
+
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+
+namespace engine2d {
+class CCMenuItemSprite;
+class CCSprite;
+}
+
+class BaseBoardLayer : public engine2d::CCLayerColor {
+public:
+    static constexpr int kTouchPriority = -128;
+
+    BaseBoardLayer();
+
+    void onEnter() override;
+    void registerWithTouchDispatcher() override;
+    // Every touch is the board's, wherever it lands.
+    bool ccTouchBegan(engine2d::CCTouch* touch, void* event) override;
+    void ccTouchMoved(engine2d::CCTouch* /*touch*/, void* /*event*/) override { }
+    void ccTouchEnded(engine2d::CCTouch* /*touch*/, void* /*event*/) override { }
+
+    virtual void showBoard();
+    // Also the close button's action.
+    virtual void hideBoard();
+    virtual void removeBoard();
+
+    bool isShown() const { return m_shown; }
+    engine2d::CCLayer* getBoard() const { return m_board; }
+    engine2d::CCSprite* getBackground() const { return m_background; }
+    engine2d::CCMenuItemSprite* getCloseButton() const { return m_closeButton; }
+
+private:
+    void buildBoard();
+    void onCloseButton(engine2d::CCObject* sender);
+    void onShown();
+    // Where the board waits and where it leaves to: above the screen.
+    engine2d::CCPoint abovePoint() const;
+
+    engine2d::CCSprite* m_background = nullptr; // a child of the board
+    engine2d::CCLayer* m_board = nullptr; // a child
+    engine2d::CCMenuItemSprite* m_closeButton = nullptr; // a child of the board
+    bool m_shown = false;
+};

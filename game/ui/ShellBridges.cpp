@@ -1,0 +1,151 @@
+#include "game/ui/ShellBridges.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "engine2d/CCDirector.h"
+#include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/HttpClient.h"
+#include "engine2d/platform/InstallId.h"
+#include "engine2d/platform/Report.h"
+#include "engine2d/platform/SystemInfo.h"
+#include "engine2d/platform/UrlOpener.h"
+#include "game/player/PlayerActorBase.h"
+#include "game/ports/ShellPort.h"
+#include "game/settings/SettingsAPI.h"
+
+using namespace engine2d;
+
+namespace ShellBridges {
+
+namespace {
+
+constexpr const char* kDefaultStoreLink = "https://velorin.example/store";
+constexpr const char* kDefaultLotteryLink = "https://velorin.example/lottery";
+constexpr const char* kDefaultSupportAddress = "support@velorin.example";
+constexpr const char* kDefaultWeiboTexts[kWeiboTextCount] = {
+    "我在《Velorin》里钓到了一条大鱼！快来和我一起出海吧：",
+    "《Velorin》的海底世界太美了，珊瑚、海藻和沉船里都藏着宝藏：",
+    "一炮一网，金币滚滚来！《Velorin》等你来挑战：",
+    "今天在《Velorin》里捕到了金鳟鱼，运气爆棚！下载：",
+    "和朋友一起玩《Velorin》双人对战，看谁捕得多：",
+};
+
+std::string localized(const char* key) { return ShellPort::shared().getLocalizedString(key); }
+
+std::string deviceReport()
+{
+    ShellPort& shell = ShellPort::shared();
+    char report[512];
+    std::snprintf(report, sizeof report,
+        "App id : %s\nApp Version : %s(%d)\nDevice : %s\nOS Version : %s %s\nUDID : %s\n", "Velorin",
+        shell.getBundleVersionString().c_str(), shell.getBundleBuildNumber(), "desktop", "Linux",
+        SystemInfo::version().c_str(), InstallId::get().c_str());
+    return report;
+}
+
+// The next free numbered file in the folder.
+std::string nextOutboxFile(const std::string& folder)
+{
+    for (int n = 1;; ++n) {
+        const std::string path = folder + "/mail-" + std::to_string(n) + ".txt";
+        if (!std::ifstream(path)) {
+            return path;
+        }
+    }
+}
+
+} // namespace
+
+std::string weiboText(int n)
+{
+    const int index = ((n % kWeiboTextCount) + kWeiboTextCount) % kWeiboTextCount;
+    const std::string key = "ShareWeiboText" + std::to_string(index + 1);
+    return readStringSetting(key.c_str(), kDefaultWeiboTexts[index]) + storeLink();
+}
+
+std::string twitterText()
+{
+    return readStringSetting("ShareTwitterText", "Catching gold in the deep with Velorin! Come fishing: ")
+        + storeLink();
+}
+
+std::string facebookText()
+{
+    return readStringSetting("ShareFacebookText",
+               "I'm fishing the reef, the kelp forest and the wreck lagoon in Velorin. Join me: ")
+        + storeLink();
+}
+
+std::string storeLink() { return readStringSetting("StoreLink", kDefaultStoreLink); }
+
+std::string supportAddress() { return readStringSetting("SupportMailAddress", kDefaultSupportAddress); }
+
+bool share(ShareKind kind, const std::string& message)
+{
+    const std::string image = AppFolders::documents() + "/" + kSnapshotFile;
+    const std::string text = HttpClient::percentEncode(message);
+    std::string url;
+    switch (kind) {
+    case kSinaWeibo:
+        url = "https://service.weibo.com/share/share.php?title=" + text;
+        break;
+    case kTwitter:
+        url = "https://twitter.com/intent/tweet?text=" + text;
+        break;
+    case kFacebook:
+        url = "https://www.facebook.com/sharer/sharer.php?u=" + HttpClient::percentEncode(storeLink())
+            + "&quote=" + text;
+        break;
+    }
+    if (!std::ifstream(image)) {
+        report("share: no screenshot %s yet; the text goes alone", image.c_str());
+    }
+    return UrlOpener::open(url.c_str());
+}
+
+std::string sendSupportEmail()
+{
+    const std::string subject = localized("GameTitle") + " " + localized("Support");
+    const std::string body = localized("Please leave your suggestions and advice to us.") + "\n\r\n\r\n\r"
+        + localized("The following information is valuable for us to confirm the problem. Please keep in on.")
+        + "\n" + deviceReport();
+    const std::string to = supportAddress();
+    if (UrlOpener::hasDesktop()) {
+        const std::string url = "mailto:" + to + "?subject=" + HttpClient::percentEncode(subject)
+            + "&body=" + HttpClient::percentEncode(body);
+        UrlOpener::open(url.c_str());
+        return "";
+    }
+    const std::string folder = AppFolders::documents() + "/" + kOutboxFolder;
+    if (!AppFolders::makePath(folder)) {
+        report("support mail: cannot make the outbox %s; the mail is not written", folder.c_str());
+        return "";
+    }
+    const std::string path = nextOutboxFile(folder);
+    std::ofstream out(path, std::ios::binary);
+    out << "To: " << to << "\nSubject: " << subject << "\n\n" << body;
+    out.close();
+    if (!out) {
+        report("support mail: cannot write %s", path.c_str());
+        return "";
+    }
+    report("no display: the support mail went to %s", path.c_str());
+    return path;
+}
+
+void showLottery()
+{
+    const std::string link = readStringSetting("LotteryLink", kDefaultLotteryLink);
+    UrlOpener::open(link.c_str());
+}
+
+void purgeAndQuit()
+{
+    if (PlayerActorBase* player = PlayerActorBase::sharedPlayerActor()) {
+        player->logMoneyAndSave();
+    }
+    CCDirector::sharedDirector()->end();
+}
+
+} // namespace ShellBridges

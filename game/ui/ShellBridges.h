@@ -1,0 +1,40 @@
+// What the menus hand to the desktop: shares, the support mail, the goods
+// lottery, the store page and the way out. Shares and pages go to the
+// desktop's URL opener (headless it logs them); the mail is a mailto: URL,
+// written to the outbox folder when there is no desktop to take it.
+//
+// The share texts, the store link and the support address are settings
+// (Library/Settings.plist), with the game's own values as defaults.
+#pragma once
+
+#include <string>
+
+namespace ShellBridges {
+
+enum ShareKind { kSinaWeibo, kTwitter, kFacebook };
+
+constexpr int kWeiboTextCount = 5;
+// The outbox, under the Documents folder.
+constexpr const char* kOutboxFolder = "Outbox";
+// The screenshot a share carries, in the Documents folder.
+constexpr const char* kSnapshotFile = "CorrinSnapshot.jpg";
+
+// The n-th of the five Weibo texts (n taken modulo five).
+std::string weiboText(int n);
+std::string twitterText();
+std::string facebookText();
+std::string storeLink();
+std::string supportAddress();
+
+// Shares the message with the saved screenshot; false when nothing could
+// take it.
+bool share(ShareKind kind, const std::string& message);
+// The support mail, with the device report. The path of the written mail
+// when it went to the outbox, else empty.
+std::string sendSupportEmail();
+// The goods lottery's page.
+void showLottery();
+// Saves the player and ends the run: the back key's way out of the menus.
+void purgeAndQuit();
+
+} // namespace ShellBridges

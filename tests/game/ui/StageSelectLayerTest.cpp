@@ -1,0 +1,402 @@
+// The stage map and its unlock dialog, built from the built bundle's art on
+// a high-density phone over a running screen: which stages can be entered,
+// the swipe threshold, the arrows, the gem and coin unlocks with their
+// confirmations (and the price checked again when confirming), the store
+// without network, the dialog's lines, the back key and the shared map.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCString.h"
+#include "engine2d/label_nodes/CCLabelTTF.h"
+#include "engine2d/menu_nodes/CCMenu.h"
+#include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/support/VisibleRect.h"
+#include "game/player/PlayerActorBase.h"
+#include "game/ports/ShellPort.h"
+#include "game/settings/SettingsAPI.h"
+#include "game/ui/CCAlertView.h"
+#include "game/ui/StageSelectLayer.h"
+#include "game/ui/TutorialConfirmLayer.h"
+#include "game/ui/UnLockStageLayer.h"
+#include "tests/game/effects/ScreenFixture.h"
+#include "tests/support/ReportLog.h"
+
+using namespace engine2d;
+
+namespace {
+
+size_t linesWith(const velorin_test::ReportLog& log, const std::string& text)
+{
+    size_t n = 0;
+    for (const std::string& line : log.lines()) {
+        n += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
+}
+
+class StageSelectTest : public velorin_test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
+        savedDevice = deviceProfile();
+        setDeviceProfile({ false, 2.0f });
+        player = PlayerActorBase::sharedPlayerActor();
+        ASSERT_NE(player, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (map) {
+            map->removeFromParentAndCleanup(true);
+            map->release();
+        }
+        ScreenTest::TearDown();
+        setDeviceProfile(savedDevice);
+    }
+
+    StageSelectLayer* open()
+    {
+        map = new StageSelectLayer();
+        EXPECT_TRUE(map->init());
+        screen()->addChild(map, 100, 1313);
+        return map;
+    }
+
+    void setStages(const std::vector<const char*>& entries)
+    {
+        CCArray* stages = CCArray::create();
+        for (const char* entry : entries) {
+            stages->addObject(CCString::create(entry));
+        }
+        player->setStageArray(stages);
+    }
+
+    std::string stageEntry(int index) const
+    {
+        return static_cast<CCString*>(player->getStageArray()->objectAtIndex(index))->getCString();
+    }
+
+    // The button of stage n on the map.
+    CCMenuItem* stageButton(int n) const
+    {
+        auto* menu = static_cast<CCMenu*>(map->getMap()->getChildByTag(StageSelectLayerBase::buttonMenuTag(n)));
+        return menu ? static_cast<CCMenuItem*>(menu->getChildren()->objectAtIndex(0)) : nullptr;
+    }
+
+    std::string alertTitle() const
+    {
+        return map->getAlertView() ? map->getAlertView()->getTitle() : "(none)";
+    }
+
+    // The dialog's lines, by their price labels' texts.
+    static std::vector<std::string> lineTexts(UnLockStageLayer* dialog)
+    {
+        std::vector<std::string> texts;
+        CCArray* items = dialog->getMenu()->getChildren();
+        for (unsigned i = 0; i < items->count(); ++i) {
+            auto* item = static_cast<CCNode*>(items->objectAtIndex(i));
+            CCArray* parts = item->getChildren();
+            for (unsigned j = 0; parts && j < parts->count(); ++j) {
+                if (auto* label = dynamic_cast<CCLabelTTF*>(static_cast<CCObject*>(parts->objectAtIndex(j)))) {
+                    texts.emplace_back(label->getString());
+                }
+            }
+        }
+        return texts;
+    }
+
+    // A drag from the point by dx, in the window's coordinates.
+    static void swipe(const CCPoint& from, float dx)
+    {
+        int id = 0;
+        float x = from.x, y = kHeight - from.y;
+        CCEGLView* view = CCEGLView::sharedOpenGLView();
+        view->handleTouchesBegin(1, &id, &x, &y);
+        x += dx;
+        view->handleTouchesMove(1, &id, &x, &y);
+        view->handleTouchesEnd(1, &id, &x, &y);
+    }
+
+    DeviceProfile savedDevice;
+    PlayerActorBase* player = nullptr;
+    StageSelectLayer* map = nullptr;
+};
+
+TEST_F(StageSelectTest, StagesOpenByTheirEntryOrFromLevelTen)
+{
+    struct Case {
+        int level;
+        std::vector<const char*> entries;
+        bool open[3];
+    };
+    const Case cases[] = {
+        { 1, { "1", "0", "0" }, { true, false, false } },
+        { 9, { "1", "1", "0" }, { true, true, false } },
+        { 10, { "1", "0", "0" }, { true, true, true } },
+        { 1, { "1", "abc", "1x" }, { true, false, false } },
+        { 1, { "1", "", " 1" }, { true, false, false } },
+        { 1, { "1", "2", "01" }, { true, false, true } },
+        { 1, { "1" }, { true, false, false } },
+    };
+    for (const Case& c : cases) {
+        player->setLevel(c.level);
+        setStages(c.entries);
+        for (int stage = 1; stage <= 3; ++stage) {
+            EXPECT_EQ(StageSelectLayerBase::canEnterStage(stage), c.open[stage - 1])
+                << "level " << c.level << " stage " << stage;
+        }
+    }
+}
+
+TEST_F(StageSelectTest, AtLevelTenEveryButtonEntersTheStage)
+{
+    player->setLevel(10);
+    open();
+    map->scrollToStage(3);
+    stageButton(3)->activate();
+    EXPECT_FALSE(map->isUnlockDialogOpen());
+    EXPECT_FALSE(map->isEnabled()) << "the enter button was pressed";
+}
+
+TEST_F(StageSelectTest, ALockedStageButtonOpensTheDialog)
+{
+    open();
+    map->scrollToStage(2);
+    stageButton(2)->activate();
+    EXPECT_TRUE(map->isUnlockDialogOpen());
+    EXPECT_TRUE(map->isEnabled());
+    ASSERT_NE(map->getUnlockDialog(), nullptr);
+    EXPECT_EQ(map->getChildByTag(StageSelectLayerBase::kUnlockDialogTag), map->getUnlockDialog());
+}
+
+TEST_F(StageSelectTest, ASwipeMustGoFurtherThanSixtyPoints)
+{
+    struct Case {
+        float dx;
+        int stage;
+    };
+    for (const Case& c : { Case { -60, 0 }, Case { -61, 1 }, Case { 60, 0 }, Case { 61, 0 } }) {
+        open();
+        // Above the stage's panel, clear of its buttons.
+        swipe(CCPoint(240, 290), c.dx);
+        seconds(0.5);
+        EXPECT_EQ(map->getCurrentStage(), c.stage) << c.dx;
+        EXPECT_FLOAT_EQ(map->getMap()->getPosition().x, -480.0f * c.stage) << c.dx;
+        map->removeFromParentAndCleanup(true);
+        map->release();
+        map = nullptr;
+    }
+}
+
+TEST_F(StageSelectTest, ArrowsHideAtTheEnds)
+{
+    open();
+    struct Case {
+        int stage;
+        bool previous, next;
+    };
+    for (const Case& c : { Case { 1, false, true }, Case { 2, true, true }, Case { 3, true, false } }) {
+        map->scrollToStage(c.stage);
+        EXPECT_EQ(map->getPreviousArrow()->isVisible(), c.previous) << c.stage;
+        EXPECT_EQ(map->getNextArrow()->isVisible(), c.next) << c.stage;
+    }
+}
+
+TEST_F(StageSelectTest, AStageOutOfRangeShowsStageOne)
+{
+    velorin_test::ReportLog log;
+    open();
+    for (int n : { 0, 4, -1 }) {
+        map->scrollToStage(2);
+        map->scrollToStage(n);
+        EXPECT_EQ(map->getCurrentStage(), 0) << n;
+    }
+    EXPECT_EQ(linesWith(log, "no stage"), 3u);
+}
+
+struct PriceCase {
+    int stage;
+    int gems, coins;
+    const char* title; // of the question asked
+    bool unlocked; // after "Confirm"
+    int gemsLeft, coinsLeft;
+};
+
+TEST_F(StageSelectTest, GemsAndCoinsMustCoverThePrice)
+{
+    const PriceCase cases[] = {
+        { 3, 15, 0, "buy use gem", true, 0, 0 },
+        { 3, 14, 0, "Sorry", false, 14, 0 },
+        { 2, 0, 1000, "buy", true, 0, 0 },
+        { 2, 0, 999, "Sorry", false, 0, 999 },
+        { 2, 20, 1500, "buy", true, 20, 500 },
+    };
+    for (const PriceCase& c : cases) {
+        setStages({ "1", "0", "0" });
+        player->setGemNum(c.gems);
+        player->money().setInt(c.coins);
+        player->setTotalConsume(0);
+        open();
+        map->scrollToStage(c.stage);
+        map->openUnlockDialog(c.stage);
+        if (c.stage == 3) {
+            map->unlockWithGems();
+        } else {
+            map->unlockWithCoins();
+        }
+        EXPECT_EQ(alertTitle(), c.title) << c.stage << " " << c.gems << " " << c.coins;
+        if (c.unlocked) {
+            map->getAlertView()->clickButton(1);
+            EXPECT_EQ(alertTitle(), "Unlock this Stage");
+            EXPECT_EQ(player->getTotalConsume(), c.stage == 2 ? 1000 : 0);
+        }
+        EXPECT_EQ(stageEntry(c.stage - 1), c.unlocked ? "1" : "0");
+        EXPECT_EQ(player->gems().intValue(), c.gemsLeft);
+        EXPECT_EQ(player->money().intValue(), c.coinsLeft);
+        map->removeFromParentAndCleanup(true);
+        map->release();
+        map = nullptr;
+    }
+}
+
+TEST_F(StageSelectTest, ConfirmingChecksThePriceAgain)
+{
+    velorin_test::ReportLog log;
+    player->money().setInt(1000);
+    player->setGemNum(15);
+    open();
+    map->scrollToStage(2);
+    map->openUnlockDialog(2);
+    map->unlockWithCoins();
+    ASSERT_EQ(alertTitle(), "buy");
+    // Spent while the question was open.
+    player->changeCoins(PlayerActorBase::CoinSource::Shot, 1);
+    map->getAlertView()->clickButton(1);
+    EXPECT_EQ(stageEntry(1), "0");
+    EXPECT_EQ(player->money().intValue(), 999);
+    EXPECT_EQ(player->getTotalConsume(), 0);
+    EXPECT_EQ(alertTitle(), "Sorry");
+    EXPECT_EQ(linesWith(log, "not unlocked"), 1u);
+
+    map->scrollToStage(3);
+    map->unlockWithGems();
+    ASSERT_EQ(alertTitle(), "buy use gem");
+    player->useGems(1);
+    map->getAlertView()->clickButton(1);
+    EXPECT_EQ(stageEntry(2), "0");
+    EXPECT_EQ(player->gems().intValue(), 14);
+}
+
+TEST_F(StageSelectTest, CoinsAfterACancelledGemQuestionChargeCoins)
+{
+    player->money().setInt(1000);
+    player->setGemNum(15);
+    open();
+    map->scrollToStage(2);
+    map->openUnlockDialog(2);
+    map->unlockWithGems();
+    map->getAlertView()->clickButton(0);
+    map->unlockWithCoins();
+    map->getAlertView()->clickButton(1);
+    EXPECT_EQ(player->gems().intValue(), 15);
+    EXPECT_EQ(player->money().intValue(), 0);
+    EXPECT_EQ(stageEntry(1), "1");
+}
+
+TEST_F(StageSelectTest, TheUnlockedStageGetsItsEnterButtonAndTheNoticeClosesTheDialog)
+{
+    player->money().setInt(1000);
+    open();
+    map->scrollToStage(2);
+    stageButton(2)->activate();
+    UnLockStageLayer* dialog = map->getUnlockDialog();
+    ASSERT_NE(dialog, nullptr);
+    map->unlockWithCoins();
+    map->getAlertView()->clickButton(1);
+    EXPECT_TRUE(getBoolSetting("beAskTurnScene2", false));
+    stageButton(2)->activate();
+    EXPECT_FALSE(map->isEnabled()) << "stage 2 is entered now";
+    map->getAlertView()->clickButton(0);
+    EXPECT_EQ(map->getUnlockDialog(), nullptr);
+    EXPECT_EQ(map->getChildByTag(StageSelectLayerBase::kUnlockDialogTag), nullptr);
+    EXPECT_FALSE(map->isUnlockDialogOpen());
+}
+
+TEST_F(StageSelectTest, ACancelledOrRefusedPaymentHandsTheMenuBack)
+{
+    player->money().setInt(10);
+    open();
+    map->scrollToStage(2);
+    map->openUnlockDialog(2);
+    UnLockStageLayer* dialog = map->getUnlockDialog();
+    // Two quick taps: the first takes the menu away, so only one payment.
+    dialog->onCoinOption(nullptr);
+    EXPECT_FALSE(dialog->getMenu()->isTouchEnabled());
+    frames(2);
+    EXPECT_EQ(alertTitle(), "Sorry");
+    map->getAlertView()->clickButton(0);
+    EXPECT_TRUE(dialog->getMenu()->isTouchEnabled());
+
+    // The store without network: the store's refusal, the dialog stays.
+    dialog->onStoreOption(nullptr);
+    frames(2);
+    EXPECT_EQ(map->getUnlockDialog(), dialog);
+    EXPECT_TRUE(dialog->getMenu()->isTouchEnabled());
+}
+
+TEST_F(StageSelectTest, TheDialogOffersTheStagesCurrencyAndLevelTen)
+{
+    struct Case {
+        int stage;
+        std::vector<std::string> texts; // level, store, currency
+    };
+    for (const Case& c : { Case { 2, { "10", "12", "1000" } }, Case { 3, { "10", "12", "15" } } }) {
+        open();
+        map->scrollToStage(c.stage);
+        map->openUnlockDialog(c.stage);
+        EXPECT_EQ(lineTexts(map->getUnlockDialog()), c.texts) << c.stage;
+        map->removeFromParentAndCleanup(true);
+        map->release();
+        map = nullptr;
+    }
+}
+
+TEST_F(StageSelectTest, TheBackKeyClosesTheDialogFirstThenTheMapNextFrame)
+{
+    open();
+    map->scrollToStage(2);
+    map->openUnlockDialog(2);
+    map->keyBackClicked();
+    frames(2);
+    EXPECT_EQ(map->getParent(), screen()) << "the dialog was open";
+
+    map->getUnlockDialog()->keyBackClicked();
+    EXPECT_FALSE(map->isUnlockDialogOpen());
+    EXPECT_EQ(map->getUnlockDialog(), nullptr);
+    map->keyBackClicked();
+    EXPECT_EQ(map->getParent(), screen());
+    seconds(1.5);
+    EXPECT_EQ(map->getParent(), nullptr);
+}
+
+TEST_F(StageSelectTest, TheSharedMapIsTheLatestOneAlive)
+{
+    EXPECT_EQ(StageSelectLayerBase::sharedStageSelectLayer(), nullptr);
+    auto* first = new StageSelectLayer();
+    auto* second = new StageSelectLayer();
+    EXPECT_EQ(StageSelectLayerBase::sharedStageSelectLayer(), second);
+    first->release();
+    EXPECT_EQ(StageSelectLayerBase::sharedStageSelectLayer(), second);
+    second->release();
+    EXPECT_EQ(StageSelectLayerBase::sharedStageSelectLayer(), nullptr);
+}
+
+} // namespace
