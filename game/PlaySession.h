@@ -77,6 +77,9 @@ public:
     virtual engine2d::CCNode* getTipLayer() { return nullptr; }
     virtual void pauseGame() { }
     virtual void leaveToMainMenu() { }
+    // A special weapon's shot takes the laser charge of the player at the
+    // seat; the one-player game has only the main player's.
+    virtual void clearLaserCharge(int /*seat*/) { }
 
 protected:
     // A new session becomes the current one.

@@ -56,6 +56,8 @@
 #include "game/ports/OnlinePort.h"
 #include "game/ports/ShellPort.h"
 #include "game/scenes/FishSeasonSessionController.h"
+#include "game/scenes/GameBackgroundLayerBase.h"
+#include "game/scenes/GameCtrlBase.h"
 #include "game/scenes/GameMainSessionController.h"
 #include "game/scenes/GameSceneFishServices.h"
 #include "game/scenes/GameScenePlaySession.h"
@@ -656,7 +658,7 @@ void GameSceneBase::warmUpBulletPool()
     bullet->deactivate();
 }
 
-void GameSceneBase::clearLaserCharge() { PlayerActorBase::sharedPlayerActor()->setLaserChargeValue(0); }
+void GameSceneBase::clearLaserCharge(int /*seat*/) { PlayerActorBase::sharedPlayerActor()->setLaserChargeValue(0); }
 
 void GameSceneBase::showDailyReward()
 {
@@ -1534,7 +1536,10 @@ void GameSceneBase::celebrationTick(float dt)
 
 void GameSceneBase::shakeForStorm()
 {
-    // The stage backdrop's swell waits for the UI manager, which holds it.
+    if (auto* background
+        = dynamic_cast<GameBackgroundLayerBase*>(getCCScene()->getChildByTag(GameCtrlBase::kBackgroundTag))) {
+        background->pulse();
+    }
     CameraAnimation* camera = CameraAnimation::sharedCameraAnimation();
     camera->startShake(3, 0.02f, 1.3f);
     camera->setOwner(this);
