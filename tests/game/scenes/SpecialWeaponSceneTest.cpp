@@ -5,26 +5,45 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "game/PlaySession.h"
 #include "game/player/PlayerActor.h"
 #include "game/scenes/GameBackgroundLayer.h"
-#include "game/scenes/GameCtrlBase.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 using namespace engine2d;
 
 namespace {
 
-using SpecialWeaponSceneTest = velorin_test::SceneTest;
+class SpecialWeaponSceneTest : public velorin_test::SceneTest {
+protected:
+    // The stage backdrop in the scene's root node; one is laid where the
+    // scene has none of its own, as the game controller lays it.
+    static GameBackgroundLayerBase* backdrop(GameScene* scene)
+    {
+        CCNode* root = scene->getCCScene();
+        for (unsigned i = 0; root->getChildren() && i < root->getChildren()->count(); ++i) {
+            if (auto* layer = dynamic_cast<GameBackgroundLayerBase*>(root->getChildren()->objectAtIndex(i))) {
+                return layer;
+            }
+        }
+        GameBackgroundLayer* layer = GameBackgroundLayer::create(scene->getStage());
+        if (layer) {
+            root->addChild(layer, -1, kBackdropTag);
+        }
+        return layer;
+    }
+
+    static constexpr int kBackdropTag = 127;
+};
 
 TEST_F(SpecialWeaponSceneTest, TheStormsShakeSwellsTheBackdropAndLeavesItAtItsSize)
 {
     GameScene* scene = play(1);
     ASSERT_NE(scene, nullptr);
-    GameBackgroundLayer* background = GameBackgroundLayer::create(1);
+    GameBackgroundLayerBase* background = backdrop(scene);
     ASSERT_NE(background, nullptr);
-    scene->getCCScene()->addChild(background, -1, GameCtrlBase::kBackgroundTag);
 
     // The largest scale over the frames of a swell, which then ends.
     auto swell = [&](int frames) {
