@@ -79,6 +79,9 @@ public:
     virtual void leaveToMainMenu() { }
     // The notice board has closed.
     virtual void onNoticeClosed() { }
+    // A special weapon's shot takes the laser charge of the player at the
+    // seat; the one-player game has only the main player's.
+    virtual void clearLaserCharge(int /*seat*/) { }
 
 protected:
     // A new session becomes the current one.

@@ -24,4 +24,11 @@ public:
     virtual void resetFreeWeaponButton() { }
     // Redraws the music panel for a music state 1 to 6.
     virtual void refreshMusicPanel(int /*state*/) { }
+    // The score bar's super-weapon markers, which the laser's shots end: the
+    // glow of a stored super weapon and the button that gives an armed one
+    // up; and the flag of a laser armed from the backpack, which the shot
+    // takes (true when it was set).
+    virtual void hideStoredSuperWeaponMarker() { }
+    virtual void hideNormalWeaponButton() { }
+    virtual bool takeLaserArmedFromBackpack() { return false; }
 };

@@ -1,6 +1,7 @@
 #include "game/scenes/GameBackgroundLayerBase.h"
 
 #include "audio/SimpleAudioEngine.h"
+#include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/textures/CCTexture2D.h"
@@ -85,4 +86,13 @@ void GameBackgroundLayerBase::removeAndPurge(bool cleanup)
 {
     CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     removeFromParentAndCleanup(cleanup);
+}
+
+void GameBackgroundLayerBase::pulse()
+{
+    // The swell is the only action the layer runs.
+    stopAllActions();
+    setScale(1.0f);
+    runAction(CCSequence::createWithTwoActions(
+        CCScaleTo::create(kPulseSeconds, kPulseScale), CCScaleTo::create(kPulseSeconds, 1.0f)));
 }

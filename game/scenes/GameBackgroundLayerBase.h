@@ -12,6 +12,10 @@ public:
     // The picture inside the layer.
     static constexpr int kImageZ = -2;
     static constexpr int kImageTag = 990;
+    // The storm's swell: the scale the layer reaches and the seconds it
+    // takes to get there, and as long to come back.
+    static constexpr float kPulseScale = 1.006f;
+    static constexpr float kPulseSeconds = 0.25f;
 
     GameBackgroundLayerBase() = default;
     ~GameBackgroundLayerBase() override;
@@ -36,6 +40,10 @@ public:
     // picture, so the picture stays cached for the next scene of the stage;
     // then the layer leaves its parent.
     void removeAndPurge(bool cleanup);
+    // The lightning's swell: a little larger, then back to its size. A
+    // pulse that comes while one runs starts afresh from the full size, so
+    // storms never leave the sea grown.
+    void pulse();
 
 private:
     int m_stage = 0;

@@ -108,9 +108,6 @@ constexpr int kDefaultSpecialWeapon = 8;
 constexpr int kLastAffordableCannon = 7;
 // Out of coins with a cannon up to this level, the shop is offered.
 constexpr int kLastShopPromptCannon = 7;
-// The backdrop's swell under the storm's shake.
-constexpr float kStormSwell = 1.006f;
-constexpr float kStormSwellSeconds = 0.25f;
 
 // Teaching tips rise over the special-shell button and sink back.
 constexpr float kTipRiseSeconds = 1.0f;
@@ -680,7 +677,7 @@ void GameSceneBase::warmUpBulletPool()
     bullet->deactivate();
 }
 
-void GameSceneBase::clearLaserCharge() { PlayerActorBase::sharedPlayerActor()->setLaserChargeValue(0); }
+void GameSceneBase::clearLaserCharge(int /*seat*/) { PlayerActorBase::sharedPlayerActor()->setLaserChargeValue(0); }
 
 void GameSceneBase::showDailyReward()
 {
@@ -1622,7 +1619,7 @@ void GameSceneBase::celebrationTick(float dt)
 void GameSceneBase::shakeForStorm()
 {
     if (GameBackgroundLayer* background = m_uiMgr->getBackground()) {
-        background->runAction(CCScaleTo::create(kStormSwellSeconds, kStormSwell));
+        background->pulse();
     }
     CameraAnimation* camera = CameraAnimation::sharedCameraAnimation();
     camera->startShake(3, 0.02f, 1.3f);

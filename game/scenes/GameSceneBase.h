@@ -263,7 +263,9 @@ public:
     void cleanupAndPurgeCaches();
     // A bullet taken from its pool and handed back at once.
     void warmUpBulletPool();
-    void clearLaserCharge();
+    // The one-player game has only the main player's charge, whatever the
+    // seat of the weapon that shot.
+    void clearLaserCharge(int seat) override;
     // Keeps a due daily-reward board as the pending board.
     void showDailyReward();
 

@@ -343,6 +343,27 @@ CCPoint ScoreBarLayer::Hud::shellTipOrigin()
     return mask->getParent()->convertToWorldSpace(mask->getPosition());
 }
 
+void ScoreBarLayer::Hud::hideStoredSuperWeaponMarker()
+{
+    if (m_bar.m_selectedEffect) {
+        m_bar.m_selectedEffect->setVisible(false);
+    }
+}
+
+void ScoreBarLayer::Hud::hideNormalWeaponButton()
+{
+    if (m_bar.m_normalWeaponButton) {
+        m_bar.m_normalWeaponButton->setVisible(false);
+    }
+}
+
+bool ScoreBarLayer::Hud::takeLaserArmedFromBackpack()
+{
+    const bool armed = m_bar.m_laserArmedFromBackpack;
+    m_bar.m_laserArmedFromBackpack = false;
+    return armed;
+}
+
 void ScoreBarLayer::showCoinButtonHint()
 {
     if (m_scene && m_scene->getSceneKind() == PlaySession::kGameScene && !m_scene->isTutorialRunning()) {

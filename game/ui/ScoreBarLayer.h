@@ -111,6 +111,9 @@ private:
         }
         // The mask member in the scene's coordinates.
         engine2d::CCPoint shellTipOrigin() override;
+        void hideStoredSuperWeaponMarker() override;
+        void hideNormalWeaponButton() override;
+        bool takeLaserArmedFromBackpack() override;
 
     private:
         ScoreBarLayer& m_bar;

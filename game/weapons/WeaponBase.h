@@ -34,6 +34,11 @@ public:
 
     virtual bool init() { return true; }
     virtual bool initCannon(const engine2d::CCPoint& /*position*/, int /*seat*/) { return true; }
+    // The special weapons' set-up: their charge and what one shot costs.
+    virtual bool initSpecial(const engine2d::CCPoint& /*position*/, int /*charge*/, int /*shotCost*/)
+    {
+        return true;
+    }
     virtual void switchIn();
     virtual void switchInFromBelow(float duration);
     // Aims only; the cannons fire.

@@ -14,6 +14,8 @@
 #include "game/settings/SettingsAPI.h"
 #include "game/weapons/EquippedShell.h"
 #include "game/weapons/WeaponCannonExtBase.h"
+#include "game/weapons/WeaponSpecialLevinStorm.h"
+#include "game/weapons/WeaponSpecialRay.h"
 
 #include <map>
 #include <string>
@@ -24,8 +26,6 @@ namespace {
 
 constexpr float kSpecialRiseSeconds = 1.0f;
 constexpr float kSpecialRetireSeconds = 2.0f;
-
-WeaponManager::SpecialWeaponBuilder g_specialWeaponBuilder = nullptr;
 
 PlayerActorBase* player() { return PlayerActorBase::sharedPlayerActor(); }
 
@@ -54,8 +54,6 @@ WeaponCannonExtBase* newCannon(int level)
 }
 
 } // namespace
-
-void WeaponManager::setSpecialWeaponBuilder(SpecialWeaponBuilder builder) { g_specialWeaponBuilder = builder; }
 
 WeaponManager* WeaponManager::create(const CCPoint& position, float angle, PlaySession* scene)
 {
@@ -101,6 +99,28 @@ WeaponBase* WeaponManager::buildCannon(int level)
     }
     place(cannon);
     return cannon;
+}
+
+WeaponBase* WeaponManager::buildSpecial(int kind)
+{
+    WeaponSpecialBase* special = nullptr;
+    if (kind == kLaserLevel) {
+        special = new WeaponSpecialRay();
+    } else if (kind == kStormLevel) {
+        special = new WeaponSpecialLevinStorm();
+    } else {
+        return nullptr;
+    }
+    special->autorelease();
+    if (!special->initSpecial(getPosition(), kSpecialCharge, kSpecialCharge)) {
+        report("the special weapon %d cannot be built: its frames or arrows are missing", kind);
+        return nullptr;
+    }
+    if (auto* laser = dynamic_cast<WeaponSpecialRay*>(special)) {
+        laser->setSeat(WeaponSpecialBase::kMainSeat);
+        laser->showRayEffect(CCPoint(22, 70));
+    }
+    return special;
 }
 
 void WeaponManager::discard(WeaponBase* weapon)
@@ -162,9 +182,8 @@ void WeaponManager::switchToSpecialWeapon(int kind)
     WeaponBase* special = nullptr;
     WeaponBase* current = getCurrentWeapon();
     if (kind == kLaserLevel || kind == kStormLevel) {
-        special = g_specialWeaponBuilder && current ? g_specialWeaponBuilder(kind, getPosition()) : nullptr;
+        special = current ? buildSpecial(kind) : nullptr;
         if (!special) {
-            report("the special weapon %d is not available", kind);
             return;
         }
     }

@@ -13,13 +13,8 @@
 
 class WeaponManager : public WeaponManagerBase {
 public:
-    // Builds the special weapon of a kind (8 the laser, 9 the storm) set up
-    // at the position, autoreleased and not yet placed, or returns null.
-    using SpecialWeaponBuilder = WeaponBase* (*)(int kind, const engine2d::CCPoint& position);
-
-    // The special weapons' own code installs their builder; null (the
-    // start) refuses every switch to a special weapon.
-    static void setSpecialWeaponBuilder(SpecialWeaponBuilder builder);
+    // A special weapon comes with one shot's charge.
+    static constexpr int kSpecialCharge = 1500;
 
     // An autoreleased manager with its level-1 cannon placed, or null.
     static WeaponManager* create(const engine2d::CCPoint& position, float angle, PlaySession* scene);
@@ -52,6 +47,10 @@ public:
 private:
     // A cannon of the level placed in the HUD layer, or null (reported).
     WeaponBase* buildCannon(int level);
+    // The laser (8, its rainbow shown) or the storm (9), set up at the
+    // manager's position and not yet placed; null (reported) when its
+    // pictures are missing.
+    WeaponBase* buildSpecial(int kind);
     // At the manager's position and angle, told to the manager, in the
     // HUD layer.
     void place(WeaponBase* weapon);

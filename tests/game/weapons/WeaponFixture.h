@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine2d/support/CCPointExtension.h"
@@ -80,6 +81,42 @@ protected:
         }
         createActorPool("BulletActor");
         createActorPool("BulletActor10");
+    }
+
+    // The cannons, and the special weapons' frames beside them: the laser
+    // and the selector's arrow effect in the cannons' sheet, the storm's and
+    // the rainbow's own sheets, the arrows' pictures, and the pools of the
+    // ray and the bolt.
+    void prepareSpecialWeapons()
+    {
+        std::string image = readFile(bundle.path() + "/sheet.png");
+        std::vector<std::string> frames;
+        for (int level : { 1, 2, 3, 4, 5, 6, 7, 10 }) {
+            frames.push_back("actor_cannon1_" + std::to_string(level) + "1.png");
+            frames.push_back("actor_cannon1_" + std::to_string(level) + "2.png");
+        }
+        frames.insert(frames.end(), { "actor_cannon_jiguang_01.png", "actor_cannon_jiguang_02.png" });
+        std::vector<std::string> storm { "weaponLevinStorm.png" }, idle, charging, rainbow;
+        for (int i = 1; i <= 5; ++i) {
+            idle.push_back("xl0" + std::to_string(i) + ".png");
+            charging.push_back("x0" + std::to_string(i) + ".png");
+            rainbow.push_back("caihong_" + std::to_string(i) + ".png");
+            if (i <= 4) {
+                frames.push_back("ui_prop_jiantou01_" + std::to_string(i) + ".png");
+            }
+        }
+        prepareCannons("cannon");
+        for (const auto& [sheet, names] : std::vector<std::pair<std::string, std::vector<std::string>>> {
+                 { "cannon", frames }, { "weaponLevinStorm", storm }, { "LevinStorm_xuli1", idle },
+                 { "LevinStorm_xuli2", charging }, { "caihong", rainbow } }) {
+            bundle.write(sheet + ".plist", frameSheet(names));
+            bundle.write(sheet + ".png", image);
+        }
+        for (const char* picture : { "ui_button_64.png", "ui_prop_jiantou.png" }) {
+            bundle.write(picture, image);
+        }
+        createActorPool("RayBulletActor");
+        createActorPool("LevinStormBulletActor");
     }
 
     // A bullet of the class fired as a weapon fires it: level, activation,

@@ -43,30 +43,13 @@ struct HudSession : velorin_test::StandInPlaySession {
     bool tutorial = false;
 };
 
-// Stands in for the laser and the storm: a weapon of the kind's level with
-// a cannon's frames.
-class StandInSpecial : public WeaponBase {
-public:
-    static WeaponBase* build(int kind, const CCPoint& position)
-    {
-        auto* weapon = new StandInSpecial();
-        weapon->autorelease();
-        if (!weapon->initWithFrames("actor_cannon1_11.png", "actor_cannon1_12.png", position, 0.1f)) {
-            return nullptr;
-        }
-        weapon->setLevel(kind);
-        return weapon;
-    }
-};
-
 class WeaponManagerTest : public velorin_test::WeaponTest {
 protected:
     void SetUp() override
     {
         WeaponTest::SetUp();
-        prepareCannons("cannon");
+        prepareSpecialWeapons();
         velorin_test::installServices(&services);
-        WeaponManager::setSpecialWeaponBuilder(&StandInSpecial::build);
         session.hud = CCLayer::create();
         scene->getCCScene()->addChild(session.hud, 10);
         player->setPlaySession(&session);
@@ -84,7 +67,6 @@ protected:
         }
         session.hud->removeFromParentAndCleanup(true);
         player->setPlaySession(nullptr);
-        WeaponManager::setSpecialWeaponBuilder(nullptr);
         velorin_test::installServices(nullptr);
         WeaponTest::TearDown();
     }
@@ -306,9 +288,9 @@ TEST_F(WeaponManagerTest, CannonsAskedForAroundASpecialWeaponLeaveNoneBehind)
     }
 }
 
-TEST_F(WeaponManagerTest, WithoutSpecialWeaponsASwitchIsRefusedWithOneLine)
+TEST_F(WeaponManagerTest, ASpecialWeaponWithoutItsFramesIsRefusedWithOneLine)
 {
-    WeaponManager::setSpecialWeaponBuilder(nullptr);
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrameByName("actor_cannon_jiguang_02.png");
     WeaponBase* cannon = manager->getCurrentWeapon();
     velorin_test::ReportLog log;
     manager->switchToSpecialWeapon(WeaponManagerBase::kLaserLevel);

@@ -1,0 +1,155 @@
+#include "game/weapons/WeaponSpecialRay.h"
+
+#include "engine2d/actions/CCActionInstant.h"
+#include "engine2d/actions/CCActionInterval.h"
+#include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/support/CCPointExtension.h"
+#include "framework/PlaySessionServices.h"
+#include "framework/QNScene.h"
+#include "framework/pools/ActorPools.h"
+#include "framework/sprites/QNSprite.h"
+#include "game/PlaySession.h"
+#include "game/player/PlayerActorBase.h"
+#include "game/ports/HudPort.h"
+#include "game/settings/GameSetting.h"
+#include "game/settings/SettingsAPI.h"
+#include "game/weapons/BulletActor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+using namespace engine2d;
+
+namespace {
+
+CCPoint spriteWorldPosition(CCSprite* sprite)
+{
+    return sprite->getParent() ? sprite->getParent()->convertToWorldSpace(sprite->getPosition())
+                               : sprite->getPosition();
+}
+
+} // namespace
+
+void WeaponSpecialRay::fire(const CCPoint& target)
+{
+    aimAt(target);
+    CCSprite* sprite = getSprite();
+    if (isFiring() || !isReady() || isBusy() || !sprite) {
+        return;
+    }
+    const CCPoint from = spriteWorldPosition(sprite);
+    const CCPoint direction = ccpNormalize(CCPoint(target.x - from.x, target.y - from.y));
+    sprite->setRotation(directionAngle(direction) + getRotation());
+    takeArmedLaser();
+    clearOldLaserWhenCharged();
+    setFiring(true);
+    consumeCharge();
+    shootAtLastTarget();
+    char text[64];
+    std::snprintf(text, sizeof text, "{%f,%f}", target.x, target.y);
+    m_lastTarget = text;
+    if (CCAnimate* recoil = getFireAnimation()) {
+        sprite->stopAction(recoil);
+        sprite->runAction(recoil);
+    }
+}
+
+void WeaponSpecialRay::fireFromSeat(const CCPoint& target, int) { fire(target); }
+
+void WeaponSpecialRay::shootAtLastTarget() { shootLaser(m_lastTarget); }
+
+void WeaponSpecialRay::shootLaser(const std::string&)
+{
+    if (!isPlaying()) {
+        // No ray outside play, and nothing of the store or the charge is
+        // spent; the shot still ends, so the laser does not stay firing.
+        runAction(CCSequence::createWithTwoActions(CCDelayTime::create(kShakeDelay + kShotEndDelay),
+            CCCallFunc::create(this, callfunc_selector(WeaponSpecialRay::endShot))));
+        return;
+    }
+    spendStoredSuperWeapon();
+    if (HudPort::shared().takeLaserArmedFromBackpack()) {
+        PlayerActorBase::sharedPlayerActor()->useLaserNum(1);
+    }
+    PlaySessionServices::shared().playSoundEffect("bgm_laser.aif");
+    placeRay();
+    runAction(CCSequence::create(CCDelayTime::create(kShakeDelay),
+        CCCallFunc::create(this, callfunc_selector(WeaponSpecialBase::shakeScene)),
+        CCDelayTime::create(kShotEndDelay),
+        CCCallFunc::create(this, callfunc_selector(WeaponSpecialRay::endShot)), nullptr));
+    if (PlaySession* session = PlaySession::current()) {
+        session->clearLaserCharge(getSeat());
+    }
+}
+
+void WeaponSpecialRay::spendStoredSuperWeapon()
+{
+    PlaySession* session = PlaySession::current();
+    const int stored = getIntegerSetting("k_supperWeaponNum", 0);
+    if (!session || !session->isSuperWeaponArmed() || stored <= 0) {
+        return;
+    }
+    const long long unit = GameSetting::sharedGameSetting()->getLaserEnergyUnit();
+    const long long multiplier = session->getStageCoinMultiplier();
+    const int left = stored - 1;
+    setIntegerSetting("k_supperWeaponNum", left);
+    const long long keptInStore = unit * left * multiplier;
+    setIntegerSetting("k_supperWeaponSaveNormal", static_cast<int>(keptInStore));
+    const long long total = getIntegerSetting("k_supperWeaponTotalSave", 0) - multiplier * unit;
+    setIntegerSetting("k_supperWeaponTotalSave", static_cast<int>(total));
+    const long long beyond = total - keptInStore;
+    if (beyond > 0) {
+        session->getMainPlayer()->setLaserCharge(static_cast<int>(beyond));
+        setIntegerSetting("OldLaserNum", static_cast<int>(beyond));
+    }
+    if (left == 0) {
+        HudPort::shared().hideStoredSuperWeaponMarker();
+    }
+}
+
+void WeaponSpecialRay::placeRay()
+{
+    CCSprite* sprite = getSprite();
+    QNScene* scene = frameworkScene();
+    auto* ray = dynamic_cast<BulletActor*>(takeActorFromPool("RayBulletActor"));
+    if (!sprite || !scene || !ray) {
+        return;
+    }
+    const float theta = sprite->getRotation() * std::numbers::pi_v<float> / 180;
+    const CCPoint from = spriteWorldPosition(sprite);
+    const CCPoint aim(from.x + std::sin(theta) * 100, from.y + std::cos(theta) * 100);
+    const CCPoint direction = ccpNormalize(CCPoint(aim.x - from.x, aim.y - from.y));
+    const float muzzle = ccpLength(CCPoint(30, 85));
+    ray->activate();
+    ray->setGroup(BulletActor::kGroup);
+    ray->setDirection(direction);
+    ray->setFireStamp(getLastFireTime());
+    ray->setPosition(CCPoint(from.x + direction.x * muzzle, from.y + direction.y * muzzle));
+    ray->setTarget(aim);
+    if (QNSprite* picture = ray->getSprite()) {
+        picture->setPlaying(false);
+        ray->setZ(kRayZ);
+        picture->setPlaying(true);
+        picture->setAnimationEndCallback(callfunc_selector(BulletActor::deactivate), ray);
+        picture->setRotation(directionAngle(direction));
+    }
+    ray->setSeat(getSeat());
+    ray->setAnimationIndex(kRayAnimation);
+    scene->addObject(ray);
+}
+
+void WeaponSpecialRay::endShot()
+{
+    PlaySession* session = PlaySession::current();
+    if (session && session->isSuperWeaponArmed() && getIntegerSetting("k_supperWeaponNum", 0) > 0) {
+        onReadyAgain();
+        return;
+    }
+    checkFinished(0);
+    removeRayEffect();
+    if (session) {
+        session->setSuperWeaponArmed(false);
+    }
+    HudPort::shared().hideNormalWeaponButton();
+}

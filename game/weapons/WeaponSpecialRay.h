@@ -1,0 +1,42 @@
+// The main game's laser. Each shot lays a ray 0.8 s before the screen
+// shakes and takes the player's laser charge; 3 s after the tap the laser
+// is done, unless the shot came from the super-weapon store and stored
+// shots are left, when it stays up for the next one.
+#pragma once
+
+#include <string>
+
+#include "game/weapons/WeaponSpecialRayBase.h"
+
+class BulletActor;
+
+class WeaponSpecialRay : public WeaponSpecialRayBase {
+public:
+    // The ray's animation in "Item-chaojiwuqi".
+    static constexpr int kRayAnimation = 21;
+    static constexpr float kShakeDelay = 0.8f;
+    static constexpr float kShotEndDelay = 2.2f;
+
+    // Turns toward the target and shoots when neither firing, busy nor used up.
+    void fire(const engine2d::CCPoint& target) override;
+    void fireFromSeat(const engine2d::CCPoint& target, int seat) override;
+
+    // The ray from the sprite toward its aim; outside play only the end of
+    // the shot follows. The text is the caller's record of the target.
+    virtual void shootLaser(const std::string& target);
+    virtual void shootAtLastTarget();
+
+    // "{x,y}" of the last shot.
+    const std::string& getLastTarget() const { return m_lastTarget; }
+
+private:
+    // One stored super weapon spent; the charge saved beyond the stored
+    // ones comes back to the player.
+    void spendStoredSuperWeapon();
+    void placeRay();
+    // The shot's end: ready again for the next stored shot, or the finish
+    // check, with the rainbow and the armed store given up.
+    void endShot();
+
+    std::string m_lastTarget;
+};
