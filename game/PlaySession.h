@@ -17,6 +17,7 @@ class WeaponManager;
 namespace engine2d {
 class CCLayer;
 class CCNode;
+struct CCPoint;
 }
 
 class PlaySession {
@@ -77,6 +78,12 @@ public:
     virtual engine2d::CCNode* getTipLayer() { return nullptr; }
     virtual void pauseGame() { }
     virtual void leaveToMainMenu() { }
+    // The chest round pauses play under its overlay and resumes it after
+    // the pick; its small chests drop where they were queued once the
+    // big-catch banner has gone.
+    virtual void pauseForOverlay(const engine2d::CCPoint& /*point*/) { }
+    virtual void resumeGame() { }
+    virtual void queueChestDrop(const engine2d::CCPoint& /*point*/) { }
 
 protected:
     // A new session becomes the current one.
