@@ -46,7 +46,8 @@ void setShown(CCNode* node, bool shown)
     }
 }
 
-CCMenuItemSprite* frameButton(const char* normal, const char* selected, CCObject* target, SEL_MenuHandler handler)
+CCMenuItemSprite* frameButton(
+    const char* normal, const char* selected, CCObject* target, SEL_MenuHandler handler)
 {
     return CCMenuItemSprite::create(CCSprite::spriteWithSpriteFrameName(normal),
         CCSprite::spriteWithSpriteFrameName(selected), target, handler);
@@ -249,7 +250,8 @@ void CPlayerBackpack::refreshShellButtons()
     char selected[40];
     std::snprintf(normal, sizeof normal, "button_prop_zidan_0%d_1.png", picture);
     std::snprintf(selected, sizeof selected, "button_prop_zidan_0%d_2.png", picture);
-    CCMenuItemSprite* item = frameButton(normal, selected, this, menu_selector(CPlayerBackpack::onShellButton));
+    CCMenuItemSprite* item
+        = frameButton(normal, selected, this, menu_selector(CPlayerBackpack::onShellButton));
     if (!item) {
         report("backpack: the shell button's picture %s is missing; no shell button", normal);
         return;

@@ -93,8 +93,7 @@ bool CWeaponTypeSwitchLayer::init()
     if (m_buttonCount > 0 && tile && tile->getContentSize().width > 0) {
         auto* first = static_cast<CCNode*>(m_buttons->objectAtIndex(0));
         auto* last = static_cast<CCNode*>(m_buttons->lastObject());
-        const float span
-            = last->getPosition().x - first->getPosition().x + last->getContentSize().width;
+        const float span = last->getPosition().x - first->getPosition().x + last->getContentSize().width;
         const int n = static_cast<int>(span / tile->getContentSize().width);
         if (CCSpriteMerger* plate
             = CCMergerPictures::mergeSprites(CCSpriteAndNum::create("tips2_bg_01.png", 0, 1, false),

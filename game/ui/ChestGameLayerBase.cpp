@@ -68,7 +68,8 @@ QNScene* ChestGameLayerBase::scene() { return m_gameScene ? m_gameScene->session
 void ChestGameLayerBase::setChestOrigin(int chestKind, const CCPoint& point)
 {
     const float low = byDevice(30, 60);
-    const CCPoint clamped(std::clamp(point.x, low, byDevice(450, 930)), std::clamp(point.y, low, byDevice(290, 700)));
+    const CCPoint clamped(
+        std::clamp(point.x, low, byDevice(450, 930)), std::clamp(point.y, low, byDevice(290, 700)));
     if (m_gameScene) {
         m_gameScene->queueChestDrop(clamped);
     }
@@ -98,7 +99,8 @@ bool ChestGameLayerBase::handleTouch(const CCPoint& point)
 bool ChestGameLayerBase::touchSmallChest(const CCPoint& point)
 {
     QNScene* play = scene();
-    if (!play || m_gameScene->isPaused() || !chestsIn<MaxChestActorBase>(play, MaxChestActorBase::kGroup).empty()) {
+    if (!play || m_gameScene->isPaused()
+        || !chestsIn<MaxChestActorBase>(play, MaxChestActorBase::kGroup).empty()) {
         return false;
     }
     for (ChestActorBase* chest : chestsIn<ChestActorBase>(play, ChestActorBase::kGroup)) {
@@ -128,8 +130,9 @@ void ChestGameLayerBase::spawnBigChests()
 
     // Each draw takes its row out, so no two chests show the same reward.
     const ChestRewardTable& table = GameSetting::sharedGameSetting()->chestRewardTable;
-    const std::vector<ChestReward>* rows
-        = m_chestKind >= 0 && m_chestKind < static_cast<int>(table.size()) ? &table[m_chestKind].rewards : nullptr;
+    const std::vector<ChestReward>* rows = m_chestKind >= 0 && m_chestKind < static_cast<int>(table.size())
+        ? &table[m_chestKind].rewards
+        : nullptr;
     const size_t rowCount = rows ? std::min<size_t>(rows->size(), kRowsDrawn) : 0;
     std::array<long long, kRowsDrawn> weights {};
     for (size_t i = 0; i < rowCount; ++i) {
@@ -176,7 +179,8 @@ void ChestGameLayerBase::spawnBigChests()
         chest->flyToCentre();
     }
     if (empty > 0) {
-        report("chest round: chest kind %d has too few reward rows; %d chests hold nothing", m_chestKind, empty);
+        report(
+            "chest round: chest kind %d has too few reward rows; %d chests hold nothing", m_chestKind, empty);
     }
     if (CCParticleSystemQuad* burst = CCParticleSystemQuad::particleWithFile(
             PlaySessionServices::shared().resolveResourceName("kaibaoxiang01.plist").c_str())) {
@@ -211,8 +215,9 @@ void ChestGameLayerBase::onGoPressed(CCObject*)
             continue;
         }
         node->setTag(kGoTag);
-        node->runAction(CCSpawn::createWithTwoActions(CCMoveBy::create(kFlightSeconds, CCPoint(0, byDevice(-50, -100))),
-            CCFadeTo::create(kFlightSeconds, 120)));
+        node->runAction(
+            CCSpawn::createWithTwoActions(CCMoveBy::create(kFlightSeconds, CCPoint(0, byDevice(-50, -100))),
+                CCFadeTo::create(kFlightSeconds, 120)));
     }
     playSound("bgm_go.ogg");
     schedule(schedule_selector(ChestGameLayerBase::sendChestsToSlots), kFlightSeconds);
@@ -278,7 +283,8 @@ bool ChestGameLayerBase::pickBigChest(const CCPoint& point)
     chosen->setOpened(true);
     chosen->setAnimationIndex(kOpenedAnimation);
 
-    const MaxChestActorBase::Prize prize = MaxChestActorBase::drawPrize(play->objectsInGroup(MaxChestActorBase::kGroup));
+    const MaxChestActorBase::Prize prize
+        = MaxChestActorBase::drawPrize(play->objectsInGroup(MaxChestActorBase::kGroup));
     // The chosen chest must outlive the others leaving play.
     chosen->retain();
     for (MaxChestActorBase* chest : chests) {

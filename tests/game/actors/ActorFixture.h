@@ -14,13 +14,13 @@
 #include "engine2d/platform/UserDefaults.h"
 #include "framework/CCSessionController.h"
 #include "framework/PlaySessionServices.h"
-#include "tests/game/StandInPlaySession.h"
 #include "game/actors/ActorBaseClasses.h"
 #include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerActor.h"
 #include "game/player/PlayerEntity_Wrapper.h"
 #include "game/ports/AdsPort.h"
 #include "tests/framework/FrameworkFixture.h"
+#include "tests/game/StandInPlaySession.h"
 
 namespace velorin_test {
 

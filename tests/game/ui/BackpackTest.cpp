@@ -148,7 +148,8 @@ protected:
         auto* normal = static_cast<CCSprite*>(item->getNormalImage());
         for (int picture : { 2, 3, 6 }) {
             const std::string name = "button_prop_zidan_0" + std::to_string(picture) + "_1.png";
-            if (normal->isFrameDisplayed(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str()))) {
+            if (normal->isFrameDisplayed(
+                    CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str()))) {
                 return name;
             }
         }
@@ -163,7 +164,8 @@ protected:
 
     CWeaponTypeSwitchLayer* chooser() const
     {
-        return dynamic_cast<CWeaponTypeSwitchLayer*>(bar->getChildByTag(ScoreBarLayerBase::kWeaponTypeSwitchTag));
+        return dynamic_cast<CWeaponTypeSwitchLayer*>(
+            bar->getChildByTag(ScoreBarLayerBase::kWeaponTypeSwitchTag));
     }
 
     // The chooser's button of a kind.
@@ -218,7 +220,8 @@ TEST_F(BackpackTest, TheLaserAndGemMarksFollowTheStocksThroughTheHud)
         int stock;
         bool button;
         const char* label;
-    } cases[] = { { 0, false, "0" }, { 1, true, "1" }, { 12, true, "12" }, { 0, false, "0" }, { 3, true, "3" } };
+    } cases[]
+        = { { 0, false, "0" }, { 1, true, "1" }, { 12, true, "12" }, { 0, false, "0" }, { 3, true, "3" } };
     for (const auto& c : cases) {
         player->setLaserNum(c.stock);
         EXPECT_EQ(shown(backpack->getLaserButton()), c.button) << c.stock;
@@ -249,7 +252,8 @@ TEST_F(BackpackTest, TheShellButtonShowsTheEquippedKindItsCountOrTheNoCountMark)
     } cases[] = {
         { "ordinary shots", 0, 0, 0, false, "button_prop_zidan_02_1.png", nullptr, true, false, 0 },
         { "a free cannon", 0, 0, 0, true, "button_prop_zidan_02_1.png", nullptr, false, false, 0 },
-        { "ordinary shots, shells held", 0, 2, 0, false, "button_prop_zidan_02_1.png", nullptr, true, true, 0 },
+        { "ordinary shots, shells held", 0, 2, 0, false, "button_prop_zidan_02_1.png", nullptr, true, true,
+            0 },
         { "enhanced", 2, 4, 0, false, "button_prop_zidan_03_1.png", "4", false, true, 2 },
         { "confusion", 1, 0, 6, false, "button_prop_zidan_06_1.png", "6", false, true, 1 },
         { "enhanced run out", 2, 0, 3, false, "button_prop_zidan_02_1.png", nullptr, true, true, 0 },
@@ -278,7 +282,8 @@ TEST_F(BackpackTest, OutsideTheGameSceneOnlyTheShellMarksAreMadeOffScreen)
     EXPECT_EQ(backpack->getGemButton(), nullptr);
     EXPECT_EQ(backpack->getLaserButton(), nullptr);
     EXPECT_EQ(backpack->getShellMenu(), nullptr);
-    EXPECT_EQ(velorin_test::xy(backpack->getShellLabel()->getPosition()), velorin_test::xy(CCPoint(-200, -200)));
+    EXPECT_EQ(
+        velorin_test::xy(backpack->getShellLabel()->getPosition()), velorin_test::xy(CCPoint(-200, -200)));
     player->setStrengthenNum(3);
     sharedShellType() = 2;
     backpack->refreshShellButtons();
@@ -297,7 +302,8 @@ TEST_F(BackpackTest, TheGemAndLaserButtonsWaitWhileTheSceneDoes)
     backpack->onLaserButton(nullptr);
     EXPECT_EQ(play->weapons.kinds.size(), 1u);
 
-    for (bool BackpackPlay::*flag : { &BackpackPlay::paused, &BackpackPlay::noticeOpen, &BackpackPlay::tutorial }) {
+    for (bool BackpackPlay::*flag :
+        { &BackpackPlay::paused, &BackpackPlay::noticeOpen, &BackpackPlay::tutorial }) {
         play->*flag = true;
         velorin_test::ReportLog log;
         backpack->onGemButton(nullptr);

@@ -92,8 +92,8 @@ protected:
         writeSprite("chest", chest);
         writeSprite("coin", velorin_test::boxSprite({}));
         const std::string image = readFile(bundle.path() + "/sheet.png");
-        for (const char* picture : { "ui_box_go_bg.png", "ui_box_go_bg2.png", "prizenum.png", "prizesign1.png",
-                 "jiangli_jiangpin_05.png", "EXP.png" }) {
+        for (const char* picture : { "ui_box_go_bg.png", "ui_box_go_bg2.png", "prizenum.png",
+                 "prizesign1.png", "jiangli_jiangpin_05.png", "EXP.png" }) {
             bundle.write(picture, image);
         }
         assets::ParticleDescription sparks;
