@@ -1,7 +1,6 @@
 // Builds and tears down the overlays of the game scene that are not actors:
 // the stage backdrop, the score bar and its backpack, the user-info panels,
-// the tip layer, the chest round, the tutorial's opening dialogs, the
-// level-up and new-stage prompts, the out-of-coins shop prompt, the
+// the tip layer, the chest round, the level-up and new-stage prompts, the out-of-coins shop prompt, the
 // full-screen tip, the coin effect, the big-catch banner, the pause menu over
 // the blurred backdrop, the snapshot and its share panel, and the help
 // animation over the HUD. Each builder attaches its nodes to the scene's
@@ -45,6 +44,7 @@ public:
     static constexpr int kTipLayerZ = 2000;
     static constexpr int kTipLayerTag = 128;
     static constexpr int kUserInfoZ = 10;
+    static constexpr int kUserInfoTag = 130;
     static constexpr int kChestGameLayerZ = 400;
     static constexpr int kDropItemLayerZ = 110;
     static constexpr int kDialogZ = 120;
@@ -110,7 +110,6 @@ public:
     void onRoundReset() { }
     void onSceneTouch() { }
 
-    void showTutorialBegin();
     // At the point, the level-up panel rising by 50 over riseTime and
     // staying holdTime; at level 5 and 10 the new-stage prompt, once ever.
     void showLevelUpPrompt(const engine2d::CCPoint& point, float riseTime, float holdTime);
@@ -131,10 +130,6 @@ public:
     void showHelpAnimation();
 
     // Dialog callbacks.
-    void startTutorial();
-    void showTutorialSkipConfirm();
-    void cancelTutorialSkip();
-    void skipTutorial();
     void enterShop();
     void cancelEnterShop();
     // Action callbacks.
@@ -176,8 +171,6 @@ public:
     // The scene strips the panels it leaves with: the manager forgets them.
     void forgetPanels();
     GameSceneTipLayer* getTipLayer() const { return m_tipLayer; }
-    TutorialConfirmLayer* getBeginDialog() const { return m_beginDialog; }
-    TutorialConfirmLayer* getSkipConfirmDialog() const { return m_skipConfirmDialog; }
     TutorialConfirmLayer* getStage2Dialog() const { return m_stage2Dialog; }
     TutorialConfirmLayer* getStage3Dialog() const { return m_stage3Dialog; }
     TutorialConfirmLayer* getEnterShopDialog() const { return m_enterShopDialog; }
@@ -187,7 +180,12 @@ private:
     engine2d::CCNode* root() const;
     engine2d::CCNode* mainLayer() const;
     engine2d::CCNode* hudLayer() const;
-    // One of the manager's yes/no dialogs in the root node, shown.
+    // Keeps the dialog (retained) in its field; the old one is let go of.
+    static void setDialog(TutorialConfirmLayer*& field, TutorialConfirmLayer* dialog);
+    // Slides the kept dialog out and forgets it.
+    static void dismissDialog(TutorialConfirmLayer*& field);
+    // One of the manager's yes/no dialogs in the root node, shown; null
+    // (reported) when it cannot be built.
     TutorialConfirmLayer* openDialog(const char* textKey, const char* firstCaption,
         engine2d::SEL_CallFunc firstCallback, const char* secondCaption, engine2d::SEL_CallFunc secondCallback,
         engine2d::CCObject* target);
@@ -210,8 +208,6 @@ private:
     CPlayerBackpack* m_backpack = nullptr; // in the HUD layer
     // The dialogs are retained only to dismiss them; the root node shows
     // them.
-    TutorialConfirmLayer* m_skipConfirmDialog = nullptr;
-    TutorialConfirmLayer* m_beginDialog = nullptr;
     TutorialConfirmLayer* m_stage2Dialog = nullptr;
     TutorialConfirmLayer* m_stage3Dialog = nullptr;
     TutorialConfirmLayer* m_enterShopDialog = nullptr;
