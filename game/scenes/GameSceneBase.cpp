@@ -70,6 +70,7 @@
 #include "game/settings/SceneSettingDataModel.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CTipBase.h"
+#include "game/ui/ChestGameLayer.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/ToolTip.h"
 #include "game/ui/TutorialConfirmLayer.h"
@@ -844,14 +845,19 @@ void GameSceneBase::controlMoved(QNControl* control, const CCPoint& movement) { 
 
 void GameSceneBase::onTouchBegan(QNControl* sender, const CCPoint& point, float minimumY)
 {
-    // A chest round's layer that takes the touch waits for the UI manager.
+    ChestGameLayer* round = m_uiMgr ? m_uiMgr->getChestGameLayer() : nullptr;
+    if (round && round->handleTouch(point)) {
+        return;
+    }
     CCScene* root = getCCScene();
     if (root && root->getChildByTag(kTutorialTextTag)) {
         dispatchTouchEvent(sender, point);
         return;
     }
-    // The weapon-type chooser's close comes with the chooser; the UI
-    // manager's own answer to the touch waits for the UI manager.
+    if (m_scoreBar) {
+        m_scoreBar->closeWeaponTypeSwitch();
+    }
+    // The UI manager's own answer to the touch waits for the UI manager.
     if (m_paused || m_noticeOpen || !m_touchFireEnabled) {
         return;
     }
