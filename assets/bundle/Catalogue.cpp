@@ -1207,10 +1207,15 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "fb00", 40, 40 },
         { "hengzhuanbi", 24, 24 },
         { "ui_touming_sp", 4, 4 },
+        { "fonts_laser_num", 24, 16 },
         { "font", 160, 32 },
         { "ui_text_3", 150, 28 },
         { "ui_main_LV", 160, 40 },
         { "tips", 220, 40 },
+        // The backpack's and the weapon-type chooser's square buttons.
+        { "button_prop", 40, 40 },
+        { "button_jinzhi", 32, 32 },
+        { "ui_selectWeapon_square", 46, 46 },
         { "button", 90, 40 },
         { "btn", 60, 36 },
     };

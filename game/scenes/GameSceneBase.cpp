@@ -1585,6 +1585,10 @@ void GameSceneBase::releaseChestDrops()
         if (chest->getSprite()) {
             chest->getSprite()->setVisible(true);
         }
+        // A chest comes out of its pool hidden.
+        if (CCNode* node = chest->getNode()) {
+            node->setVisible(true);
+        }
         addObject(chest);
     }
     m_chestDrops.clear();

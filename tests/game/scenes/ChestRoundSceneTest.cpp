@@ -38,7 +38,12 @@ TEST_F(ChestRoundSceneTest, TheRoundTakesTheTouchOnASmallChestBeforeTheCannon)
     EXPECT_EQ(scene->getChestDrops()[0].y, 30);
     scene->queueChestDrop(CCPoint(240, 200));
     scene->releaseChestDrops();
-    ASSERT_EQ(scene->objectsInGroup(ChestActorBase::kGroup)->count(), 2u);
+    CCArray* dropped = scene->objectsInGroup(ChestActorBase::kGroup);
+    ASSERT_EQ(dropped->count(), 2u);
+    for (unsigned i = 0; i < dropped->count(); ++i) {
+        EXPECT_TRUE(dynamic_cast<ChestActorBase*>(dropped->objectAtIndex(i))->getNode()->isVisible())
+            << "a dropped chest stays hidden";
+    }
 
     scene->setFireReady(true);
     scene->onTouchBegan(nullptr, CCPoint(245, 205), 40);
