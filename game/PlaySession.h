@@ -17,6 +17,7 @@ class WeaponManager;
 namespace engine2d {
 class CCLayer;
 class CCNode;
+struct CCPoint;
 }
 
 class PlaySession {
@@ -82,6 +83,12 @@ public:
     // A special weapon's shot takes the laser charge of the player at the
     // seat; the one-player game has only the main player's.
     virtual void clearLaserCharge(int /*seat*/) { }
+    // The chest round pauses play under its overlay and resumes it after
+    // the pick; its small chests drop where they were queued once the
+    // big-catch banner has gone.
+    virtual void pauseForOverlay(const engine2d::CCPoint& /*point*/) { }
+    virtual void resumeGame() { }
+    virtual void queueChestDrop(const engine2d::CCPoint& /*point*/) { }
 
 protected:
     // A new session becomes the current one.

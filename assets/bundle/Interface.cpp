@@ -171,7 +171,7 @@ namespace {
                 "cd_upbg_0.png", "cd_upbg_2.png" },
             series("jiangli_jiangpin_0%d.png", 1, 5),
             { "jiangli_jiangpin_11.png", "jiangli_jiangpin_12.png", "dr_chest_close.png", "weapon_miwu.png",
-                "tryagain.png", "freeweapon.png", "spriteLight.png", "button_prop_zidan_05_1.png",
+                "tryagain.png", "freeweapon.png", "spriteLight.png", "button_prop_zidan_05_1.png", "button_prop_zidan_05_2.png",
                 "texiao_mianfeipao.png", "missing-texture.png" },
         });
     }

@@ -191,12 +191,15 @@ namespace {
             Ref ref;
             double x, y;
         } spots[] = {
+            // The backpack stands in a column over the shop button: gems,
+            // lasers and the shell button, each count at its corner, the
+            // weapon-type chooser opening to the right of the shell button.
             { "m_ArmsPoint", BottomRight, -40, 70 },
-            { "m_PropPoing", BottomLeft, 40, 70 },
-            { "m_LaserNumPoing", BottomRight, -30, 40 },
-            { "m_DiamondPoing", BottomLeft, 40, 100 },
-            { "m_GemNumPoint", BottomLeft, 62, 100 },
-            { "m_maskSpLabel", BottomLeft, 62, 70 },
+            { "m_PropPoing", BottomLeft, 40, 128 },
+            { "m_LaserNumPoing", BottomLeft, 64, 114 },
+            { "m_DiamondPoing", BottomLeft, 40, 178 },
+            { "m_GemNumPoint", BottomLeft, 64, 164 },
+            { "m_maskSpLabel", BottomLeft, 64, 64 },
             { "m_BulletsPoint", TopLeft, 8, -42 },
             { "m_DownTimePoint", Bottom, -120, 52 },
             { "m_TiShiPoint", Bottom, -200, 22 },
@@ -204,8 +207,8 @@ namespace {
             { "m_ButtonItem1", TopRight, -120, -25 },
             { "m_ButtonItem2", TopRight, -165, -25 },
             { "m_SuperLabel", BottomRight, -40, 20 },
-            { "m_maskSp", BottomLeft, 40, 70 },
-            { "m_spriteAndPoint", Bottom, 160, 70 },
+            { "m_maskSp", BottomLeft, 40, 78 },
+            { "m_spriteAndPoint", BottomLeft, 66, 78 },
             { "m_liZiPoint0", Bottom, -200, 22 },
         };
         for (const auto& s : spots) {

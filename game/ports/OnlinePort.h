@@ -46,6 +46,8 @@ public:
     virtual bool isUsingFreeWeapon() { return false; }
     virtual void setUsingFreeWeapon(bool /*using*/) { }
     virtual bool hasFreeWeapon(int /*cannonLevel*/) { return false; }
+    // The free shots a cannon level has left.
+    virtual int freeWeaponUses(int /*cannonLevel*/) { return 0; }
     virtual void consumeFreeUse() { }
     virtual void saveFreeWeapons() { }
     // Equips the free cannon of the current level when one is available.

@@ -70,6 +70,7 @@
 #include "game/settings/SceneSettingDataModel.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CTipBase.h"
+#include "game/ui/ChestGameLayer.h"
 #include "game/ui/GameNoticeLayer.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/ToolTip.h"
@@ -843,14 +844,19 @@ void GameSceneBase::controlMoved(QNControl* control, const CCPoint& movement) { 
 
 void GameSceneBase::onTouchBegan(QNControl* sender, const CCPoint& point, float minimumY)
 {
-    // A chest round's layer that takes the touch waits for the UI manager.
+    ChestGameLayer* round = m_uiMgr ? m_uiMgr->getChestGameLayer() : nullptr;
+    if (round && round->handleTouch(point)) {
+        return;
+    }
     CCScene* root = getCCScene();
     if (root && root->getChildByTag(kTutorialTextTag)) {
         dispatchTouchEvent(sender, point);
         return;
     }
-    // The weapon-type chooser's close comes with the chooser; the UI
-    // manager's own answer to the touch waits for the UI manager.
+    if (m_scoreBar) {
+        m_scoreBar->closeWeaponTypeSwitch();
+    }
+    // The UI manager's own answer to the touch waits for the UI manager.
     if (m_paused || m_noticeOpen || !m_touchFireEnabled) {
         return;
     }
@@ -1580,6 +1586,10 @@ void GameSceneBase::releaseChestDrops()
         chest->setAnimationIndex(kChestDropAnimation);
         if (chest->getSprite()) {
             chest->getSprite()->setVisible(true);
+        }
+        // A chest comes out of its pool hidden.
+        if (CCNode* node = chest->getNode()) {
+            node->setVisible(true);
         }
         addObject(chest);
     }

@@ -194,8 +194,8 @@ public:
     // in the tutorial or with a notice open.
     void pauseGameWithMenu(const engine2d::CCPoint& point);
     // Pauses under a shop or account view.
-    void pauseForOverlay(const engine2d::CCPoint& point);
-    void resumeGame();
+    void pauseForOverlay(const engine2d::CCPoint& point) override;
+    void resumeGame() override;
     // The pause menu's resume.
     void closePauseMenu();
     void turnScoreBarMenu(bool back);
@@ -229,7 +229,7 @@ public:
     virtual void showBigCatchBanner(const engine2d::CCPoint& point);
     // Chests to drop where a chest round's chests stood, once its banner
     // has ended.
-    void queueChestDrop(const engine2d::CCPoint& point);
+    void queueChestDrop(const engine2d::CCPoint& point) override;
     void releaseChestDrops();
     const std::vector<engine2d::CCPoint>& getChestDrops() const { return m_chestDrops; }
     // One to three random nets every 0.2 s for 5 s after a level-up.

@@ -2,10 +2,12 @@
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/particle_nodes/CCParticleSystem.h"
+#include "framework/PlaySessionServices.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/FishGroup.h"
 #include "game/scenes/GameCtrlBase.h"
 #include "game/scenes/GameSceneBase.h"
+#include "game/ui/ChestGameLayerBase.h"
 #include "game/weapons/CCannonBuff.h"
 #include "game/weapons/CreateGameObject.h"
 
@@ -66,5 +68,12 @@ void GameSceneFishServices::showBigCatchBanner(const CCPoint& at)
 {
     if (GameSceneBase* scene = GameSceneBase::sharedGameScene()) {
         scene->showBigCatchBanner(at);
+    }
+}
+
+void GameSceneFishServices::setChestOrigin(int chestVariant, const CCPoint& at)
+{
+    if (auto* round = dynamic_cast<ChestGameLayerBase*>(PlaySessionServices::shared().chestGameLayer())) {
+        round->setChestOrigin(chestVariant, at);
     }
 }

@@ -22,4 +22,6 @@ public:
     // The scene's level-up prompt and big-catch banner.
     void showLevelUpPrompt() override;
     void showBigCatchBanner(const engine2d::CCPoint& at) override;
+    // The chest round queues the caught chest's drop.
+    void setChestOrigin(int chestVariant, const engine2d::CCPoint& at) override;
 };

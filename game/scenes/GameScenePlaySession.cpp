@@ -1,7 +1,22 @@
 #include "game/scenes/GameScenePlaySession.h"
 
 #include "audio/SimpleAudioEngine.h"
+#include "game/scenes/GameSceneBase.h"
+#include "game/scenes/GameSceneUIMgr.h"
+#include "game/ui/ChestGameLayer.h"
 #include "game/weapons/CCannonBuff.h"
+
+namespace {
+
+// The current game scene's chest round, or null.
+ChestGameLayer* chestRound()
+{
+    GameSceneBase* scene = GameSceneBase::sharedGameScene();
+    GameSceneUIMgr* ui = scene ? scene->getUIMgr() : nullptr;
+    return ui ? ui->getChestGameLayer() : nullptr;
+}
+
+} // namespace
 
 void GameScenePlaySession::playSoundEffect(const std::string& file)
 {
@@ -11,4 +26,27 @@ void GameScenePlaySession::playSoundEffect(const std::string& file)
 void GameScenePlaySession::playShellBurst(int shellKind, const engine2d::CCPoint& point, int level)
 {
     CCannonBuff::playShellBurst(shellKind, point, level);
+}
+
+engine2d::CCNode* GameScenePlaySession::chestGameLayer() { return chestRound(); }
+
+void GameScenePlaySession::spawnBigChests()
+{
+    if (ChestGameLayer* round = chestRound()) {
+        round->spawnBigChests();
+    }
+}
+
+void GameScenePlaySession::addGoButton()
+{
+    if (ChestGameLayer* round = chestRound()) {
+        round->addGoButton();
+    }
+}
+
+void GameScenePlaySession::startChestShuffle()
+{
+    if (ChestGameLayer* round = chestRound()) {
+        round->startChestShuffle();
+    }
 }

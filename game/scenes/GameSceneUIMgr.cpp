@@ -35,6 +35,9 @@
 #include "game/scenes/GameCtrlBase.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/CPlayerBackpack.h"
+#include "game/ui/CWeaponTypeSwitchLayer.h"
+#include "game/ui/ChestGameLayer.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/TutorialConfirmLayer.h"
 
@@ -632,11 +635,22 @@ void GameSceneUIMgr::removeHintNode(CCNode* node)
 
 // Slots.
 
-CCNode* GameSceneUIMgr::buildBackpack() { return nullptr; }
+CCNode* GameSceneUIMgr::buildBackpack()
+{
+    m_backpack = CPlayerBackpack::create(m_scoreBar);
+    return m_backpack;
+}
 
-CCNode* GameSceneUIMgr::buildWeaponTypeSwitch() { return nullptr; }
+CCNode* GameSceneUIMgr::buildWeaponTypeSwitch() { return CWeaponTypeSwitchLayer::create(); }
 
-CCNode* GameSceneUIMgr::buildChestGameLayer() { return nullptr; }
+CCNode* GameSceneUIMgr::buildChestGameLayer()
+{
+    m_chestGameLayer = ChestGameLayer::create();
+    if (m_chestGameLayer) {
+        m_chestGameLayer->setGameScene(m_scene);
+    }
+    return m_chestGameLayer;
+}
 
 CCNode* GameSceneUIMgr::buildPauseMenu() { return nullptr; }
 

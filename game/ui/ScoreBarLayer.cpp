@@ -429,7 +429,13 @@ void ScoreBarLayer::onMusicButton(CCObject*)
 
 void ScoreBarLayer::openWeaponTypeSwitch()
 {
-    if (sceneTakingTaps(false)) {
-        report("score bar: the weapon-type chooser is not part of this build yet");
+    PlaySession* scene = sceneTakingTaps(false);
+    if (!scene || closeWeaponTypeSwitch()) {
+        return;
     }
+    WeaponManager* manager = scene->getWeaponManager();
+    if (manager && manager->isSwitching()) {
+        return;
+    }
+    showWeaponTypeSwitch(memberPosition(kSpriteAndPoint));
 }

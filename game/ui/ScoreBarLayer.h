@@ -82,6 +82,8 @@ public:
     // The layout's member, or null when the layout had none.
     engine2d::CCNode* member(Member which) const { return m_members[which]; }
     bool isInitialised() const { return m_initialised; }
+    // The bar's answers to the HUD port, for the panels that answer beside it.
+    HudPort& hudPort() { return m_hud; }
 
     // The stored super-weapon count.
     void setLaserNumber(int n);
@@ -94,8 +96,10 @@ public:
     void rotateMenuButtons(bool back);
     // Arms the laser from the backpack's stock.
     void useLaserFromBackpack();
-    // The music, shop and chooser panels come later: their buttons only say so.
+    // The music panel comes later: its button only says so.
     void onMusicButton(engine2d::CCObject* sender);
+    // Opens the weapon-type chooser at its point, or closes it when it is
+    // open; not while the scene waits or the cannons are being switched.
     void openWeaponTypeSwitch();
 
     void buildSpecialWeaponButtons() override;

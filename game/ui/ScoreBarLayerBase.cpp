@@ -22,6 +22,7 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/CWeaponTypeSwitchLayer.h"
 #include "game/ui/NumberScrollLabel.h"
 #include "game/ui/ToolTip.h"
 #include "game/ui/TutorialConfirmLayer.h"
@@ -87,6 +88,7 @@ ScoreBarLayerBase::~ScoreBarLayerBase()
     releaseField(m_circle);
     releaseField(m_glow);
     releaseField(m_confirmDialog);
+    releaseField(m_weaponTypeSwitch);
 }
 
 CCObject* ScoreBarLayerBase::createInstance() { return new ScoreBarLayerBase(); }
@@ -485,4 +487,35 @@ void ScoreBarLayerBase::openShopFromBar()
     if (sceneTakingTaps(true)) {
         report("score bar: the shop is not part of this build yet");
     }
+}
+
+bool ScoreBarLayerBase::closeWeaponTypeSwitch()
+{
+    if (!m_weaponTypeSwitch || !getChildByTag(kWeaponTypeSwitchTag)) {
+        return false;
+    }
+    m_weaponTypeSwitch->close();
+    return true;
+}
+
+void ScoreBarLayerBase::refreshWeaponTypeSwitch()
+{
+    if (!m_weaponTypeSwitch || !getChildByTag(kWeaponTypeSwitchTag)) {
+        return;
+    }
+    const CCPoint at = m_weaponTypeSwitch->getPosition();
+    m_weaponTypeSwitch->removeFromParentAndCleanup(true);
+    showWeaponTypeSwitch(at);
+}
+
+void ScoreBarLayerBase::showWeaponTypeSwitch(const CCPoint& point)
+{
+    CWeaponTypeSwitchLayer* chooser = CWeaponTypeSwitchLayer::create();
+    if (!chooser) {
+        return;
+    }
+    chooser->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    chooser->setPosition(point);
+    retainInto(m_weaponTypeSwitch, chooser);
+    addChild(chooser, 2, kWeaponTypeSwitchTag);
 }

@@ -19,6 +19,7 @@ class CCMenuItem;
 class CCSprite;
 }
 
+class CWeaponTypeSwitchLayer;
 class NumberScrollLabel;
 class PlaySession;
 class TutorialConfirmLayer;
@@ -29,6 +30,7 @@ public:
     static constexpr int kLaserOutPanelTag = 1001;
     static constexpr int kLaserOutPanelZ = 1000;
     static constexpr int kMaxShownCoins = 999999;
+    static constexpr int kWeaponTypeSwitchTag = 9026;
     // The laser storage offered when no super weapon is stored.
     static constexpr const char* kStorageProduct = "com.tessimo.velorin.iap.storage.tier1";
 
@@ -99,6 +101,12 @@ public:
     void closeConfirmDialog();
     TutorialConfirmLayer* getConfirmDialog() const { return m_confirmDialog; }
 
+    // The weapon-type chooser: closed (true) when it is open; rebuilt in
+    // place when it is open, so that it shows the shells the player holds.
+    bool closeWeaponTypeSwitch();
+    void refreshWeaponTypeSwitch();
+    CWeaponTypeSwitchLayer* getWeaponTypeSwitch() const { return m_weaponTypeSwitch; }
+
     // The more-games and shop buttons.
     void openMoreGames();
     void openShopFromBar();
@@ -119,6 +127,9 @@ protected:
     PlaySession* sceneTakingTaps(bool checkLeaving) const;
     // The tooltips of the super-weapon button, placed by language.
     void showSuperWeaponTip(const char* key, bool changeTip);
+    // A new chooser at the point, kept and shown; nothing outside the game
+    // scene.
+    void showWeaponTypeSwitch(const engine2d::CCPoint& point);
 
     PlaySession* m_scene = nullptr;
     int m_shownCountdown = 0;
@@ -137,6 +148,7 @@ protected:
     engine2d::CCSprite* m_finger = nullptr;
     engine2d::CCSprite* m_circle = nullptr;
     engine2d::CCSprite* m_glow = nullptr;
+    CWeaponTypeSwitchLayer* m_weaponTypeSwitch = nullptr;
     // Children of the bar.
     engine2d::CCNode* m_needleTip = nullptr;
     engine2d::CCMenuItem* m_normalWeaponButton = nullptr;

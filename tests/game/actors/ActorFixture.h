@@ -9,16 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/platform/UserDefaults.h"
+#include "framework/CCSessionController.h"
 #include "framework/PlaySessionServices.h"
-#include "tests/game/StandInPlaySession.h"
 #include "game/actors/ActorBaseClasses.h"
 #include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerActor.h"
 #include "game/player/PlayerEntity_Wrapper.h"
 #include "game/ports/AdsPort.h"
 #include "tests/framework/FrameworkFixture.h"
+#include "tests/game/StandInPlaySession.h"
 
 namespace velorin_test {
 
@@ -48,6 +50,18 @@ public:
     std::vector<std::string> sounds;
     std::vector<std::pair<int, int>> shellBursts; // shell kind, level
     int bigChestLayouts = 0, goButtons = 0, shuffles = 0;
+};
+
+// Ticks the coins every frame, as the play session's prize pass does.
+class CoinPass : public CCSessionController {
+public:
+    void update(float dt) override
+    {
+        engine2d::CCArray* coins = getOwner()->objectsInGroup("GroupGoldPrizeActor");
+        for (unsigned i = 0; i < coins->count(); ++i) {
+            coins->objectAtIndex(i)->update(dt);
+        }
+    }
 };
 
 class ActorTest : public FrameworkTest {
@@ -108,6 +122,15 @@ protected:
         actor->setPosition(at);
         scene->addObject(actor);
         return actor;
+    }
+
+    // The coins fly from here on.
+    void runCoinPass()
+    {
+        auto* pass = new CoinPass();
+        pass->initWithDelegate(scene, scene);
+        scene->runSessionController(pass);
+        pass->release();
     }
 
     // Fixed-step frames of the scheduler.

@@ -12,7 +12,6 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
-#include "framework/CCSessionController.h"
 #include "game/GameRandom.h"
 #include "game/actors/ChestActorBase.h"
 #include "game/actors/GoldPrizeActorBase.h"
@@ -24,18 +23,6 @@
 using namespace engine2d;
 
 namespace {
-
-// Ticks the coins every frame, as the play session's prize pass does.
-class CoinPass : public CCSessionController {
-public:
-    void update(float dt) override
-    {
-        CCArray* coins = getOwner()->objectsInGroup("GroupGoldPrizeActor");
-        for (unsigned i = 0; i < coins->count(); ++i) {
-            coins->objectAtIndex(i)->update(dt);
-        }
-    }
-};
 
 class PrizeFlightTest : public velorin_test::ActorTest {
 protected:
@@ -64,10 +51,7 @@ protected:
         }
         createActorPool("GoldPrizeActor");
 
-        auto* pass = new CoinPass();
-        pass->initWithDelegate(scene, scene);
-        scene->runSessionController(pass);
-        pass->release();
+        runCoinPass();
 
         layer = CCLayer::create();
         scene->getCCScene()->addChild(layer);
