@@ -8,7 +8,9 @@
 #include "game/fish/CroakerActor.h"
 #include "game/fish/GMarlinsFishActor.h"
 #include "game/fish/GSharkActor.h"
+#include "game/fish/GoldenTroutActor.h"
 #include "game/fish/GrouperFishActor.h"
+#include "game/fish/JadePerchActor.h"
 #include "game/fish/LanternActor.h"
 #include "game/fish/MarlinsFishActor.h"
 #include "game/fish/PomfretActor.h"
@@ -17,6 +19,7 @@
 #include "game/fish/RayActor.h"
 #include "game/fish/SharkActor.h"
 #include "game/fish/SmallFishActor.h"
+#include "game/fish/Starfish.h"
 
 const std::array<const char*, 16> kFishClassNames
     = { "SharkActor", "GSharkActor", "LanternActor", "PorgyActor", "AmphiprionActor", "PufferActor",
@@ -45,4 +48,7 @@ void registerFishClasses()
     registerActorClass("GMarlinsFishActor", makeActor<GMarlinsFishActor>);
     registerActorClass("GrouperFishActor", makeActor<GrouperFishActor>);
     registerActorClass("PomfretActor", makeActor<PomfretActor>);
+    registerActorClass("JadePerchActor", makeActor<JadePerchActor>);
+    registerActorClass("GoldenTroutActor", makeActor<GoldenTroutActor>);
+    registerActorClass("Starfish", makeActor<Starfish>);
 }

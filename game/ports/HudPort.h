@@ -24,4 +24,7 @@ public:
     virtual void resetFreeWeaponButton() { }
     // Redraws the music panel for a music state 1 to 6.
     virtual void refreshMusicPanel(int /*state*/) { }
+    // Where a dropped gem flies: the score bar's gem counter, in the
+    // scene's coordinates.
+    virtual engine2d::CCPoint gemCounterPoint() { return engine2d::CCPointZero; }
 };

@@ -81,6 +81,9 @@ public:
 
     // The layout's member, or null when the layout had none.
     engine2d::CCNode* member(Member which) const { return m_members[which]; }
+    // The member's place in the scene's coordinates; the origin when it is
+    // missing or not on the screen.
+    engine2d::CCPoint memberInScene(Member which) const;
     bool isInitialised() const { return m_initialised; }
 
     // The stored super-weapon count.
@@ -111,6 +114,8 @@ private:
         }
         // The mask member in the scene's coordinates.
         engine2d::CCPoint shellTipOrigin() override;
+        // The gem counter's member in the scene's coordinates.
+        engine2d::CCPoint gemCounterPoint() override;
 
     private:
         ScoreBarLayer& m_bar;
