@@ -6,14 +6,30 @@
 
 using namespace engine2d;
 
+namespace {
+
+DropItemRegisterLayer* s_sharedDropItemRegisterLayer = nullptr;
+
+} // namespace
+
 DropItemRegisterLayer* DropItemRegisterLayer::sharedDropItemRegisterLayer()
 {
-    static DropItemRegisterLayer* layer = [] {
-        auto* made = new DropItemRegisterLayer();
-        made->init();
-        return made;
-    }();
-    return layer;
+    if (!s_sharedDropItemRegisterLayer) {
+        s_sharedDropItemRegisterLayer = new DropItemRegisterLayer();
+        s_sharedDropItemRegisterLayer->init();
+    }
+    return s_sharedDropItemRegisterLayer;
+}
+
+void DropItemRegisterLayer::purgeSharedDropItemRegisterLayer()
+{
+    if (!s_sharedDropItemRegisterLayer) {
+        return;
+    }
+    s_sharedDropItemRegisterLayer->removeAllChildrenWithCleanup(true);
+    s_sharedDropItemRegisterLayer->removeFromParentAndCleanup(true);
+    s_sharedDropItemRegisterLayer->release();
+    s_sharedDropItemRegisterLayer = nullptr;
 }
 
 void DropItemRegisterLayer::dropGems(const CCPoint& point)

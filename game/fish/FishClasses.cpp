@@ -26,9 +26,7 @@ const std::array<const char*, 16> kFishClassNames
           "CroakerActor", "RayActor", "ChelonianActor", "BreamActor", "AngleFishActor", "SmallFishActor",
           "MarlinsFishActor", "GMarlinsFishActor", "GrouperFishActor", "PomfretActor" };
 
-namespace {
-
-} // namespace
+const std::array<const char*, 2> kSpecialFishClassNames = { "JadePerchActor", "GoldenTroutActor" };
 
 void registerFishClasses()
 {

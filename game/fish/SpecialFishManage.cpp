@@ -113,8 +113,22 @@ void SpecialFishManage::purgeSharedSpecialFishManage()
 
 SpecialFishManage::SpecialFishManage()
 {
-    m_layer = CCLayer::create();
-    m_layer->retain();
+    m_longestInterval = *std::max_element(std::begin(kIntervals), std::end(kIntervals));
+    m_jadePerchTracks = CCFileUtils::dictionaryWithContentsOfFile("TrackJadePerch.plist");
+    m_goldenTroutTracks = CCFileUtils::dictionaryWithContentsOfFile("TrackGoldenTrout.plist");
+}
+
+void SpecialFishManage::buildClock()
+{
+    // The layer and the clock belong to the scene's engine: made for each
+    // scene, let go when it stops.
+    if (!m_layer) {
+        m_layer = CCLayer::create();
+        m_layer->retain();
+    }
+    if (m_clock) {
+        return;
+    }
     const CCRect visible = VisibleRect::getVisibleRect();
     const float height = visible.origin.y + visible.size.height;
     m_clockPosition = isPad() ? CCPoint(145, height - 75) : CCPoint(88, height - 45);
@@ -126,9 +140,6 @@ SpecialFishManage::SpecialFishManage()
     } else {
         report("special fish: the clock's digits baoshiyu_shuzi_02.png are missing; the countdown is not shown");
     }
-    m_longestInterval = *std::max_element(std::begin(kIntervals), std::end(kIntervals));
-    m_jadePerchTracks = CCFileUtils::dictionaryWithContentsOfFile("TrackJadePerch.plist");
-    m_goldenTroutTracks = CCFileUtils::dictionaryWithContentsOfFile("TrackGoldenTrout.plist");
 }
 
 SpecialFishManage::~SpecialFishManage()
@@ -178,6 +189,7 @@ void SpecialFishManage::startForScene()
 {
     PlaySession* session = PlaySession::current();
     const bool gameScene = session && session->getSceneKind() == PlaySession::kGameScene;
+    buildClock();
     if (m_layer && gameScene && session->getHudLayer()) {
         m_layer->removeFromParentAndCleanup(false);
         session->getHudLayer()->addChild(m_layer, kLayerZ);
@@ -238,10 +250,13 @@ void SpecialFishManage::stop()
         m_layer->removeFromParentAndCleanup(true);
         m_layer->removeAllChildrenWithCleanup(true);
     }
+    setLayer(nullptr);
+    if (m_clock) {
+        m_clock->release();
+        m_clock = nullptr;
+    }
     // Drops still in flight end with the scene.
-    DropItemRegisterLayer* drops = DropItemRegisterLayer::sharedDropItemRegisterLayer();
-    drops->removeAllChildrenWithCleanup(true);
-    drops->removeFromParentAndCleanup(true);
+    DropItemRegisterLayer::purgeSharedDropItemRegisterLayer();
 }
 
 void SpecialFishManage::saveRemainingTime() { setIntegerSetting(remainingKey(), m_remainingTime); }

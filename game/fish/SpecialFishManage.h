@@ -45,7 +45,8 @@ public:
     // both kinds' live counts start at 0, and unless the stage has none the
     // counters are loaded and the tick runs every second.
     void startForScene();
-    // The scene goes: the remaining time is saved and the schedule stops.
+    // The scene goes: the remaining time is saved, the schedule stops and
+    // the clock and its layer go with the scene.
     void stop();
     void saveRemainingTime();
     // Back from the background on a later day with a countdown longer than
@@ -84,6 +85,8 @@ private:
     const char* countKey() const;
     const char* dayKey() const;
     const char* remainingKey() const;
+    // The layer and the clock, when the scene has none yet.
+    void buildClock();
     BaseFishActorBase* spawnGroup(engine2d::CCDictionary* tracks, const char* className, int generation,
         const engine2d::CCPoint* start);
     // Whether a game scene is shown that is neither paused nor teaching.

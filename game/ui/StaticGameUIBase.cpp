@@ -25,8 +25,6 @@ using namespace engine2d;
 namespace {
 
 // Where the pop-ups' sign and number go in the scene.
-constexpr int kPrizeSignZ = 120;
-constexpr int kPrizeNumberZ = 100;
 constexpr int kPrizeTrailZ = 10;
 // The coins of addGoldPrizeCoins land left of the bottom centre.
 constexpr float kPrizeCoinLandingOffsetX = -250;

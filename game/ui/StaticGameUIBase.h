@@ -18,6 +18,9 @@ public:
     // The pop-up's flight: fade in, stay, fade out, while it rises.
     static constexpr float kFadeSeconds = 0.35f;
     static constexpr float kRise = 48;
+    // A prize's sign stands over its number.
+    static constexpr int kPrizeSignZ = 120;
+    static constexpr int kPrizeNumberZ = 100;
     // Totals from which the credit sounds bigger or shows the big-catch
     // banner.
     static constexpr int kBigCatchCoins = 80;

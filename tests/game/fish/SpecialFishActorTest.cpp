@@ -34,9 +34,7 @@ protected:
 
     void TearDown() override
     {
-        DropItemRegisterLayer* drops = DropItemRegisterLayer::sharedDropItemRegisterLayer();
-        drops->removeAllChildrenWithCleanup(true);
-        drops->removeFromParentAndCleanup(true);
+        DropItemRegisterLayer::purgeSharedDropItemRegisterLayer();
         SpecialFishTest::TearDown();
     }
 
