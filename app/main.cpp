@@ -21,6 +21,8 @@
 #include "framework/QNGameController.h"
 #include "game/GameRandom.h"
 #include "game/PlaySession.h"
+#include "game/fish/ChestFishNumReader.h"
+#include "game/fish/SpecialFishManage.h"
 #include "game/GameStateSummary.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/GameCtrl.h"
@@ -245,8 +247,13 @@ public:
             game->onEnterBackground();
             game->removeModalPanel();
         }
+        SpecialFishManage::sharedSpecialFishManage()->saveRemainingTime();
     }
-    void applicationWillEnterForeground() override { CCDirector::sharedDirector()->startAnimation(); }
+    void applicationWillEnterForeground() override
+    {
+        CCDirector::sharedDirector()->startAnimation();
+        SpecialFishManage::sharedSpecialFishManage()->refreshOnResume();
+    }
 
     void applicationWillResignActive() override { CCDirector::sharedDirector()->pause(); }
     void applicationDidBecomeActive() override { CCDirector::sharedDirector()->resume(); }
@@ -287,6 +294,9 @@ int main(int argc, char** argv)
         { AppFolders::documents(), AppFolders::library(), AppFolders::caches() }) {
         FileIO::removeStaleTemporaries(folder);
     }
+    // The game settings read the chest table through it when they are made.
+    static ChestFishNumReader chestTableReader;
+    ChestRewardReader::install(&chestTableReader);
     if (options.seeded) {
         // The game settings seed the C library's generator (the particles')
         // with the time when they are first made: made first, they cannot

@@ -1,5 +1,7 @@
 #include "game/GameStateSummary.h"
 
+#include <vector>
+
 #include "engine2d/cocoa/CCArray.h"
 #include "framework/QNGameController.h"
 #include "framework/QNScene.h"
@@ -27,7 +29,9 @@ std::string line()
     QNScene* scene = QNGameController::hasSharedGame() ? QNGameController::sharedGame()->getScene() : nullptr;
     std::string fish;
     unsigned int total = 0;
-    for (const char* name : kFishClassNames) {
+    std::vector<const char*> names(kFishClassNames.begin(), kFishClassNames.end());
+    names.insert(names.end(), kSpecialFishClassNames.begin(), kSpecialFishClassNames.end());
+    for (const char* name : names) {
         QNReusablePool* pool = actorPool(name);
         const unsigned int inPlay = pool && pool->getUsedObjects() ? pool->getUsedObjects()->count() : 0;
         if (inPlay == 0) {

@@ -8,7 +8,9 @@
 #include "game/fish/CroakerActor.h"
 #include "game/fish/GMarlinsFishActor.h"
 #include "game/fish/GSharkActor.h"
+#include "game/fish/GoldenTroutActor.h"
 #include "game/fish/GrouperFishActor.h"
+#include "game/fish/JadePerchActor.h"
 #include "game/fish/LanternActor.h"
 #include "game/fish/MarlinsFishActor.h"
 #include "game/fish/PomfretActor.h"
@@ -17,15 +19,14 @@
 #include "game/fish/RayActor.h"
 #include "game/fish/SharkActor.h"
 #include "game/fish/SmallFishActor.h"
+#include "game/fish/Starfish.h"
 
 const std::array<const char*, 16> kFishClassNames
     = { "SharkActor", "GSharkActor", "LanternActor", "PorgyActor", "AmphiprionActor", "PufferActor",
           "CroakerActor", "RayActor", "ChelonianActor", "BreamActor", "AngleFishActor", "SmallFishActor",
           "MarlinsFishActor", "GMarlinsFishActor", "GrouperFishActor", "PomfretActor" };
 
-namespace {
-
-} // namespace
+const std::array<const char*, 2> kSpecialFishClassNames = { "JadePerchActor", "GoldenTroutActor" };
 
 void registerFishClasses()
 {
@@ -45,4 +46,7 @@ void registerFishClasses()
     registerActorClass("GMarlinsFishActor", makeActor<GMarlinsFishActor>);
     registerActorClass("GrouperFishActor", makeActor<GrouperFishActor>);
     registerActorClass("PomfretActor", makeActor<PomfretActor>);
+    registerActorClass("JadePerchActor", makeActor<JadePerchActor>);
+    registerActorClass("GoldenTroutActor", makeActor<GoldenTroutActor>);
+    registerActorClass("Starfish", makeActor<Starfish>);
 }

@@ -31,4 +31,7 @@ public:
     virtual void hideStoredSuperWeaponMarker() { }
     virtual void hideNormalWeaponButton() { }
     virtual bool takeLaserArmedFromBackpack() { return false; }
+    // Where a dropped gem flies: the score bar's gem counter, in the
+    // scene's coordinates.
+    virtual engine2d::CCPoint gemCounterPoint() { return engine2d::CCPointZero; }
 };

@@ -10,6 +10,7 @@
 #include "game/GameRandom.h"
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
+#include "game/fish/StarfishBase.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/settings/GameSetting.h"
@@ -110,6 +111,20 @@ void GameMainSessionController::updateStarfish(float dt)
     CCArray* starfish = objectsInGroup(kStarfishGroup);
     for (unsigned int i = 0; starfish && i < starfish->count(); ++i) {
         static_cast<QNActor*>(starfish->objectAtIndex(i))->update(dt);
+    }
+    // A plain shot that meets a starfish catches it; the laser and the
+    // storm pass. A starfish already caught takes no more shots.
+    starfish = objectsInGroup(kStarfishGroup);
+    for (unsigned int i = 0; starfish && i < starfish->count(); ++i) {
+        auto* star = dynamic_cast<StarfishBase*>(starfish->objectAtIndex(i));
+        CCArray* bullets = objectsInGroup(kBulletGroup);
+        for (unsigned int j = 0; star && !star->isCaught() && bullets && j < bullets->count(); ++j) {
+            auto* bullet = dynamic_cast<BaseActorBase*>(bullets->objectAtIndex(j));
+            if (bullet && bullet->isAlive() && star->hitTest(bullet) && bullet->isCollidingWith(star)) {
+                star->catchStarfish();
+                bullet->deactivate();
+            }
+        }
     }
 }
 

@@ -48,6 +48,7 @@
 #include "game/fish/FishClasses.h"
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
+#include "game/fish/SpecialFishManage.h"
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActor.h"
@@ -323,6 +324,7 @@ GameSceneBase::~GameSceneBase()
     FishFactoryManager::forgetScene(this);
     // Late callbacks must not reach a scene that is gone.
     if (PlaySession::current() == this) {
+        SpecialFishManage::sharedSpecialFishManage()->stop();
         if (&PlaySessionServices::shared() == &g_playSession) {
             PlaySessionServices::install(nullptr);
         }
@@ -426,6 +428,7 @@ void GameSceneBase::startPlay()
 {
     QNSceneWithSessionController::bindDefaultControl();
     enterScene();
+    SpecialFishManage::sharedSpecialFishManage()->startForScene();
     if (getSceneKind() == kGameScene) {
         if (m_tutorial) {
             // The tutorial runs its own session.

@@ -1,9 +1,12 @@
 #include "game/scenes/GameScenePlaySession.h"
 
 #include "audio/SimpleAudioEngine.h"
+#include "framework/QNScene.h"
+#include "game/PlaySession.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/scenes/GameSceneUIMgr.h"
 #include "game/ui/ChestGameLayer.h"
+#include "game/ui/StaticGameUIBase.h"
 #include "game/weapons/CCannonBuff.h"
 
 namespace {
@@ -49,4 +52,12 @@ void GameScenePlaySession::startChestShuffle()
     if (ChestGameLayer* round = chestRound()) {
         round->startChestShuffle();
     }
+}
+
+void GameScenePlaySession::showPrizeNumber(int coins, const engine2d::CCPoint& point)
+{
+    PlaySession* session = PlaySession::current();
+    QNScene* scene = session ? session->sessionScene() : nullptr;
+    StaticGameUIBase::popUpAmount(coins, point, scene ? scene->getMainLayer() : nullptr,
+        StaticGameUIBase::kPrizeSignZ, StaticGameUIBase::kPrizeNumberZ);
 }

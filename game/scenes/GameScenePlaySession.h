@@ -1,7 +1,7 @@
 // The framework's hooks that the game scene provides while it plays: the
 // audio engine plays the sounds of the nets, prizes and chests, the special
-// shells burst where their bullets end, and the chests reach the chest
-// round that the scene's UI manager keeps.
+// shells burst where their bullets end, prizes pop up in the running scene,
+// and the chests reach the chest round that the scene's UI manager keeps.
 #pragma once
 
 #include "framework/PlaySessionServices.h"
@@ -14,4 +14,5 @@ public:
     void spawnBigChests() override;
     void addGoButton() override;
     void startChestShuffle() override;
+    void showPrizeNumber(int coins, const engine2d::CCPoint& point) override;
 };

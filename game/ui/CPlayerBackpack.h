@@ -75,6 +75,10 @@ private:
         void hideFreeWeapon() override { next().hideFreeWeapon(); }
         void resetFreeWeaponButton() override { next().resetFreeWeaponButton(); }
         void refreshMusicPanel(int state) override { next().refreshMusicPanel(state); }
+        void hideStoredSuperWeaponMarker() override { next().hideStoredSuperWeaponMarker(); }
+        void hideNormalWeaponButton() override { next().hideNormalWeaponButton(); }
+        bool takeLaserArmedFromBackpack() override { return next().takeLaserArmedFromBackpack(); }
+        engine2d::CCPoint gemCounterPoint() override { return next().gemCounterPoint(); }
 
     private:
         // The score bar's answers, or the empty ones without a bar.

@@ -334,13 +334,17 @@ void ScoreBarLayer::setLaserNumber(int n)
     }
 }
 
-CCPoint ScoreBarLayer::Hud::shellTipOrigin()
+CCPoint ScoreBarLayer::Hud::shellTipOrigin() { return m_bar.memberInScene(kMaskSp); }
+
+CCPoint ScoreBarLayer::Hud::gemCounterPoint() { return m_bar.memberInScene(kGemNumPoint); }
+
+CCPoint ScoreBarLayer::memberInScene(Member which) const
 {
-    CCNode* mask = m_bar.member(kMaskSp);
-    if (!mask || !mask->getParent()) {
+    CCNode* node = member(which);
+    if (!node || !node->getParent()) {
         return CCPointZero;
     }
-    return mask->getParent()->convertToWorldSpace(mask->getPosition());
+    return node->getParent()->convertToWorldSpace(node->getPosition());
 }
 
 void ScoreBarLayer::Hud::hideStoredSuperWeaponMarker()

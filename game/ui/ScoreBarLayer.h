@@ -81,6 +81,9 @@ public:
 
     // The layout's member, or null when the layout had none.
     engine2d::CCNode* member(Member which) const { return m_members[which]; }
+    // The member's place in the scene's coordinates; the origin when it is
+    // missing or not on the screen.
+    engine2d::CCPoint memberInScene(Member which) const;
     bool isInitialised() const { return m_initialised; }
     // The bar's answers to the HUD port, for the panels that answer beside it.
     HudPort& hudPort() { return m_hud; }
@@ -118,6 +121,8 @@ private:
         void hideStoredSuperWeaponMarker() override;
         void hideNormalWeaponButton() override;
         bool takeLaserArmedFromBackpack() override;
+        // The gem counter's member in the scene's coordinates.
+        engine2d::CCPoint gemCounterPoint() override;
 
     private:
         ScoreBarLayer& m_bar;

@@ -25,7 +25,7 @@ namespace {
 // An entry type that loads nothing.
 constexpr int kNothing = 99;
 
-class CountingDelegate : public LoadingDelegate {
+class ListCountingDelegate : public LoadingDelegate {
 public:
     void enterNextScene() override
     {
@@ -99,7 +99,7 @@ protected:
         }
     }
 
-    CountingDelegate delegate;
+    ListCountingDelegate delegate;
 };
 
 TEST_F(LoadingSceneTest, EachFrameLoadsWhatFitsItsShareAndThePanelCountsThem)
