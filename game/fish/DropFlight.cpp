@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine2d/actions/CCActionInterval.h"
+#include "engine2d/base_nodes/CCNode.h"
 #include "engine2d/support/CCPointExtension.h"
 #include "game/PlaySession.h"
 

@@ -6,6 +6,7 @@
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/sprite_nodes/CCAnimation.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/sprite_nodes/CCSpriteFrame.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
 #include "framework/PlaySessionServices.h"

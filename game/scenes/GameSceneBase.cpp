@@ -49,6 +49,7 @@
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
 #include "game/fish/SpecialFishManage.h"
+#include "game/fish/StarfishBase.h"
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActor.h"
@@ -108,6 +109,13 @@ constexpr int kLaserArmedFromStock = 1;
 constexpr int kLaserRising = 2;
 constexpr int kDefaultSpecialWeapon = 8;
 constexpr int kLastAffordableCannon = 7;
+// The starfish fan: its angles in degrees, its radius and its centre above
+// the bottom of the screen, and how long its starfish may stay uncaught.
+constexpr float kStarfishFanAngles[] = { -60, -30, 0, 30, 60 };
+constexpr float kStarfishFanRadius = 200;
+constexpr float kStarfishFanBaseHeight = 50;
+constexpr int kStarfishZ = 100;
+constexpr float kStrayStarfishSeconds = 15;
 // Out of coins with a cannon up to this level, the shop is offered.
 constexpr int kLastShopPromptCannon = 7;
 
@@ -1597,6 +1605,42 @@ void GameSceneBase::releaseChestDrops()
         addObject(chest);
     }
     m_chestDrops.clear();
+}
+
+void GameSceneBase::launchStarfishFan()
+{
+    const CCPoint bottom = VisibleRect::bottom();
+    for (float degrees : kStarfishFanAngles) {
+        auto* star = dynamic_cast<StarfishBase*>(takeActorFromPool("Starfish"));
+        if (!star) {
+            report("no starfish left in the pool for the fan");
+            break;
+        }
+        star->setValue(getStageCoinMultiplier());
+        star->setZ(kStarfishZ);
+        const float radians = degrees * static_cast<float>(M_PI) / 180;
+        star->setStartPosition(CCPoint(bottom.x + kStarfishFanRadius * std::sin(radians),
+            bottom.y + kStarfishFanBaseHeight + kStarfishFanRadius * std::cos(radians)));
+        star->activate();
+        addObject(star);
+        star->setPosition(VisibleRect::rightTop());
+    }
+    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+        schedule_selector(GameSceneBase::clearStrayStarfish), this, kStrayStarfishSeconds, false);
+}
+
+void GameSceneBase::clearStrayStarfish(float /*dt*/)
+{
+    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
+        schedule_selector(GameSceneBase::clearStrayStarfish), this);
+    // A caught starfish still pays its prize and goes back by itself.
+    CCArray* group = objectsInGroup(StarfishBase::kGroup);
+    for (unsigned int i = 0; group && i < group->count(); ++i) {
+        auto* star = dynamic_cast<StarfishBase*>(group->objectAtIndex(i));
+        if (star && star->isAlive() && !star->isCaught()) {
+            star->deactivate();
+        }
+    }
 }
 
 void GameSceneBase::celebrationTick(float dt)

@@ -173,7 +173,11 @@ public:
     static int affordableCannonLevel(int coins, int multiplier);
 
     virtual void showRoundEndTip() { }
-    virtual void launchStarfishFan() { }
+    // Five starfish fly in from the top-right corner to rest on a fan
+    // around a point above the bottom centre; those still uncaught 15 s
+    // later are cleared.
+    virtual void launchStarfishFan();
+    void clearStrayStarfish(float dt);
     // Random nets burst over the screen for a while.
     virtual void startCelebration() { }
     // The field is clear after a round: the formation round begins.

@@ -9,6 +9,7 @@
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "engine2d/support/VisibleRect.h"
 #include "game/PlaySession.h"
 #include "framework/pools/ActorPools.h"
 #include "game/actors/FishNetActorBase.h"
@@ -17,6 +18,7 @@
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
 #include "game/fish/FishGroupInfoData.h"
+#include "game/fish/StarfishBase.h"
 #include "game/player/MoneyBands.h"
 #include "game/scenes/FishSeasonSessionController.h"
 #include "game/scenes/GameMainSessionController.h"
@@ -410,3 +412,41 @@ TEST(MoneyBandTest, BandsOfCoinsAndOfTheHighestCoins)
 }
 
 } // namespace
+
+// The fan's five starfish leave the top-right corner for points on a
+// 200-point arc around 50 above the bottom centre, each worth the stage's
+// multiplier; the clearing 15 s later takes only those not caught.
+TEST_F(GameSceneTest, AStarfishFanRestsOnItsArcAndItsStraysAreCleared)
+{
+    GameScene* scene = play(1);
+    ASSERT_NE(scene, nullptr);
+    scene->setStageCoinMultiplier(3);
+    scene->launchStarfishFan();
+
+    std::vector<StarfishBase*> fan;
+    CCArray* group = scene->objectsInGroup(StarfishBase::kGroup);
+    for (unsigned int i = 0; group && i < group->count(); ++i) {
+        auto* star = dynamic_cast<StarfishBase*>(group->objectAtIndex(i));
+        if (star && star->isAlive()) {
+            fan.push_back(star);
+        }
+    }
+    ASSERT_EQ(fan.size(), 5u);
+    const CCPoint bottom = VisibleRect::bottom();
+    const float expected[5][2] = { { -173.2f, 150 }, { -100, 223.2f }, { 0, 250 }, { 100, 223.2f }, { 173.2f, 150 } };
+    for (size_t i = 0; i < fan.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(fan[i]->getEndPoint().x, bottom.x + expected[i][0], 0.1f);
+        EXPECT_NEAR(fan[i]->getEndPoint().y, bottom.y + expected[i][1], 0.1f);
+        EXPECT_EQ(fan[i]->getValue(), 3);
+        EXPECT_EQ(fan[i]->getPosition().x, VisibleRect::rightTop().x);
+        EXPECT_EQ(fan[i]->getPosition().y, VisibleRect::rightTop().y);
+    }
+
+    fan[2]->catchStarfish();
+    scene->clearStrayStarfish(0);
+    for (size_t i = 0; i < fan.size(); ++i) {
+        EXPECT_EQ(fan[i]->isAlive(), i == 2) << i;
+    }
+    leave(scene);
+}
