@@ -32,6 +32,7 @@
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/ShopLayer.h"
 #include "online/OnlineServices.h"
 
 #include <cerrno>
@@ -178,6 +179,12 @@ public:
         return QNGameController::hasSharedGame() ? PlaySession::of(QNGameController::sharedGame()->getScene())
                                                   : nullptr;
     }
+    // The local store: the shop hears its reports.
+    bool requestPurchase(const std::string& productId) override
+    {
+        ShopLayer::sharedShopLayer();
+        return StoreStep::sharedStoreStep()->buyProduct(productId);
+    }
 };
 
 // The application object until the game's own application class takes over:
@@ -193,6 +200,8 @@ public:
     {
         OnlinePort::install(nullptr);
         ShellPort::install(nullptr);
+        ShopLayer::purgeSharedShopLayer();
+        StoreStep::purgeSharedStoreStep();
     }
 
     bool initInstance() override { return true; }

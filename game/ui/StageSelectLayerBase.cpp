@@ -561,9 +561,9 @@ void StageSelectLayerBase::unlockInStore()
         return;
     }
     removeUnlockDialog();
-    char product[32];
-    std::snprintf(product, sizeof product, "stage%d", m_currentStage + 1);
-    ShellPort::shared().requestPurchase(product);
+    // The store sells stages 2 and 3 under their sea's name.
+    ShellPort::shared().requestPurchase(
+        std::string("com.tessimo.velorin.iap.") + (m_currentStage == 1 ? "hawaiinew" : "caribbean"));
 }
 
 void StageSelectLayerBase::alertViewClickedButtonAtIndex(int index)
