@@ -39,6 +39,7 @@
 #include "game/ui/CWeaponTypeSwitchLayer.h"
 #include "game/ui/ChestGameLayer.h"
 #include "game/ui/ScoreBarLayer.h"
+#include "game/ui/ShopLayerBase.h"
 #include "game/ui/TutorialConfirmLayer.h"
 
 using namespace engine2d;
@@ -353,8 +354,8 @@ void GameSceneUIMgr::showEnterShopPrompt()
 
 void GameSceneUIMgr::enterShop()
 {
-    report("the shop is still to come; the out-of-coins prompt only closes");
     dismissDialog(m_enterShopDialog);
+    ShopLayerBase::openOver(m_scene);
 }
 
 void GameSceneUIMgr::cancelEnterShop() { dismissDialog(m_enterShopDialog); }

@@ -15,6 +15,7 @@
 #include "game/ports/OnlinePort.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/ScoreBarLayer.h"
+#include "game/ui/ShopLayerBase.h"
 #include "game/weapons/EquippedShell.h"
 
 using namespace engine2d;
@@ -271,7 +272,7 @@ void CPlayerBackpack::onGemButton(CCObject*)
     if (!play || play->isPaused() || play->isNoticeOpen() || play->isTutorialRunning()) {
         return;
     }
-    report("backpack: the gem shop is not part of this build yet");
+    ShopLayerBase::openOver(play);
 }
 
 void CPlayerBackpack::onLaserButton(CCObject*)

@@ -24,6 +24,7 @@
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CWeaponTypeSwitchLayer.h"
 #include "game/ui/NumberScrollLabel.h"
+#include "game/ui/ShopLayerBase.h"
 #include "game/ui/ToolTip.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/weapons/WeaponBase.h"
@@ -485,7 +486,7 @@ void ScoreBarLayerBase::openMoreGames()
 void ScoreBarLayerBase::openShopFromBar()
 {
     if (sceneTakingTaps(true)) {
-        report("score bar: the shop is not part of this build yet");
+        ShopLayerBase::openOver(m_scene);
     }
 }
 

@@ -9,9 +9,10 @@
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCString.h"
-#include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/support/VisibleRect.h"
+#include "framework/QNScene.h"
 #include "game/PlaySession.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
@@ -19,6 +20,7 @@
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/ShopUserInterface.h"
 #include "game/ui/StageSelectLayerBase.h"
 
 using namespace engine2d;
@@ -47,6 +49,9 @@ std::string shopProductSuffix(const std::string& productId)
 
 ShopLayerBase::~ShopLayerBase()
 {
+    if (m_itemList) {
+        m_itemList->release();
+    }
     if (g_openedShop == this) {
         g_openedShop = nullptr;
     }
@@ -95,8 +100,17 @@ void ShopLayerBase::buildContent()
 {
     CCLayer* content = CCLayer::create();
     addChild(content, 100, kContentTag);
-    m_busy = false;
+    if (m_itemList) {
+        m_itemList->release();
+    }
+    m_itemList = new ShopUserInterface();
+    m_itemList->setTab(m_currentTab);
+    m_itemList->setShop(this);
+    m_itemList->init();
+    m_itemList->setBusy(false);
+    content->addChild(m_itemList, 422);
     m_jackpotValue = jackpotValueFromSettings();
+    m_itemList->setJackpotValue(m_jackpotValue);
     ++m_contentBuilds;
 }
 
@@ -133,9 +147,37 @@ void ShopLayerBase::onMenuItemClicked(CCObject* sender)
     }
 }
 
+bool ShopLayerBase::isBusy() const { return m_itemList && m_itemList->isBusy(); }
+
+void ShopLayerBase::setBusy(bool busy)
+{
+    if (m_itemList) {
+        m_itemList->setBusy(busy);
+    }
+}
+
+ShopLayerBase* ShopLayerBase::openOver(PlaySession* play)
+{
+    QNScene* scene = play ? play->sessionScene() : nullptr;
+    if (!scene || !scene->getCCScene()) {
+        return nullptr;
+    }
+    auto* shop = new ShopLayerBase();
+    if (!shop->init()) {
+        shop->release();
+        return nullptr;
+    }
+    scene->getCCScene()->addChild(shop, kShopZ);
+    shop->release();
+    shop->setCurrentTab(0);
+    setBoolSetting("bInShop", true);
+    shop->openShop();
+    return shop;
+}
+
 void ShopLayerBase::closeShop()
 {
-    if (m_busy) {
+    if (isBusy()) {
         return;
     }
     if (m_opened) {
@@ -228,6 +270,10 @@ void ShopLayerBase::didTransactionFail(const std::string&)
 {
     setBoolSetting("isPaying", false);
     GameSetting::sharedGameSetting()->setShopBusy(false);
+    // The open shop takes taps and may close again.
+    if (ShopLayerBase* shop = openedShop()) {
+        shop->setBusy(false);
+    }
     if (PlayerActorBase* player = PlayerActorBase::sharedPlayerActor()) {
         AnalyticsPort::shared().logEvent("BuyFailed Screen", purchaseParameters(*player));
     }

@@ -10,7 +10,9 @@
 #include "engine2d/layers_scenes_transitions_nodes/CObject.h"
 #include "game/ui/StoreStep.h"
 
+class PlaySession;
 class PlayerActorBase;
+class ShopUserInterface;
 
 class ShopLayerBase : public engine2d::CObject,
                       public wrapper::IAPPurchaseLoginDelegate,
@@ -23,6 +25,8 @@ public:
     // A price list larger than this is refused unread.
     static constexpr size_t kMaxPriceListBytes = 64 * 1024;
     static constexpr int kContentTag = 100;
+    // Over the play and its HUD.
+    static constexpr int kShopZ = 300;
     // The jackpot experience a shop shows at most, so that its counter
     // stays within its places.
     static constexpr int kMaxJackpotExperience = 9999800;
@@ -46,6 +50,10 @@ public:
 
     // Opens over the running play: pauses it and builds the current tab.
     void openShop();
+    // The score bar's, the out-of-coins prompt's and the backpack's way in:
+    // a new shop over the play's scene on the coin tab. Null when the
+    // play has no scene.
+    static ShopLayerBase* openOver(PlaySession* play);
     // (integer setting "JackPotExperienceCount" + 100) / 100.
     static int jackpotValueFromSettings();
 
@@ -53,8 +61,10 @@ public:
     void setCurrentTab(int tab) { m_currentTab = tab; }
     int getJackpotValue() const { return m_jackpotValue; }
     void setJackpotValue(int value) { m_jackpotValue = value; }
-    bool isBusy() const { return m_busy; }
-    void setBusy(bool busy) { m_busy = busy; }
+    // The item list's busy flag: set while a purchase runs.
+    bool isBusy() const;
+    void setBusy(bool busy);
+    ShopUserInterface* getItemList() const { return m_itemList; }
     const std::map<std::string, float>& getProductPrices() const { return m_productPrices; }
     // How many times a tab's content has been built.
     int getContentBuilds() const { return m_contentBuilds; }
@@ -75,6 +85,6 @@ private:
     int m_currentTab = 0;
     int m_jackpotValue = 1;
     int m_contentBuilds = 0;
-    bool m_busy = false;
+    ShopUserInterface* m_itemList = nullptr;
     bool m_opened = false;
 };

@@ -23,6 +23,7 @@
 #include "game/ui/CPlayerBackpack.h"
 #include "game/ui/CWeaponTypeSwitchLayer.h"
 #include "game/ui/ScoreBarLayer.h"
+#include "game/ui/ShopLayerBase.h"
 #include "game/weapons/EquippedShell.h"
 #include "game/weapons/WeaponManager.h"
 #include "tests/game/StandInPlaySession.h"
@@ -305,14 +306,15 @@ TEST_F(BackpackTest, TheGemAndLaserButtonsWaitWhileTheSceneDoes)
     for (bool BackpackPlay::*flag :
         { &BackpackPlay::paused, &BackpackPlay::noticeOpen, &BackpackPlay::tutorial }) {
         play->*flag = true;
-        velorin_test::ReportLog log;
         backpack->onGemButton(nullptr);
-        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(ShopLayerBase::openedShop(), nullptr);
         play->*flag = false;
     }
-    velorin_test::ReportLog log;
     backpack->onGemButton(nullptr);
-    EXPECT_EQ(log.lines().size(), 1u);
+    ShopLayerBase* shop = ShopLayerBase::openedShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getCurrentTab(), 0);
+    shop->closeShop();
 }
 
 TEST_F(BackpackTest, TheChooserTogglesAndOnlyEquipsAKindThePlayerHolds)

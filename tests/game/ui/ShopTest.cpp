@@ -19,7 +19,9 @@
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CCAlertView.h"
+#include "game/ui/GoldCoin.h"
 #include "game/ui/ShopLayer.h"
+#include "game/ui/ShopUserInterface.h"
 #include "game/ui/StageSelectLayer.h"
 #include "tests/game/StandInPlaySession.h"
 #include "tests/game/effects/ScreenFixture.h"
@@ -418,6 +420,132 @@ TEST_F(ShopTest, HostilePriceListsAreIgnoredWithOneLine)
         receiver->didReceiveProductPrices(list);
         EXPECT_TRUE(receiver->getProductPrices().empty());
         EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    }
+}
+
+TEST_F(ShopTest, CoinPackTappedInTheShopRaisesTheCounterOnlyWhenTheStoreSucceeds)
+{
+    struct Case {
+        const char* result;
+        int coins;
+        bool shopOpen;
+    };
+    for (const Case& c : { Case { "succeed", 210, false }, Case { "fail", 10, true } }) {
+        SCOPED_TRACE(c.result);
+        setenv("VELORIN_SETTING_StoreResult", c.result, 1);
+        player->money().setInt(10);
+        ShopLayerBase* opened = ShopLayerBase::openOver(play);
+        ASSERT_NE(opened, nullptr);
+        ShopUserInterface* list = opened->getItemList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->getItems().size(), 8u);
+        GoldCoin* pack = list->getItems()[0];
+        EXPECT_EQ(pack->getItem().amount, 200);
+
+        pack->onItemTapped(nullptr);
+        EXPECT_TRUE(StoreStep::sharedStoreStep()->getHandedProduct().empty()) << "no touch seen yet";
+        list->setTouchSeen(true);
+        pack->onItemTapped(nullptr);
+        EXPECT_TRUE(opened->isBusy());
+        EXPECT_TRUE(GameSetting::sharedGameSetting()->isShopBusy());
+        EXPECT_EQ(getIntegerSetting("GoodPriceUSA", 0), 99);
+        opened->closeShop();
+        EXPECT_EQ(ShopLayerBase::openedShop(), opened) << "a busy shop stays open";
+        tick();
+        EXPECT_EQ(coins(), c.coins);
+        EXPECT_EQ(ShopLayerBase::openedShop() == opened, c.shopOpen);
+        if (c.shopOpen) {
+            EXPECT_FALSE(opened->isBusy()) << "after a failure the shop takes taps again";
+            opened->closeShop();
+        }
+    }
+}
+
+TEST_F(ShopTest, PricesFollowTheLanguage)
+{
+    struct Case {
+        int tab;
+        unsigned index;
+        int language;
+        const char* text;
+        const char* icon;
+    };
+    const Case cases[] = {
+        { 0, 0, kLanguageEnglish, "0.99", "button_other_023.png" },
+        { 0, 0, kLanguageChineseSimplified, "6", "button_other_022.png" },
+        { 0, 0, kLanguageJapanese, "85", "button_other_024.png" },
+        { 0, 0, kLanguageChineseTraditional, "0.99", "button_other_023.png" },
+        { 0, 7, kLanguageEnglish, "99.99", "button_other_023.png" },
+        { 0, 3, kLanguageJapanese, "700", "button_other_024.png" },
+        { 1, 1, kLanguageEnglish, "5", "baoshi_jiesuo.png" },
+        { 1, 1, kLanguageChineseSimplified, "5", "baoshi_jiesuo.png" },
+        { 1, 1, kLanguageJapanese, "5", "baoshi_jiesuo.png" },
+        { 1, 0, kLanguageEnglish, "0.99", "button_other_023.png" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tab) + "/" + std::to_string(c.index) + "/" + std::to_string(c.language));
+        const std::vector<ShopItem> items = ShopUserInterface::catalogue(c.tab, false);
+        ASSERT_LT(c.index, items.size());
+        const GoldCoin cell(items[c.index], nullptr);
+        EXPECT_EQ(cell.priceText(c.language), c.text);
+        EXPECT_EQ(cell.priceIcon(c.language), c.icon);
+    }
+}
+
+TEST_F(ShopTest, WeaponTabBeforeAndAfterTheSave)
+{
+    struct Case {
+        bool saveBought;
+        std::vector<std::string> products;
+        float firstX;
+    };
+    const Case cases[] = {
+        { false, { kPrefix + "storage.tier1", "" }, 130 },
+        { true, { "" }, 130 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saveBought);
+        setBoolSetting("k_isBuyedSupperWeaponSave", c.saveBought);
+        ShopLayerBase* opened = openShop();
+        opened->showWeaponTab();
+        std::vector<std::string> products;
+        for (GoldCoin* cell : opened->getItemList()->getItems()) {
+            products.push_back(cell->getItem().productId);
+        }
+        EXPECT_EQ(products, c.products);
+        EXPECT_EQ(opened->getItemList()->getItems().back()->getItem().amount, 5);
+        EXPECT_EQ(opened->getItemList()->getItems()[0]->getItem().x, c.firstX);
+        opened->closeShop();
+        shop->release();
+        shop = nullptr;
+    }
+}
+
+TEST_F(ShopTest, EnhancedShellsArePaidInGems)
+{
+    struct Case {
+        int gems;
+        int gemsAfter;
+        int shellsAdded;
+        const char* prompt;
+    };
+    for (const Case& c : { Case { 5, 0, 5, "BUY_SUCCESS" }, Case { 4, 4, 0, "EnterShop1" } }) {
+        SCOPED_TRACE(c.gems);
+        player->setGemNum(c.gems);
+        player->setStrengthenNum(0);
+        ShopLayerBase* opened = openShop();
+        opened->showWeaponTab();
+        ShopUserInterface* list = opened->getItemList();
+        list->setTouchSeen(true);
+        GoldCoin* shells = list->getItems().back();
+        shells->onItemTapped(nullptr);
+        EXPECT_EQ(player->gems().intValue(), c.gemsAfter);
+        EXPECT_EQ(player->strengthenShells().intValue(), c.shellsAdded);
+        EXPECT_EQ(shells->getPendingPrompt(), c.prompt);
+        EXPECT_TRUE(StoreStep::sharedStoreStep()->getHandedProduct().empty());
+        opened->closeShop();
+        shop->release();
+        shop = nullptr;
     }
 }
 
