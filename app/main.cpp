@@ -23,9 +23,9 @@
 #include "game/PlaySession.h"
 #include "game/GameStateSummary.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/scenes/GameBackgroundLayerBase.h"
 #include "game/scenes/GameCtrl.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneUIMgr.h"
 #include "game/ports/OnlinePort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
@@ -220,12 +220,6 @@ public:
         }
         QNGameController* game = QNGameController::sharedGame();
         if (auto* scene = dynamic_cast<GameSceneBase*>(game->getScene())) {
-            CCNode* root = scene->getCCScene();
-            if (auto* background = root ? dynamic_cast<GameBackgroundLayerBase*>(
-                                       root->getChildByTag(GameCtrlBase::kBackgroundTag))
-                                        : nullptr) {
-                background->removeAndPurge(true);
-            }
             scene->cleanupScene();
         }
         game->setScene(nullptr);
@@ -313,6 +307,7 @@ int main(int argc, char** argv)
     application.leaveStage();
     // The stage's music holds the sound device until the audio engine ends.
     SimpleAudioEngine::end();
+    GameSceneUIMgr::purgeSharedGameSceneUIMgr();
     if (options.summary) {
         PlayerActorBase::purgeSharedPlayers();
     }

@@ -46,7 +46,7 @@
 #include "game/GameRandom.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/fish/FishFactoryManager.h"
-#include "game/scenes/GameBackgroundLayer.h"
+#include "game/scenes/GameSceneUIMgr.h"
 #include "game/scenes/GameMainSessionController.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/StageTracks.h"
@@ -78,9 +78,6 @@ constexpr double kGoalMilliseconds = 8.0;
 // nets on the field before timing.
 constexpr int kFiringCoins = 1000000;
 constexpr int kFiringWarmUpFrames = 60;
-// Where the harness puts the backdrop until the scene's UI manager does.
-constexpr int kBackgroundZ = -1;
-constexpr int kBackgroundTag = 127;
 // The engine's node rotation turns clockwise degrees into radians so.
 constexpr float kDegreesToRadians = 0.017453292f;
 
@@ -112,7 +109,7 @@ void collectShown(CCNode* node, bool still, std::vector<ShownSprite>& shown)
     if (!node || !node->isVisible()) {
         return;
     }
-    still = still || node->getTag() == kBackgroundTag;
+    still = still || node->getTag() == GameSceneUIMgr::kBackgroundTag;
     CCArray* children = node->getChildren();
     const unsigned count = children ? children->count() : 0;
     unsigned i = 0;
@@ -489,9 +486,6 @@ int main(int argc, char** argv)
         }
         GameScene* scene = stage.scene();
         loadStageTracks(kStage);
-        if (GameBackgroundLayer* background = GameBackgroundLayer::create(kStage)) {
-            scene->getCCScene()->addChild(background, kBackgroundZ, kBackgroundTag);
-        }
         const GLuint program = bench::linkPlainProgram();
         if (!program) {
             return 1;

@@ -11,11 +11,9 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/ports/ShellPort.h"
-#include "game/scenes/GameBackgroundLayer.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/settings/SettingsAPI.h"
-#include "game/ui/ScoreBarLayer.h"
 
 using namespace engine2d;
 
@@ -341,19 +339,6 @@ void GameCtrlBase::startGameScene()
         scene->release();
         showMainMenu();
         return;
-    }
-    // The stage's backdrop and music, until the scene's UI manager puts
-    // them in itself.
-    if (GameBackgroundLayer* background = GameBackgroundLayer::create(m_stage)) {
-        scene->getCCScene()->addChild(background, kBackgroundZ, kBackgroundTag);
-    }
-    // The score bar under the HUD, before the scene's entry places its
-    // buttons on it.
-    ScoreBarLayer::registerClasses();
-    if (ScoreBarLayer* bar = ScoreBarLayer::createFromLayout()) {
-        bar->setGameScene(scene);
-        scene->setScoreBar(bar);
-        scene->getCCScene()->addChild(bar, GameSceneBase::kHudLayerZ);
     }
     changeScene(scene);
     scene->release();

@@ -30,9 +30,7 @@ public:
     // Play states.
     static constexpr int kInMenu = 0;
     static constexpr int kInPlay = 2;
-    // The game scene's backdrop in its root node, under everything else.
-    static constexpr int kBackgroundZ = -1;
-    static constexpr int kBackgroundTag = 127;
+    static constexpr int kPauseMenuShown = 3;
 
     GameCtrlBase() = default;
 

@@ -1,13 +1,21 @@
 #include "game/scenes/GameScene.h"
 
+#include "engine2d/CCDirector.h"
+#include "engine2d/CCScheduler.h"
+#include "engine2d/actions/CCActionInstant.h"
+#include "engine2d/actions/CCActionInterval.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/support/VisibleRect.h"
 #include "engine2d/textures/CCTexture2D.h"
+#include "framework/PlaySessionServices.h"
 #include "game/effects/CameraAnimation.h"
 #include "game/ports/OnlinePort.h"
+#include "game/scenes/GameSceneUIMgr.h"
 #include "game/settings/GameSetting.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/weapons/WeaponManager.h"
@@ -19,6 +27,14 @@ namespace {
 // The HUD step's points where the coin effect flies.
 const CCPoint kFirstCoinEffectPoint(383, 6);
 const CCPoint kSecondCoinEffectPoint(383, 10);
+// The level-up panel: how far under the centre, and its rise and stay.
+constexpr float kLevelUpDrop = 25;
+constexpr float kLevelUpSeconds = 1.2f;
+// An achievement card comes in at this scale and stays this long.
+constexpr float kAchievementCardScale = 0.4f;
+constexpr float kAchievementCardSeconds = 5.0f;
+constexpr float kChestOpenEffectRise = 100;
+constexpr float kCelebrationInterval = 0.2f;
 
 // A button of two pictures on the score bar's place for it, or null
 // (reported) when its pictures are missing.
@@ -101,3 +117,48 @@ void GameScene::buildButtons()
 }
 
 void GameScene::pauseGame() { pauseGameWithMenu(VisibleRect::center()); }
+
+void GameScene::showLevelUpPrompt()
+{
+    const CCPoint centre = VisibleRect::center();
+    showLevelUpPromptAt(CCPoint(centre.x, centre.y - kLevelUpDrop), kLevelUpSeconds, kLevelUpSeconds);
+}
+
+void GameScene::playGetAchievement(int index)
+{
+    if (!CCAssert(index >= 0 && index <= GameSceneUIMgr::kLastAchievement, "no such achievement")) {
+        return;
+    }
+    PlaySessionServices::shared().playSoundEffect("sound_Achievement.mp3");
+    CCNode* card = getUIMgr()->buildAchievementCard(index);
+    CCScene* root = getCCScene();
+    if (!card || !root) {
+        return;
+    }
+    const CCPoint centre = VisibleRect::center();
+    card->setScale(kAchievementCardScale);
+    card->setPosition(CCPoint(centre.x, kAchievementCardTop - kAchievementCardStep * getAchievementPopups()));
+    root->addChild(card, kAchievementCardZ, kAchievementCardTag);
+    card->runAction(CCSequence::create(
+        CCSpawn::createWithTwoActions(CCScaleTo::create(0.2f, 1.0f), CCFadeIn::create(0.2f)),
+        CCCallFunc::create(this, callfunc_selector(GameScene::showChestOpenEffectAtCentre)),
+        CCDelayTime::create(kAchievementCardSeconds),
+        CCSpawn::create(CCScaleTo::create(0.3f, 0.1f), CCFadeOut::create(0.6f),
+            CCMoveTo::create(0.6f, CCPoint(centre.x, VisibleRect::top().y - 28)), nullptr),
+        CCCallFunc::create(this, callfunc_selector(GameSceneBase::removeChestOpenEffect)),
+        CCCallFuncN::create(this, callfuncN_selector(GameSceneBase::onAchievementPopupDone)), nullptr));
+    setAchievementPopups(getAchievementPopups() + 1);
+}
+
+void GameScene::showChestOpenEffectAtCentre()
+{
+    const CCPoint centre = VisibleRect::center();
+    showChestOpenEffect(CCPoint(centre.x, centre.y + kChestOpenEffectRise));
+}
+
+void GameScene::startCelebration()
+{
+    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+        schedule_selector(GameSceneBase::celebrationTick), this, kCelebrationInterval, false);
+    setCelebrationClock(0);
+}

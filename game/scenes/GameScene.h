@@ -27,4 +27,21 @@ public:
     void buildButtons() override;
     // Pauses with the menu at the centre of the screen.
     void pauseGame() override;
+    // The level-up panel a little under the centre.
+    void showLevelUpPrompt() override;
+    // The achievement's card drops in under the ones already shown, stays
+    // 5 s and flies off to the top; an index past the last achievement
+    // raises the assertion box and shows nothing.
+    void playGetAchievement(int index) override;
+    // Random nets every 0.2 s, the clock from 0.
+    void startCelebration() override;
+    // The chest-open particle a little over the centre.
+    void showChestOpenEffectAtCentre();
+
+    // Achievement cards in the root node, and how far each stands under the
+    // one before.
+    static constexpr int kAchievementCardZ = 200;
+    static constexpr int kAchievementCardTag = 115;
+    static constexpr float kAchievementCardTop = 600;
+    static constexpr float kAchievementCardStep = 120;
 };

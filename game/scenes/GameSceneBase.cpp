@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
 
+#include "audio/SimpleAudioEngine.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/actions/CCActionManager.h"
@@ -56,10 +58,13 @@
 #include "game/ports/OnlinePort.h"
 #include "game/ports/ShellPort.h"
 #include "game/scenes/FishSeasonSessionController.h"
+#include "game/scenes/GameBackgroundLayer.h"
+#include "game/scenes/GameCtrlBase.h"
 #include "game/scenes/GameMainSessionController.h"
 #include "game/scenes/GameSceneFishServices.h"
 #include "game/scenes/GameScenePlaySession.h"
 #include "game/scenes/GameSceneServices.h"
+#include "game/scenes/GameSceneUIMgr.h"
 #include "game/settings/GamePreference.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SceneSettingDataModel.h"
@@ -101,6 +106,11 @@ constexpr int kLaserArmedFromStock = 1;
 constexpr int kLaserRising = 2;
 constexpr int kDefaultSpecialWeapon = 8;
 constexpr int kLastAffordableCannon = 7;
+// Out of coins with a cannon up to this level, the shop is offered.
+constexpr int kLastShopPromptCannon = 7;
+// The backdrop's swell under the storm's shake.
+constexpr float kStormSwell = 1.006f;
+constexpr float kStormSwellSeconds = 0.25f;
 
 // Teaching tips rise over the special-shell button and sink back.
 constexpr float kTipRiseSeconds = 1.0f;
@@ -273,6 +283,7 @@ GameSceneBase::GameSceneBase()
     setBoolSetting("m_bAskEnterLecel3", false);
     PlaySessionServices::install(&g_playSession);
     FishServices::install(&g_fishServices);
+    m_uiMgr = new GameSceneUIMgr(this);
 }
 
 GameSceneBase::~GameSceneBase()
@@ -283,8 +294,11 @@ GameSceneBase::~GameSceneBase()
         }
     }
     if (m_bannerNode) {
+        // Its actions call the UI manager back.
+        m_bannerNode->cleanup();
         m_bannerNode->release();
     }
+    m_uiMgr->release();
     if (m_textureKeepAlive) {
         m_textureKeepAlive->release();
     }
@@ -339,6 +353,7 @@ bool GameSceneBase::initWithStage(const std::string& definitionName, int stage)
     m_paused = false;
     m_mainSessionRunning = false;
     m_stage = stage;
+    m_uiMgr->initWithStage(stage);
     registerActorPools();
 
     char settingsName[32];
@@ -463,6 +478,7 @@ void GameSceneBase::enterScene()
     setRetained(m_shotQueue, CCArray::create());
     m_noticeOpen = false;
     resetShotCounters();
+    m_uiMgr->addUserInfo();
     buildButtons();
     resetRoundTimers();
 
@@ -502,6 +518,8 @@ void GameSceneBase::enterScene()
         setBoolSetting("NewFishPrompt1", true);
     }
     preloadTextures();
+    m_uiMgr->addChestGameLayer();
+    m_uiMgr->addCompactUserInfo();
 }
 
 void GameSceneBase::showDoubleCoinBanner()
@@ -560,6 +578,8 @@ void GameSceneBase::resetShotCounters()
     m_shotCounter = 0;
     m_shotFlag = false;
     m_achievementPopups = 0;
+    m_uiMgr->addScoreBar();
+    setScoreBar(m_uiMgr->getScoreBar());
 }
 
 void GameSceneBase::resetRoundTimers()
@@ -632,7 +652,9 @@ int GameSceneBase::coinMultiplierOf(int oddNumber)
 void GameSceneBase::addCatchCoins(int coins)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    player->changeCoins(PlayerActorBase::CoinSource::Catch, static_cast<long long>(coins) * m_coinMultiplier);
+    const long long credited = static_cast<long long>(coins) * m_coinMultiplier;
+    player->changeCoins(PlayerActorBase::CoinSource::Catch, credited);
+    m_lastCatchCoins = static_cast<int>(std::min<long long>(credited, INT_MAX));
 }
 
 PlayerActorBase* GameSceneBase::getMainPlayer() { return PlayerActor::sharedPlayerActor(); }
@@ -705,6 +727,43 @@ void GameSceneBase::cleanupAndPurgeCaches()
     purgeUnusedCaches();
 }
 
+void GameSceneBase::leaveToMainMenu()
+{
+    cleanupScene();
+    // The controller lets go of this scene: nothing of it is touched after.
+    if (GameCtrlBase* game = GameCtrlBase::sharedGameCtrl()) {
+        game->showMainMenu();
+    }
+    purgeUnusedCaches();
+    SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+    audio->setBackgroundMusicVolume(GamePreference::sharedGamePreference()->musicVolume);
+    audio->playBackgroundMusic("music_1.mp3", true);
+}
+
+void GameSceneBase::goToStage2() { leaveToStageSelect(2); }
+
+void GameSceneBase::goToStage3() { leaveToStageSelect(3); }
+
+void GameSceneBase::leaveToStageSelect(int /*stage*/)
+{
+    cleanupScene();
+    // The selection's scroll to the stage comes with the stage selection.
+    if (GameCtrlBase* game = GameCtrlBase::sharedGameCtrl()) {
+        game->showMainMenuWithStageSelect();
+    }
+}
+
+void GameSceneBase::showLevelUpPromptAt(const CCPoint& point, float riseTime, float holdTime)
+{
+    m_uiMgr->showLevelUpPrompt(point, riseTime, holdTime);
+}
+
+void GameSceneBase::showFullScreenTip() { m_uiMgr->showFullScreenTip(); }
+
+void GameSceneBase::closeNewStagePrompt2() { m_uiMgr->closeNewStagePrompt2(); }
+
+void GameSceneBase::closeNewStagePrompt3() { m_uiMgr->closeNewStagePrompt3(); }
+
 void GameSceneBase::cleanupScene()
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
@@ -720,13 +779,24 @@ void GameSceneBase::cleanupScene()
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("jindun.plist");
     m_leaving = true;
 
-    // The score bar goes with its children before the root's clean-up.
+    // The backdrop lets the unused textures go while it still holds its
+    // picture; the panels go with their children before the root's
+    // clean-up.
+    if (GameBackgroundLayer* background = m_uiMgr->getBackground()) {
+        background->removeAllChildrenWithCleanup(true);
+        background->removeAndPurge(true);
+    }
     for (CCNode* panel : std::initializer_list<CCNode*> { m_pauseOverlay, m_scoreBar }) {
         if (panel) {
             panel->removeAllChildrenWithCleanup(true);
             panel->removeFromParentAndCleanup(true);
         }
     }
+    if (CCNode* userInfo = getCCScene() ? getCCScene()->getChildByTag(GameSceneUIMgr::kUserInfoTag) : nullptr) {
+        userInfo->removeAllChildrenWithCleanup(true);
+        userInfo->removeFromParentAndCleanup(true);
+    }
+    m_uiMgr->forgetPanels();
     removeAllActors();
     clearActorPools();
     if (getSceneKind() == kGameScene && getBoolSetting("TutorialPlayed", false)) {
@@ -860,8 +930,9 @@ void GameSceneBase::fireAt(const CCPoint& point)
     if (m_scoreBar) {
         m_scoreBar->setMoneyNumber(coins);
     }
-    // At 0 coins with an ordinary cannon the shop prompt waits for the UI
-    // manager.
+    if (coins == 0 && player->getCannonLevel() <= kLastShopPromptCannon) {
+        m_uiMgr->showEnterShopPrompt();
+    }
 }
 
 void GameSceneBase::stepShotQueue(float dt)
@@ -1025,10 +1096,10 @@ void GameSceneBase::updateSuperWeaponStorage()
 void GameSceneBase::storeSuperWeapon(int stored, long long full)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    // The help animation after each tip waits for the UI manager.
     if (stored == 0 && !getBoolSetting("k_OnlyOnceShow_01", false)) {
         showSuperWeaponTip(kFirstUseTips, "Super Weapon First Use Tip", getMainLayer());
         setBoolSetting("k_OnlyOnceShow_01", true);
+        m_uiMgr->showHelpAnimation();
     }
     ++stored;
     setIntegerSetting("k_supperWeaponNum", stored);
@@ -1039,6 +1110,7 @@ void GameSceneBase::storeSuperWeapon(int stored, long long full)
     if (stored == kStorageFull && !getBoolSetting("k_OnlyOnceShow_02", false)) {
         showSuperWeaponTip(kFullTips, "Super Weapon Is Full Tip", getMainLayer());
         setBoolSetting("k_OnlyOnceShow_02", true);
+        m_uiMgr->showHelpAnimation();
     }
     if (m_scoreBar && m_scoreBar->getSelectedEffect()) {
         m_scoreBar->getSelectedEffect()->setVisible(true);
@@ -1259,7 +1331,7 @@ void GameSceneBase::clearPauseFlag()
     }
 }
 
-void GameSceneBase::pauseGameWithMenu(const CCPoint&)
+void GameSceneBase::pauseGameWithMenu(const CCPoint& point)
 {
     if (m_paused || m_leaving || m_tutorial || m_noticeOpen) {
         return;
@@ -1272,10 +1344,20 @@ void GameSceneBase::pauseGameWithMenu(const CCPoint&)
         m_weaponManager->setLevelButtonsEnabled(false);
     }
     playEffect("sound_GamePause.mp3");
-    // The pause menu at the point waits for the UI manager.
+    if (!m_uiMgr->showPauseMenu(point)) {
+        // Without its menu nothing could resume the game: the pause is
+        // undone.
+        m_paused = false;
+        if (m_scoreBar) {
+            m_scoreBar->rotateMenuButtons(true);
+        }
+        if (m_weaponManager) {
+            m_weaponManager->setLevelButtonsEnabled(true);
+        }
+    }
 }
 
-void GameSceneBase::pauseForOverlay(const CCPoint&)
+void GameSceneBase::pauseForOverlay(const CCPoint& point)
 {
     if (m_paused || m_leaving) {
         return;
@@ -1285,7 +1367,7 @@ void GameSceneBase::pauseForOverlay(const CCPoint&)
         m_weaponManager->setLevelButtonsEnabled(false);
     }
     playEffect("bgm_button.aif");
-    // The blurred background waits for the UI manager.
+    m_uiMgr->showBlurredBackground(point);
 }
 
 void GameSceneBase::resumeGame()
@@ -1429,13 +1511,13 @@ void GameSceneBase::onSnapshotButton(CCObject*)
         return;
     }
     m_snapshotUnderWay = true;
-    // The snapshot and its share panel wait for the UI manager.
+    m_uiMgr->takeSnapshot();
 }
 
 void GameSceneBase::onSnapshotClosed()
 {
     m_snapshotUnderWay = false;
-    // The share image waits for the UI manager.
+    m_uiMgr->showShareImage();
 }
 
 bool GameSceneBase::grabScreenRect(CCImage* image, int x, int y, int width, int height)
@@ -1472,7 +1554,7 @@ void GameSceneBase::showBigCatchBanner(const CCPoint&)
     }
     playEffect("bgm_coin_03.mp3");
     m_bannerShowing = true;
-    // The banner itself waits for the UI manager.
+    m_uiMgr->showBigCatchBanner(m_lastCatchCoins);
 }
 
 void GameSceneBase::queueChestDrop(const CCPoint& point) { m_chestDrops.push_back(point); }
@@ -1539,7 +1621,9 @@ void GameSceneBase::celebrationTick(float dt)
 
 void GameSceneBase::shakeForStorm()
 {
-    // The stage backdrop's swell waits for the UI manager, which holds it.
+    if (GameBackgroundLayer* background = m_uiMgr->getBackground()) {
+        background->runAction(CCScaleTo::create(kStormSwellSeconds, kStormSwell));
+    }
     CameraAnimation* camera = CameraAnimation::sharedCameraAnimation();
     camera->startShake(3, 0.02f, 1.3f);
     camera->setOwner(this);

@@ -33,6 +33,7 @@ class CCNode;
 class CCSprite;
 } // namespace engine2d
 
+class GameSceneUIMgr;
 class ScoreBarLayer;
 class TutorialConfirmLayer;
 
@@ -125,6 +126,22 @@ public:
     // Shows the achievement-unlocked panel.
     void playGetAchievement(int /*number*/) override { }
 
+    // The overlays' builder, owned by the scene.
+    GameSceneUIMgr* getUIMgr() const { return m_uiMgr; }
+    // Leaving for the main menu, whose music starts again.
+    void leaveToMainMenu() override;
+    // Leaving for the stage selection, from the new-stage prompts.
+    void goToStage2();
+    void goToStage3();
+    // The level-up panel at the point (it rises over riseTime and stays
+    // holdTime), the full-screen tip, and the new-stage prompts' close.
+    void showLevelUpPromptAt(const engine2d::CCPoint& point, float riseTime, float holdTime);
+    // After a catch that raised the level.
+    virtual void showLevelUpPrompt() { }
+    void showFullScreenTip();
+    void closeNewStagePrompt2();
+    void closeNewStagePrompt3();
+
     // A touch on the play field: aims the cannon and, when fire is ready,
     // queues a shot. Touches at or below minimumY neither aim nor fire.
     virtual void onTouchBegan(QNControl* sender, const engine2d::CCPoint& point, float minimumY);
@@ -157,6 +174,8 @@ public:
 
     virtual void showRoundEndTip() { }
     virtual void launchStarfishFan() { }
+    // Random nets burst over the screen for a while.
+    virtual void startCelebration() { }
     // The field is clear after a round: the formation round begins.
     virtual void prepareFormationPhase()
     {
@@ -204,7 +223,7 @@ public:
     // take the rest of the frame buffer; the rectangle is clipped to it.
     // False for a null image, negative values, a start outside the frame
     // buffer or exactly one of width and height 0.
-    bool grabScreenRect(engine2d::CCImage* image, int x, int y, int width, int height);
+    virtual bool grabScreenRect(engine2d::CCImage* image, int x, int y, int width, int height);
 
     // The big-catch banner, one at a time.
     virtual void showBigCatchBanner(const engine2d::CCPoint& point);
@@ -227,8 +246,10 @@ public:
     void showChestOpenEffect(const engine2d::CCPoint& point);
     void removeChestOpenEffect();
 
-    // Credits catch coins times the coin multiplier to the main player.
+    // Credits catch coins times the coin multiplier to the main player;
+    // the amount is the big-catch banner's.
     void addCatchCoins(int coins) override;
+    int getLastCatchCoins() const { return m_lastCatchCoins; }
     // The players are the player record's own: one main player for every
     // scene, and the two seats of the two-player scene.
     PlayerActorBase* getMainPlayer() override;
@@ -344,6 +365,8 @@ protected:
     void showTeachingTip(const char* key, int tag, float staySeconds);
     void removeTeachingTip(int tag);
     void openTeachingDialog();
+    // Leaving for the main menu's stage selection.
+    void leaveToStageSelect(int stage);
 
 private:
     engine2d::CCLayer* m_hudLayer = nullptr; // retained
@@ -395,4 +418,6 @@ private:
     int m_moneyLowState = 0;
     float m_celebrationClock = 0;
     std::vector<engine2d::CCPoint> m_chestDrops;
+    int m_lastCatchCoins = 0;
+    GameSceneUIMgr* m_uiMgr = nullptr; // owned
 };

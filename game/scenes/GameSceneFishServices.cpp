@@ -54,3 +54,17 @@ int GameSceneFishServices::gameControllerMark()
     GameCtrlBase* game = GameCtrlBase::sharedGameCtrl();
     return game ? game->getPlayState() : GameCtrlBase::kInMenu;
 }
+
+void GameSceneFishServices::showLevelUpPrompt()
+{
+    if (GameSceneBase* scene = GameSceneBase::sharedGameScene()) {
+        scene->showLevelUpPrompt();
+    }
+}
+
+void GameSceneFishServices::showBigCatchBanner(const CCPoint& at)
+{
+    if (GameSceneBase* scene = GameSceneBase::sharedGameScene()) {
+        scene->showBigCatchBanner(at);
+    }
+}

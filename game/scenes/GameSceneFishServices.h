@@ -19,4 +19,7 @@ public:
     void fishLeftPlay(BaseFishActorBase* fish) override;
     // The game controller's play state.
     int gameControllerMark() override;
+    // The scene's level-up prompt and big-catch banner.
+    void showLevelUpPrompt() override;
+    void showBigCatchBanner(const engine2d::CCPoint& at) override;
 };

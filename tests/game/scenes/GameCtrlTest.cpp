@@ -13,6 +13,7 @@
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "game/fish/FishServices.h"
 #include "game/scenes/GameCtrl.h"
+#include "game/scenes/GameSceneUIMgr.h"
 #include "game/scenes/LoadingDelegate.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/settings/GamePreference.h"
@@ -195,7 +196,7 @@ TEST_F(GameCtrlTest, AStageIsEnteredThroughTheLoadingScene)
     EXPECT_EQ(getIntegerSetting("UserPreviousPlayedStage", 0), 2);
     // The stage's tracks came in with the list.
     EXPECT_NE(FishGroup::sharedFishGroup()->getTrackDict()->objectForKey("Track25"), nullptr);
-    EXPECT_NE(scene->getCCScene()->getChildByTag(GameCtrlBase::kBackgroundTag), nullptr);
+    EXPECT_NE(scene->getCCScene()->getChildByTag(GameSceneUIMgr::kBackgroundTag), nullptr);
     frames(1);
     EXPECT_EQ(director->getRunningScene(), scene->getCCScene());
     // The fish hear the play state as the controller's mark.

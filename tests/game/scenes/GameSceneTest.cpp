@@ -31,6 +31,17 @@ using namespace engine2d;
 
 namespace {
 
+// A scene whose double-coin text is not among the loaded frames when its
+// entry comes to the banner (the score bar's layout loads them otherwise).
+class TextlessScene : public GameScene {
+public:
+    void buildButtons() override
+    {
+        GameScene::buildButtons();
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrameByName("fonts_other_40.png");
+    }
+};
+
 class GameSceneTest : public velorin_test::SceneTest {
 protected:
     // The one running controller, after the frame that puts it in.
@@ -145,9 +156,8 @@ TEST_F(GameSceneTest, ADoubleCoinStageShowsItsBannerForThreeAndAHalfSeconds)
         leave(scene);
     }
     // Without its text the banner could never end: none of it is shown.
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("UI_GameMenuLayer.plist");
     velorin_test::ReportLog log;
-    GameScene* scene = play(2);
+    GameScene* scene = play<TextlessScene>(2);
     EXPECT_EQ(scene->getCCScene()->getChildByTag(GameSceneBase::kDoubleCoinBackgroundTag), nullptr);
     EXPECT_NE(log.text().find("fonts_other_40"), std::string::npos) << log.text();
     leave(scene);

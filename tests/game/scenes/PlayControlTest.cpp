@@ -13,6 +13,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/CCImage.h"
+#include "engine2d/support/VisibleRect.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "framework/PlaySessionServices.h"
 #include "game/actors/FishNetActorBase.h"
@@ -56,9 +57,9 @@ protected:
     }
 
     // Stage 1 in play, its sounds recorded.
-    GameScene* start(bool scoreBar = false)
+    GameScene* start()
     {
-        GameScene* scene = play(1, scoreBar);
+        GameScene* scene = play(1);
         if (scene) {
             PlaySessionServices::install(&sounds);
         }
@@ -222,10 +223,10 @@ TEST_F(PlayControlTest, PausingHidesTheLowerHudAndHoldsTheShots)
 {
     GameScene* scene = start();
     ASSERT_NE(scene, nullptr);
-    scene->pauseGame();
+    scene->pauseForOverlay(VisibleRect::center());
     EXPECT_TRUE(scene->isPaused());
     ASSERT_FALSE(sounds.sounds.empty());
-    EXPECT_EQ(sounds.sounds.back(), "sound_GamePause.mp3");
+    EXPECT_EQ(sounds.sounds.back(), "bgm_button.aif");
     tap(CCPoint(200, 200));
     EXPECT_EQ(scene->getShotQueue()->count(), 0u);
 
@@ -256,6 +257,7 @@ TEST_F(PlayControlTest, AnOpenNoticeBlocksPausingFiringAndTheSnapshot)
     tap(CCPoint(200, 200));
     scene->onSnapshotButton(nullptr);
     EXPECT_FALSE(scene->isPaused());
+    EXPECT_EQ(std::count(sounds.sounds.begin(), sounds.sounds.end(), "sound_GamePause.mp3"), 0);
     EXPECT_EQ(scene->getShotQueue()->count(), 0u);
     EXPECT_FALSE(scene->isSnapshotUnderWay());
 
@@ -268,13 +270,13 @@ TEST_F(PlayControlTest, AnOpenNoticeBlocksPausingFiringAndTheSnapshot)
     scene->onSnapshotClosed();
     EXPECT_FALSE(scene->isSnapshotUnderWay());
     scene->pauseGame();
-    EXPECT_TRUE(scene->isPaused());
+    EXPECT_EQ(std::count(sounds.sounds.begin(), sounds.sounds.end(), "sound_GamePause.mp3"), 1);
     leave(scene);
 }
 
 TEST_F(PlayControlTest, TheButtonsStandOnTheScoreBarsPlacesAndTheNoticeButtonNeedsTheNetwork)
 {
-    GameScene* scene = start(true);
+    GameScene* scene = start();
     ASSERT_NE(scene, nullptr);
     CCMenu* buttons = scene->getButtonMenu();
     ASSERT_NE(buttons, nullptr);
@@ -384,7 +386,7 @@ TEST_F(PlayControlTest, TheSpecialShellTeachingMovesOnStepByStep)
 
 TEST_F(PlayControlTest, TheRefillCountdownShowsOnlyUnderTheCapOutsideTheTutorial)
 {
-    GameScene* scene = start(true);
+    GameScene* scene = start();
     ASSERT_NE(scene, nullptr);
     ScoreBarLayer* bar = scene->getScoreBar();
     ASSERT_NE(bar, nullptr);
@@ -423,7 +425,7 @@ TEST_F(PlayControlTest, TheLaserGaugeSweepsAndWrapsAndNeverDividesByZero)
         SCOPED_TRACE(testing::Message() << c.charge << " of " << c.unit << " x" << c.multiplier);
         EXPECT_NEAR(GameSceneBase::laserGaugeAngle(c.charge, c.unit, c.multiplier), c.angle, 1e-3);
     }
-    GameScene* scene = start(true);
+    GameScene* scene = start();
     ASSERT_NE(scene, nullptr);
     player->setLaserCharge(750);
     scene->updateLaserGauge();
@@ -436,7 +438,7 @@ TEST_F(PlayControlTest, TheLaserGaugeSweepsAndWrapsAndNeverDividesByZero)
 
 TEST_F(PlayControlTest, BoughtStorageKeepsUpToThreeFullChargesAndShowsTheRainbowOnceFull)
 {
-    GameScene* scene = start(true);
+    GameScene* scene = start();
     ASSERT_NE(scene, nullptr);
     setBoolSetting("k_isBuyedSupperWeaponSave", true);
     setIntegerSetting("k_supperWeaponNum", 0);
@@ -552,7 +554,8 @@ TEST_F(PlayControlTest, ChestsDropWhereTheRoundLeftThemOnceItsBannerEnds)
     for (const CCPoint& point : points) {
         scene->queueChestDrop(point);
     }
-    scene->getCCScene()->addChild(CCNode::create(), 0, GameSceneBase::kChestRoundLeftoverTag);
+    // The banner stands in the root node until the drops are released.
+    EXPECT_EQ(scene->getCCScene()->getChildByTag(GameSceneBase::kChestRoundLeftoverTag), scene->getBannerNode());
     scene->releaseChestDrops();
     EXPECT_FALSE(scene->isBannerShowing());
     EXPECT_TRUE(scene->getChestDrops().empty());

@@ -106,22 +106,14 @@ protected:
     }
 
     // A single-player scene of the stage, set up and shown by a game
-    // controller, play started; with scoreBar, its score bar laid out
-    // under the HUD before play starts, as the stage harness lays it.
-    GameScene* play(int stage, bool scoreBar = false)
+    // controller, play started (its UI manager lays out the backdrop and
+    // the score bar). A test's own scene class may stand in for GameScene.
+    template <typename Scene = GameScene> Scene* play(int stage)
     {
-        auto* scene = new GameScene();
+        auto* scene = new Scene();
         if (!scene->initWithStage("Scene_Main", stage)) {
             scene->release();
             return nullptr;
-        }
-        if (scoreBar) {
-            ScoreBarLayer::registerClasses();
-            if (ScoreBarLayer* bar = ScoreBarLayer::createFromLayout()) {
-                bar->setGameScene(scene);
-                scene->setScoreBar(bar);
-                scene->getCCScene()->addChild(bar, GameSceneBase::kHudLayerZ);
-            }
         }
         if (!installedGame()) {
             installGame(scene);
