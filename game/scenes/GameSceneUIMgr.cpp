@@ -36,6 +36,7 @@
 #include "game/scenes/GameCtrlBase.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/OptionsLayerBase.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/TutorialConfirmLayer.h"
 
@@ -644,7 +645,16 @@ CCNode* GameSceneUIMgr::buildChestGameLayer() { return nullptr; }
 
 CCNode* GameSceneUIMgr::buildPauseMenu() { return nullptr; }
 
-CCNode* GameSceneUIMgr::buildOptionsLayer() { return nullptr; }
+CCNode* GameSceneUIMgr::buildOptionsLayer()
+{
+    // In play the panel goes without the main menu's part; the pause menu
+    // that opens it sets itself as the return menu.
+    OptionsLayerBase* options = OptionsLayerBase::createFromLayout();
+    if (options) {
+        options->removeChild802();
+    }
+    return options;
+}
 
 CCNode* GameSceneUIMgr::buildUserInfo() { return nullptr; }
 
