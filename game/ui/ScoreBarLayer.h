@@ -59,6 +59,7 @@ public:
               "m_SuperLabel", "m_maskSp", "m_spriteAndPoint", "m_liZiPoint0", "m_yaLun0", "m_yaLun1",
               "m_yaLun2", "m_tieLian", "m_yaLun00", "m_yaLun11", "m_yaLun22", "m_tieLian1" };
     static constexpr const char* kLayoutFile = "GUI_GameScoreBar.ccb";
+    static constexpr int kMusicPanelZ = 400;
 
     ScoreBarLayer() = default;
     // Gives the HUD back when it is the installed one, and the hint frames.
@@ -94,7 +95,8 @@ public:
     void rotateMenuButtons(bool back);
     // Arms the laser from the backpack's stock.
     void useLaserFromBackpack();
-    // The music, shop and chooser panels come later: their buttons only say so.
+    // Slides the music panel in or out. The chooser comes later: its button
+    // only says so.
     void onMusicButton(engine2d::CCObject* sender);
     void openWeaponTypeSwitch();
 
@@ -111,6 +113,8 @@ private:
         }
         // The mask member in the scene's coordinates.
         engine2d::CCPoint shellTipOrigin() override;
+        // The shared music panel, once it exists.
+        void refreshMusicPanel(int state) override;
 
     private:
         ScoreBarLayer& m_bar;

@@ -9,7 +9,11 @@
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "game/ports/HudPort.h"
 #include "game/ui/MusicManagerLayerBred.h"
+#include "game/ui/ScoreBarLayer.h"
+#include "tests/game/StandInPlaySession.h"
 #include "tests/game/ui/PanelFixture.h"
 #include "tests/support/ReportLog.h"
 
@@ -136,4 +140,28 @@ TEST_F(MusicManagerLayerTest, TheHandleClaimsATouchWhileHiddenAndShowsNothing)
     EXPECT_TRUE(panel->isPanelShown());
     seconds(2);
     EXPECT_FLOAT_EQ(x(panel), hidden);
+}
+
+TEST_F(MusicManagerLayerTest, TheScoreBarHoldsThePanelAndPassesTheMusicStateOn)
+{
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("UI_GameMenuLayer.plist");
+    velorin_test::StandInPlaySession play(scene);
+    ScoreBarLayer* bar = ScoreBarLayer::createFromLayout();
+    ASSERT_NE(bar, nullptr);
+    bar->setGameScene(&play);
+    root()->addChild(bar, 10);
+    MusicManagerLayerBred* panel = MusicManagerLayerBred::existingShared();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getParent(), bar);
+    EXPECT_EQ(panel->getZOrder(), ScoreBarLayer::kMusicPanelZ);
+    EXPECT_EQ(velorin_test::xy(panel->getPosition()), velorin_test::xy(CCPoint(0, 302)));
+
+    HudPort::shared().refreshMusicPanel(6);
+    EXPECT_EQ(std::string(panel->getStatusLabel()->getString()), "Pause");
+    EXPECT_EQ(panel->getOwnMusicButton()->getSelectedIndex(), 1u);
+
+    bar->onMusicButton(nullptr);
+    seconds(1);
+    EXPECT_TRUE(panel->isPanelShown());
+    bar->removeFromParentAndCleanup(true);
 }
