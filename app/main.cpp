@@ -25,6 +25,7 @@
 #include "game/fish/SpecialFishManage.h"
 #include "game/GameStateSummary.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/player/VersionMigrations.h"
 #include "game/scenes/GameCtrl.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneUIMgr.h"
@@ -32,6 +33,7 @@
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/MusicManagerLayerBred.h"
 #include "online/OnlineServices.h"
 
 #include <cerrno>
@@ -205,6 +207,12 @@ public:
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
         director->enableRetinaDisplay(true);
         director->setAnimationInterval(1.0 / 60);
+        // The record is read and brought up to date before anything shows.
+        PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+        player->loadPlayer();
+        player->prepareOnLaunch();
+        setFirstLaunchFlag(readStringSetting("kCurrentGameVersion").empty());
+        runVersionMigrations();
         auto* game = new GameCtrl();
         QNGameController::setSharedGame(game);
         if (m_stage > 0) {
@@ -327,6 +335,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", GameStateSummary::line().c_str());
     }
     application.leaveStage();
+    MusicManagerLayerBred::purgeShared();
     // The stage's music holds the sound device until the audio engine ends.
     SimpleAudioEngine::end();
     GameSceneUIMgr::purgeSharedGameSceneUIMgr();

@@ -38,6 +38,7 @@
 #include "game/ui/CPlayerBackpack.h"
 #include "game/ui/CWeaponTypeSwitchLayer.h"
 #include "game/ui/ChestGameLayer.h"
+#include "game/ui/OptionsLayerBase.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/TutorialConfirmLayer.h"
 
@@ -654,7 +655,16 @@ CCNode* GameSceneUIMgr::buildChestGameLayer()
 
 CCNode* GameSceneUIMgr::buildPauseMenu() { return nullptr; }
 
-CCNode* GameSceneUIMgr::buildOptionsLayer() { return nullptr; }
+CCNode* GameSceneUIMgr::buildOptionsLayer()
+{
+    // In play the panel goes without the main menu's part; the pause menu
+    // that opens it sets itself as the return menu.
+    OptionsLayerBase* options = OptionsLayerBase::createFromLayout();
+    if (options) {
+        options->removeChild802();
+    }
+    return options;
+}
 
 CCNode* GameSceneUIMgr::buildUserInfo() { return nullptr; }
 
