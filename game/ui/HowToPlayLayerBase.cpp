@@ -20,7 +20,6 @@
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "game/ui/CHelpLayerBase.h"
 #include "game/ui/PanelActions.h"
-#include "game/ui/PanelActions.h"
 
 using namespace engine2d;
 

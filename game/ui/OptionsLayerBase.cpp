@@ -19,7 +19,6 @@
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/AboutLayer.h"
 #include "game/ui/PanelActions.h"
-#include "game/ui/PanelActions.h"
 
 using namespace engine2d;
 
