@@ -29,6 +29,7 @@
 #include "game/ports/OnlinePort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
+#include "game/tutorial/TutorialStarter.h"
 #include "online/OnlineServices.h"
 
 #include <cerrno>
@@ -190,6 +191,7 @@ public:
     {
         OnlinePort::install(nullptr);
         ShellPort::install(nullptr);
+        GameSceneServices::install(nullptr);
     }
 
     bool initInstance() override { return true; }
@@ -198,6 +200,7 @@ public:
     {
         OnlinePort::install(&m_online);
         ShellPort::install(&m_shell);
+        GameSceneServices::install(&m_tutorial);
         CCDirector* director = CCDirector::sharedDirector();
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
         director->enableRetinaDisplay(true);
@@ -244,6 +247,7 @@ private:
     int m_stage;
     OnlineServices m_online;
     HarnessShell m_shell;
+    TutorialStarter m_tutorial;
 };
 
 } // namespace
