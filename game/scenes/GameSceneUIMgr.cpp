@@ -8,7 +8,6 @@
 #include "engine2d/actions/CCActionInstant.h"
 #include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/cocoa/CCArray.h"
-#include "engine2d/extern/CCBReader/CCBReader.h"
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
@@ -577,7 +576,6 @@ bool GameSceneUIMgr::writeSnapshot()
         report("the screen cannot be read; the snapshot is not saved");
         return false;
     }
-    const CCSize pixels = director->getWinSizeInPixels();
     const CCSize points = director->getWinSize();
     const CCRect visible = VisibleRect::getVisibleRect();
     const float scale = std::max(points.width / (visible.size.width + visible.origin.x),
@@ -592,7 +590,7 @@ bool GameSceneUIMgr::writeSnapshot()
     CCSprite* logo = CCSprite::spriteWithFile("logo_title.png");
     if (logo) {
         logo->setPosition(CCPoint(
-            pixels.width - (logo->getContentSize().width * 0.5f + 10 * scale), 100 * scale));
+            points.width - (logo->getContentSize().width * 0.5f + 10 * scale), 100 * scale));
     }
     target->begin();
     root()->visit();
@@ -650,7 +648,7 @@ void GameSceneUIMgr::showShareImage()
         return;
     }
     parent->removeChildByTag(kSharePanelTag, true);
-    CCNode* panel = CCBReader::sharedReader()->nodeGraphFromFile("GUI_ShareImage.ccb");
+    CCNode* panel = buildSharePanel();
     parent->removeChildByTag(kSnapshotBlockerTag, true);
     if (panel) {
         const CCSize visible = VisibleRect::getVisibleRect().size;
@@ -660,8 +658,6 @@ void GameSceneUIMgr::showShareImage()
                 touchable, kSharePanelPriority, true);
         }
         parent->addChild(panel, kSharePanelZ, kSharePanelTag);
-    } else {
-        report("the share panel cannot be read; the snapshot stays in the Documents folder");
     }
     parent->removeChildByTag(kSnapshotFlashTag, true);
 }
@@ -724,3 +720,5 @@ CCNode* GameSceneUIMgr::buildCompactUserInfo() { return nullptr; }
 CCNode* GameSceneUIMgr::buildTipLayer() { return nullptr; }
 
 CCNode* GameSceneUIMgr::buildAchievementCard(int) { return nullptr; }
+
+CCNode* GameSceneUIMgr::buildSharePanel() { return nullptr; }

@@ -14,7 +14,9 @@
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/support/VisibleRect.h"
+#include "framework/CCSessionController.h"
 #include "framework/PlaySessionServices.h"
+#include "game/effects/CameraAnimation.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/GameBackgroundLayer.h"
 #include "game/scenes/GameScenePlaySession.h"
@@ -38,6 +40,24 @@ public:
 class BlindGameScene : public GameScene {
 public:
     bool grabScreenRect(CCImage*, int, int, int, int) override { return false; }
+};
+
+std::vector<std::string>* g_frameSteps = nullptr;
+
+// A scene that writes down its HUD step.
+class StepRecordingScene : public GameScene {
+public:
+    void updateHud(float dt, const CCPoint& first, const CCPoint& second) override
+    {
+        g_frameSteps->push_back("hud");
+        GameScene::updateHud(dt, first, second);
+    }
+};
+
+// A session controller that writes down its ticks.
+class TickRecorder : public CCSessionController {
+public:
+    void update(float) override { g_frameSteps->push_back("tick"); }
 };
 
 class GameSceneUIMgrTest : public velorin_test::SceneTest {
@@ -95,6 +115,52 @@ protected:
     OverlaySounds sounds;
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
 };
+
+TEST_F(GameSceneUIMgrTest, AFrameRunsTheHudStepThenTheSessionsThenTheCamera)
+{
+    struct Case {
+        const char* name;
+        bool paused;
+        bool leaving;
+        bool tutorial;
+        std::vector<std::string> steps;
+        bool cameraMoves;
+    };
+    const Case cases[] = {
+        { "playing", false, false, false, { "hud", "tick" }, true },
+        { "tutorial", false, false, true, { "hud", "tick" }, false },
+        { "paused", true, false, false, {}, false },
+        { "leaving", false, true, false, {}, false },
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> steps;
+        g_frameSteps = &steps;
+        StepRecordingScene* scene = play<StepRecordingScene>(1);
+        ASSERT_NE(scene, nullptr);
+        auto* recorder = new TickRecorder();
+        scene->runSessionController(recorder);
+        recorder->release();
+        // The recorder runs from the next frame on.
+        scene->update(0);
+        steps.clear();
+        CameraAnimation* camera = CameraAnimation::sharedCameraAnimation();
+        camera->startShake(3, 0.02f, 10);
+        const float elapsed = camera->getElapsed();
+        scene->setTutorial(c.tutorial);
+        scene->setPauseFlag(c.paused);
+        scene->setLeaving(c.leaving);
+        // Shorter than the shake's interval: the camera's clock shows it.
+        scene->update(0.01f);
+        EXPECT_EQ(steps, c.steps) << c.name;
+        EXPECT_EQ(camera->getElapsed() != elapsed, c.cameraMoves) << c.name;
+        camera->resetShake();
+        scene->setTutorial(false);
+        scene->setPauseFlag(false);
+        scene->setLeaving(false);
+        leave(scene);
+        g_frameSteps = nullptr;
+    }
+}
 
 TEST_F(GameSceneUIMgrTest, TheSceneGetsItsBackdropAndScoreBarFromItsManagerAndLeavesWithoutThem)
 {

@@ -60,6 +60,9 @@ TEST_F(ScriptedPlayTest, AMinuteOfFiringAtFishAccountsForEveryCoin)
     GameScene* scene = play(1);
     ASSERT_NE(scene, nullptr);
     loadStageTracks(1);
+    // The taps are aimed at fish, wherever they swim: the score bar's own
+    // buttons, under some of them, are kept out of the way.
+    scene->getScoreBar()->setVisible(false);
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     auto moved = [player](Source source) { return player->coinsMovedBy(source); };
     const long long start = player->money().intValue();
