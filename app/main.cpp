@@ -29,6 +29,7 @@
 #include "game/ports/OnlinePort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
+#include "game/settings/SettingsAPI.h"
 #include "game/tutorial/TutorialStarter.h"
 #include "online/OnlineServices.h"
 
@@ -210,9 +211,20 @@ public:
         if (m_stage > 0) {
             game->startGame(m_stage);
         } else {
+            startLaunchMusic();
             game->run();
         }
         return true;
+    }
+
+    // The stored volumes, and the menus' music from the start. Until the
+    // shell stores its first-run volumes, an unset volume is full.
+    static void startLaunchMusic()
+    {
+        SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+        audio->setBackgroundMusicVolume(getFloatSetting("MusicVolume", 1.0f));
+        audio->setEffectsVolume(getFloatSetting("EffectVolume", 1.0f));
+        audio->playBackgroundMusic("music_1.mp3", true);
     }
 
     // The stage's game scene is left the way the game leaves it.

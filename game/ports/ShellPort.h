@@ -40,4 +40,7 @@ public:
     }
     // A stage has started: the shell's tap bookkeeping starts afresh.
     virtual void refreshTapPoints() { }
+    // The first main menu of the process has opened: the shell's session
+    // (volumes, prompts, the game centre) starts.
+    virtual void startMainMenuSession() { }
 };

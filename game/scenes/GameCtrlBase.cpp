@@ -13,6 +13,8 @@
 #include "game/ports/ShellPort.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/LogoSceneBase.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/settings/SettingsAPI.h"
 
 using namespace engine2d;
@@ -236,8 +238,9 @@ std::vector<ResourceEntry> GameCtrlBase::fightResources()
 
 void GameCtrlBase::run()
 {
-    report("the logo scene is still to come; the main menu stands in for it");
-    showMainMenu();
+    if (LogoSceneBase* logo = LogoSceneBase::create()) {
+        showOnDirector(logo);
+    }
 }
 
 void GameCtrlBase::onEnterBackground()
@@ -256,16 +259,19 @@ void GameCtrlBase::showMainMenu()
 
 void GameCtrlBase::showMainMenuWithStageSelect()
 {
-    showMenuScene();
-    report("the stage selection is still to come; the main menu shows without it");
+    if (MainMenuSceneBase* menu = showMenuScene()) {
+        menu->showStageSelect();
+    }
 }
 
-void GameCtrlBase::showMenuScene()
+MainMenuSceneBase* GameCtrlBase::showMenuScene()
 {
     m_playState = kInMenu;
-    // Until the main menu exists, an empty screen stands in for it.
-    changeScene(nullptr);
-    showOnDirector(CCScene::create());
+    auto* menu = new MainMenuScene();
+    menu->init("");
+    changeScene(menu);
+    menu->release();
+    return menu;
 }
 
 void GameCtrlBase::changeScene(QNScene* scene)

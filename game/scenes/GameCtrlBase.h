@@ -8,9 +8,8 @@
 // read: 0 in the main menu, 2 while a play scene runs, other values set by
 // the pause menu.
 //
-// The screens still to come (the logo, the main menu and its stage
-// selection, the two-player scene) are empty slots for now: asking for
-// one says so in one line; the main menu's slot shows an empty screen.
+// The two-player scene is still an empty slot: asking for it says so in
+// one line.
 #pragma once
 
 #include <vector>
@@ -19,6 +18,7 @@
 #include "game/scenes/LoadingDelegate.h"
 #include "game/scenes/ResourceEntry.h"
 
+class MainMenuSceneBase;
 class QNScene;
 
 class GameCtrlBase : public QNGameController, public LoadingDelegate {
@@ -37,7 +37,7 @@ public:
     // The installed controller when it is the game's, else null.
     static GameCtrlBase* sharedGameCtrl();
 
-    // The first screen (the logo's slot, which leads to the main menu).
+    // The first screen: the logo, which leads to the main menu.
     void run() override;
     // Going to the background while the game scene plays: its preferences
     // are read back and saved.
@@ -72,8 +72,9 @@ public:
     static std::vector<ResourceEntry> fightResources();
 
 private:
-    // The main menu's slot: play state 0, no current scene, an empty screen.
-    void showMenuScene();
+    // Play state 0 and a new main menu made current; the menu, which the
+    // controller holds as its scene.
+    MainMenuSceneBase* showMenuScene();
     void startGameScene();
     void startFightScene();
     // A loading scene over the list, handing over to this controller,

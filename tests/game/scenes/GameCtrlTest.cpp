@@ -8,14 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "game/effects/SceneNode.h"
 #include "game/fish/FishServices.h"
 #include "game/scenes/GameCtrl.h"
 #include "game/scenes/GameSceneUIMgr.h"
 #include "game/scenes/LoadingDelegate.h"
 #include "game/scenes/LoadingScene.h"
+#include "game/scenes/LogoSceneBase.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/settings/GamePreference.h"
 #include "game/ui/LoadingLayer.h"
 #include "tests/game/scenes/SceneFixture.h"
@@ -39,7 +43,7 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-class CountingDelegate : public LoadingDelegate {
+class CountingHandOver : public LoadingDelegate {
 public:
     void enterNextScene() override { ++calls; }
     int calls = 0;
@@ -152,7 +156,7 @@ TEST_F(GameCtrlTest, TheBundleHoldsEveryListedResourceAndTheLoadingPanel)
     director->runWithScene(CCScene::create());
     for (const std::vector<ResourceEntry>& list : lists) {
         velorin_test::ReportLog log;
-        CountingDelegate delegate;
+        CountingHandOver delegate;
         LoadingScene* loading = LoadingScene::create(list, &delegate);
         ASSERT_NE(loading, nullptr);
         director->replaceScene(loading);
@@ -212,7 +216,7 @@ TEST_F(GameCtrlTest, TheMainMenuLeavesThePlaySceneAndReportsTheScreen)
     game->enterNextScene();
     ASSERT_EQ(playerServices.events.size(), 1u);
     EXPECT_EQ(playerServices.events[0].first, "StartScreen");
-    EXPECT_EQ(game->getScene(), nullptr);
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(game->getScene()), nullptr);
 
     game->startGame(1);
     GameSceneBase* scene = untilPlaying(60);
@@ -221,7 +225,8 @@ TEST_F(GameCtrlTest, TheMainMenuLeavesThePlaySceneAndReportsTheScreen)
     playerServices.events.clear();
 
     game->showMainMenu();
-    EXPECT_EQ(game->getScene(), nullptr);
+    auto* menu = dynamic_cast<MainMenuScene*>(game->getScene());
+    ASSERT_NE(menu, nullptr);
     EXPECT_EQ(game->getPlayState(), GameCtrlBase::kInMenu);
     ASSERT_EQ(playerServices.events.size(), 1u);
     EXPECT_EQ(playerServices.events[0].first, "StartScreen");
@@ -230,7 +235,30 @@ TEST_F(GameCtrlTest, TheMainMenuLeavesThePlaySceneAndReportsTheScreen)
         EXPECT_EQ(parameters.count(key), 1u) << key;
     }
     frames(1);
-    EXPECT_NE(director->getRunningScene(), nullptr);
+    EXPECT_EQ(director->getRunningScene(), menu->getCCScene());
+}
+
+TEST_F(GameCtrlTest, ALaunchShowsTheLogoThenTheMainMenuOverTheWater)
+{
+    MainMenuSceneBase::resetProcessState();
+    game->run();
+    frames(1);
+    EXPECT_NE(dynamic_cast<LogoSceneBase*>(director->getRunningScene()), nullptr);
+    EXPECT_EQ(game->getScene(), nullptr);
+    // The logo's only action hands over on its first step.
+    frames(1);
+    auto* menu = dynamic_cast<MainMenuScene*>(game->getScene());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(director->getRunningScene(), menu->getCCScene());
+    EXPECT_EQ(game->getPlayState(), GameCtrlBase::kInMenu);
+    EXPECT_TRUE(MainMenuSceneBase::splashShown());
+    ASSERT_NE(menu->getWater(), nullptr);
+    EXPECT_NE(menu->getWater()->getModel(), nullptr);
+    EXPECT_NE(menu->getStartMenu(), nullptr);
+    // The library's fish swim in.
+    frames(240);
+    EXPECT_GT(menu->getFish()->count(), 0u);
+    MainMenuSceneBase::resetProcessState();
 }
 
 TEST_F(GameCtrlTest, TheCurrentSceneMadeCurrentAgainIsLeftAsItIs)
