@@ -201,7 +201,6 @@ public:
     {
         OnlinePort::install(&m_online);
         ShellPort::install(&m_shell);
-        GameSceneServices::install(&m_tutorial);
         CCDirector* director = CCDirector::sharedDirector();
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
         director->enableRetinaDisplay(true);
@@ -212,6 +211,9 @@ public:
             game->startGame(m_stage);
         } else {
             startLaunchMusic();
+            // A first game from the menus starts with the tutorial; the
+            // harness's stage runs play their rounds from the start.
+            GameSceneServices::install(&m_tutorial);
             game->run();
         }
         return true;
