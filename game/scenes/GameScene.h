@@ -3,7 +3,8 @@
 // tutorial the fire step comes before them). It places the weapon manager
 // at the bottom centre and its music, snapshot and notice buttons on the
 // score bar's places; a touch on the field closes nothing else first and
-// aims and fires above the score bar's strip.
+// aims and fires above the score bar's strip. It places the level-up panel,
+// pops up achievement cards and runs the celebration of random nets.
 #pragma once
 
 #include "game/scenes/GameSceneBase.h"

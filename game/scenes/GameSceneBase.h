@@ -53,7 +53,7 @@ public:
     // Nodes of the root node the play control looks for or removes: the
     // tutorial's text box, the pause menu, the share panel, the chest-open
     // particle, the node that stays up while a store purchase runs, and the
-    // chest round's leftover.
+    // big-catch banner, which the chest round's drops wait for.
     static constexpr int kTutorialTextTag = 116;
     static constexpr int kPauseMenuTag = 4;
     static constexpr int kSharePanelTag = 120;
