@@ -1,6 +1,8 @@
 #include "game/tutorial/TutorialSessionController.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
@@ -318,14 +320,14 @@ void TutorialSessionController::performStep(int step)
         runStepAfter(1.0f);
         break;
     case 1:
-        showTextBox("Tutorial Text Step 1");
+        showTextBox("Tutorial Text Step 1", callfunc_selector(TutorialSessionController::onTextClosed));
+        m_fishFrozen = true;
         break;
     case 2:
         m_catchMode = kAlwaysCaught;
         showInstruction("Tutorial Text Step 1");
         break;
     case 3:
-        giveDemoPrize(10);
         m_skipTarget = 8;
         m_catchMode = kNeverCaught;
         centredGroup(22);
@@ -333,7 +335,8 @@ void TutorialSessionController::performStep(int step)
         runStepAfter(1.0f);
         break;
     case 4:
-        showTextBox("Tutorial Text Step 2.1");
+        showTextBox("Tutorial Text Step 2.1", callfunc_selector(TutorialSessionController::onTextClosed));
+        m_fishFrozen = true;
         break;
     case 5:
         m_catchMode = kAlwaysCaught;
@@ -343,7 +346,8 @@ void TutorialSessionController::performStep(int step)
     case 6:
         // The cannon's level buttons.
         showHintsAt(isPad() ? CCPoint(bottom.x + 65, bottom.y + 22) : CCPoint(bottom.x + 32, bottom.y + 13));
-        showTextBox("Tutorial Text Step 2.2");
+        showTextBox("Tutorial Text Step 2.2", callfunc_selector(TutorialSessionController::onTextClosed));
+        m_fishFrozen = true;
         fadeOutInstruction();
         break;
     case 7:
@@ -352,7 +356,6 @@ void TutorialSessionController::performStep(int step)
         break;
     case 8:
         hideHints();
-        giveDemoPrize(10);
         m_skipTarget = 11;
         rightGroup(23);
         m_fishStopped = false;
@@ -361,14 +364,14 @@ void TutorialSessionController::performStep(int step)
         runStepAfter(6.5f);
         break;
     case 9:
-        showTextBox("Tutorial Text Step 3");
+        showTextBox("Tutorial Text Step 3", callfunc_selector(TutorialSessionController::onTextClosed));
+        m_fishFrozen = true;
         m_catchMode = kNeverCaught;
         break;
     case 10:
         showInstruction("Tutorial Text Step 3");
         break;
     case 11:
-        giveDemoPrize(20);
         giveStrongCannon();
         m_skipTarget = 14;
         m_catchMode = kNeverCaught;
@@ -378,7 +381,8 @@ void TutorialSessionController::performStep(int step)
         break;
     case 12:
         m_skipTarget = 14;
-        showTextBox("Tutorial Text Step 4");
+        showTextBox("Tutorial Text Step 4", callfunc_selector(TutorialSessionController::onTextClosed));
+        m_fishFrozen = true;
         m_catchMode = kNeverCaught;
         break;
     case 13:
@@ -386,7 +390,6 @@ void TutorialSessionController::performStep(int step)
         showInstruction("Tutorial Text Step 4");
         break;
     case 14:
-        giveDemoPrize(20);
         m_skipTarget = kEndPanelStep;
         m_catchMode = kNeverCaught;
         rightGroup(25);
@@ -394,7 +397,8 @@ void TutorialSessionController::performStep(int step)
         runStepAfter(5.0f);
         break;
     case 15:
-        showTextBox("Tutorial Text Step 5.1");
+        showTextBox("Tutorial Text Step 5.1", callfunc_selector(TutorialSessionController::onTextClosed));
+        m_fishFrozen = true;
         m_catchMode = kNeverCaught;
         m_laserFilling = true;
         scheduleRepeating(schedule_selector(TutorialSessionController::fillLaser), kPollSeconds);
@@ -428,7 +432,6 @@ void TutorialSessionController::performStep(int step)
         break;
     case kEndPanelStep:
         m_skipTarget = kLastStep;
-        giveDemoPrize(40);
         hideHints();
         m_textShowing = true;
         showEndPanel();
@@ -461,17 +464,15 @@ void TutorialSessionController::performStep(int step)
     }
 }
 
-void TutorialSessionController::showTextBox(const char* textKey)
+void TutorialSessionController::showTextBox(const char* textKey, SEL_CallFunc onClose)
 {
-    m_fishFrozen = true;
     if (m_scene) {
         m_scene->setTouchFireEnabled(false);
     }
     m_textShowing = true;
     CCNode* parent = root();
     const std::string text = localized(textKey);
-    TutorialHintLayer* box = TutorialHintLayer::create(
-        text.c_str(), this, callfunc_selector(TutorialSessionController::onTextClosed));
+    TutorialHintLayer* box = TutorialHintLayer::create(text.c_str(), this, onClose);
     if (!box || !parent) {
         return;
     }
@@ -502,14 +503,6 @@ void TutorialSessionController::fadeOutInstruction()
     if (m_hintPanel) {
         m_hintPanel->fadeOut();
     }
-}
-
-void TutorialSessionController::giveDemoPrize(int coins)
-{
-    if (m_awardReceived || coins < 1) {
-        return;
-    }
-    // The prize pop-ups come with the special fish's prize display.
 }
 
 void TutorialSessionController::centredGroup(int track)
@@ -803,14 +796,7 @@ void TutorialSessionController::checkLaserWait()
         return;
     }
     scheduleOnce(schedule_selector(TutorialSessionController::startLaserFill), 3.0f);
-    m_fishFrozen = false;
-    CCNode* parent = root();
-    const std::string text = localized(kLaserWaitText);
-    TutorialHintLayer* box = TutorialHintLayer::create(
-        text.c_str(), this, callfunc_selector(TutorialSessionController::onLaserWaitTextClosed));
-    if (box && parent) {
-        parent->addChild(box, kTextBoxZ, kTextBoxTag);
-    }
+    showTextBox(kLaserWaitText, callfunc_selector(TutorialSessionController::onLaserWaitTextClosed));
     m_laserWaitShown = true;
     if (m_hintPanel) {
         m_hintPanel->setVisible(false);
@@ -819,6 +805,7 @@ void TutorialSessionController::checkLaserWait()
 
 void TutorialSessionController::onLaserWaitTextClosed()
 {
+    m_textShowing = false;
     if (m_currentStep == kLaserWaitStep && m_hintPanel) {
         m_hintPanel->setVisible(true);
         showInstruction(kLaserWaitText);
@@ -866,7 +853,7 @@ void TutorialSessionController::pollAwaitedPanel(float)
     }
     CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
         schedule_selector(TutorialSessionController::pollAwaitedPanel), this);
-    showTextBox("Tutorial Text Step 5.3");
+    showTextBox("Tutorial Text Step 5.3", callfunc_selector(TutorialSessionController::onTextClosed));
     fadeOutInstruction();
 }
 

@@ -140,11 +140,11 @@ private:
     void runStepAfter(float seconds);
     void scheduleRepeating(engine2d::SEL_SCHEDULE selector, float interval);
     void scheduleOnce(engine2d::SEL_SCHEDULE selector, float delay);
-    void showTextBox(const char* textKey);
+    // Firing stops until the box is closed, which calls onClose.
+    void showTextBox(const char* textKey, engine2d::SEL_CallFunc onClose);
     // The step's instruction in the panel, fading in.
     void showInstruction(const char* textKey);
     void fadeOutInstruction();
-    void giveDemoPrize(int coins);
     void centredGroup(int track);
     void rightGroup(int track);
     // The laser and the lightning storm give way to a level-1 cannon.
