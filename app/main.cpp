@@ -33,6 +33,7 @@
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/tutorial/TutorialStarter.h"
 #include "game/ui/MusicManagerLayerBred.h"
 #include "online/OnlineServices.h"
 
@@ -195,6 +196,7 @@ public:
     {
         OnlinePort::install(nullptr);
         ShellPort::install(nullptr);
+        GameSceneServices::install(nullptr);
     }
 
     bool initInstance() override { return true; }
@@ -219,6 +221,9 @@ public:
             game->startGame(m_stage);
         } else {
             startLaunchMusic();
+            // A first game from the menus starts with the tutorial; the
+            // harness's stage runs play their rounds from the start.
+            GameSceneServices::install(&m_tutorial);
             game->run();
         }
         return true;
@@ -271,6 +276,7 @@ private:
     int m_stage;
     OnlineServices m_online;
     HarnessShell m_shell;
+    TutorialStarter m_tutorial;
 };
 
 } // namespace
