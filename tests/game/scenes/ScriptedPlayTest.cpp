@@ -10,7 +10,9 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
 #include "game/ports/ShellPort.h"
+#include "game/scenes/GameSceneUIMgr.h"
 #include "game/scenes/StageTracks.h"
+#include "game/ui/CPlayerBackpack.h"
 #include "tests/game/scenes/SceneFixture.h"
 
 using namespace engine2d;
@@ -60,9 +62,13 @@ TEST_F(ScriptedPlayTest, AMinuteOfFiringAtFishAccountsForEveryCoin)
     GameScene* scene = play(1);
     ASSERT_NE(scene, nullptr);
     loadStageTracks(1);
-    // The taps are aimed at fish, wherever they swim: the score bar's own
-    // buttons, under some of them, are kept out of the way.
+    // The taps are aimed at fish, wherever they swim: the score bar's and
+    // the backpack's own buttons (the backpack's gem button opens the shop
+    // over play), under some of them, are kept out of the way.
     scene->getScoreBar()->setVisible(false);
+    if (CPlayerBackpack* backpack = scene->getUIMgr()->getBackpack()) {
+        backpack->setVisible(false);
+    }
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     auto moved = [player](Source source) { return player->coinsMovedBy(source); };
     const long long start = player->money().intValue();
