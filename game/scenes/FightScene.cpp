@@ -174,6 +174,14 @@ void FightScene::resetShotCounters()
         if (!bar) {
             continue;
         }
+        // The bar is laid along the bottom of the screen: turned to its
+        // side it is shrunk to the screen's height and its bottom edge put
+        // on the screen's edge.
+        const CCSize visible = VisibleRect::getVisibleRect().size;
+        const float scale = visible.height / visible.width;
+        const float shift = visible.width / 2 - scale * visible.height / 2;
+        bar->setScale(scale);
+        bar->setPosition(CCPoint(seat == 0 ? -shift : shift, 0));
         bar->setRotation(kWeaponAngle[seat]);
         bar->setPlayerIndex(seat);
         if (root) {
