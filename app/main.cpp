@@ -25,6 +25,7 @@
 #include "game/fish/SpecialFishManage.h"
 #include "game/GameStateSummary.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/player/VersionMigrations.h"
 #include "game/scenes/GameCtrl.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneUIMgr.h"
@@ -32,6 +33,8 @@
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/tutorial/TutorialStarter.h"
+#include "game/ui/MusicManagerLayerBred.h"
 #include "online/OnlineServices.h"
 
 #include <cerrno>
@@ -193,6 +196,7 @@ public:
     {
         OnlinePort::install(nullptr);
         ShellPort::install(nullptr);
+        GameSceneServices::install(nullptr);
     }
 
     bool initInstance() override { return true; }
@@ -205,12 +209,21 @@ public:
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
         director->enableRetinaDisplay(true);
         director->setAnimationInterval(1.0 / 60);
+        // The record is read and brought up to date before anything shows.
+        PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+        player->loadPlayer();
+        player->prepareOnLaunch();
+        setFirstLaunchFlag(readStringSetting("kCurrentGameVersion").empty());
+        runVersionMigrations();
         auto* game = new GameCtrl();
         QNGameController::setSharedGame(game);
         if (m_stage > 0) {
             game->startGame(m_stage);
         } else {
             startLaunchMusic();
+            // A first game from the menus starts with the tutorial; the
+            // harness's stage runs play their rounds from the start.
+            GameSceneServices::install(&m_tutorial);
             game->run();
         }
         return true;
@@ -263,6 +276,7 @@ private:
     int m_stage;
     OnlineServices m_online;
     HarnessShell m_shell;
+    TutorialStarter m_tutorial;
 };
 
 } // namespace
@@ -327,6 +341,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", GameStateSummary::line().c_str());
     }
     application.leaveStage();
+    MusicManagerLayerBred::purgeShared();
     // The stage's music holds the sound device until the audio engine ends.
     SimpleAudioEngine::end();
     GameSceneUIMgr::purgeSharedGameSceneUIMgr();

@@ -39,8 +39,10 @@ void blinkNoticeButton()
 
 GameNoticeRequest& GameNoticeRequest::sharedGameNoticeRequest()
 {
-    static GameNoticeRequest request;
-    return request;
+    // Never destroyed: a request still under way at exit must not outlive
+    // the loaders' table, which static destruction may take first.
+    static GameNoticeRequest* request = new GameNoticeRequest();
+    return *request;
 }
 
 std::string GameNoticeRequest::noticeUrl()
@@ -64,6 +66,8 @@ void GameNoticeRequest::onLoaded(const char* json)
 {
     storeNotice(json);
     blinkNoticeButton();
+    // The loader allows its delegate to destroy it in the callback.
+    m_request.reset();
 }
 
 void GameNoticeRequest::storeNotice(const char* json)
@@ -98,4 +102,5 @@ void GameNoticeRequest::storeNotice(const char* json)
 void GameNoticeRequest::onFailed(const char* /*error*/)
 {
     // The loader has reported the failure; the stored notice stays.
+    m_request.reset();
 }

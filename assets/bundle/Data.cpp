@@ -263,8 +263,11 @@ namespace {
         }
         for (const char* name : { "TrackJadePerch.plist", "TrackGoldenTrout.plist" }) {
             PlistDictionary paths;
+            // A special fish crosses on a gentle wave at a medium fish's
+            // pace, so it is on the field long enough to chase but leaves.
             for (int p = 1; p <= 2; ++p) {
-                paths.emplace_back("Path" + std::to_string(p), path(p * 5, { { "", pointText(0, 0) } }));
+                paths.emplace_back("Path" + std::to_string(p),
+                    pathEntry(PlistArray { pointText(140, 90) }, 150, kWaves, p == 1, { { "", pointText(0, 0) } }));
             }
             out.write(name, plistXml(PlistDictionary { { "Track1", paths } }));
         }

@@ -17,6 +17,7 @@
 #include "game/ports/OnlinePort.h"
 #include "game/scenes/GameSceneUIMgr.h"
 #include "game/settings/GameSetting.h"
+#include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/weapons/WeaponManager.h"
 
@@ -79,7 +80,12 @@ void GameScene::controlBegan(QNControl* control, const CCPoint& point) { onTouch
 
 void GameScene::onTouchBeganInGame(QNControl* sender, const CCPoint& point)
 {
-    // The music panel that a touch only closes comes with the music panel.
+    // A touch on the field while the music panel is out only puts it away.
+    MusicManagerLayerBred* music = MusicManagerLayerBred::existingShared();
+    if (music && music->isPanelShown()) {
+        music->hidePanel();
+        return;
+    }
     onTouchBegan(sender, point, kMinimumTouchY);
 }
 

@@ -283,6 +283,8 @@ public:
     engine2d::CCLayer* getHudSubLayer() const { return m_hudSubLayer; }
     engine2d::CCSprite* getBannerNode() const { return m_bannerNode; }
     engine2d::CCNode* getPendingBoard() const { return m_pendingBoard; }
+    // A pending board goes up over play, which pauses.
+    void showPendingBoard();
     void setPendingBoard(engine2d::CCNode* board);
     // The stage's multiplier of shot costs and coin credits.
     int getStageCoinMultiplier() const override { return m_coinMultiplier; }
@@ -352,7 +354,6 @@ protected:
     void prepareBatchNodes();
     // The HUD, effect and lower HUD layers in the root node.
     void createLayers();
-    void showPendingBoard();
     void showDoubleCoinBanner();
     void removeDoubleCoinBanner();
     void preloadTextures();

@@ -35,11 +35,14 @@
 #include "game/scenes/GameCtrlBase.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/tutorial/TutorialSessionController.h"
 #include "game/ui/CPlayerBackpack.h"
 #include "game/ui/CWeaponTypeSwitchLayer.h"
 #include "game/ui/ChestGameLayer.h"
+#include "game/ui/OptionsLayerBase.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/TutorialConfirmLayer.h"
+#include "game/ui/TutorialHintBackLayerBase.h"
 
 using namespace engine2d;
 
@@ -130,7 +133,8 @@ GameSceneUIMgr::~GameSceneUIMgr()
 {
     setScoreBar(nullptr);
     setBackground(nullptr);
-    for (TutorialConfirmLayer** dialog : { &m_stage2Dialog, &m_stage3Dialog, &m_enterShopDialog }) {
+    for (TutorialConfirmLayer** dialog : { &m_stage2Dialog, &m_stage3Dialog, &m_enterShopDialog,
+             &m_tutorialBeginDialog, &m_tutorialSkipDialog }) {
         setDialog(*dialog, nullptr);
     }
 }
@@ -358,6 +362,74 @@ void GameSceneUIMgr::enterShop()
 }
 
 void GameSceneUIMgr::cancelEnterShop() { dismissDialog(m_enterShopDialog); }
+
+void GameSceneUIMgr::showTutorialBegin()
+{
+    if (!m_scene) {
+        return;
+    }
+    if (!m_scene->isTutorial()) {
+        PlayerActorBase::sharedPlayerActor()->setTutorialJustDone(true);
+        return;
+    }
+    setDialog(m_tutorialBeginDialog,
+        openDialog("Tutorial Text Begin", "font_teach_01.png", callfunc_selector(GameSceneUIMgr::startTutorial),
+            "font_teach_02.png", callfunc_selector(GameSceneUIMgr::showTutorialSkipConfirm), this));
+}
+
+void GameSceneUIMgr::startTutorial()
+{
+    dismissDialog(m_tutorialBeginDialog);
+    if (!m_scene || !mainLayer()) {
+        return;
+    }
+    auto* tutorial = new TutorialSessionController();
+    if (!tutorial->setSceneTarget(m_scene, m_scene)) {
+        report("the tutorial cannot be set up; the game plays its normal rounds");
+        tutorial->release();
+        skipTutorial();
+        return;
+    }
+    auto* panel = new TutorialHintBackLayerBase();
+    if (panel->initWithText("test")) {
+        panel->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        panel->setOpacity(0);
+        panel->setPosition(isPad() ? CCPoint(535, 642) : CCPoint(246, 244));
+        mainLayer()->addChild(panel, kTutorialHintPanelZ);
+        tutorial->setHintPanel(panel);
+    }
+    panel->release();
+    m_scene->runSessionController(tutorial);
+    const CCPoint corner = VisibleRect::rightBottom();
+    const CCPoint skip = isPad() ? CCPoint(corner.x - 73, corner.y + 110) : CCPoint(corner.x - 45, corner.y + 70);
+    tutorial->initSteps(kTutorialFingerZ, kTutorialCircleZ, skip, skip);
+    tutorial->release();
+}
+
+void GameSceneUIMgr::showTutorialSkipConfirm()
+{
+    setDialog(m_tutorialSkipDialog,
+        openDialog("Tutorial Text Confirm Skip", "font_teach_04.png",
+            callfunc_selector(GameSceneUIMgr::cancelTutorialSkip), "font_teach_03.png",
+            callfunc_selector(GameSceneUIMgr::skipTutorial), this));
+}
+
+void GameSceneUIMgr::cancelTutorialSkip() { dismissDialog(m_tutorialSkipDialog); }
+
+void GameSceneUIMgr::skipTutorial()
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    setBoolSetting("TutorialPlayed", true);
+    player->setTutorialPlayed(true);
+    if (m_scene) {
+        m_scene->showPendingBoard();
+        m_scene->startMainSession();
+        m_scene->setTutorial(false);
+    }
+    player->setTutorialJustDone(true);
+    dismissDialog(m_tutorialSkipDialog);
+    dismissDialog(m_tutorialBeginDialog);
+}
 
 void GameSceneUIMgr::showFullScreenTip()
 {
@@ -654,7 +726,16 @@ CCNode* GameSceneUIMgr::buildChestGameLayer()
 
 CCNode* GameSceneUIMgr::buildPauseMenu() { return nullptr; }
 
-CCNode* GameSceneUIMgr::buildOptionsLayer() { return nullptr; }
+CCNode* GameSceneUIMgr::buildOptionsLayer()
+{
+    // In play the panel goes without the main menu's part; the pause menu
+    // that opens it sets itself as the return menu.
+    OptionsLayerBase* options = OptionsLayerBase::createFromLayout();
+    if (options) {
+        options->removeChild802();
+    }
+    return options;
+}
 
 CCNode* GameSceneUIMgr::buildUserInfo() { return nullptr; }
 

@@ -68,6 +68,11 @@ public:
     static constexpr int kSharePanelTag = 120;
     static constexpr int kHelpFingerZ = 2202;
     static constexpr int kHelpCircleZ = 2200;
+    // The tutorial's hints in the root node and its instruction panel in
+    // the main layer.
+    static constexpr int kTutorialFingerZ = 201;
+    static constexpr int kTutorialCircleZ = 200;
+    static constexpr int kTutorialHintPanelZ = 200;
     // Depths in the HUD layer.
     static constexpr int kScoreBarZ = 2;
     static constexpr int kBackpackZ = 3;
@@ -129,7 +134,17 @@ public:
     void closeNewStagePrompt3();
     void showHelpAnimation();
 
+    // The first game's opening dialog (start or skip); outside the
+    // tutorial it only marks the tutorial done.
+    void showTutorialBegin();
+
     // Dialog callbacks.
+    // Runs the tutorial's session controller in the scene.
+    void startTutorial();
+    void showTutorialSkipConfirm();
+    void cancelTutorialSkip();
+    // The tutorial counts as played and the normal session starts.
+    void skipTutorial();
     void enterShop();
     void cancelEnterShop();
     // Action callbacks.
@@ -175,6 +190,8 @@ public:
     TutorialConfirmLayer* getStage2Dialog() const { return m_stage2Dialog; }
     TutorialConfirmLayer* getStage3Dialog() const { return m_stage3Dialog; }
     TutorialConfirmLayer* getEnterShopDialog() const { return m_enterShopDialog; }
+    TutorialConfirmLayer* getTutorialBeginDialog() const { return m_tutorialBeginDialog; }
+    TutorialConfirmLayer* getTutorialSkipDialog() const { return m_tutorialSkipDialog; }
     bool isShopPromptShown() const { return m_shopPromptShown; }
 
 private:
@@ -212,6 +229,8 @@ private:
     TutorialConfirmLayer* m_stage2Dialog = nullptr;
     TutorialConfirmLayer* m_stage3Dialog = nullptr;
     TutorialConfirmLayer* m_enterShopDialog = nullptr;
+    TutorialConfirmLayer* m_tutorialBeginDialog = nullptr;
+    TutorialConfirmLayer* m_tutorialSkipDialog = nullptr;
     GameSceneTipLayer* m_tipLayer = nullptr; // in the root node
     bool m_shopPromptShown = false;
 };

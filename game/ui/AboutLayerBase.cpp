@@ -16,9 +16,9 @@
 #include "engine2d/textures/CCTextureCache.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
-#include "framework/PlaySessionServices.h"
 #include "game/ports/ShellPort.h"
 #include "game/ui/OptionsLayerBase.h"
+#include "game/ui/PanelActions.h"
 #include "game/ui/TutorialConfirmLayer.h"
 
 using namespace engine2d;
@@ -31,8 +31,6 @@ constexpr const char* kFrame = "ui_box_08.png";
 constexpr int kMenuZ = 30;
 constexpr int kQuestionZ = 100;
 
-std::string localized(const char* name) { return PlaySessionServices::shared().resolveResourceName(name); }
-
 } // namespace
 
 AboutLayerBase::AboutLayerBase() = default;
@@ -42,9 +40,9 @@ AboutLayerBase::~AboutLayerBase()
     dropQuestion();
     CCTextureCache* textures = CCTextureCache::sharedTextureCache();
     for (const char* name : kCredits) {
-        textures->removeTextureForKey(localized(name).c_str());
+        textures->removeTextureForKey(resolvedName(name).c_str());
     }
-    textures->removeTextureForKey(localized(kFrame).c_str());
+    textures->removeTextureForKey(resolvedName(kFrame).c_str());
 }
 
 bool AboutLayerBase::initWithOwner(OptionsLayerBase* owner)
@@ -87,7 +85,7 @@ bool AboutLayerBase::initWithOwner(OptionsLayerBase* owner)
     m_touching = false;
     CCPoint cursor(visible.size.width / 2, 0);
     for (const char* name : kCredits) {
-        CCSprite* credit = CCSprite::spriteWithFile(localized(name).c_str());
+        CCSprite* credit = CCSprite::spriteWithFile(resolvedName(name).c_str());
         if (!credit) {
             continue;
         }

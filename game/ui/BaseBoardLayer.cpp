@@ -17,6 +17,9 @@ using namespace engine2d;
 BaseBoardLayer::BaseBoardLayer()
 {
     initWithColor(ccColor4B { 0, 0, 0, 0 });
+    // Enabled before the board's own menu enters, so that its close button
+    // is asked before the board takes the touch.
+    setTouchEnabled(true);
     buildBoard();
 }
 
@@ -25,7 +28,7 @@ void BaseBoardLayer::buildBoard()
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("UI_GamePauseLayer.plist");
     m_board = CCLayer::create();
     addChild(m_board, 1);
-    m_background = CCSprite::spriteWithSpriteFrameName("howtoplay0_bg.png");
+    m_background = CCSprite::spriteWithFile("howtoplay0_bg.png");
     if (m_background) {
         m_board->addChild(m_background, 1);
     }
@@ -78,7 +81,6 @@ bool BaseBoardLayer::ccTouchBegan(CCTouch* /*touch*/, void* /*event*/) { return 
 void BaseBoardLayer::showBoard()
 {
     setVisible(true);
-    setTouchEnabled(true);
     runDropInAction(
         m_board, VisibleRect::center(), CCCallFunc::create(this, callfunc_selector(BaseBoardLayer::onShown)), true);
 }

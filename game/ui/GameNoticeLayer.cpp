@@ -14,12 +14,12 @@
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/support/VisibleRect.h"
 #include "engine2d/textures/CCTextureCache.h"
-#include "framework/PlaySessionServices.h"
 #include "framework/QNScene.h"
 #include "game/PlaySession.h"
 #include "game/effects/CSpriteAnimationLayer.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/PanelActions.h"
 #include "services/Utf8.h"
 
 using namespace engine2d;
@@ -102,7 +102,7 @@ void GameNoticeLayer::initNoticeBoard()
     CCMenu* menu = CCMenu::createWithItem(ok);
     menu->setPosition(CCPointZero);
     background->addChild(menu);
-    const std::string caption = PlaySessionServices::shared().resolveResourceName("font_teach_03.png");
+    const std::string caption = resolvedName("font_teach_03.png");
     if (CCSprite* words = CCSprite::spriteWithSpriteFrameName(caption.c_str())) {
         words->setPosition(at);
         background->addChild(words, 1);

@@ -18,7 +18,6 @@
 #include "engine2d/textures/CCTextureCache.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
-#include "framework/PlaySessionServices.h"
 #include "game/ui/CHelpLayerBase.h"
 #include "game/ui/PanelActions.h"
 
@@ -30,8 +29,6 @@ constexpr int kHeaderZ = 8;
 constexpr int kPagesZ = 9;
 constexpr int kSampleZ = 10;
 constexpr int kCloseZ = 30;
-
-std::string localized(const char* name) { return PlaySessionServices::shared().resolveResourceName(name); }
 
 CCPoint glPoint(CCTouch* touch) { return CCDirector::sharedDirector()->convertToGL(touch->getViewPoint()); }
 
@@ -56,8 +53,8 @@ bool HowToPlayLayerBase::init()
     }
     setKeypadEnabled(true);
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    frames->addSpriteFramesWithFile(localized("tutorial_uibox.plist").c_str());
-    frames->addSpriteFramesWithFile(localized("UI_GameText.plist").c_str());
+    frames->addSpriteFramesWithFile(resolvedName("tutorial_uibox.plist").c_str());
+    frames->addSpriteFramesWithFile(resolvedName("UI_GameText.plist").c_str());
     m_pageArray = CCArray::createWithCapacity(kPageCount);
     m_pageArray->retain();
     buildPages();
@@ -83,7 +80,7 @@ void HowToPlayLayerBase::buildPages()
     addSampleItems();
     for (int i = 0; i < kPageCount; ++i) {
         const std::string name = "tutorial_ui_text_3" + std::to_string(i) + ".png";
-        CCSprite* page = CCSprite::spriteWithSpriteFrameName(localized(name.c_str()).c_str());
+        CCSprite* page = CCSprite::spriteWithSpriteFrameName(resolvedName(name.c_str()).c_str());
         if (!page) {
             continue;
         }
@@ -106,7 +103,7 @@ void HowToPlayLayerBase::addSampleItems()
         }
         addChild(slot, kSampleZ);
     }
-    if (CCSprite* title = CCSprite::spriteWithSpriteFrameName(localized("ui_text_30.png").c_str())) {
+    if (CCSprite* title = CCSprite::spriteWithSpriteFrameName(resolvedName("ui_text_30.png").c_str())) {
         title->setPosition(pad ? CCPoint(313, 600) : CCPoint(162, 238));
         title->setScale(scale);
         addChild(title, kSampleZ);

@@ -15,10 +15,10 @@
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
-#include "framework/PlaySessionServices.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GamePreference.h"
 #include "game/settings/MusicBridges.h"
+#include "game/ui/PanelActions.h"
 
 using namespace engine2d;
 
@@ -182,7 +182,7 @@ void MusicManagerLayerBase::registerWithTouchDispatcher()
 
 CCSprite* MusicManagerLayerBase::makeLabelledTitle(const char* text)
 {
-    const std::string logo = PlaySessionServices::shared().resolveResourceName("logo_title.png");
+    const std::string logo = resolvedName("logo_title.png");
     CCSprite* title = CCSprite::spriteWithFile(logo.c_str());
     if (!title) {
         return nullptr;

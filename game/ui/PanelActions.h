@@ -1,7 +1,4 @@
-// The two movements the side panels share: a drop onto a point with a small
-// settling jump, and a bounce that lifts a panel off its point and carries it
-// away. The direction flag turns both upside down (a panel that hangs from
-// the top of the screen settles from below).
+// The movements with which the menus' panels arrive and leave.
 #pragma once
 
 #include <string>
@@ -13,24 +10,22 @@ class CCFiniteTimeAction;
 class CCNode;
 }
 
-// Stops the node's actions, then: a move to 10 points above the target (below
-// with the flag), a jump onto it, a settle 5 points off it and onto it; the
-// end action, when given, runs last.
-void runDropInAction(engine2d::CCNode* node, const engine2d::CCPoint& target,
-    engine2d::CCFiniteTimeAction* endAction, bool flag);
-
-// Stops the node's actions, then: a dip 5 points below the start (above with
-// the flag), a jump back onto it, a pause and a move to the target; the end
-// action, when given, runs last.
-void runBounceAwayAction(engine2d::CCNode* node, const engine2d::CCPoint& start,
-    const engine2d::CCPoint& target, engine2d::CCFiniteTimeAction* endAction, bool flag);
+// Stops the node's actions, then drops it onto the target: a fall to 10
+// points above it (below with the flag) eased in, a small jump onto it, a
+// rise of 5 points and a settle; then the end action, if any.
+void runDropInAction(
+    engine2d::CCNode* node, const engine2d::CCPoint& target, engine2d::CCFiniteTimeAction* end, bool fromBelow);
+// Stops the node's actions, then dips it 5 points below the start (above
+// with the flag), jumps it back, waits 0.1 s and moves it to the target;
+// then the end action, if any.
+void runBounceAwayAction(engine2d::CCNode* node, const engine2d::CCPoint& start, const engine2d::CCPoint& target,
+    engine2d::CCFiniteTimeAction* end, bool upward);
 
 // What a panel opened from the start menu undoes as it goes, when the shown
 // scene is the main menu: the scene's panel-open flag clears, the start menu
 // (tag 1 on the scene's main layer) shows again, the sparkles' copy and the
 // dimmer under the panel (tag 19902) go.
 void restoreMenuUnderPanel();
-
 // The name of the picture or sheet for this language and resolution.
 std::string resolvedName(const char* name);
 // The menus' button click.

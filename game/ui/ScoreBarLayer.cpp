@@ -22,6 +22,7 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/NumberScrollLabel.h"
 #include "game/weapons/WeaponManager.h"
 
@@ -213,6 +214,12 @@ void ScoreBarLayer::buildSinglePlayerParts()
         m_glow = glow;
     }
 
+    // The one music panel moves to the bar of the scene being played.
+    MusicManagerLayerBred* music = MusicManagerLayerBred::sharedMusicManagerLayer();
+    music->removeFromParentAndCleanup(false);
+    music->setPosition(CCPoint(0, 302));
+    addChild(music, kMusicPanelZ);
+
     const CCPoint downTime = memberPosition(kDownTimePoint);
     CCLayer* panel = CCLayer::create();
     panel->setPosition(downTime);
@@ -334,6 +341,13 @@ void ScoreBarLayer::setLaserNumber(int n)
     }
 }
 
+void ScoreBarLayer::Hud::refreshMusicPanel(int state)
+{
+    if (MusicManagerLayerBred* music = MusicManagerLayerBred::existingShared()) {
+        music->refreshPanelState(state);
+    }
+}
+
 CCPoint ScoreBarLayer::Hud::shellTipOrigin() { return m_bar.memberInScene(kMaskSp); }
 
 CCPoint ScoreBarLayer::Hud::gemCounterPoint() { return m_bar.memberInScene(kGemNumPoint); }
@@ -427,7 +441,7 @@ void ScoreBarLayer::useLaserFromBackpack()
 void ScoreBarLayer::onMusicButton(CCObject*)
 {
     if (m_scene && !m_scene->isPaused() && !m_scene->isNoticeOpen()) {
-        report("score bar: the music panel is not part of this build yet");
+        MusicManagerLayerBred::sharedMusicManagerLayer()->togglePanel();
     }
 }
 

@@ -59,6 +59,7 @@ public:
               "m_SuperLabel", "m_maskSp", "m_spriteAndPoint", "m_liZiPoint0", "m_yaLun0", "m_yaLun1",
               "m_yaLun2", "m_tieLian", "m_yaLun00", "m_yaLun11", "m_yaLun22", "m_tieLian1" };
     static constexpr const char* kLayoutFile = "GUI_GameScoreBar.ccb";
+    static constexpr int kMusicPanelZ = 400;
 
     ScoreBarLayer() = default;
     // Gives the HUD back when it is the installed one, and the hint frames.
@@ -99,7 +100,7 @@ public:
     void rotateMenuButtons(bool back);
     // Arms the laser from the backpack's stock.
     void useLaserFromBackpack();
-    // The music panel comes later: its button only says so.
+    // Slides the music panel in or out.
     void onMusicButton(engine2d::CCObject* sender);
     // Opens the weapon-type chooser at its point, or closes it when it is
     // open; not while the scene waits or the cannons are being switched.
@@ -123,6 +124,8 @@ private:
         bool takeLaserArmedFromBackpack() override;
         // The gem counter's member in the scene's coordinates.
         engine2d::CCPoint gemCounterPoint() override;
+        // The shared music panel, once it exists.
+        void refreshMusicPanel(int state) override;
 
     private:
         ScoreBarLayer& m_bar;

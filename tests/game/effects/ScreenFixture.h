@@ -25,6 +25,7 @@
 #include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
+#include "game/ui/MusicManagerLayerBred.h"
 #include "tests/framework/FrameworkFixture.h"
 #include "tests/support/DrawSupport.h"
 
@@ -56,6 +57,7 @@ protected:
 
     void TearDown() override
     {
+        MusicManagerLayerBred::purgeShared();
         CameraAnimation::purgeSharedCameraAnimation();
         PlayerEntity_Wrapper::purgeSharedPlayerEntity();
         PlayerActorBase::purgeSharedPlayers();

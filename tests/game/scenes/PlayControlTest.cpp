@@ -15,6 +15,7 @@
 #include "engine2d/platform/CCImage.h"
 #include "engine2d/support/VisibleRect.h"
 #include "engine2d/menu_nodes/CCMenu.h"
+#include "engine2d/sprite_nodes/CCSprite.h"
 #include "framework/PlaySessionServices.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/player/PlayerActorBase.h"

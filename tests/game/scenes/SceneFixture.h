@@ -28,6 +28,7 @@
 #include "game/scenes/GameSceneServices.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "tests/framework/FrameworkFixture.h"
 
@@ -88,6 +89,7 @@ protected:
         // A scene made the shared fish group and factories on its bundle and
         // put its stage's tables and catches into the shared settings: later
         // tests start from their own bundle and the settings as they were.
+        MusicManagerLayerBred::purgeShared();
         FishFactoryManager::purgeSharedFishFactoryManager();
         FishGroup::purgeSharedFishGroup();
         restoreSettings();

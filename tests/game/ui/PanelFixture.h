@@ -1,0 +1,77 @@
+// The side panels' world: the screen world on the bundle the build made, on
+// a high-density phone, a shell that records the alerts and the requests it
+// is handed, and a finger on the GL view (points with the origin at the
+// bottom left).
+#pragma once
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/support/CClassFactory.h"
+#include "game/ports/ShellPort.h"
+#include "tests/game/effects/ScreenFixture.h"
+
+namespace velorin_test {
+
+class RecordingPanelShell : public ShellPort {
+public:
+    void showAlert(const std::string& title, const std::string& message, const std::string& button) override
+    {
+        alerts.push_back(title + "|" + message + "|" + button);
+    }
+    void requestRedeem() override { ++redeems; }
+    void userCenterRecoverUserData() override { ++recoveries; }
+
+    std::vector<std::string> alerts;
+    int redeems = 0, recoveries = 0;
+};
+
+class PanelTest : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
+        savedDevice = engine2d::deviceProfile();
+        engine2d::setDeviceProfile({ false, 2.0f });
+        ShellPort::install(&shell);
+    }
+
+    void TearDown() override
+    {
+        ShellPort::install(nullptr);
+        engine2d::CClassFactory::purge();
+        ScreenTest::TearDown();
+        engine2d::setDeviceProfile(savedDevice);
+    }
+
+    static void finger(void (engine2d::CCEGLViewProtocol::*phase)(int, const int[], const float[], const float[]),
+        const engine2d::CCPoint& at)
+    {
+        int id = 0;
+        float x = at.x, y = kHeight - at.y;
+        (engine2d::CCEGLView::sharedOpenGLView()->*phase)(1, &id, &x, &y);
+    }
+    static void press(const engine2d::CCPoint& at) { finger(&engine2d::CCEGLViewProtocol::handleTouchesBegin, at); }
+    static void drag(const engine2d::CCPoint& at) { finger(&engine2d::CCEGLViewProtocol::handleTouchesMove, at); }
+    static void lift(const engine2d::CCPoint& at) { finger(&engine2d::CCEGLViewProtocol::handleTouchesEnd, at); }
+    static void tapAt(const engine2d::CCPoint& at)
+    {
+        press(at);
+        lift(at);
+    }
+    // A tap on the middle of the node.
+    static void tap(engine2d::CCNode* node)
+    {
+        const engine2d::CCSize size = node->getContentSize();
+        tapAt(node->convertToWorldSpace(engine2d::CCPoint(size.width / 2, size.height / 2)));
+    }
+
+    engine2d::DeviceProfile savedDevice;
+    RecordingPanelShell shell;
+};
+
+} // namespace velorin_test
