@@ -26,8 +26,8 @@ namespace {
 constexpr int kPauseMenuTag = 4;
 constexpr int kPauseMenuZ = 30;
 constexpr float kNeedleStartAngle = -180;
-constexpr float kPulseScale = 1.5f;
-constexpr float kPulseSeconds = 0.2f;
+constexpr float kTimePulseScale = 1.5f;
+constexpr float kTimePulseSeconds = 0.2f;
 constexpr const char* kCountdownSound = "3secondscountdown.caf";
 constexpr const char* kEndMusic = "music_end_01.ogg";
 
@@ -229,7 +229,7 @@ void ScoreBarLayerFight::setRemainingTime(int seconds)
     if (t > 0 && t < kFinalSeconds) {
         if (m_timeLabel->numberOfRunningActions() == 0) {
             m_timeLabel->runAction(CCRepeatForever::create(CCSequence::createWithTwoActions(
-                CCScaleTo::create(kPulseSeconds, kPulseScale), CCScaleTo::create(kPulseSeconds, 1.0f))));
+                CCScaleTo::create(kTimePulseSeconds, kTimePulseScale), CCScaleTo::create(kTimePulseSeconds, 1.0f))));
         }
         if (m_playerIndex == 0 && m_endMusicHandle == 0) {
             m_endMusicHandle = SimpleAudioEngine::sharedEngine()->playEffect(kEndMusic, true);
