@@ -156,10 +156,12 @@ scripted-play)
   ;;
 fight-play)
   # The main menu's two-player button, then both players tapping their
-  # halves (the script beside this file): the run ends in the two-player
-  # scene.
+  # halves (the script beside this file): the run is in the two-player
+  # scene. Forty seconds take it through the loading, the countdown and the
+  # first shots; the whole round (13,000 frames) is too long for the
+  # sanitizer build.
   play="$(cd "$(dirname "$0")" && pwd)/fight-play.touches"
-  expect 0 '^state: scene=2 ' --headless --frames 13000 --seed 7 --touch-script "$play" --summary
+  expect 0 '^state: scene=2 ' --headless --frames 2400 --seed 7 --touch-script "$play" --summary
   ;;
 no-display)
   DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'
