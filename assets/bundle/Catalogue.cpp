@@ -1173,7 +1173,8 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "tips_bg", 24, 24 },
         { "tips2_bg", 24, 24 },
         { "ui_bg_2p", 200, 60 },
-        { "ui_2p_014", 6, 320 },
+        // Laid along its width: the scene turns it upright across the screen.
+        { "ui_2p_014", 320, 6 },
         { "UI_selectStage_close", 40, 40 },
         { "UI_selectStage_fish", 80, 50 },
         // The map's panel holds the frame at (110, 140) with its sea picture

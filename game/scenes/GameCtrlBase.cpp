@@ -11,6 +11,7 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/ports/ShellPort.h"
+#include "game/scenes/FightScene.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/LogoSceneBase.h"
@@ -354,7 +355,16 @@ void GameCtrlBase::startGameScene()
 
 void GameCtrlBase::startFightScene()
 {
-    report("the two-player scene is still to come; the game stays on the loading screen");
+    m_playState = kInPlay;
+    auto* scene = new FightScene();
+    if (!scene->initWithStage(kPlaySceneDefinition, m_fightStage)) {
+        report("the two-player game could not be set up; back to the main menu");
+        scene->release();
+        showMainMenu();
+        return;
+    }
+    changeScene(scene);
+    scene->release();
 }
 
 void GameCtrlBase::removeModalPanel()

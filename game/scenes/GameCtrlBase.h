@@ -7,9 +7,6 @@
 // Its play state is the one field the weapons, the fish and the pause menu
 // read: 0 in the main menu, 2 while a play scene runs, other values set by
 // the pause menu.
-//
-// The two-player scene is still an empty slot: asking for it says so in
-// one line.
 #pragma once
 
 #include <vector>

@@ -5,6 +5,7 @@
 #include "framework/PlaySessionServices.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/FishGroup.h"
+#include "game/scenes/FightScene.h"
 #include "game/scenes/GameCtrlBase.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/ui/ChestGameLayerBase.h"
@@ -75,5 +76,12 @@ void GameSceneFishServices::setChestOrigin(int chestVariant, const CCPoint& at)
 {
     if (auto* round = dynamic_cast<ChestGameLayerBase*>(PlaySessionServices::shared().chestGameLayer())) {
         round->setChestOrigin(chestVariant, at);
+    }
+}
+
+void GameSceneFishServices::addFightPlayerCoins(int seat, int coins)
+{
+    if (auto* fight = dynamic_cast<FightScene*>(GameSceneBase::sharedGameScene())) {
+        fight->addPlayerCoins(seat, coins);
     }
 }

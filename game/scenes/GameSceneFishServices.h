@@ -24,4 +24,6 @@ public:
     void showBigCatchBanner(const engine2d::CCPoint& at) override;
     // The chest round queues the caught chest's drop.
     void setChestOrigin(int chestVariant, const engine2d::CCPoint& at) override;
+    // The two-player scene's seats take their catches.
+    void addFightPlayerCoins(int seat, int coins) override;
 };

@@ -93,7 +93,7 @@ WeaponBase* WeaponManager::buildCannon(int level)
         return nullptr;
     }
     cannon->autorelease();
-    if (!cannon->initCannon(getPosition(), WeaponCannonExtBase::kMainSeat)) {
+    if (!cannon->initCannon(getPosition(), weaponSeat())) {
         report("the level-%d cannon cannot be built: its frames or buttons are missing", level);
         return nullptr;
     }
@@ -134,6 +134,11 @@ void WeaponManager::changeCannon(int level)
     if (!isCannonLevel(level) || (level != 1 && level != kBigCannonLevel && isSwitching())) {
         return;
     }
+    startCannonChange(level);
+}
+
+void WeaponManager::startCannonChange(int level)
+{
     WeaponBase* cannon = buildCannon(level);
     if (!cannon) {
         return;
@@ -225,7 +230,7 @@ void WeaponManager::onWeaponSwitchedOut()
             cannon->aimAt(old->getAimPoint());
             setCurrentWeapon(cannon);
             cannon->setWeaponVisible(getIsWeaponVisible());
-            cannon->switchInFromBelow(kSpecialRiseSeconds);
+            cannon->switchInFromBelow(restoreRiseSeconds());
         }
         setStoredCannon(nullptr);
         setIncomingWeapon(nullptr);

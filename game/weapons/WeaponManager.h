@@ -9,6 +9,7 @@
 // out does not leave twice.
 #pragma once
 
+#include "game/weapons/WeaponCannonExtBase.h"
 #include "game/weapons/WeaponManagerBase.h"
 
 class WeaponManager : public WeaponManagerBase {
@@ -44,13 +45,21 @@ public:
     void specialWeaponFinished(WeaponBase* weapon) override;
     void cannonLevelRequested(int level) override;
 
-private:
-    // A cannon of the level placed in the HUD layer, or null (reported).
+protected:
+    // A cannon of the level for the manager's seat, placed in the HUD
+    // layer, or null (reported).
     WeaponBase* buildCannon(int level);
     // The laser (8, its rainbow shown) or the storm (9), set up at the
     // manager's position and not yet placed; null (reported) when its
     // pictures are missing.
-    WeaponBase* buildSpecial(int kind);
+    virtual WeaponBase* buildSpecial(int kind);
+    // The seat the manager's cannons shoot for.
+    virtual int weaponSeat() { return WeaponCannonExtBase::kMainSeat; }
+    // How long the cannon kept under a used-up special weapon takes to rise.
+    virtual float restoreRiseSeconds() { return 1.0f; }
+    // The cannon of the level replaces the weapon on its way in, or sends
+    // the current one out; no check of the level.
+    void startCannonChange(int level);
     // At the manager's position and angle, told to the manager, in the
     // HUD layer.
     void place(WeaponBase* weapon);

@@ -73,7 +73,7 @@ void WeaponSpecialRay::shootLaser(const std::string&)
         PlayerActorBase::sharedPlayerActor()->useLaserNum(1);
     }
     PlaySessionServices::shared().playSoundEffect("bgm_laser.aif");
-    placeRay();
+    placeRay(ccpLength(CCPoint(30, 85)));
     runAction(CCSequence::create(CCDelayTime::create(kShakeDelay),
         CCCallFunc::create(this, callfunc_selector(WeaponSpecialBase::shakeScene)),
         CCDelayTime::create(kShotEndDelay),
@@ -108,7 +108,7 @@ void WeaponSpecialRay::spendStoredSuperWeapon()
     }
 }
 
-void WeaponSpecialRay::placeRay()
+void WeaponSpecialRay::placeRay(float muzzle)
 {
     CCSprite* sprite = getSprite();
     QNScene* scene = frameworkScene();
@@ -120,7 +120,6 @@ void WeaponSpecialRay::placeRay()
     const CCPoint from = spriteWorldPosition(sprite);
     const CCPoint aim(from.x + std::sin(theta) * 100, from.y + std::cos(theta) * 100);
     const CCPoint direction = ccpNormalize(CCPoint(aim.x - from.x, aim.y - from.y));
-    const float muzzle = ccpLength(CCPoint(30, 85));
     ray->activate();
     ray->setGroup(BulletActor::kGroup);
     ray->setDirection(direction);

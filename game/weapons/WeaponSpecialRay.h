@@ -29,11 +29,15 @@ public:
     // "{x,y}" of the last shot.
     const std::string& getLastTarget() const { return m_lastTarget; }
 
+protected:
+    // The ray from the muzzle, this far from the sprite along its aim.
+    void placeRay(float muzzle);
+    void setLastTarget(const std::string& target) { m_lastTarget = target; }
+
 private:
     // One stored super weapon spent; the charge saved beyond the stored
     // ones comes back to the player.
     void spendStoredSuperWeapon();
-    void placeRay();
     // The shot's end: ready again for the next stored shot, or the finish
     // check, with the rainbow and the armed store given up.
     void endShot();

@@ -154,6 +154,15 @@ scripted-play)
   expect 0 '^state: scene=1 coins=' --headless --frames 3600 --stage 1 --seed 7 --touch-script "$play" --summary
   case $(grep '^state:' "$work/out") in *" coins=200 "*) fail "the coins stayed at 200: nothing was fired" ;; esac
   ;;
+fight-play)
+  # The main menu's two-player button, then both players tapping their
+  # halves (the script beside this file): the run is in the two-player
+  # scene. Forty seconds take it through the loading, the countdown and the
+  # first shots; the whole round (13,000 frames) is too long for the
+  # sanitizer build.
+  play="$(cd "$(dirname "$0")" && pwd)/fight-play.touches"
+  expect 0 '^state: scene=2 ' --headless --frames 2400 --seed 7 --touch-script "$play" --summary
+  ;;
 no-display)
   DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'
   ;;

@@ -14,6 +14,7 @@
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "game/effects/SceneNode.h"
 #include "game/fish/FishServices.h"
+#include "game/scenes/FightScene.h"
 #include "game/scenes/GameCtrl.h"
 #include "game/scenes/GameSceneUIMgr.h"
 #include "game/scenes/LoadingDelegate.h"
@@ -297,9 +298,8 @@ TEST_F(GameCtrlTest, GoingToTheBackgroundSavesThePreferencesAndDropsAWaitingBoar
     EXPECT_TRUE(scene->isPaused());
 }
 
-TEST_F(GameCtrlTest, TheTwoPlayerGameLoadsItsOwnListAndWaitsForItsScene)
+TEST_F(GameCtrlTest, TheTwoPlayerGameLoadsItsOwnListThenPlaysInTheTwoPlayerScene)
 {
-    velorin_test::ReportLog log;
     game->startFightGame(1);
     EXPECT_EQ(game->getNextSceneTarget(), GameCtrlBase::kFightSceneTarget);
     frames(1);
@@ -307,10 +307,11 @@ TEST_F(GameCtrlTest, TheTwoPlayerGameLoadsItsOwnListAndWaitsForItsScene)
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->getTotal(), 51);
     frames(60);
-    EXPECT_EQ(loading->getLoaded(), 51);
-    EXPECT_EQ(director->getRunningScene(), loading);
-    EXPECT_EQ(game->getScene(), nullptr);
-    EXPECT_NE(log.text().find("two-player scene"), std::string::npos) << log.text();
+    auto* fight = dynamic_cast<FightScene*>(game->getScene());
+    ASSERT_NE(fight, nullptr);
+    EXPECT_EQ(fight->getSceneKind(), PlaySession::kTwoPlayerScene);
+    EXPECT_EQ(game->getPlayState(), GameCtrlBase::kInPlay);
+    EXPECT_EQ(director->getRunningScene(), fight->getCCScene());
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "game/settings/GameSetting.h"
 #include "game/ui/ChestGameLayer.h"
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/game/effects/ScreenFixture.h"
 #include "tests/support/ReportLog.h"
 
 using namespace engine2d;
