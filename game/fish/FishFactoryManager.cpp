@@ -176,28 +176,31 @@ void FishFactoryManager::stopFactories()
     }
 }
 
-bool FishFactoryManager::readLibrary(const std::string& name)
+bool FishFactoryManager::readTrackLibrary(
+    const std::string& name, CCArray* waves, CCArray* screens, float& delayBetweenScreens, bool* empty)
 {
     CCDictionary* library = CCFileUtils::dictionaryWithContentsOfFile(name.c_str());
-    CCArray* waves = readArray(library, "shipTrack");
-    CCArray* screens = readArray(library, "screenData");
-    const bool found = waves && screens;
-    // A library past the caps is refused whole: its phase plays nothing.
-    if (found && InputLimits::withinLimit(waves->count(), InputLimits::kMaxLibraryWaves, "waves", name)
-        && InputLimits::withinLimit(screens->count(), InputLimits::kMaxLibraryWaves, "screens", name)) {
-        for (unsigned int i = 0; i < waves->count(); ++i) {
+    CCArray* waveEntries = readArray(library, "shipTrack");
+    CCArray* screenEntries = readArray(library, "screenData");
+    const bool found = waveEntries && screenEntries;
+    if (empty) {
+        *empty = library->count() == 0;
+    }
+    if (found && InputLimits::withinLimit(waveEntries->count(), InputLimits::kMaxLibraryWaves, "waves", name)
+        && InputLimits::withinLimit(screenEntries->count(), InputLimits::kMaxLibraryWaves, "screens", name)) {
+        for (unsigned int i = 0; i < waveEntries->count(); ++i) {
             auto* wave = new ShipPerWaveData();
-            wave->initWithDictionary(dictionaryAt(waves, i));
-            m_waves->addObject(wave);
+            wave->initWithDictionary(dictionaryAt(waveEntries, i));
+            waves->addObject(wave);
             wave->release();
         }
-        for (unsigned int i = 0; i < screens->count(); ++i) {
+        for (unsigned int i = 0; i < screenEntries->count(); ++i) {
             auto* screen = new ScreenWaveData();
-            screen->initWithDictionary(dictionaryAt(screens, i));
-            m_screens->addObject(screen);
+            screen->initWithDictionary(dictionaryAt(screenEntries, i));
+            screens->addObject(screen);
             screen->release();
         }
-        m_phaseLength = readFloat(library, "delayBetweenScreen");
+        delayBetweenScreens = readFloat(library, "delayBetweenScreen");
     }
     library->release();
     return found;
@@ -213,11 +216,11 @@ void FishFactoryManager::loadTrackLibrary(int index)
     const int stage = session ? session->getStage() : 1;
     char name[64];
     std::snprintf(name, sizeof name, "track%d%02d.tracklib", stage, index);
-    if (readLibrary(name)) {
+    if (readTrackLibrary(name, m_waves, m_screens, m_phaseLength)) {
         return;
     }
     report("%s holds no track library; playing %s", name, kFallbackLibrary);
-    if (!readLibrary(kFallbackLibrary)) {
+    if (!readTrackLibrary(kFallbackLibrary, m_waves, m_screens, m_phaseLength)) {
         report("%s holds no track library; the formation phase has no fish", kFallbackLibrary);
     }
 }

@@ -53,12 +53,18 @@ public:
 
     static constexpr const char* kFallbackLibrary = "track101.tracklib";
 
+    // Appends a track library's waves and screens to the arrays and sets
+    // the pause between its screens; a library past the caps is refused
+    // whole, with one line, and leaves both untouched. False when the file
+    // has no waves or no screens; `empty` then says whether it read as
+    // nothing at all (the reader reports an unreadable file itself).
+    static bool readTrackLibrary(const std::string& name, engine2d::CCArray* waves, engine2d::CCArray* screens,
+        float& delayBetweenScreens, bool* empty = nullptr);
+
 private:
     void updatePhase(float dt);
     void updateFactories(float dt);
     void stopFactories();
-    // False when the file holds no library.
-    bool readLibrary(const std::string& name);
     QNScene* spawnScene() const;
 
     engine2d::CCArray* m_idle;

@@ -14,23 +14,21 @@
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
-#include "engine2d/support/InputLimits.h"
 #include "engine2d/support/VisibleRect.h"
 #include "framework/PlaySessionServices.h"
 #include "framework/QNControl.h"
 #include "game/effects/SceneNode.h"
 #include "game/fish/ActorTrackData.h"
+#include "game/fish/FishFactoryManager.h"
 #include "game/fish/MoveData.h"
 #include "game/fish/ScreenWaveData.h"
 #include "game/fish/ShipPerWaveData.h"
-#include "game/fish/TrackDataReader.h"
 #include "game/ports/ShellPort.h"
 #include "game/scenes/MainMenuFish.h"
 #include "game/scenes/MainMenuFishFactory.h"
 #include "game/ui/StartMenuLayerBase.h"
 
 using namespace engine2d;
-using namespace TrackDataReader;
 
 namespace {
 
@@ -206,36 +204,19 @@ void MainMenuSceneBase::loadDemoTracks()
         report("%s is missing: the main menu has no demo fish", kDemoLibrary);
         return;
     }
-    // An unreadable file is reported by the reader and reads as empty.
-    CCDictionary* library = CCFileUtils::dictionaryWithContentsOfFile(kDemoLibrary);
-    CCArray* waves = readArray(library, "shipTrack");
-    CCArray* screens = readArray(library, "screenData");
-    if (!waves || !screens) {
-        if (library->count() > 0) {
+    bool empty = false;
+    float interval = m_waveInterval;
+    if (!FishFactoryManager::readTrackLibrary(kDemoLibrary, m_waves, m_screens, interval, &empty)) {
+        if (!empty) {
             report("%s holds no waves or no screens: the main menu has no demo fish", kDemoLibrary);
         }
-        library->release();
         return;
     }
-    if (InputLimits::withinLimit(waves->count(), InputLimits::kMaxLibraryWaves, "waves", kDemoLibrary)
-        && InputLimits::withinLimit(screens->count(), InputLimits::kMaxLibraryWaves, "screens", kDemoLibrary)) {
-        for (unsigned int i = 0; i < waves->count(); ++i) {
-            auto* wave = new ShipPerWaveData();
-            wave->initWithDictionary(dictionaryAt(waves, i));
-            keepDemoTracks(wave, i);
-            m_waves->addObject(wave);
-            wave->release();
-        }
-        for (unsigned int i = 0; i < screens->count(); ++i) {
-            auto* screen = new ScreenWaveData();
-            screen->initWithDictionary(dictionaryAt(screens, i));
-            m_screens->addObject(screen);
-            screen->release();
-        }
-        // The first screen starts on the first frame.
-        m_waveInterval = m_waveTimer = readFloat(library, "delayBetweenScreen");
+    for (unsigned int i = 0; i < m_waves->count(); ++i) {
+        keepDemoTracks(static_cast<ShipPerWaveData*>(m_waves->objectAtIndex(i)), i);
     }
-    library->release();
+    // The first screen starts on the first frame.
+    m_waveInterval = m_waveTimer = interval;
 }
 
 ShipPerWaveData* MainMenuSceneBase::waveAt(int index) const
