@@ -900,6 +900,8 @@ namespace {
         { "ui_unlock_bg", board, "", kNavy },
         { "ui_box_08", fishBoard, "", kNavy },
         { "ui_teach_001", fishBoard, "", kNavy },
+        // The dialog's corner ornament, not a second copy of its board.
+        { "ui_teach_002_1", iconAlone, "", palette::gold, Icon::Fish },
         { "ui_teach_002", fishBoard, "", kNavy },
         { "ui_gonggao_bg", fishBoard, "", kWood },
         { "btn_gonggao", iconButton, "", kRed, Icon::Close },
@@ -1169,6 +1171,7 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "mark", 480, 320 },
         { "howtoplay0", 400, 260 },
         { "ui_gonggao_bg", 360, 240 },
+        { "ui_teach_002_1", 60, 60 },
         { "ui_teach_002", 300, 180 },
         { "tips_bg", 24, 24 },
         { "tips2_bg", 24, 24 },
@@ -1221,6 +1224,8 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "hengzhuanbi", 24, 24 },
         { "ui_touming_sp", 1, 1 }, // a touch area scaled to its size by the code
         { "fonts_laser_num", 24, 16 },
+        // The clock's colon stands between digits of its atlas's cell.
+        { "baoshiyu_shuzi_03", 14, 15 },
         { "font", 160, 32 },
         { "ui_text_3", 150, 28 },
         { "ui_main_LV", 160, 40 },

@@ -372,6 +372,31 @@ TEST_F(BundleTest, PlatformViewImagesKeepTheirPlainNamesAndSizes)
     }
 }
 
+TEST_F(BundleTest, SmallArtStaysTheSizeOfWhatItSitsBeside)
+{
+    // The clock's colon sits between two cells of its digits and must not
+    // stand taller than them; the dialog's ornament sits on its board's edge
+    // and must not be a second board.
+    const struct {
+        const char* part;
+        const char* beside;
+        bool sameHeight; // else at most a third of the neighbour's width
+    } cases[] = {
+        { "baoshiyu_shuzi_03-hd.png", "baoshiyu_shuzi_02-hd.png", true },
+        { "ui_teach_002_1-hd.png", "ui_teach_002-hd.png", false },
+        { "ui_teach_002_1-ipadhd.png", "ui_teach_002-ipadhd.png", false },
+    };
+    for (const auto& c : cases) {
+        const ImageCodec::Picture part = decodedImage((fs::path(built) / c.part).string());
+        const ImageCodec::Picture beside = decodedImage((fs::path(built) / c.beside).string());
+        if (c.sameHeight) {
+            EXPECT_EQ(part.height, beside.height) << c.part;
+        } else {
+            EXPECT_LE(part.width * 3, beside.width) << c.part;
+        }
+    }
+}
+
 TEST_F(BundleTest, AnimationFilesReadWithTheirRules)
 {
     const char* fish[] = { "shark", "gshayu", "lantern", "progy", "ray", "chelonian", "amphiprion", "croaker",
