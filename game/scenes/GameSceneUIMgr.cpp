@@ -41,7 +41,6 @@
 #include "game/ui/ChestGameLayer.h"
 #include "game/ui/OptionsLayerBase.h"
 #include "game/ui/ScoreBarLayer.h"
-#include "game/ui/ShopLayerBase.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/ui/TutorialHintBackLayerBase.h"
 
@@ -359,7 +358,7 @@ void GameSceneUIMgr::showEnterShopPrompt()
 void GameSceneUIMgr::enterShop()
 {
     dismissDialog(m_enterShopDialog);
-    ShopLayerBase::openOver(m_scene);
+    report("the shop's screen is still to come; the out-of-coins prompt only closes");
 }
 
 void GameSceneUIMgr::cancelEnterShop() { dismissDialog(m_enterShopDialog); }

@@ -15,7 +15,6 @@
 #include "game/ports/OnlinePort.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/ScoreBarLayer.h"
-#include "game/ui/ShopLayerBase.h"
 #include "game/weapons/EquippedShell.h"
 
 using namespace engine2d;
@@ -272,7 +271,9 @@ void CPlayerBackpack::onGemButton(CCObject*)
     if (!play || play->isPaused() || play->isNoticeOpen() || play->isTutorialRunning()) {
         return;
     }
-    ShopLayerBase::openOver(play);
+    // The shop opens over play once its screen is drawn; until then it
+    // would pause play with nothing to close it.
+    report("backpack: the gem shop's screen is not part of this build yet");
 }
 
 void CPlayerBackpack::onLaserButton(CCObject*)

@@ -24,7 +24,6 @@
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CWeaponTypeSwitchLayer.h"
 #include "game/ui/NumberScrollLabel.h"
-#include "game/ui/ShopLayerBase.h"
 #include "game/ui/ToolTip.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/weapons/WeaponBase.h"
@@ -486,7 +485,7 @@ void ScoreBarLayerBase::openMoreGames()
 void ScoreBarLayerBase::openShopFromBar()
 {
     if (sceneTakingTaps(true)) {
-        ShopLayerBase::openOver(m_scene);
+        report("score bar: the shop's screen is not part of this build yet");
     }
 }
 
