@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/player/PlayerRecord.h"
-#include "game/player/RecordStore.h"
+#include "engine2d/platform/RecordStore.h"
 
 #include <string>
 

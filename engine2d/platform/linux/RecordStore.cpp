@@ -1,4 +1,4 @@
-#include "game/player/RecordStore.h"
+#include "engine2d/platform/RecordStore.h"
 
 #include "engine2d/platform/Report.h"
 
