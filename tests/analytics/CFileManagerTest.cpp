@@ -52,6 +52,8 @@ TEST(CFileManager, LogAndCrashFilesListedByKind)
     std::ofstream(files.FolderPath() + "Corvane.crs") << "x";
     std::ofstream(files.FolderPath() + "Log5.apl.unreadable-1") << "x";
     fs::create_directories(files.FolderPath() + "Log6.apl");
+    std::ofstream(home.path() + "/private.txt") << "not the library's";
+    fs::create_symlink(home.path() + "/private.txt", files.FolderPath() + "Log7.apl");
 
     EXPECT_EQ(files.ListLogFiles(), 5);
     EXPECT_EQ(sorted(files.UserLogFiles()), std::vector<std::string>({ "Log1.apl", "Log4.apl", "old/Log0.apl" }));
