@@ -165,7 +165,15 @@ namespace {
         cairo_arc(cr, cx, cy, r * 0.78, 0, 2 * M_PI);
         gloss(cr, cy - r * 0.78, cy + r * 0.78, 0.3);
         cairo_new_path(cr);
-        icon(cr, m.emblem, cx, cy, r * 1.05, rgb(255, 250, 225));
+        if (m.emblem == Icon::Coin) {
+            // A stack with a coin leaning on it reads as wealth.
+            for (int i = 0; i < 3; ++i) {
+                coin(cr, cx - r * 0.18, cy + r * (0.3 - i * 0.2), r * 0.36, palette::gold, 0.45);
+            }
+            coin(cr, cx + r * 0.3, cy + r * 0.05, r * 0.34, palette::gold);
+        } else {
+            icon(cr, m.emblem, cx, cy, r * 1.05, rgb(255, 250, 225));
+        }
         if (m.goal[0]) {
             ribbon(cr, cx, h * 0.82, w * 0.62, h * 0.22, shade(rim, 0.75), m.goal);
         }
@@ -173,7 +181,11 @@ namespace {
 
     void achievementMedal(cairo_t* cr, double w, double h, int number, bool gray)
     {
-        const Medal& m = kMedals[static_cast<std::size_t>(std::clamp(number, 1, 47) - 1)];
+        Medal m = kMedals[static_cast<std::size_t>(std::clamp(number, 1, 47) - 1)];
+        // The eleven ranks warm from indigo to crimson as they rise.
+        if (m.emblem == Icon::Person) {
+            m.face = mix(kRanks, rgb(200, 50, 60), (number - 35) / 10.0);
+        }
         if (gray) {
             grayed(cr, w, h, [&](cairo_t* own) { medal(own, w, h, m); });
         } else {

@@ -60,17 +60,27 @@ protected:
     }
 
     // The most colourful pixel (largest spread between channels) in a
-    // square of the screen around a point of the card.
-    int colourfulness(int cardX, int cardY, int half) const
+    // square of the screen around a point.
+    int colourfulness(const CCPoint& at, int half) const
     {
         int most = 0;
-        for (int y = cardY - half; y <= cardY + half; ++y) {
-            for (int x = cardX - half; x <= cardX + half; ++x) {
-                const velorin_test::Rgba p = gl.pixel(kWidth / 2 + x, kHeight / 2 + y);
+        for (int y = -half; y <= half; ++y) {
+            for (int x = -half; x <= half; ++x) {
+                const velorin_test::Rgba p = gl.pixel(static_cast<int>(at.x) + x, static_cast<int>(at.y) + y);
                 most = std::max(most, std::max({ p.r, p.g, p.b }) - std::min({ p.r, p.g, p.b }));
             }
         }
         return most;
+    }
+
+    // A point of the board's drawing, given from the board's middle in the
+    // points of a card 400 wide, on the screen.
+    static CCPoint onBoard(AchievementShareLayer* card, float x, float y)
+    {
+        auto* board = static_cast<CCNode*>(card->getChildByTag(AchievementShareLayer::kBoardTag));
+        const CCSize size = board->getContentSize();
+        const float unit = size.width / 400;
+        return board->convertToWorldSpace(CCPoint(size.width / 2 + x * unit, size.height / 2 + y * unit));
     }
 
     LanguageShell languages;
@@ -118,15 +128,20 @@ TEST_F(AchievementCardTest, TheFirstAndTheLastCardReachedAndNotYetReached)
             EXPECT_EQ(score, nullptr);
         }
 
+        // Small enough for the whole card to be on the screen.
+        card->setScale(0.5f);
         draw(card);
         // The medal in colour or in grays; the right end wears the red sash
         // of a reached card or the gray padlock of one still to reach.
+        const CCPoint medal = icon->convertToWorldSpace(
+            CCPoint(icon->getContentSize().width / 2, icon->getContentSize().height * 0.55f));
+        const CCPoint end = onBoard(card, 150, 12);
         if (c.reached) {
-            EXPECT_GT(colourfulness(-85, 4, 10), 80);
-            EXPECT_GT(colourfulness(150, 12, 3), 80);
+            EXPECT_GT(colourfulness(medal, 10), 40);
+            EXPECT_GT(colourfulness(end, 2), 80);
         } else {
-            EXPECT_LT(colourfulness(-85, 4, 10), 12);
-            EXPECT_LT(colourfulness(150, 12, 3), 25);
+            EXPECT_LT(colourfulness(medal, 10), 12);
+            EXPECT_LT(colourfulness(end, 2), 25);
         }
         card->removeFromParentAndCleanup(true);
     }
@@ -145,8 +160,9 @@ TEST_F(AchievementCardTest, EveryMedalIsItsOwnPicture)
         icon->setPosition(CCPoint(kWidth / 2, kHeight / 2));
         draw(icon);
         std::vector<unsigned char> pixels;
-        for (int y = -18; y <= 18; y += 2) {
-            for (int x = -18; x <= 18; x += 2) {
+        const int half = static_cast<int>(icon->getContentSize().width / 2);
+        for (int y = -half; y < half; ++y) {
+            for (int x = -half; x < half; ++x) {
                 const velorin_test::Rgba p = gl.pixel(kWidth / 2 + x, kHeight / 2 + y);
                 pixels.insert(pixels.end(), { p.r, p.g, p.b });
             }

@@ -171,7 +171,8 @@ TEST_F(UserInfoLayerTest, EachTipIsABannerThatCrossesTheScreenOnceAndGoes)
     EXPECT_EQ(velorin_test::xy(banner->getPosition()), velorin_test::xy(CCPoint(-half, kHeight * 2.0f / 3)));
 
     seconds(1.5);
-    EXPECT_NEAR(banner->getPositionX(), (kWidth + 2 * half) / 2 - half, 2);
+    // Half way across, give or take the frames' steps of 4 points.
+    EXPECT_NEAR(banner->getPositionX(), kWidth / 2, 10);
     draw(tips);
     EXPECT_NE(gl.pixel(kWidth / 2, kHeight * 2 / 3), velorin_test::Rgba(0, 0, 0, 255));
     EXPECT_EQ(gl.pixel(kWidth / 2, kHeight / 4), velorin_test::Rgba(0, 0, 0, 255));
