@@ -80,6 +80,22 @@ TEST_F(AlertViewTest, EachButtonAnswersWithItsIndexOnce)
     EXPECT_EQ(below->touches, 8);
 }
 
+TEST_F(AlertViewTest, ADelegateKeepsOnlyItsLatestAlert)
+{
+    CCAlertView* first = CCAlertView::create("First", "", delegate.get(), { "OK" });
+    first->retain();
+    EXPECT_EQ(first->retainCount(), 3u); // the pool, the delegate, the test
+    CCAlertView* second = CCAlertView::create("Second", "", delegate.get(), { "OK" });
+    EXPECT_EQ(delegate->getAlertView(), second);
+    EXPECT_EQ(first->retainCount(), 2u);
+    // The first no longer answers to the delegate.
+    first->clickButton(0);
+    EXPECT_TRUE(delegate->indexes.empty());
+    second->clickButton(0);
+    EXPECT_EQ(delegate->indexes, std::vector<int> { 0 });
+    first->release();
+}
+
 TEST_F(AlertViewTest, TheAlertKeepsEveryTouchFromTheScene)
 {
     CCAlertView* alert = showAlert({ "Cancel", "Confirm" });

@@ -10,34 +10,18 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/platform/CCEGLView.h"
-#include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "tests/game/effects/ScreenFixture.h"
+#include "tests/support/TouchCounter.h"
 
 namespace velorin_test {
-
-// Claims every touch that reaches it, at the priority of the scene's menus.
-class TouchCountingLayer : public engine2d::CCLayer {
-public:
-    void registerWithTouchDispatcher() override
-    {
-        engine2d::CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, -128, true);
-    }
-    bool ccTouchBegan(engine2d::CCTouch*, void*) override
-    {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-};
 
 class ShellScreenTest : public ScreenTest {
 protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        below = new TouchCountingLayer();
-        below->init();
-        below->setTouchEnabled(true);
+        // At the priority of the scene's menus.
+        below = new TouchCounter(-128);
         root()->addChild(below, 0);
         below->release();
     }
@@ -62,7 +46,7 @@ protected:
         }
     }
 
-    TouchCountingLayer* below = nullptr;
+    TouchCounter* below = nullptr;
 };
 
 } // namespace velorin_test

@@ -177,10 +177,18 @@ TEST_F(TablesTest, TheLanguageVariantServesItsLanguageAndAPurgeReadsAgain)
     EXPECT_EQ(getLocalizedString("OK"), "changed");
 }
 
-TEST_F(TablesTest, WithoutTablesEveryKeyIsItsOwnText)
+TEST_F(TablesTest, WithoutTablesOrWithBrokenOnesEveryKeyIsItsOwnText)
 {
     EXPECT_EQ(getLocalizedString("Loading"), "Loading");
     EXPECT_EQ(getLocalizedString("Reward Coins From Ad"), "Reward Coins From Ad");
+
+    bundle.write("LocalizedString.plist", "<?xml version=\"1.0\"?><plist><dict><key>OK</key><str");
+    bundle.write("Localizable.plist", "<?xml version=\"1.0\"?><plist><array><string>OK</string></array></plist>");
+    purgeLocalizedStrings();
+    CCFileUtils::purgePlistDataCache();
+    velorin_test::ReportLog log;
+    EXPECT_EQ(getLocalizedString("OK"), "OK");
+    EXPECT_EQ(getLocalizedString("Loading"), "Loading");
 }
 
 TEST_F(TablesTest, ATranslatedFormatIsUsedOnlyWithTheCallersConversions)
