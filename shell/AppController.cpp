@@ -1,8 +1,45 @@
 #include "shell/AppController.h"
 
+#include "audio/SimpleAudioEngine.h"
+#include "engine2d/CCDirector.h"
+#include "engine2d/cocoa/CCDictionary.h"
+#include "engine2d/cocoa/CCString.h"
+#include "engine2d/platform/CCApplication.h"
+#include "engine2d/platform/CCCommon.h"
+#include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
+#include "engine2d/platform/CCFileUtils.h"
+#include "engine2d/platform/CCTextureCacheAddtion.h"
+#include "engine2d/platform/Report.h"
+#include "engine2d/textures/CCTextureCache.h"
+#include "game/settings/SettingsAPI.h"
+#include "shell/ShellLibraries.h"
+
+#include <sys/utsname.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace engine2d;
+
 namespace {
 
 AppController* g_controller = nullptr;
+
+// A value of the bundle's "Info.plist", read once; empty when the bundle
+// has none (said once).
+std::string bundleInfo(const char* key)
+{
+    static CCDictionary* info = [] {
+        CCDictionary* dictionary = CCFileUtils::dictionaryWithContentsOfFile("Info.plist");
+        if (dictionary->count() == 0) {
+            report("the bundle has no Info.plist: the application's version is unknown");
+        }
+        return dictionary;
+    }();
+    CCString* value = info->valueForKey(key);
+    return value ? value->getCString() : "";
+}
 
 } // namespace
 
@@ -16,3 +53,87 @@ AppController::~AppController()
 }
 
 AppController* AppController::sharedAppController() { return g_controller; }
+
+bool AppController::didFinishLaunchingWithOptions()
+{
+    if (m_launched) {
+        return true;
+    }
+    m_launched = true;
+    ShellLibraries::shared().initAnalytics();
+    if (shouldRemoveCacheFile()) {
+        removeCacheFile();
+        tagThisVersionDidRefreshCache();
+    }
+    CCEGLView::sharedOpenGLView()->setViewName("Velorin");
+    CCApplication* application = CCApplication::sharedApplication();
+    if (!application) {
+        return false;
+    }
+    application->run();
+    SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+    audio->playBackgroundMusic("music_1.mp3", true);
+    audio->setBackgroundMusicVolume(getFloatSetting("MusicVolume", 0.0f));
+    return true;
+}
+
+void AppController::applicationWillResignActive() { CCDirector::sharedDirector()->pause(); }
+
+void AppController::applicationDidBecomeActive()
+{
+    CCDirector::sharedDirector()->resume();
+    ShellLibraries::shared().sendConversionPing();
+}
+
+void AppController::applicationDidEnterBackground()
+{
+    if (CCApplication* application = CCApplication::sharedApplication()) {
+        application->applicationDidEnterBackground();
+    }
+}
+
+void AppController::applicationWillEnterForeground()
+{
+    if (CCApplication* application = CCApplication::sharedApplication()) {
+        application->applicationWillEnterForeground();
+    }
+}
+
+void AppController::applicationWillTerminate() { }
+
+void AppController::applicationDidReceiveMemoryWarning()
+{
+    CCDirector::sharedDirector()->purgeCachedData();
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    CCLog("applicationDidReceiveMemoryWarning");
+}
+
+// No sharing kit claims a callback scheme yet, so every URL is the
+// application's own.
+bool AppController::handleOpenURL(const std::string& /*url*/) { return true; }
+
+std::string AppController::AppVersion() { return bundleInfo("CFBundleShortVersionString"); }
+
+int AppController::bundleBuildNumber() { return std::atoi(bundleInfo("CFBundleVersion").c_str()); }
+
+std::string AppController::platform()
+{
+    struct utsname name;
+    return uname(&name) == 0 ? name.machine : "";
+}
+
+std::string AppController::tagStringForVersion() { return AppVersion() + "CacheRemoved"; }
+
+bool AppController::shouldRemoveCacheFile() { return !getBoolSetting(tagStringForVersion().c_str(), false); }
+
+void AppController::removeCacheFile()
+{
+    CCTextureCacheAddtion::sharedCacheAddtion()->removeDiskCacheForScreenModifier();
+    CCFileUitlAddtion::removeDiskCacheForScreenModifier();
+}
+
+void AppController::tagThisVersionDidRefreshCache()
+{
+    setBoolSetting(tagStringForVersion().c_str(), true);
+    synchronizeSettings();
+}

@@ -29,7 +29,8 @@ public:
 
     // The launch sequence: statistics, the version's cache clearing, the GL
     // view, push registration, the application object's two launch phases,
-    // the launch music. Runs once; true when the frame loop started.
+    // the launch music. Runs once; false when there is no application
+    // object to launch.
     bool didFinishLaunchingWithOptions();
 
     void applicationWillResignActive() override;
@@ -53,8 +54,9 @@ public:
     static long timerIntervalOffsetWithDate(std::time_t date);
     bool needSendDeviceTokenToServer();
 
-    // The bundle's short version string.
+    // The bundle's short version string and its build number.
     static std::string AppVersion();
+    static int bundleBuildNumber();
     // The machine's hardware name.
     static std::string platform();
 

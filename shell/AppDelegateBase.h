@@ -9,7 +9,12 @@
 
 #include "engine2d/cocoa/CCObject.h"
 #include "engine2d/platform/CCApplication.h"
+#include "game/tutorial/TutorialStarter.h"
 #include "game/ui/CCAlertView.h"
+#include "online/OnlineServices.h"
+#include "shell/ShellServices.h"
+
+class PlayerActorBase;
 
 class AppDelegateBase : public engine2d::CCApplication,
                         public wrapper::CCAlertViewDelegate,
@@ -52,6 +57,14 @@ public:
     static bool isLaunched();
 
 private:
+    // The usage event "curSessionOver" with this session's counters, which
+    // start again from 0.
+    void logSessionStatistics(PlayerActorBase& player);
+
     int m_harnessStage;
     bool m_firstLaunch = false;
+    // The providers the shell installs into the game's ports at launch.
+    ShellServices m_shell;
+    OnlineServices m_online;
+    TutorialStarter m_tutorial;
 };
