@@ -399,4 +399,17 @@ TEST_F(ShellTest, BoughtCoinsGoIntoThePlayerAndTheStoredRecord)
     EXPECT_EQ(player->money().intValue(), 600);
 }
 
+// The start menu's way out: the shared objects go once; a second call
+// finds nothing to do.
+TEST_F(ShellTest, GlobalPurgeActsOnce)
+{
+    launch();
+    application->purgeSharedObjects(false);
+    EXPECT_EQ(PlayerActorBase::existingPlayerActor(), nullptr);
+    EXPECT_EQ(QNGameController::sharedGame()->getScene(), nullptr);
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    application->purgeSharedObjects(true);
+    EXPECT_EQ(PlayerActorBase::existingPlayerActor(), player);
+}
+
 } // namespace
