@@ -2,8 +2,6 @@
 
 #include "audio/SimpleAudioEngine.h"
 #include "engine2d/CCDirector.h"
-#include "engine2d/cocoa/CCDictionary.h"
-#include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/CCApplication.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCEGLView.h"
@@ -13,11 +11,13 @@
 #include "engine2d/platform/Report.h"
 #include "engine2d/textures/CCTextureCache.h"
 #include "game/settings/SettingsAPI.h"
+#include "shell/KDActivityView.h"
+#include "shell/LocalizedStrings.h"
+#include "shell/PlatformFunctions.h"
 #include "shell/ShellLibraries.h"
 
 #include <sys/utsname.h>
 
-#include <cstdlib>
 #include <string>
 
 using namespace engine2d;
@@ -25,21 +25,6 @@ using namespace engine2d;
 namespace {
 
 AppController* g_controller = nullptr;
-
-// A value of the bundle's "Info.plist", read once; empty when the bundle
-// has none (said once).
-std::string bundleInfo(const char* key)
-{
-    static CCDictionary* info = [] {
-        CCDictionary* dictionary = CCFileUtils::dictionaryWithContentsOfFile("Info.plist");
-        if (dictionary->count() == 0) {
-            report("the bundle has no Info.plist: the application's version is unknown");
-        }
-        return dictionary;
-    }();
-    CCString* value = info->valueForKey(key);
-    return value ? value->getCString() : "";
-}
 
 } // namespace
 
@@ -112,9 +97,7 @@ void AppController::applicationDidReceiveMemoryWarning()
 // application's own.
 bool AppController::handleOpenURL(const std::string& /*url*/) { return true; }
 
-std::string AppController::AppVersion() { return bundleInfo("CFBundleShortVersionString"); }
-
-int AppController::bundleBuildNumber() { return std::atoi(bundleInfo("CFBundleVersion").c_str()); }
+std::string AppController::AppVersion() { return getBundleVersion(); }
 
 std::string AppController::platform()
 {
@@ -137,3 +120,18 @@ void AppController::tagThisVersionDidRefreshCache()
     setBoolSetting(tagStringForVersion().c_str(), true);
     synchronizeSettings();
 }
+
+// The loading panel is the bridges' one; the delegate's switches drive it.
+void AppController::addProgressIndicator(const std::string& text) { ::addProgressIndicator(text); }
+
+void AppController::showProgressIndicator() { ::showProgressIndicator(); }
+
+void AppController::hideProgressIndicator() { ::hideProgressIndicator(); }
+
+void AppController::removeProgressIndicator() { ::removeProgressIndicator(); }
+
+void AppController::setUserInteractionEnabled(bool enabled) { ::setUserInteractionEnabled(enabled); }
+
+void AppController::setIsPurchasing(bool purchasing) { ::setIsPurchasing(purchasing); }
+
+bool AppController::isPurchasing() const { return ::isPurchasing(); }

@@ -54,9 +54,8 @@ public:
     static long timerIntervalOffsetWithDate(std::time_t date);
     bool needSendDeviceTokenToServer();
 
-    // The bundle's short version string and its build number.
+    // The bundle's short version string.
     static std::string AppVersion();
-    static int bundleBuildNumber();
     // The machine's hardware name.
     static std::string platform();
 
@@ -72,8 +71,8 @@ public:
     void hideProgressIndicator();
     void removeProgressIndicator();
     void setUserInteractionEnabled(bool enabled);
-    void setIsPurchasing(bool purchasing) { m_isPurchasing = purchasing; }
-    bool isPurchasing() const { return m_isPurchasing; }
+    void setIsPurchasing(bool purchasing);
+    bool isPurchasing() const;
 
     // Grants n coins (n >= 1) with the reward message.
     void rewardVirtualCurrency(int n);
@@ -86,5 +85,4 @@ public:
 
 private:
     bool m_launched = false;
-    bool m_isPurchasing = false;
 };

@@ -38,7 +38,10 @@
 #include "game/ui/ShopLayer.h"
 #include "game/ui/StoreStep.h"
 #include "shell/LegacyDataMigration.h"
+#include "shell/LocalizedStrings.h"
+#include "shell/PlatformFunctions.h"
 #include "shell/ShellLibraries.h"
+#include "shell/UsageEvents.h"
 
 #include <cstdio>
 #include <ctime>
@@ -74,6 +77,14 @@ void applyStoredVolumes()
 
 // The edition's page in the store: a tablet and a phone edition each have
 // their own id.
+// The bridges' purge reaches the application object through here.
+void purgeEverything(bool everything)
+{
+    if (AppDelegateBase* application = AppDelegateBase::sharedAppDelegate()) {
+        application->purgeSharedObjects(everything);
+    }
+}
+
 std::string storePage()
 {
     const std::string id = CCFileUitlAddtion::isPad() ? AppSettings::text("StoreIdPad", "1000000002")
@@ -106,6 +117,8 @@ AppDelegateBase::~AppDelegateBase()
     ShopLayer::purgeSharedShopLayer();
     StoreStep::purgeSharedStoreStep();
     GameSceneServices::install(nullptr);
+    installPurgeHandler(nullptr);
+    AnalyticsPort::install(nullptr);
     OnlinePort::install(nullptr);
     ShellPort::install(nullptr);
     g_launched = false;
@@ -123,10 +136,12 @@ bool AppDelegateBase::initInstance()
 {
     ShellPort::install(&m_shell);
     OnlinePort::install(&m_online);
+    AnalyticsPort::install(&m_analytics);
+    installPurgeHandler(purgeEverything);
     QNGameController::setSharedGame(new GameCtrl());
     // The record is not loaded yet: a new player's values are logged.
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    AnalyticsPort::shared().logEvent("LaunchScreen", playerBandParameters(*player));
+    flurryLogEventWithParameters("LaunchScreen", playerBandParameters(*player));
     return true;
 }
 
@@ -221,13 +236,12 @@ void AppDelegateBase::applicationDidEnterBackground()
 
 void AppDelegateBase::logSessionStatistics(PlayerActorBase& player)
 {
-    std::map<std::string, std::string> parameters = playerBandParameters(player);
-    AnalyticsPort& analytics = AnalyticsPort::shared();
+    UsageParameters parameters = playerBandParameters(player);
     if (player.money().intValue() < kNoFundCoins) {
-        analytics.logEvent("exitFromNoFund", parameters);
+        flurryLogEventWithParameters("exitFromNoFund", parameters);
     }
     if (getBoolSetting("bInShop", false)) {
-        analytics.logEvent("exitFromStore", parameters);
+        flurryLogEventWithParameters("exitFromStore", parameters);
     }
     parameters["curConsume"] = std::to_string(player.getSpendCount());
     player.setSpendCount(0);
@@ -240,7 +254,7 @@ void AppDelegateBase::logSessionStatistics(PlayerActorBase& player)
         parameters["curUsedFreeCannon" + std::to_string(level)] = std::to_string(uses);
     }
     player.setFreeCannonShots({});
-    analytics.logEvent("curSessionOver", parameters);
+    flurryLogEventWithParameters("curSessionOver", parameters);
 }
 
 void AppDelegateBase::applicationWillEnterForeground()
@@ -363,7 +377,7 @@ void AppDelegateBase::showStageUnlockedAlert()
 void AppDelegateBase::purgeSharedObjects(bool purge)
 {
     if (!purge) {
-        purgeSharedObjects(true);
+        purgeAll();
         return;
     }
     if (g_purged) {
@@ -382,6 +396,7 @@ void AppDelegateBase::purgeSharedObjects(bool purge)
     QNControl::purgeSharedSwipe();
     QNOption::purgeSharedOption();
     FishGroup::purgeSharedFishGroup();
+    purgeLocalizedStrings();
     GamePreference::purgeSharedGamePreference();
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
     ShopLayer::purgeSharedShopLayer();

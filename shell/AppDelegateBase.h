@@ -13,6 +13,7 @@
 #include "game/ui/CCAlertView.h"
 #include "online/OnlineServices.h"
 #include "shell/ShellServices.h"
+#include "shell/UsageAnalytics.h"
 
 class PlayerActorBase;
 
@@ -66,5 +67,6 @@ private:
     // The providers the shell installs into the game's ports at launch.
     ShellServices m_shell;
     OnlineServices m_online;
+    UsageAnalytics m_analytics;
     TutorialStarter m_tutorial;
 };

@@ -7,6 +7,8 @@
 #include "game/ui/StoreStep.h"
 #include "shell/AppController.h"
 #include "shell/AppDelegateBase.h"
+#include "shell/LocalizedStrings.h"
+#include "shell/PlatformFunctions.h"
 
 
 PlaySession* ShellServices::shownPlaySession()
@@ -17,7 +19,9 @@ PlaySession* ShellServices::shownPlaySession()
 
 std::string ShellServices::getBundleVersionString() { return AppController::AppVersion(); }
 
-int ShellServices::getBundleBuildNumber() { return AppController::bundleBuildNumber(); }
+int ShellServices::getBundleBuildNumber() { return getBuildNumber(); }
+
+std::string ShellServices::getLocalizedString(const std::string& key) { return ::getLocalizedString(key); }
 
 void ShellServices::showAlert(const std::string& title, const std::string& message, const std::string& button)
 {

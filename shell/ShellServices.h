@@ -1,6 +1,6 @@
 // The application shell as the game reaches it through its shell port: the
 // game controller's shown play session, the application's version, its
-// alerts, the local store's purchase step, and the application object's
+// texts and alerts, the local store's purchase step, and the application object's
 // tap bookkeeping and main-menu session. Installed by the application
 // object at launch.
 #pragma once
@@ -12,6 +12,7 @@ public:
     PlaySession* shownPlaySession() override;
     std::string getBundleVersionString() override;
     int getBundleBuildNumber() override;
+    std::string getLocalizedString(const std::string& key) override;
     void showAlert(const std::string& title, const std::string& message, const std::string& button) override;
     // The local store: the shop hears its reports.
     bool requestPurchase(const std::string& productId) override;

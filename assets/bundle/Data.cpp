@@ -556,14 +556,6 @@ namespace {
                 { "iconurl", "" }, { "achievement", PlistArray {} } }));
     }
 
-    // The application's name, version and build, as the shell reads them.
-    void writeBundleInfo(Output& out)
-    {
-        out.write("Info.plist",
-            plistXml(PlistDictionary { { "CFBundleDisplayName", "Velorin" },
-                { "CFBundleShortVersionString", "1.8.0" }, { "CFBundleVersion", "180" } }));
-    }
-
 } // namespace
 
 void writeData(Output& out)
@@ -577,7 +569,6 @@ void writeData(Output& out)
     writeLibraries(out);
     writeAchievements(out);
     writeStrings(out);
-    writeBundleInfo(out);
 }
 
 } // namespace assets

@@ -102,7 +102,7 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
     }
     m_target = target;
     m_handler = handler;
-    const Metrics m = metrics();
+    Metrics m = metrics();
     const float inner = m.width - 2 * m.padding;
 
     CCLabelTTF* titleLabel = title.empty() ? nullptr : wrappedLabel(title, inner, m.titleSize, kTitleColour);
@@ -111,23 +111,30 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
     const int rows = buttonTitles.empty() ? 0 : (stacked ? static_cast<int>(buttonTitles.size()) : 1);
 
     // Heights from the top down: title, message, fields, buttons.
-    float height = m.padding;
+    float content = m.padding;
     if (titleLabel) {
-        height += titleLabel->getContentSize().height + m.gap;
+        content += titleLabel->getContentSize().height + m.gap;
     }
     if (messageLabel) {
-        height += messageLabel->getContentSize().height + m.gap;
+        content += messageLabel->getContentSize().height + m.gap;
     }
     for (const CCRect& frame : fieldFrames) {
-        height += std::max(frame.size.height, 1.0f) + m.gap;
+        content += std::max(frame.size.height, 1.0f) + m.gap;
     }
-    height += rows * (m.buttonHeight + m.gap) - (rows ? m.gap : 0) + m.padding;
+    const CCSize screen = CCDirector::sharedDirector()->getWinSize();
+    auto panelHeight = [&]() { return content + rows * (m.buttonHeight + m.gap) - (rows ? m.gap : 0) + m.padding; };
+    // A tall stack of buttons gets slimmer buttons rather than leave the
+    // screen.
+    const float room = screen.height - 2 * m.gap;
+    if (rows > 0 && panelHeight() > room) {
+        m.buttonHeight = std::max(m.buttonHeight * 0.6f, m.buttonHeight - (panelHeight() - room) / rows);
+    }
+    const float height = panelHeight();
 
     m_panel = RoundedPanel::create(m.width, height, m.radius, kPanelFill, kPanelOutline, 3.0f);
     if (!m_panel) {
         return false;
     }
-    const CCSize screen = CCDirector::sharedDirector()->getWinSize();
     m_panel->setPosition(CCPoint(screen.width / 2, screen.height / 2));
     addChild(m_panel);
 

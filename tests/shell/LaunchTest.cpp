@@ -25,6 +25,7 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
 #include "game/ports/AnalyticsPort.h"
+#include "game/ports/ShellPort.h"
 #include "game/scenes/GameCtrl.h"
 #include "game/settings/GamePreference.h"
 #include "game/settings/GameSetting.h"
@@ -32,6 +33,7 @@
 #include "shell/AppController.h"
 #include "shell/AppDelegateBase.h"
 #include "shell/ShellLibraries.h"
+#include "shell/UsageEvents.h"
 #include "tests/game/scenes/SceneFixture.h"
 #include "tests/support/ReportLog.h"
 
@@ -65,12 +67,22 @@ public:
     int openedChests = 0;
 };
 
+class RecordingUsage : public UsageEventRecorder {
+public:
+    void record(const std::string& name, const UsageParameters& parameters) override
+    {
+        events.emplace_back(name, parameters);
+    }
+    std::vector<std::pair<std::string, UsageParameters>> events;
+};
+
 class ShellTest : public velorin_test::SceneTest {
 protected:
     void SetUp() override
     {
         SceneTest::SetUp();
         ShellLibraries::install(&libraries);
+        UsageEvents::installRecorder(&usage);
     }
 
     void TearDown() override
@@ -79,6 +91,7 @@ protected:
         InputPump::reset();
         application.reset();
         ShellLibraries::install(nullptr);
+        UsageEvents::installRecorder(nullptr);
         CCUserDefault::purgeSharedUserDefault();
         GamePreference::purgeSharedGamePreference();
         SceneTest::TearDown();
@@ -102,14 +115,14 @@ protected:
         GamePreference::purgeSharedGamePreference();
         synchronizeSettings();
         UserDefaults::resetStandardUserDefaults();
-        playerServices.events.clear();
+        usage.events.clear();
         launch();
     }
 
     std::vector<std::string> eventNames() const
     {
         std::vector<std::string> names;
-        for (const auto& event : playerServices.events) {
+        for (const auto& event : usage.events) {
             names.push_back(event.first);
         }
         return names;
@@ -117,7 +130,7 @@ protected:
 
     const std::map<std::string, std::string>* event(const std::string& name) const
     {
-        for (const auto& logged : playerServices.events) {
+        for (const auto& logged : usage.events) {
             if (logged.first == name) {
                 return &logged.second;
             }
@@ -135,6 +148,7 @@ protected:
     }
 
     RecordingLibraries libraries;
+    RecordingUsage usage;
     std::unique_ptr<AppDelegateBase> application;
 };
 
@@ -152,6 +166,13 @@ TEST_F(ShellTest, LaunchLogsTheLaunchOnceAndStartsTheLogoScene)
     director->mainLoop();
     EXPECT_NE(director->getRunningScene(), nullptr);
     EXPECT_EQ(director->getAnimationInterval(), 1.0 / 60);
+    // The game's ports answer from the shell: its events are usage events,
+    // its version the bundle's.
+    AnalyticsPort::shared().logEvent("StartScreen", { { "playerLevel", "3" } });
+    ASSERT_FALSE(usage.events.empty());
+    EXPECT_EQ(usage.events.back().first, "StartScreen");
+    EXPECT_EQ(ShellPort::shared().getBundleVersionString(), "1.8.0");
+    EXPECT_EQ(AppController::AppVersion(), "1.8.0");
     // The libraries are set up in the launch's order.
     EXPECT_EQ(libraries.calls,
         (std::vector<std::string> { "setUpAdLibrary", "loadChestTables", "loadFreeCannons", "setUpMoreGames",
@@ -220,12 +241,12 @@ TEST_F(ShellTest, WindowEventsDriveTheLifeCycleInOrder)
     EXPECT_EQ(AppController::sharedAppController(), &controller);
     ASSERT_TRUE(AppDelegateBase::isLaunched());
     libraries.calls.clear();
-    playerServices.events.clear();
+    usage.events.clear();
     const int coins = PlayerActorBase::sharedPlayerActor()->money().intValue();
 
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(director->isPaused());
-    EXPECT_TRUE(playerServices.events.empty());
+    EXPECT_TRUE(usage.events.empty());
     windowEvent(SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_NE(event("curSessionOver"), nullptr);
     windowEvent(SDL_WINDOWEVENT_RESTORED);
@@ -242,10 +263,10 @@ TEST_F(ShellTest, BackgroundBeforeTheLaunchDoesNothing)
     AppController controller;
     application = std::make_unique<AppDelegateBase>();
     ASSERT_TRUE(application->initInstance());
-    playerServices.events.clear();
+    usage.events.clear();
     controller.applicationDidEnterBackground();
     EXPECT_FALSE(AppDelegateBase::isLaunched());
-    EXPECT_TRUE(playerServices.events.empty());
+    EXPECT_TRUE(usage.events.empty());
     EXPECT_TRUE(libraries.calls.empty());
 }
 
@@ -302,10 +323,13 @@ TEST_F(ShellTest, BackgroundLogsTheSessionAndResetsItsCounters)
         player->setGemsGained(2);
         player->setFreeCannonShots({ { 3, 5 }, { 10, 1 } });
         libraries.openedChests = 4;
-        playerServices.events.clear();
+        usage.events.clear();
 
         application->applicationDidEnterBackground();
-        EXPECT_EQ(eventNames(), c.events);
+        // The player's own money event may come first; the session's follow.
+        std::vector<std::string> names = eventNames();
+        names.erase(std::remove(names.begin(), names.end(), "playerMoney"), names.end());
+        EXPECT_EQ(names, c.events);
         const auto* session = event("curSessionOver");
         ASSERT_NE(session, nullptr);
         EXPECT_EQ(session->at("curConsume"), "30");
