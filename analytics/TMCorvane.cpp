@@ -161,10 +161,12 @@ bool TMCorvane::setupCorvaneSDK(const char* appId, const char* appVersion, const
 {
     releaseSDK();
     m_corvaneSDK = std::make_unique<CCorvaneSDK>();
+    // The network type goes in before Init, which keeps it, so that a first
+    // notice started there already knows whether there is a network.
+    netStatusChanged();
     if (!m_corvaneSDK->Init(appId, appVersion, deviceToken, logPath)) {
         m_corvaneSDK.reset();
     }
-    netStatusChanged();
 
     CFileManager folder;
     folder.SetFolder(logPath);
@@ -172,9 +174,10 @@ bool TMCorvane::setupCorvaneSDK(const char* appId, const char* appVersion, const
     if (!m_crashLogPath.empty() && m_crashLogPath.back() != '/') {
         m_crashLogPath += "/";
     }
-    if (m_crashLogPath.size() < sizeof g_crashFolder) {
-        std::memcpy(g_crashFolder, m_crashLogPath.c_str(), m_crashLogPath.size() + 1);
+    if (m_crashLogPath.size() >= sizeof g_crashFolder) {
+        m_crashLogPath.clear();
     }
+    std::memcpy(g_crashFolder, m_crashLogPath.c_str(), m_crashLogPath.size() + 1);
     setDefaultHandler();
 
     if (m_corvaneSDK) {
