@@ -36,7 +36,8 @@ public:
     // folder; returns their number.
     int ListCrashFiles(const std::string& subFolder);
 
-    // File names (without folder) as found, in no particular order.
+    // Paths relative to the library's folder (a file name unless the file
+    // lies in a sub-folder), in no particular order.
     const std::vector<std::string>& UserLogFiles() const { return m_userLogs; }
     const std::vector<std::string>& SessionLogFiles() const { return m_sessionLogs; }
     const std::vector<std::string>& MassLogFiles() const { return m_massLogs; }

@@ -46,7 +46,8 @@ public:
     // in one line and changes nothing either. True when values were applied.
     bool ReadFile(const char* path);
     // Sets every field whose key the JSON object holds as a number; other
-    // fields keep their values. False when the text is no JSON object.
+    // fields keep their values. False, with one line on the log, when the
+    // text is no JSON object.
     bool Apply(const char* json);
     // Replaces the file atomically; true when it was written whole.
     bool WriteFile(const char* path) const;
@@ -71,45 +72,55 @@ public:
     void AddUploadBytes(int bytes);
 
     const std::string& FilePath() const { return m_filePath; }
-    bool GetFirstTimeNotice() const { return m_firstTimeNotice; }
-    void SetFirstTimeNotice(bool pending) { m_firstTimeNotice = pending; }
-    int GetLogFileSize() const { return m_logFileSize; }
-    std::time_t GetUploadStartTime() const { return m_uploadStartTime; }
-    std::time_t GetUploadEndTime() const { return m_uploadEndTime; }
-    std::time_t GetLastUpdate() const { return m_lastUpdate; }
-    int GetUpdateGap() const { return m_updateGap; }
-    int GetForceUp() const { return m_forceUp; }
-    bool GetUpload3G() const { return m_upload3G; }
-    bool GetEnableLogUploading() const { return m_enableLogUploading; }
-    bool GetEnableUserLog() const { return m_enableUserLog; }
-    int GetAGDLogFileSize() const { return m_agdLogFileSize; }
-    int GetAGDForceUp() const { return m_agdForceUp; }
-    std::time_t GetLastUpload() const { return m_lastUpload; }
-    int GetUploadCount() const { return m_uploadCount; }
+    bool GetFirstTimeNotice() const { return value(kFirstTimeNotice) != 0; }
+    void SetFirstTimeNotice(bool pending) { m_values[kFirstTimeNotice] = pending ? 1 : 0; }
+    int GetLogFileSize() const { return value(kLogFileSize); }
+    std::time_t GetUploadStartTime() const { return value(kUploadStartTime); }
+    std::time_t GetUploadEndTime() const { return value(kUploadEndTime); }
+    std::time_t GetLastUpdate() const { return value(kLastUpdate); }
+    int GetUpdateGap() const { return value(kUpdateGap); }
+    int GetForceUp() const { return value(kForceUp); }
+    bool GetUpload3G() const { return value(kUpload3G) != 0; }
+    bool GetEnableLogUploading() const { return value(kEnableLogUploading) != 0; }
+    bool GetEnableUserLog() const { return value(kEnableUserLog) != 0; }
+    int GetAGDLogFileSize() const { return value(kAGDLogFileSize); }
+    int GetAGDForceUp() const { return value(kAGDForceUp); }
+    std::time_t GetLastUpload() const { return value(kLastUpload); }
+    int GetUploadCount() const { return value(kUploadCount); }
 
 private:
+    // The fields in the order of the settings document's table.
+    enum Field {
+        kFirstTimeNotice,
+        kLogFileSize,
+        kUploadStartTime,
+        kUploadEndTime,
+        kLastUpdate,
+        kUpdateGap,
+        kForceUp,
+        kUpload3G,
+        kEnableLogUploading,
+        kEnableUserLog,
+        kAGDLogFileSize,
+        kAGDForceUp,
+        kLastUpload,
+        kUploadCount,
+        kFieldCount
+    };
+
+    int value(Field field) const { return m_values[field]; }
+    // Apply, naming the text's source in the one line a bad text gets.
+    bool apply(const char* json, const std::string& source);
     void setDefaults();
     void refreshThread();
 
-    std::atomic<bool> m_firstTimeNotice { false };
     std::string m_filePath;
-    std::atomic<int> m_logFileSize { 30720 };
-    std::atomic<std::time_t> m_uploadStartTime { 0 };
-    std::atomic<std::time_t> m_uploadEndTime { 0 };
-    std::atomic<std::time_t> m_lastUpdate { 0 };
-    std::atomic<int> m_updateGap { 14400 };
-    std::atomic<int> m_forceUp { 10800 };
-    std::atomic<bool> m_upload3G { true };
-    std::atomic<bool> m_enableLogUploading { true };
-    std::atomic<bool> m_enableUserLog { true };
-    std::atomic<int> m_agdLogFileSize { 30720 };
-    std::atomic<int> m_agdForceUp { 3600 };
-    std::atomic<std::time_t> m_lastUpload { 0 };
-    std::atomic<int> m_uploadCount { 0 };
+    std::atomic<int> m_values[kFieldCount];
     const CorvaneIdentitySource* m_core = nullptr;
 
     // Held by appliers, the quota and the writer, never across a request.
     mutable std::mutex m_fieldsLock;
     std::thread m_refreshThread;
+    std::atomic<bool> m_refreshing { false };
     std::atomic<bool> m_stopping { false };
 };

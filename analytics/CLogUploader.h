@@ -14,6 +14,7 @@
 #include <ctime>
 #include <string>
 
+class CHttpRequest;
 class CLocalSettingManager;
 
 class CLogUploader {
@@ -51,6 +52,9 @@ private:
     std::string logBody(const CorvaneIdentity& identity, LogKind kind, const std::string& data) const;
     bool Post(const std::string& url, const std::string& body) const;
     bool Get(const std::string& url) const;
+    // Performs the request; true for a 200 reply whose status is "ok". A
+    // failure other than an abort gets one line on the log.
+    bool perform(CHttpRequest& request) const;
 
     const CorvaneIdentitySource* m_core = nullptr;
     CLocalSettingManager* m_settings = nullptr;
