@@ -5,8 +5,11 @@
 #pragma once
 
 #include "analytics/CDeviceInfo.h"
+#include "analytics/CorvaneIdentity.h"
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -16,21 +19,19 @@ class CLocalSettingManager;
 class CLogManager;
 class CUserAnalytic;
 
-class CCorvaneSDK {
+class CCorvaneSDK : public CorvaneIdentitySource {
 public:
-    static constexpr const char* kDefaultLogPath = "CorvaneLog";
-
     CCorvaneSDK();
-    ~CCorvaneSDK();
+    virtual ~CCorvaneSDK();
     CCorvaneSDK(const CCorvaneSDK&) = delete;
     CCorvaneSDK& operator=(const CCorvaneSDK&) = delete;
 
     // Any text may be null (empty; the folder "CorvaneLog"). True when every
     // component is ready; else the core holds none.
     bool Init(const char* appId, const char* appVersion, const char* deviceToken, const char* logPath);
-    // Waits for a first notice under way, then drops the components (the
-    // event writer before the log manager, whose pending records are
-    // written as it goes).
+    // Ends the library's threads (a request under way is aborted), then
+    // drops the components; the log manager writes its pending records as
+    // it goes.
     void Release();
     bool IsInitialized() const { return m_initialized; }
 
@@ -38,18 +39,24 @@ public:
     void Flush();
     // "WIFI", "3G" or "NONE"; any but "NONE" starts an upload.
     void SetNetworkType(const char* type);
-    // Sends the device facts on a thread of its own, unless one is under way.
+    // Sends the device facts on a thread of its own, unless one is under way;
+    // once sent, the settings file records that no notice is owed.
     void SendFirstNotice();
+    // Blocks until a first notice under way has ended (tests).
+    void WaitForFirstNotice();
+
+    // A copy of the identity and device facts, for the library's threads.
+    CorvaneIdentity Identity() const override;
 
     const std::string& AppId() const { return m_appId; }
     const std::string& AppVersion() const { return m_appVersion; }
-    const std::string& DeviceToken() const { return m_deviceToken; }
-    // Main thread only, like every change of the core.
-    void SetDeviceToken(const std::string& token) { m_deviceToken = token; }
+    std::string DeviceToken() const;
+    void SetDeviceToken(const std::string& token);
     const std::string& SdkVersion() const { return m_sdkVersion; }
     const std::string& LogPath() const { return m_logPath; }
-    // The library's folder inside the Caches folder, ending in "/".
-    const std::string& FolderPath() const { return m_folderPath; }
+    // The library's folder inside the Caches folder, ending in "/"; empty
+    // before Init.
+    std::string FolderPath() const;
 
     CDeviceInfo& DeviceInfo() { return m_deviceInfo; }
     const CDeviceInfo& DeviceInfo() const { return m_deviceInfo; }
@@ -63,15 +70,15 @@ public:
 
 private:
     void runFirstNotice();
-    void waitForFirstNotice();
 
     bool m_initialized = false;
     std::string m_logPath;
     std::string m_appId;
     std::string m_appVersion;
+    // The token may change while the library's threads read it.
+    mutable std::mutex m_tokenLock;
     std::string m_deviceToken;
     std::string m_sdkVersion;
-    std::string m_folderPath;
     CDeviceInfo m_deviceInfo;
     std::unique_ptr<CLocalSettingManager> m_settings;
     std::unique_ptr<CLogManager> m_logManager;
@@ -79,4 +86,5 @@ private:
     std::unique_ptr<CGameDataManager> m_gameDataManager;
     std::unique_ptr<CFileManager> m_fileManager;
     std::thread m_firstNotice;
+    std::atomic<bool> m_noticeRunning { false };
 };
