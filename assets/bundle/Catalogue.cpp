@@ -1230,6 +1230,10 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "ui_text_3", 150, 28 },
         { "ui_main_LV", 160, 40 },
         { "tips", 220, 40 },
+        // The super-weapon button stands at the screen's right edge: narrow
+        // enough to be whole there.
+        { "button_jiguang", 76, 40 },
+        { "button_normal", 76, 40 },
         // The backpack's and the weapon-type chooser's square buttons.
         { "button_prop", 40, 40 },
         { "button_jinzhi", 32, 32 },
