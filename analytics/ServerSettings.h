@@ -33,6 +33,12 @@ constexpr const char* kRegistrationFailure = "torvik/device_tokenid.php";
 } // namespace ServerPath
 
 const char* serverSettingName(Server server);
+
+// The edition's id in the application store (settings "StoreIdPad" and
+// "StoreIdPhone": a tablet and a phone edition each have their own) and its
+// page there (under the setting "StoreWebHost").
+std::string storeId();
+std::string storePageUrl();
 std::string serverAddress(Server server);
 
 // base + "/" + path with exactly one "/" between them.

@@ -2,7 +2,6 @@
 
 #include "analytics/CorvaneDataManager.h"
 #include "analytics/ServerSettings.h"
-#include "engine2d/platform/AppSettings.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/InstallId.h"
@@ -55,11 +54,9 @@ std::string reportUrl(const std::string& token, std::time_t now)
     const std::string udid = engine2d::InstallId::get();
     const std::string timestamp = std::to_string(static_cast<long long>(now));
     const bool pad = engine2d::isPad();
-    const std::string appid = pad ? engine2d::AppSettings::text("StoreIdPad", "1000000002")
-                                  : engine2d::AppSettings::text("StoreIdPhone", "1000000001");
     const std::string mac = engine2d::SystemInfo::hardwareAddress();
     const std::vector<std::pair<const char*, std::string>> values = {
-        { "appid", appid },
+        { "appid", storeId() },
         { "tockenid", token },
         { "device", pad ? "ipad" : "iphone" },
         { "country", engine2d::Locale::countryCode() },
