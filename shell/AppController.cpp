@@ -12,6 +12,7 @@
 #include "engine2d/textures/CCTextureCache.h"
 #include "game/settings/SettingsAPI.h"
 #include "shell/KDActivityView.h"
+#include "shell/LaunchNotices.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
 #include "shell/ShellLibraries.h"
@@ -55,6 +56,7 @@ bool AppController::didFinishLaunchingWithOptions()
     if (!application) {
         return false;
     }
+    startLaunchNotices(*this);
     application->run();
     SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
     audio->playBackgroundMusic("music_1.mp3", true);
@@ -72,6 +74,7 @@ void AppController::applicationDidBecomeActive()
 
 void AppController::applicationDidEnterBackground()
 {
+    pushNotifacation();
     if (CCApplication* application = CCApplication::sharedApplication()) {
         application->applicationDidEnterBackground();
     }
@@ -84,7 +87,7 @@ void AppController::applicationWillEnterForeground()
     }
 }
 
-void AppController::applicationWillTerminate() { }
+void AppController::applicationWillTerminate() { pushNotifacation(); }
 
 void AppController::applicationDidReceiveMemoryWarning()
 {

@@ -8,10 +8,13 @@
 #include "engine2d/platform/PushRegistration.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/platform/UserDefaults.h"
+#include "online/CoinsRewardManager.h"
 #include "shell/DeviceTokenReport.h"
 #include "shell/LaunchNotices.h"
+#include "shell/LocalizedStrings.h"
 #include "shell/ReturnReminders.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -68,6 +71,17 @@ void AppController::didFailToRegisterForRemoteNotificationsWithError(const std::
         + "?tokenid=" + engine2d::HttpClient::percentEncode(error);
     // Sent once and not waited for; the reply is not read.
     engine2d::HttpClient::start(std::move(request), [](const engine2d::HttpResponse&) { });
+}
+
+void AppController::rewardVirtualCurrency(int n)
+{
+    if (n < 1) {
+        return;
+    }
+    const std::string format = localizedFormat("Reward Coins From Ad", "You got %d coins!");
+    char message[512];
+    std::snprintf(message, sizeof message, format.c_str(), n);
+    CoinsRewardManager::rewardCoins(n, "", message);
 }
 
 void AppController::requestRedeem()

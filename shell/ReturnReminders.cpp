@@ -1,10 +1,13 @@
 #include "shell/ReturnReminders.h"
 
+#include "engine2d/platform/MainThreadQueue.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/platform/UrlOpener.h"
 #include "game/player/PlayerActor.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GamePreference.h"
 #include "game/settings/GameSetting.h"
+#include "shell/RemindIndicator.h"
 
 #include <cmath>
 
@@ -64,9 +67,16 @@ void schedule(std::time_t now)
 
 void reportDue(std::time_t now)
 {
-    for (const Notification& reminder : engine2d::LocalNotifications::takeDue(now)) {
+    const std::vector<Notification> due = engine2d::LocalNotifications::takeDue(now);
+    for (const Notification& reminder : due) {
         engine2d::report("reminder: %s", reminder.alertBody.c_str());
     }
+    if (due.empty() || !engine2d::UrlOpener::hasDesktop()) {
+        return;
+    }
+    // On screen the latest one shows as a toast once the first scene runs.
+    const std::string text = due.back().alertBody;
+    engine2d::MainThreadQueue::post([text] { RemindIndicator::defaultView()->showWithString(text); });
 }
 
 } // namespace ReturnReminders

@@ -31,7 +31,7 @@ std::vector<engine2d::LocalNotifications::Notification> plan(
 void schedule(std::time_t now);
 
 // Reports the reminders that fell due by `now`, once each, as a line on the
-// log.
+// log; with a display the latest also shows as a toast in the first frame.
 void reportDue(std::time_t now);
 
 } // namespace ReturnReminders
