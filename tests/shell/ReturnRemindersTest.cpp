@@ -34,27 +34,47 @@ public:
     std::string getLocalizedString(const std::string& key) override { return "<" + key + ">"; }
 };
 
+// Sets or clears an environment variable for one test.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value)
+        : m_name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            m_saved = old;
+        }
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable()
+    {
+        if (m_saved) {
+            setenv(m_name, m_saved->c_str(), 1);
+        } else {
+            unsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_saved;
+};
+
 class ReturnRemindersTest : public velorin_test::PlayerTest {
 protected:
     void SetUp() override
     {
         PlayerTest::SetUp();
-        const char* zone = std::getenv("TZ");
-        if (zone) {
-            m_savedZone = zone;
-        }
-        setenv("TZ", "EST5", 1);
         tzset();
         ShellPort::install(&texts);
     }
 
     void TearDown() override
     {
-        if (m_savedZone) {
-            setenv("TZ", m_savedZone->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
+        m_zone.reset();
         tzset();
         GamePreference::purgeSharedGamePreference();
         PlayerTest::TearDown();
@@ -68,7 +88,10 @@ protected:
     ReminderShell texts;
 
 private:
-    std::optional<std::string> m_savedZone;
+    // Headless, as in CI: due reminders are only logged.
+    ScopedVariable m_display { "DISPLAY", nullptr };
+    ScopedVariable m_wayland { "WAYLAND_DISPLAY", nullptr };
+    std::optional<ScopedVariable> m_zone { std::in_place, "TZ", "EST5" };
 };
 
 TEST_F(ReturnRemindersTest, NightHoursMoveIntoTheDaytimeAndTheMinutesStay)
