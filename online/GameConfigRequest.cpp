@@ -59,8 +59,10 @@ bool isJsonObject(const std::string& text)
 
 GameConfigRequest& GameConfigRequest::sharedRequest()
 {
-    static GameConfigRequest request;
-    return request;
+    // Never destroyed: a loader still held at exit must not outlive the
+    // loaders' table, which static destruction may take first.
+    static GameConfigRequest* request = new GameConfigRequest();
+    return *request;
 }
 
 std::string GameConfigRequest::configUrl()
