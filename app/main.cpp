@@ -5,12 +5,8 @@
 // terminates and the stores are written. Bad input exits with status 2 after
 // one line on standard error; a run that cannot start or finish its work
 // exits with status 1.
-#include "audio/SimpleAudioEngine.h"
 #include "engine2d/CCDirector.h"
-#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/AppFolders.h"
-#include "engine2d/platform/CCApplication.h"
-#include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/platform/Report.h"
@@ -18,25 +14,13 @@
 #include "engine2d/platform/linux/Desktop.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/platform/linux/InputPump.h"
-#include "framework/QNGameController.h"
 #include "game/GameRandom.h"
-#include "game/PlaySession.h"
 #include "game/fish/ChestFishNumReader.h"
-#include "game/fish/SpecialFishManage.h"
 #include "game/GameStateSummary.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/player/VersionMigrations.h"
-#include "game/scenes/GameCtrl.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/GameSceneUIMgr.h"
-#include "game/ports/OnlinePort.h"
-#include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
-#include "game/settings/SettingsAPI.h"
-#include "game/tutorial/TutorialStarter.h"
-#include "game/ui/MusicManagerLayerBred.h"
-#include "game/ui/ShopLayer.h"
-#include "online/OnlineServices.h"
+#include "shell/AppController.h"
+#include "shell/AppDelegateBase.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -173,121 +157,6 @@ bool parseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
-// The shell's answer to which play session is shown, until the game's own
-// application shell takes over: the game controller's scene.
-class HarnessShell : public ShellPort {
-public:
-    PlaySession* shownPlaySession() override
-    {
-        return QNGameController::hasSharedGame() ? PlaySession::of(QNGameController::sharedGame()->getScene())
-                                                  : nullptr;
-    }
-    // The local store: the shop hears its reports.
-    bool requestPurchase(const std::string& productId) override
-    {
-        ShopLayer::sharedShopLayer();
-        return StoreStep::sharedStoreStep()->buyProduct(productId);
-    }
-};
-
-// The application object until the game's own application class takes over:
-// it installs the game controller and starts it, or has it start the stage
-// asked for, and hears the window's life-cycle events.
-class VelorinApplication : public CCApplication, public ApplicationEvents {
-public:
-    explicit VelorinApplication(int stage)
-        : m_stage(stage)
-    {
-    }
-    ~VelorinApplication() override
-    {
-        OnlinePort::install(nullptr);
-        ShellPort::install(nullptr);
-        GameSceneServices::install(nullptr);
-        ShopLayer::purgeSharedShopLayer();
-        StoreStep::purgeSharedStoreStep();
-    }
-
-    bool initInstance() override { return true; }
-
-    bool applicationDidFinishLaunching() override
-    {
-        OnlinePort::install(&m_online);
-        ShellPort::install(&m_shell);
-        CCDirector* director = CCDirector::sharedDirector();
-        director->setOpenGLView(CCEGLView::sharedOpenGLView());
-        director->enableRetinaDisplay(true);
-        director->setAnimationInterval(1.0 / 60);
-        // The record is read and brought up to date before anything shows.
-        PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-        player->loadPlayer();
-        player->prepareOnLaunch();
-        setFirstLaunchFlag(readStringSetting("kCurrentGameVersion").empty());
-        runVersionMigrations();
-        auto* game = new GameCtrl();
-        QNGameController::setSharedGame(game);
-        if (m_stage > 0) {
-            game->startGame(m_stage);
-        } else {
-            startLaunchMusic();
-            // A first game from the menus starts with the tutorial; the
-            // harness's stage runs play their rounds from the start.
-            GameSceneServices::install(&m_tutorial);
-            game->run();
-        }
-        return true;
-    }
-
-    // The stored volumes, and the menus' music from the start. Until the
-    // shell stores its first-run volumes, an unset volume is full.
-    static void startLaunchMusic()
-    {
-        SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
-        audio->setBackgroundMusicVolume(getFloatSetting("MusicVolume", 1.0f));
-        audio->setEffectsVolume(getFloatSetting("EffectVolume", 1.0f));
-        audio->playBackgroundMusic("music_1.mp3", true);
-    }
-
-    // The stage's game scene is left the way the game leaves it.
-    void leaveStage()
-    {
-        if (!QNGameController::hasSharedGame()) {
-            return;
-        }
-        QNGameController* game = QNGameController::sharedGame();
-        if (auto* scene = dynamic_cast<GameSceneBase*>(game->getScene())) {
-            scene->cleanupScene();
-        }
-        game->setScene(nullptr);
-        QNGameController::setSharedGame(nullptr);
-    }
-
-    void applicationDidEnterBackground() override
-    {
-        CCDirector::sharedDirector()->stopAnimation();
-        if (GameCtrlBase* game = GameCtrlBase::sharedGameCtrl()) {
-            game->onEnterBackground();
-            game->removeModalPanel();
-        }
-        SpecialFishManage::sharedSpecialFishManage()->saveRemainingTime();
-    }
-    void applicationWillEnterForeground() override
-    {
-        CCDirector::sharedDirector()->startAnimation();
-        SpecialFishManage::sharedSpecialFishManage()->refreshOnResume();
-    }
-
-    void applicationWillResignActive() override { CCDirector::sharedDirector()->pause(); }
-    void applicationDidBecomeActive() override { CCDirector::sharedDirector()->resume(); }
-    void applicationWillTerminate() override { }
-
-private:
-    int m_stage;
-    OnlineServices m_online;
-    HarnessShell m_shell;
-    TutorialStarter m_tutorial;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -335,29 +204,30 @@ int main(int argc, char** argv)
     if (!AppWindow::open(options.window, "Velorin")) {
         return 1;
     }
-    VelorinApplication application(options.stage);
-    InputPump::setApplicationEvents(&application);
-    CCApplication::sharedApplication()->run();
-    if (!FrameDriver::hasScheduledLink()) {
-        report("the application did not start");
-        return 1;
-    }
-    // Frames of the run loop only: laying the window out draws one of its own.
-    unsigned int framesBefore = CCDirector::sharedDirector()->getTotalFrames();
-    bool snapshotWritten = AppWindow::run(options.frames);
-    std::printf("frames: %u\n", CCDirector::sharedDirector()->getTotalFrames() - framesBefore);
-    if (options.summary) {
-        std::printf("%s\n", GameStateSummary::line().c_str());
-    }
-    application.leaveStage();
-    MusicManagerLayerBred::purgeShared();
-    // The stage's music holds the sound device until the audio engine ends.
-    SimpleAudioEngine::end();
-    GameSceneUIMgr::purgeSharedGameSceneUIMgr();
-    if (options.summary) {
-        PlayerActorBase::purgeSharedPlayers();
+    // The delegate outlives the application object: closing the window
+    // tells it that the application terminates.
+    AppController controller;
+    InputPump::setApplicationEvents(&controller);
+    bool snapshotWritten = false;
+    {
+        AppDelegateBase application(options.stage);
+        controller.didFinishLaunchingWithOptions();
+        if (!FrameDriver::hasScheduledLink()) {
+            report("the application did not start");
+            return 1;
+        }
+        // Frames of the run loop only: laying the window out draws one of its own.
+        unsigned int framesBefore = CCDirector::sharedDirector()->getTotalFrames();
+        snapshotWritten = AppWindow::run(options.frames);
+        std::printf("frames: %u\n", CCDirector::sharedDirector()->getTotalFrames() - framesBefore);
+        if (options.summary) {
+            std::printf("%s\n", GameStateSummary::line().c_str());
+        }
     }
     AppWindow::close();
     InputPump::setApplicationEvents(nullptr);
+    if (options.summary) {
+        PlayerActorBase::purgeSharedPlayers();
+    }
     return snapshotWritten ? 0 : 1;
 }

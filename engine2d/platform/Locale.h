@@ -19,4 +19,8 @@ std::vector<std::string> preferredLanguages();
 // "zh_HK" -> "zh-HK", "C" -> "en". Empty for an empty name.
 std::string identifierFromPosixLocale(const std::string& name);
 
+// The country of the POSIX locale (the territory of the first set of LC_ALL,
+// LC_MESSAGES and LANG: "fr_FR.UTF-8" -> "FR"), or empty when it names none.
+std::string countryCode();
+
 } // namespace engine2d::Locale

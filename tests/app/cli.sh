@@ -163,6 +163,21 @@ fight-play)
   play="$(cd "$(dirname "$0")" && pwd)/fight-play.touches"
   expect 0 '^state: scene=2 ' --headless --frames 2400 --seed 7 --touch-script "$play" --summary
   ;;
+launch)
+  # Every server refused at once (a closed loopback port): the game starts
+  # through the application object, logs its launch once in the usage-event
+  # file, and plays its frames to the end.
+  for server in GameServer GameServerAlternate RewardHost StatisticsServer AdServer SwitchingServer \
+      AccountServer CrossPromotionServer WeiboGameHost WeiboApiHost; do
+    export "VELORIN_SETTING_$server=http://127.0.0.1:9"
+  done
+  expect 0 '^frames: 600$' --headless --frames 600
+  events="$VELORIN_HOME/Caches/UsageEvents.log" launched="^LaunchScreen$(printf '\t')"
+  [ "$(grep -c "$launched" "$events")" -eq 1 ] || fail "not one LaunchScreen in $events"
+  # A second launch on the same home logs its own.
+  expect 0 '^frames: 5$' --headless --frames 5
+  [ "$(grep -c "$launched" "$events")" -eq 2 ] || fail "the second launch did not log its LaunchScreen"
+  ;;
 no-display)
   DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'
   ;;

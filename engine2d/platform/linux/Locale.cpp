@@ -29,6 +29,18 @@ namespace {
         return value ? value : "";
     }
 
+    // The first set of the variables that name the locale of messages.
+    std::string posixLocaleName()
+    {
+        for (const char* variable : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
+            std::string value = environment(variable);
+            if (!value.empty()) {
+                return value;
+            }
+        }
+        return std::string();
+    }
+
     // Chinese is told apart by script, which POSIX locales imply by region (or
     // name outright, "zh_Hant"); Hong Kong keeps its own identifier.
     std::string chineseIdentifier(const std::string& region)
@@ -67,6 +79,14 @@ std::string identifierFromPosixLocale(const std::string& name)
     return language;
 }
 
+std::string countryCode()
+{
+    std::string name = posixLocaleName();
+    std::string rest = name.substr(0, name.find_first_of(".@"));
+    size_t underscore = rest.find('_');
+    return underscore == std::string::npos ? std::string() : rest.substr(underscore + 1);
+}
+
 std::vector<std::string> preferredLanguages()
 {
     std::vector<std::string> languages = split(environment("VELORIN_LANGUAGE"), ":,");
@@ -76,12 +96,9 @@ std::vector<std::string> preferredLanguages()
 
     std::vector<std::string> names = split(environment("LANGUAGE"), ":");
     if (names.empty()) {
-        for (const char* variable : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
-            std::string value = environment(variable);
-            if (!value.empty()) {
-                names.push_back(value);
-                break;
-            }
+        std::string name = posixLocaleName();
+        if (!name.empty()) {
+            names.push_back(name);
         }
     }
     for (const std::string& name : names) {

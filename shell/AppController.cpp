@@ -1,0 +1,137 @@
+#include "shell/AppController.h"
+
+#include "audio/SimpleAudioEngine.h"
+#include "engine2d/CCDirector.h"
+#include "engine2d/platform/CCApplication.h"
+#include "engine2d/platform/CCCommon.h"
+#include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
+#include "engine2d/platform/CCFileUtils.h"
+#include "engine2d/platform/CCTextureCacheAddtion.h"
+#include "engine2d/platform/Report.h"
+#include "engine2d/textures/CCTextureCache.h"
+#include "game/settings/SettingsAPI.h"
+#include "shell/KDActivityView.h"
+#include "shell/LocalizedStrings.h"
+#include "shell/PlatformFunctions.h"
+#include "shell/ShellLibraries.h"
+
+#include <sys/utsname.h>
+
+#include <string>
+
+using namespace engine2d;
+
+namespace {
+
+AppController* g_controller = nullptr;
+
+} // namespace
+
+AppController::AppController() { g_controller = this; }
+
+AppController::~AppController()
+{
+    if (g_controller == this) {
+        g_controller = nullptr;
+    }
+}
+
+AppController* AppController::sharedAppController() { return g_controller; }
+
+bool AppController::didFinishLaunchingWithOptions()
+{
+    if (m_launched) {
+        return true;
+    }
+    m_launched = true;
+    ShellLibraries::shared().initAnalytics();
+    if (shouldRemoveCacheFile()) {
+        removeCacheFile();
+        tagThisVersionDidRefreshCache();
+    }
+    CCEGLView::sharedOpenGLView()->setViewName("Velorin");
+    CCApplication* application = CCApplication::sharedApplication();
+    if (!application) {
+        return false;
+    }
+    application->run();
+    SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+    audio->playBackgroundMusic("music_1.mp3", true);
+    audio->setBackgroundMusicVolume(getFloatSetting("MusicVolume", 0.0f));
+    return true;
+}
+
+void AppController::applicationWillResignActive() { CCDirector::sharedDirector()->pause(); }
+
+void AppController::applicationDidBecomeActive()
+{
+    CCDirector::sharedDirector()->resume();
+    ShellLibraries::shared().sendConversionPing();
+}
+
+void AppController::applicationDidEnterBackground()
+{
+    if (CCApplication* application = CCApplication::sharedApplication()) {
+        application->applicationDidEnterBackground();
+    }
+}
+
+void AppController::applicationWillEnterForeground()
+{
+    if (CCApplication* application = CCApplication::sharedApplication()) {
+        application->applicationWillEnterForeground();
+    }
+}
+
+void AppController::applicationWillTerminate() { }
+
+void AppController::applicationDidReceiveMemoryWarning()
+{
+    CCDirector::sharedDirector()->purgeCachedData();
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    CCLog("applicationDidReceiveMemoryWarning");
+}
+
+// No sharing kit claims a callback scheme yet, so every URL is the
+// application's own.
+bool AppController::handleOpenURL(const std::string& /*url*/) { return true; }
+
+std::string AppController::AppVersion() { return getBundleVersion(); }
+
+std::string AppController::platform()
+{
+    struct utsname name;
+    return uname(&name) == 0 ? name.machine : "";
+}
+
+std::string AppController::tagStringForVersion() { return AppVersion() + "CacheRemoved"; }
+
+bool AppController::shouldRemoveCacheFile() { return !getBoolSetting(tagStringForVersion().c_str(), false); }
+
+void AppController::removeCacheFile()
+{
+    CCTextureCacheAddtion::sharedCacheAddtion()->removeDiskCacheForScreenModifier();
+    CCFileUitlAddtion::removeDiskCacheForScreenModifier();
+}
+
+void AppController::tagThisVersionDidRefreshCache()
+{
+    setBoolSetting(tagStringForVersion().c_str(), true);
+    synchronizeSettings();
+}
+
+// The loading panel is the bridges' one; the delegate's switches drive it.
+void AppController::addProgressIndicator(const std::string& text) { ::addProgressIndicator(text); }
+
+void AppController::showProgressIndicator() { ::showProgressIndicator(); }
+
+void AppController::hideProgressIndicator() { ::hideProgressIndicator(); }
+
+void AppController::removeProgressIndicator() { ::removeProgressIndicator(); }
+
+void AppController::setUserInteractionEnabled(bool enabled) { ::setUserInteractionEnabled(enabled); }
+
+void AppController::setIsPurchasing(bool purchasing) { ::setIsPurchasing(purchasing); }
+
+bool AppController::isPurchasing() const { return ::isPurchasing(); }

@@ -1,0 +1,406 @@
+#include "shell/AppDelegateBase.h"
+
+#include "audio/SimpleAudioEngine.h"
+#include "engine2d/CCDirector.h"
+#include "engine2d/platform/AppSettings.h"
+#include "engine2d/platform/CCCommon.h"
+#include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
+#include "engine2d/platform/CCFileUtils.h"
+#include "engine2d/platform/Report.h"
+#include "engine2d/support/VisibleRect.h"
+#include "engine2d/textures/CCTexture2D.h"
+#include "framework/QNControl.h"
+#include "framework/QNOption.h"
+#include "framework/sprites/QNSprite.h"
+#include "game/PlaySession.h"
+#include "game/effects/CameraAnimation.h"
+#include "game/fish/FishGroup.h"
+#include "game/fish/SpecialFishManage.h"
+#include "game/player/CorrinDBManager.h"
+#include "game/player/MoneyBands.h"
+#include "game/player/PlayerActorBase.h"
+#include "game/player/PlayerEntity_Wrapper.h"
+#include "game/player/VersionMigrations.h"
+#include "game/ports/AccountPort.h"
+#include "game/ports/AdsPort.h"
+#include "game/ports/AnalyticsPort.h"
+#include "game/ports/OnlinePort.h"
+#include "game/ports/ShellPort.h"
+#include "game/scenes/GameCtrl.h"
+#include "game/scenes/GameSceneBase.h"
+#include "game/scenes/GameSceneServices.h"
+#include "game/scenes/GameSceneUIMgr.h"
+#include "game/settings/GamePreference.h"
+#include "game/settings/GameSetting.h"
+#include "game/settings/SettingsAPI.h"
+#include "game/ui/MusicManagerLayerBred.h"
+#include "game/ui/ShopLayer.h"
+#include "game/ui/StoreStep.h"
+#include "shell/LegacyDataMigration.h"
+#include "shell/LocalizedStrings.h"
+#include "shell/PlatformFunctions.h"
+#include "shell/ShellLibraries.h"
+#include "shell/UsageEvents.h"
+
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
+
+using namespace engine2d;
+
+namespace {
+
+bool g_launched = false;
+bool g_purged = false;
+
+// Below this many coins, leaving for the background counts as leaving for
+// want of coins.
+constexpr int kNoFundCoins = 20;
+// The rate prompt asks from the fifth opening of the main menu on, and only
+// a player holding more than this many coins.
+constexpr int kRatePromptOpenings = 4;
+constexpr int kRatePromptCoins = 200;
+
+// The ad library's event that the application has started.
+constexpr int kAppStartingAdEvent = 2;
+
+enum RateButton { kRateNever = 0, kRateAdvantage = 1, kRateDisadvantage = 2 };
+
+void applyStoredVolumes()
+{
+    SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+    audio->setBackgroundMusicVolume(getFloatSetting("MusicVolume", 0.0f));
+    audio->setEffectsVolume(getFloatSetting("EffectVolume", 0.0f));
+}
+
+// The edition's page in the store: a tablet and a phone edition each have
+// their own id.
+// The bridges' purge reaches the application object through here.
+void purgeEverything(bool everything)
+{
+    if (AppDelegateBase* application = AppDelegateBase::sharedAppDelegate()) {
+        application->purgeSharedObjects(everything);
+    }
+}
+
+std::string storePage()
+{
+    const std::string id = CCFileUitlAddtion::isPad() ? AppSettings::text("StoreIdPad", "1000000002")
+                                                       : AppSettings::text("StoreIdPhone", "1000000001");
+    return AppSettings::text("StoreWebHost", "https://store.velorin.example/") + "app/id" + id + "?mt=8";
+}
+
+} // namespace
+
+AppDelegateBase::AppDelegateBase(int harnessStage)
+    : m_harnessStage(harnessStage)
+{
+}
+
+AppDelegateBase::~AppDelegateBase()
+{
+    if (QNGameController::hasSharedGame()) {
+        QNGameController* game = QNGameController::sharedGame();
+        // A game scene is left the way the game leaves it.
+        if (auto* scene = dynamic_cast<GameSceneBase*>(game->getScene())) {
+            scene->cleanupScene();
+        }
+        game->setScene(nullptr);
+        QNGameController::setSharedGame(nullptr);
+    }
+    MusicManagerLayerBred::purgeShared();
+    // The music holds the sound device until the audio engine ends.
+    SimpleAudioEngine::end();
+    GameSceneUIMgr::purgeSharedGameSceneUIMgr();
+    ShopLayer::purgeSharedShopLayer();
+    StoreStep::purgeSharedStoreStep();
+    GameSceneServices::install(nullptr);
+    installPurgeHandler(nullptr);
+    AnalyticsPort::install(nullptr);
+    OnlinePort::install(nullptr);
+    ShellPort::install(nullptr);
+    g_launched = false;
+    g_purged = false;
+}
+
+AppDelegateBase* AppDelegateBase::sharedAppDelegate()
+{
+    return dynamic_cast<AppDelegateBase*>(CCApplication::sharedApplication());
+}
+
+bool AppDelegateBase::isLaunched() { return g_launched; }
+
+bool AppDelegateBase::initInstance()
+{
+    ShellPort::install(&m_shell);
+    OnlinePort::install(&m_online);
+    AnalyticsPort::install(&m_analytics);
+    installPurgeHandler(purgeEverything);
+    QNGameController::setSharedGame(new GameCtrl());
+    // The record is not loaded yet: a new player's values are logged.
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    flurryLogEventWithParameters("LaunchScreen", playerBandParameters(*player));
+    return true;
+}
+
+bool AppDelegateBase::applicationDidFinishLaunching()
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(CCEGLView::sharedOpenGLView());
+    CCTexture2D::setDefaultAlphaPixelFormat(TexturePixelFormat::RGBA8888);
+
+    migrateLegacyData();
+    GamePreference* preference = GamePreference::sharedGamePreference();
+    if (!getBoolSetting("GameInitData", false)) {
+        // Reminders stay off until the player turns them on.
+        preference->setCloseLocalPush(true);
+        preference->setPlayMusic(true);
+        preference->setPlayEffect(true);
+        preference->save();
+        preference->setEffectVolume(1.0f);
+        preference->setMusicVolume(1.0f);
+        setBoolSetting("GameInitData", true);
+    }
+    applyStoredVolumes();
+
+    m_firstLaunch = getFloatSetting("firstOpenTime", 0.0f) == 0.0f;
+    if (m_firstLaunch) {
+        setFloatSetting("firstOpenTime", static_cast<float>(std::time(nullptr)));
+    }
+    setFirstLaunchFlag(m_firstLaunch);
+    setIntegerSetting("SessionTime", getIntegerSetting("SessionTime", 0) + 1);
+
+    ShellLibraries& libraries = ShellLibraries::shared();
+    libraries.setUpAdLibrary();
+    director->enableRetinaDisplay(true);
+    libraries.loadChestTables();
+    libraries.loadFreeCannons();
+    GameSetting* settings = GameSetting::sharedGameSetting();
+    settings->requestRemoteConfig();
+    libraries.setUpMoreGames();
+    // The catch model favours a new player's first attempts.
+    settings->setCatchCounter(!getBoolSetting("TutorialPlayed", false) && m_firstLaunch ? 0 : 11);
+
+    initDataBase();
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->loadPlayer();
+    player->prepareOnLaunch();
+    runVersionMigrations();
+    libraries.setUpAccountClient();
+    synchronizeSettings();
+
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    auto* game = static_cast<GameCtrl*>(QNGameController::sharedGame());
+    if (m_harnessStage > 0) {
+        // The harness's stage plays its rounds from the start, tutorial or not.
+        game->startGame(m_harnessStage);
+    } else {
+        // A first game from the menus starts with the tutorial.
+        GameSceneServices::install(&m_tutorial);
+        game->run();
+    }
+    g_launched = true;
+    director->setDepthTest(false);
+    return true;
+}
+
+void AppDelegateBase::applicationDidEnterBackground()
+{
+    if (!g_launched) {
+        return;
+    }
+    GameCtrlBase* game = GameCtrlBase::sharedGameCtrl();
+    if (game) {
+        game->removeModalPanel();
+    }
+    AccountPort::shared().userCenterLoginAndSaveUserData();
+    CCFileUtils::purgePlistDataCache();
+    SpecialFishManage::sharedSpecialFishManage()->saveRemainingTime();
+    ShellLibraries::shared().analyticsDidEnterBackground();
+    OnlinePort::shared().saveFreeWeapons();
+    saveAllData();
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->logMoneyAndSave();
+    if (game) {
+        game->onEnterBackground();
+    }
+    CCDirector::sharedDirector()->stopAnimation();
+    SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
+    audio->pauseBackgroundMusic();
+    audio->pauseAllEffects();
+    logSessionStatistics(*player);
+}
+
+void AppDelegateBase::logSessionStatistics(PlayerActorBase& player)
+{
+    UsageParameters parameters = playerBandParameters(player);
+    if (player.money().intValue() < kNoFundCoins) {
+        flurryLogEventWithParameters("exitFromNoFund", parameters);
+    }
+    if (getBoolSetting("bInShop", false)) {
+        flurryLogEventWithParameters("exitFromStore", parameters);
+    }
+    parameters["curConsume"] = std::to_string(player.getSpendCount());
+    player.setSpendCount(0);
+    parameters["curReturn"] = std::to_string(player.getGainCount());
+    player.setGainCount(0);
+    parameters["curGemNum"] = std::to_string(player.getGemsGained());
+    player.setGemsGained(0);
+    parameters["curOpenChestNum"] = std::to_string(ShellLibraries::shared().takeOpenedChestCount());
+    for (const auto& [level, uses] : player.getFreeCannonShots()) {
+        parameters["curUsedFreeCannon" + std::to_string(level)] = std::to_string(uses);
+    }
+    player.setFreeCannonShots({});
+    flurryLogEventWithParameters("curSessionOver", parameters);
+}
+
+void AppDelegateBase::applicationWillEnterForeground()
+{
+    AccountPort::shared().userCenterLoginAndSaveUserData();
+    AdsPort::shared().logAdEvent(kAppStartingAdEvent);
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->grantOfflineCoins();
+    CCDirector::sharedDirector()->startAnimation();
+    SimpleAudioEngine::sharedEngine()->resumeBackgroundMusic();
+    const int coins = player->money().intValue();
+    ShellLibraries& libraries = ShellLibraries::shared();
+    libraries.analyticsWillEnterForeground(coins);
+    CCLog("****************** EnterForceGround User Have Money %d *******************", coins);
+    GameSetting::sharedGameSetting()->requestRemoteConfig();
+    player->reportToGameCenter();
+    libraries.loadFreeCannons();
+
+    if (!QNGameController::hasSharedGame()) {
+        return;
+    }
+    PlaySession* session = PlaySession::of(QNGameController::sharedGame()->getScene());
+    if (!session) {
+        return;
+    }
+    if (session->getSceneKind() == PlaySession::kTwoPlayerScene) {
+        session->pauseGame();
+    } else if (auto* scene = dynamic_cast<GameSceneBase*>(session)) {
+        scene->showDailyReward();
+        scene->pauseGameWithMenu(VisibleRect::center());
+    }
+    SpecialFishManage::sharedSpecialFishManage()->refreshOnResume();
+}
+
+void AppDelegateBase::openGame()
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->grantOfflineCoins();
+    applyStoredVolumes();
+    GamePreference* preference = GamePreference::sharedGamePreference();
+    if (preference->getRate()) {
+        preference->setStartupCount(preference->getStartupCount() + 1);
+        preference->save();
+        if (preference->getStartupCount() > kRatePromptOpenings && player->money().intValue() > kRatePromptCoins) {
+            showRatePrompt();
+        }
+    }
+    setIntegerSetting("kUserDefaultKeyAdsPlateform", 0);
+    ShellLibraries& libraries = ShellLibraries::shared();
+    libraries.connectOfferWall();
+    libraries.startUsageSession();
+    const int coins = player->money().intValue();
+    libraries.analyticsOpenGame(coins);
+    CCLog("****************** OpenGame User Have Money %d *******************", coins);
+}
+
+void AppDelegateBase::startMainMenuSession()
+{
+    openGame();
+    ShellLibraries& libraries = ShellLibraries::shared();
+    if (libraries.isGameCenterAvailable()) {
+        libraries.authenticateLocalPlayer();
+    }
+}
+
+void AppDelegateBase::showRatePrompt()
+{
+    ShellPort& shell = ShellPort::shared();
+    wrapper::CCAlertView::create(shell.getLocalizedString("Write a review comments"), "", this,
+        { shell.getLocalizedString("Don't ask again"), shell.getLocalizedString("Advantage"),
+            shell.getLocalizedString("Disadvantage") })
+        ->show();
+}
+
+void AppDelegateBase::alertViewClickedButtonAtIndex(int index)
+{
+    GamePreference* preference = GamePreference::sharedGamePreference();
+    switch (index) {
+    case kRateNever:
+        preference->setRate(false);
+        break;
+    case kRateAdvantage:
+        CCApplication::openURL(storePage().c_str());
+        preference->setRate(false);
+        break;
+    case kRateDisadvantage:
+        // Asked again after five more openings.
+        preference->setRate(true);
+        preference->setStartupCount(0);
+        break;
+    default:
+        return;
+    }
+    preference->save();
+}
+
+int AppDelegateBase::refreshTapPoints()
+{
+    if (getIntegerSetting("kUserDefaultKeyAdsPlateform", 0) == 1) {
+        ShellLibraries::shared().refreshOfferWallPoints();
+    }
+    return 1;
+}
+
+void AppDelegateBase::creditPurchasedCoins(int n)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->changeCoins(PlayerActorBase::CoinSource::Purchase, n);
+    // Bought coins are kept at once, also before the first game's teaching.
+    player->writePlayerRecord();
+}
+
+void AppDelegateBase::showStageUnlockedAlert()
+{
+    ShellPort& shell = ShellPort::shared();
+    shell.showAlert(shell.getLocalizedString("Unlock this Stage"),
+        shell.getLocalizedString("The State have been unlocked"), shell.getLocalizedString("OK"));
+}
+
+void AppDelegateBase::purgeSharedObjects(bool purge)
+{
+    if (!purge) {
+        purgeAll();
+        return;
+    }
+    if (g_purged) {
+        return;
+    }
+    g_purged = true;
+    CCFileUtils::purgePlistDataCache();
+    if (PlayerActorBase* player = PlayerActorBase::existingPlayerActor()) {
+        player->logMoneyAndSave();
+    }
+    if (QNGameController::hasSharedGame()) {
+        QNGameController::sharedGame()->setScene(nullptr);
+    }
+    PlayerActorBase::purgeSharedPlayers();
+    QNSprite::purgeCachedData();
+    QNControl::purgeSharedSwipe();
+    QNOption::purgeSharedOption();
+    FishGroup::purgeSharedFishGroup();
+    purgeLocalizedStrings();
+    GamePreference::purgeSharedGamePreference();
+    PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+    ShopLayer::purgeSharedShopLayer();
+    CameraAnimation::purgeSharedCameraAnimation();
+    CCDirector::sharedDirector()->end();
+    AccountPort::shared().userCenterLoginAndSaveUserData();
+}

@@ -1,0 +1,21 @@
+// The first launch of this edition takes over what older editions kept in
+// XML files of the writable folder: the known settings of "UserDefault.xml"
+// move into the settings store, and the text of the old save
+// "PlayerEntity.xml" (or its ".bak" copy) is kept under "PlayerEntity_Wrapper".
+// It runs while the bool setting "IsFirst" (default true) holds, and clears
+// it whatever the files held.
+//
+// "UserDefault.xml" is also the engine's key-value store: only the migrated
+// elements leave it, the store's own keys stay. A file that is too large,
+// not well-formed or carries a document type (entity definitions) is never
+// read: one line says so and it is moved aside, not deleted.
+#pragma once
+
+#include <cstddef>
+
+// Larger legacy files are refused unread: the real ones hold a few keys.
+constexpr std::size_t kMaxLegacyFileBytes = 1u << 20;
+
+void migrateLegacyData();
+void migrateLegacySettings();
+void migrateLegacySave();

@@ -1,0 +1,49 @@
+#include "shell/ShellServices.h"
+
+#include "framework/QNGameController.h"
+#include "game/PlaySession.h"
+#include "game/ui/CCAlertView.h"
+#include "game/ui/ShopLayer.h"
+#include "game/ui/StoreStep.h"
+#include "shell/AppController.h"
+#include "shell/AppDelegateBase.h"
+#include "shell/LocalizedStrings.h"
+#include "shell/PlatformFunctions.h"
+
+
+PlaySession* ShellServices::shownPlaySession()
+{
+    return QNGameController::hasSharedGame() ? PlaySession::of(QNGameController::sharedGame()->getScene())
+                                              : nullptr;
+}
+
+std::string ShellServices::getBundleVersionString() { return AppController::AppVersion(); }
+
+int ShellServices::getBundleBuildNumber() { return getBuildNumber(); }
+
+std::string ShellServices::getLocalizedString(const std::string& key) { return ::getLocalizedString(key); }
+
+void ShellServices::showAlert(const std::string& title, const std::string& message, const std::string& button)
+{
+    wrapper::CCAlertView::create(title, message, nullptr, { button })->show();
+}
+
+bool ShellServices::requestPurchase(const std::string& productId)
+{
+    ShopLayer::sharedShopLayer();
+    return StoreStep::sharedStoreStep()->buyProduct(productId);
+}
+
+void ShellServices::refreshTapPoints()
+{
+    if (AppDelegateBase* application = AppDelegateBase::sharedAppDelegate()) {
+        application->refreshTapPoints();
+    }
+}
+
+void ShellServices::startMainMenuSession()
+{
+    if (AppDelegateBase* application = AppDelegateBase::sharedAppDelegate()) {
+        application->startMainMenuSession();
+    }
+}

@@ -1,0 +1,21 @@
+// The application shell as the game reaches it through its shell port: the
+// game controller's shown play session, the application's version, its
+// texts and alerts, the local store's purchase step, and the application object's
+// tap bookkeeping and main-menu session. Installed by the application
+// object at launch.
+#pragma once
+
+#include "game/ports/ShellPort.h"
+
+class ShellServices : public ShellPort {
+public:
+    PlaySession* shownPlaySession() override;
+    std::string getBundleVersionString() override;
+    int getBundleBuildNumber() override;
+    std::string getLocalizedString(const std::string& key) override;
+    void showAlert(const std::string& title, const std::string& message, const std::string& button) override;
+    // The local store: the shop hears its reports.
+    bool requestPurchase(const std::string& productId) override;
+    void refreshTapPoints() override;
+    void startMainMenuSession() override;
+};
