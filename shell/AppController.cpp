@@ -11,13 +11,16 @@
 #include "engine2d/platform/Report.h"
 #include "engine2d/textures/CCTextureCache.h"
 #include "game/settings/SettingsAPI.h"
+#include "online/CoinsRewardManager.h"
 #include "shell/KDActivityView.h"
+#include "shell/LaunchNotices.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
 #include "shell/ShellLibraries.h"
 
 #include <sys/utsname.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace engine2d;
@@ -51,6 +54,8 @@ bool AppController::didFinishLaunchingWithOptions()
         tagThisVersionDidRefreshCache();
     }
     CCEGLView::sharedOpenGLView()->setViewName("Velorin");
+    // Reminders due while away, and the push registration's answer.
+    startLaunchNotices(*this);
     CCApplication* application = CCApplication::sharedApplication();
     if (!application) {
         return false;
@@ -72,6 +77,7 @@ void AppController::applicationDidBecomeActive()
 
 void AppController::applicationDidEnterBackground()
 {
+    pushNotifacation();
     if (CCApplication* application = CCApplication::sharedApplication()) {
         application->applicationDidEnterBackground();
     }
@@ -84,7 +90,7 @@ void AppController::applicationWillEnterForeground()
     }
 }
 
-void AppController::applicationWillTerminate() { }
+void AppController::applicationWillTerminate() { pushNotifacation(); }
 
 void AppController::applicationDidReceiveMemoryWarning()
 {
@@ -135,3 +141,14 @@ void AppController::setUserInteractionEnabled(bool enabled) { ::setUserInteracti
 void AppController::setIsPurchasing(bool purchasing) { ::setIsPurchasing(purchasing); }
 
 bool AppController::isPurchasing() const { return ::isPurchasing(); }
+
+void AppController::rewardVirtualCurrency(int n)
+{
+    if (n < 1) {
+        return;
+    }
+    const std::string format = localizedFormat("Reward Coins From Ad", "%d");
+    char message[256];
+    std::snprintf(message, sizeof message, format.c_str(), n);
+    CoinsRewardManager::rewardCoins(n, "", message);
+}

@@ -1,8 +1,8 @@
 #include "shell/AppDelegateBase.h"
 
+#include "analytics/ServerSettings.h"
 #include "audio/SimpleAudioEngine.h"
 #include "engine2d/CCDirector.h"
-#include "engine2d/platform/AppSettings.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
@@ -37,6 +37,7 @@
 #include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/ShopLayer.h"
 #include "game/ui/StoreStep.h"
+#include "online/GameConfigRequest.h"
 #include "shell/LegacyDataMigration.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
@@ -75,21 +76,12 @@ void applyStoredVolumes()
     audio->setEffectsVolume(getFloatSetting("EffectVolume", 0.0f));
 }
 
-// The edition's page in the store: a tablet and a phone edition each have
-// their own id.
 // The bridges' purge reaches the application object through here.
 void purgeEverything(bool everything)
 {
     if (AppDelegateBase* application = AppDelegateBase::sharedAppDelegate()) {
         application->purgeSharedObjects(everything);
     }
-}
-
-std::string storePage()
-{
-    const std::string id = CCFileUitlAddtion::isPad() ? AppSettings::text("StoreIdPad", "1000000002")
-                                                       : AppSettings::text("StoreIdPhone", "1000000001");
-    return AppSettings::text("StoreWebHost", "https://store.velorin.example/") + "app/id" + id + "?mt=8";
 }
 
 } // namespace
@@ -114,6 +106,8 @@ AppDelegateBase::~AppDelegateBase()
     // The music holds the sound device until the audio engine ends.
     SimpleAudioEngine::end();
     GameSceneUIMgr::purgeSharedGameSceneUIMgr();
+    // No reply reaches a game that has ended.
+    GameConfigRequest::sharedRequest().cancel();
     ShopLayer::purgeSharedShopLayer();
     StoreStep::purgeSharedStoreStep();
     GameSceneServices::install(nullptr);
@@ -337,7 +331,7 @@ void AppDelegateBase::alertViewClickedButtonAtIndex(int index)
         preference->setRate(false);
         break;
     case kRateAdvantage:
-        CCApplication::openURL(storePage().c_str());
+        CCApplication::openURL(storePageUrl().c_str());
         preference->setRate(false);
         break;
     case kRateDisadvantage:
