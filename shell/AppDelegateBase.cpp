@@ -5,9 +5,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCEGLView.h"
-#include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/CCFileUtils.h"
-#include "engine2d/platform/Report.h"
 #include "engine2d/support/VisibleRect.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "framework/QNControl.h"
@@ -44,7 +42,6 @@
 #include "shell/ShellLibraries.h"
 #include "shell/UsageEvents.h"
 
-#include <cstdio>
 #include <ctime>
 #include <map>
 #include <string>
