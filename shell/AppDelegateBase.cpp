@@ -112,6 +112,7 @@ AppDelegateBase::~AppDelegateBase()
     AnalyticsPort::install(nullptr);
     OnlinePort::install(nullptr);
     ShellPort::install(nullptr);
+    wrapper::GameCenterManager::install(nullptr);
     g_launched = false;
     g_purged = false;
 }
@@ -128,6 +129,7 @@ bool AppDelegateBase::initInstance()
     ShellPort::install(&m_shell);
     OnlinePort::install(&m_online);
     AnalyticsPort::install(&m_analytics);
+    wrapper::GameCenterManager::install(&m_gameCenter);
     installPurgeHandler(purgeEverything);
     QNGameController::setSharedGame(new GameCtrl());
     // The record is not loaded yet: a new player's values are logged.
