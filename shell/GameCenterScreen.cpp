@@ -15,6 +15,7 @@
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "game/ui/RoundedPanel.h"
+#include "shell/LocalizedStrings.h"
 
 using namespace engine2d;
 
@@ -148,7 +149,7 @@ bool GameCenterScreen::initScreen(const std::string& title, const std::string& s
     if (m_done) {
         m_done->setPosition(CCPoint(width - m.padding - m.doneWidth / 2, height - 2 - m.header / 2));
         m_panel->addChild(m_done);
-        if (CCLabelTTF* caption = label("Done", m.textSize, kDoneText)) {
+        if (CCLabelTTF* caption = label(getLocalizedString("Done"), m.textSize, kDoneText)) {
             caption->setPosition(CCPoint(m.doneWidth / 2, doneHeight / 2));
             m_done->addChild(caption);
         }
