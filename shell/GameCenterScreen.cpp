@@ -220,7 +220,7 @@ CCNode* GameCenterScreen::makeRow(const Row& row, int index, float width)
         value->setPosition(CCPoint(right, h / 2));
         stripe->addChild(value);
         // Percents take a column of their own, so the bars line up.
-        const float column = row.progress >= 0.0f ? m.textSize * 3.0f : 0.0f;
+        const float column = row.progress >= 0.0f ? m.textSize * 3.5f : 0.0f;
         right -= std::max(value->getContentSize().width, column) + m.padding;
     }
     if (row.progress >= 0.0f) {
