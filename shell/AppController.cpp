@@ -6,11 +6,10 @@
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
-#include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/CCTextureCacheAddtion.h"
-#include "engine2d/platform/Report.h"
 #include "engine2d/textures/CCTextureCache.h"
 #include "game/settings/SettingsAPI.h"
+#include "online/CoinsRewardManager.h"
 #include "shell/KDActivityView.h"
 #include "shell/LaunchNotices.h"
 #include "shell/LocalizedStrings.h"
@@ -19,6 +18,7 @@
 
 #include <sys/utsname.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace engine2d;
@@ -52,6 +52,8 @@ bool AppController::didFinishLaunchingWithOptions()
         tagThisVersionDidRefreshCache();
     }
     CCEGLView::sharedOpenGLView()->setViewName("Velorin");
+    // Reminders due while away, and the push registration's answer.
+    startLaunchNotices(*this);
     CCApplication* application = CCApplication::sharedApplication();
     if (!application) {
         return false;
@@ -138,3 +140,14 @@ void AppController::setUserInteractionEnabled(bool enabled) { ::setUserInteracti
 void AppController::setIsPurchasing(bool purchasing) { ::setIsPurchasing(purchasing); }
 
 bool AppController::isPurchasing() const { return ::isPurchasing(); }
+
+void AppController::rewardVirtualCurrency(int n)
+{
+    if (n < 1) {
+        return;
+    }
+    const std::string format = localizedFormat("Reward Coins From Ad", "%d");
+    char message[256];
+    std::snprintf(message, sizeof message, format.c_str(), n);
+    CoinsRewardManager::rewardCoins(n, "", message);
+}

@@ -1,13 +1,11 @@
 #include "shell/AppDelegateBase.h"
 
+#include "analytics/ServerSettings.h"
 #include "audio/SimpleAudioEngine.h"
 #include "engine2d/CCDirector.h"
-#include "engine2d/platform/AppSettings.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCEGLView.h"
-#include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/CCFileUtils.h"
-#include "engine2d/platform/Report.h"
 #include "engine2d/support/VisibleRect.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "framework/QNControl.h"
@@ -37,13 +35,13 @@
 #include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/ShopLayer.h"
 #include "game/ui/StoreStep.h"
+#include "online/GameConfigRequest.h"
 #include "shell/LegacyDataMigration.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
 #include "shell/ShellLibraries.h"
 #include "shell/UsageEvents.h"
 
-#include <cstdio>
 #include <ctime>
 #include <map>
 #include <string>
@@ -75,21 +73,12 @@ void applyStoredVolumes()
     audio->setEffectsVolume(getFloatSetting("EffectVolume", 0.0f));
 }
 
-// The edition's page in the store: a tablet and a phone edition each have
-// their own id.
 // The bridges' purge reaches the application object through here.
 void purgeEverything(bool everything)
 {
     if (AppDelegateBase* application = AppDelegateBase::sharedAppDelegate()) {
         application->purgeSharedObjects(everything);
     }
-}
-
-std::string storePage()
-{
-    const std::string id = CCFileUitlAddtion::isPad() ? AppSettings::text("StoreIdPad", "1000000002")
-                                                       : AppSettings::text("StoreIdPhone", "1000000001");
-    return AppSettings::text("StoreWebHost", "https://store.velorin.example/") + "app/id" + id + "?mt=8";
 }
 
 } // namespace
@@ -114,6 +103,8 @@ AppDelegateBase::~AppDelegateBase()
     // The music holds the sound device until the audio engine ends.
     SimpleAudioEngine::end();
     GameSceneUIMgr::purgeSharedGameSceneUIMgr();
+    // No reply reaches a game that has ended.
+    GameConfigRequest::sharedRequest().cancel();
     ShopLayer::purgeSharedShopLayer();
     StoreStep::purgeSharedStoreStep();
     GameSceneServices::install(nullptr);
@@ -121,6 +112,7 @@ AppDelegateBase::~AppDelegateBase()
     AnalyticsPort::install(nullptr);
     OnlinePort::install(nullptr);
     ShellPort::install(nullptr);
+    wrapper::GameCenterManager::install(nullptr);
     g_launched = false;
     g_purged = false;
 }
@@ -137,6 +129,7 @@ bool AppDelegateBase::initInstance()
     ShellPort::install(&m_shell);
     OnlinePort::install(&m_online);
     AnalyticsPort::install(&m_analytics);
+    wrapper::GameCenterManager::install(&m_gameCenter);
     installPurgeHandler(purgeEverything);
     QNGameController::setSharedGame(new GameCtrl());
     // The record is not loaded yet: a new player's values are logged.
@@ -337,7 +330,7 @@ void AppDelegateBase::alertViewClickedButtonAtIndex(int index)
         preference->setRate(false);
         break;
     case kRateAdvantage:
-        CCApplication::openURL(storePage().c_str());
+        CCApplication::openURL(storePageUrl().c_str());
         preference->setRate(false);
         break;
     case kRateDisadvantage:

@@ -12,6 +12,7 @@
 #include "game/tutorial/TutorialStarter.h"
 #include "game/ui/CCAlertView.h"
 #include "online/OnlineServices.h"
+#include "shell/LocalGameCenter.h"
 #include "shell/ShellServices.h"
 #include "shell/UsageAnalytics.h"
 
@@ -68,5 +69,6 @@ private:
     ShellServices m_shell;
     OnlineServices m_online;
     UsageAnalytics m_analytics;
+    LocalGameCenter m_gameCenter;
     TutorialStarter m_tutorial;
 };

@@ -6,6 +6,7 @@
 // without any of them, and tests install fakes to see the order of calls.
 #pragma once
 
+#include "game/player/GameCenterManager.h"
 #include "game/ports/Port.h"
 
 class ShellLibraries : public Port<ShellLibraries> {
@@ -40,7 +41,8 @@ public:
     virtual void loadFreeCannons() { }
     virtual int takeOpenedChestCount() { return 0; }
 
-    // Game Center: the local player signed in when the main menu opens.
-    virtual bool isGameCenterAvailable() { return false; }
-    virtual void authenticateLocalPlayer() { }
+    // Game Center: the local player signed in when the main menu opens;
+    // by default the installed Game Center answers.
+    virtual bool isGameCenterAvailable() { return wrapper::GameCenterManager::isGameCenterAvailable(); }
+    virtual void authenticateLocalPlayer() { wrapper::GameCenterManager::sharedManager()->authenticateLocalPlayer(); }
 };

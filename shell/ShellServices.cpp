@@ -41,6 +41,13 @@ void ShellServices::refreshTapPoints()
     }
 }
 
+void ShellServices::requestRedeem()
+{
+    if (AppController* controller = AppController::sharedAppController()) {
+        controller->requestRedeem();
+    }
+}
+
 void ShellServices::startMainMenuSession()
 {
     if (AppDelegateBase* application = AppDelegateBase::sharedAppDelegate()) {

@@ -1,8 +1,8 @@
 // The application shell as the game reaches it through its shell port: the
 // game controller's shown play session, the application's version, its
-// texts and alerts, the local store's purchase step, and the application object's
-// tap bookkeeping and main-menu session. Installed by the application
-// object at launch.
+// texts and alerts, the local store's purchase step, the about screen's
+// reward request, and the application object's tap bookkeeping and
+// main-menu session. Installed by the application object at launch.
 #pragma once
 
 #include "game/ports/ShellPort.h"
@@ -18,4 +18,6 @@ public:
     bool requestPurchase(const std::string& productId) override;
     void refreshTapPoints() override;
     void startMainMenuSession() override;
+    // The about screen's reward request, sent by the delegate.
+    void requestRedeem() override;
 };

@@ -30,17 +30,13 @@ void GameCenterManager::reportAchievement(const std::string& identifier, double 
     m_achievements[identifier] = percent;
 }
 
-namespace {
-
-    void showConnectError()
-    {
-        ShellPort& shell = ShellPort::shared();
-        CCAlertView::create(shell.getLocalizedString("Connect Error"),
-            shell.getLocalizedString("Can't connect to gamecenter!"), nullptr, { shell.getLocalizedString("OK") })
-            ->show();
-    }
-
-} // namespace
+void GameCenterManager::showConnectError()
+{
+    ShellPort& shell = ShellPort::shared();
+    CCAlertView::create(shell.getLocalizedString("Connect Error"),
+        shell.getLocalizedString("Can't connect to gamecenter!"), nullptr, { shell.getLocalizedString("OK") })
+        ->show();
+}
 
 void GameCenterManager::showAchievements()
 {

@@ -423,6 +423,22 @@ TEST_F(ShellTest, BoughtCoinsGoIntoThePlayerAndTheStoredRecord)
     EXPECT_EQ(player->money().intValue(), 600);
 }
 
+// Coins granted from outside play (an install reward) go to the player;
+// nothing below one coin does.
+TEST_F(ShellTest, RewardedCoinsAreCreditedFromOneCoinOn)
+{
+    launch();
+    AppController controller;
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->money().setInt(100);
+    for (int n : { 0, -3 }) {
+        controller.rewardVirtualCurrency(n);
+        EXPECT_EQ(player->money().intValue(), 100) << n;
+    }
+    controller.rewardVirtualCurrency(25);
+    EXPECT_EQ(player->money().intValue(), 125);
+}
+
 // The start menu's way out: the shared objects go once; a second call
 // finds nothing to do.
 TEST_F(ShellTest, GlobalPurgeActsOnce)
