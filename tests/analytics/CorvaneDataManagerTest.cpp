@@ -259,6 +259,7 @@ TEST_F(CorvaneDataManagerTest, TheFirstNoticeGoesOncePerInstall)
         });
         setenv("VELORIN_SETTING_StatisticsServer", server.url().c_str(), 1);
         setenv("VELORIN_SETTING_NetworkStatus", "wifi", 1);
+        velorin_test::ReportLog quiet; // the refused notice and the empty settings replies
         for (int launch = 0; launch < 3; ++launch) {
             initAnalytics();
             TMCorvane::sharedSDK()->corvaneSDK()->WaitForFirstNotice();

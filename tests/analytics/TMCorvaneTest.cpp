@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -128,7 +129,8 @@ TEST_F(TMCorvaneTest, ACrashIsReportedAtTheNextStartWithTheCutShortSession)
         TMCorvane* front = setUp();
         front->applicationStart();
         advance(30);
-        throw std::runtime_error("the reef collapsed");
+        // Thrown where nothing catches it, as the test framework would.
+        std::thread([] { throw std::runtime_error("the reef collapsed"); }).join();
         return true;
     });
     std::vector<std::string> crashFiles;
