@@ -12,20 +12,11 @@
 // also write the user defaults and the engine's key-value file.
 #pragma once
 
+#include "engine2d/platform/ApplicationEvents.h"
+
 union SDL_Event;
 
 namespace engine2d {
-
-// The application's side of the life-cycle events; the shell installs one.
-class ApplicationEvents {
-public:
-    virtual ~ApplicationEvents() = default;
-    virtual void applicationWillResignActive() = 0;
-    virtual void applicationDidBecomeActive() = 0;
-    virtual void applicationDidEnterBackground() = 0;
-    virtual void applicationWillEnterForeground() = 0;
-    virtual void applicationWillTerminate() = 0;
-};
 
 class InputPump {
 public:

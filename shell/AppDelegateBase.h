@@ -1,0 +1,57 @@
+// The engine's application object: its first launch phase makes the game
+// controller and logs the launch; the second migrates old data, applies the
+// first-run defaults, counts the session, loads the player and starts the
+// first scene. The delegate forwards the background and foreground events
+// to it; the main menu starts its session through it; it answers the rate
+// prompt, credits bought coin packs, tells of an unlocked stage and purges
+// the game's shared objects once.
+#pragma once
+
+#include "engine2d/cocoa/CCObject.h"
+#include "engine2d/platform/CCApplication.h"
+#include "game/ui/CCAlertView.h"
+
+class AppDelegateBase : public engine2d::CCApplication,
+                        public wrapper::CCAlertViewDelegate,
+                        public engine2d::CCObject {
+public:
+    // harnessStage 1 to 3 enters that stage directly instead of the logo
+    // scene (the command line's --stage); 0 is the normal start.
+    explicit AppDelegateBase(int harnessStage = 0);
+    ~AppDelegateBase() override;
+
+    bool initInstance() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    engine2d::CCObject* getCCObject() override { return this; }
+    // The rate prompt's buttons.
+    void alertViewClickedButtonAtIndex(int index) override;
+
+    // The shared application as this class, or null.
+    static AppDelegateBase* sharedAppDelegate();
+
+    // The main menu has opened: offline coins, volumes, the rate prompt's
+    // count, the offer wall and the usage session.
+    void openGame();
+    void startMainMenuSession();
+    void showRatePrompt();
+    // Asks the offer wall for points when its state allows; returns 1.
+    int refreshTapPoints();
+    // A bought pack of n coins: into the stored record and the player.
+    void creditPurchasedCoins(int n);
+    void showStageUnlockedAlert();
+    // With false, asks the bridges to purge, which calls back with true.
+    // Only the first call with true acts.
+    void purgeSharedObjects(bool purge);
+
+    // This launch is the first one (no first-open time was stored).
+    bool isFirstLaunch() const { return m_firstLaunch; }
+    // The second launch phase has finished.
+    static bool isLaunched();
+
+private:
+    int m_harnessStage;
+    bool m_firstLaunch = false;
+};
