@@ -11,7 +11,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -240,11 +242,13 @@ TEST_F(CorvaneDataManagerTest, TheFirstNoticeGoesOncePerInstall)
     struct Case {
         const char* name;
         std::vector<int> statuses; // the server's answer to each notice
+        bool heldAtFirstExit; // the first run ends while its notice waits on the server
         size_t notices; // after three starts
     };
     for (const Case& run : {
-             Case { "answered", { 200 }, 1 },
-             Case { "refused once, then answered", { 500, 200 }, 2 },
+             Case { "answered", { 200 }, false, 1 },
+             Case { "refused once, then answered", { 500, 200 }, false, 2 },
+             Case { "held at the first exit, then answered", { 200 }, true, 2 },
          }) {
         SCOPED_TRACE(run.name);
         velorin_test::TestServer server;
@@ -257,20 +261,35 @@ TEST_F(CorvaneDataManagerTest, TheFirstNoticeGoesOncePerInstall)
             reply.body = reply.status == 200 ? R"({"status":"ok"})" : "<html>500</html>";
             return reply;
         });
+        auto gathers = [&server] {
+            size_t count = 0;
+            for (const auto& request : server.requestsTo("/index.php")) {
+                count += request.queryValue("a") == "gather";
+            }
+            return count;
+        };
         setenv("VELORIN_SETTING_StatisticsServer", server.url().c_str(), 1);
         setenv("VELORIN_SETTING_NetworkStatus", "wifi", 1);
         velorin_test::ReportLog quiet; // the refused notice and the empty settings replies
         for (int launch = 0; launch < 3; ++launch) {
+            bool held = launch == 0 && run.heldAtFirstExit;
+            if (held) {
+                server.hold("/index.php");
+            }
             initAnalytics();
-            TMCorvane::sharedSDK()->corvaneSDK()->WaitForFirstNotice();
+            if (held) {
+                // Leaving aborts the notice under way; it stays owed.
+                while (gathers() == 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            } else {
+                TMCorvane::sharedSDK()->corvaneSDK()->WaitForFirstNotice();
+            }
             analyticsWillTerminate();
+            server.release("/index.php");
             engine2d::UserDefaults::resetStandardUserDefaults();
         }
-        size_t gathers = 0;
-        for (const auto& request : server.requestsTo("/index.php")) {
-            gathers += request.queryValue("a") == "gather";
-        }
-        EXPECT_EQ(gathers, run.notices);
+        EXPECT_EQ(gathers(), run.notices);
         std::filesystem::remove_all(home.path());
         std::filesystem::create_directories(home.path());
     }
