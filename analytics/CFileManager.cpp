@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Regular files under the folder and its sub-folders with the extension (with
-// its "."), by their path relative to the folder. Unreadable entries are
-// passed over.
+// its "."), by their path relative to the folder. Unreadable entries and
+// links are passed over, so nothing outside the folder is ever sent.
 std::vector<fs::path> filesWithExtension(const fs::path& folder, const char* extension)
 {
     std::vector<fs::path> found;
@@ -21,7 +21,8 @@ std::vector<fs::path> filesWithExtension(const fs::path& folder, const char* ext
     fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
     for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
         std::error_code kindError;
-        if (walk->is_regular_file(kindError) && walk->path().extension() == extension) {
+        if (!walk->is_symlink(kindError) && walk->is_regular_file(kindError)
+            && walk->path().extension() == extension) {
             found.push_back(walk->path().lexically_relative(folder));
         }
     }

@@ -7,11 +7,13 @@
 #include "analytics/CorvaneClock.h"
 #include "analytics/JsonParse.h"
 #include "analytics/ServerSettings.h"
+#include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/Report.h"
 
 #include <climits>
+#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -136,6 +138,10 @@ bool CLocalSettingManager::WriteFile(const char* path) const
     if (!path) {
         return false;
     }
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!folder.empty() && !engine2d::AppFolders::makePath(folder)) {
+        return false;
+    }
     std::string text = Document();
     std::vector<std::uint8_t> enciphered(XXTEAEncrypt(nullptr, nullptr, text.size(), nullptr));
     XXTEAEncrypt(reinterpret_cast<const std::uint8_t*>(text.data()), enciphered.data(), text.size(), nullptr);
@@ -172,6 +178,13 @@ void CLocalSettingManager::StopRefresh()
         m_refreshThread.join();
     }
     m_stopping = false;
+}
+
+void CLocalSettingManager::WaitForRefresh()
+{
+    if (m_refreshThread.joinable()) {
+        m_refreshThread.join();
+    }
 }
 
 bool CLocalSettingManager::Refresh()

@@ -60,6 +60,8 @@ public:
     bool StartRefresh();
     // Ends a refresh under way: its request is aborted and the thread joined.
     void StopRefresh();
+    // Waits for a refresh under way to end by itself.
+    void WaitForRefresh();
     // The refresh itself, on the calling thread: when UpdateGap has passed
     // since LastUpdate and the network is up, asks the statistics server's
     // "index.php?m=Initialize&a=set", applies the reply's document, sets
