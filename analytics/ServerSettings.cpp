@@ -1,6 +1,7 @@
 #include "analytics/ServerSettings.h"
 
 #include "engine2d/platform/AppSettings.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
 
 #include <cctype>
 #include <optional>
@@ -111,6 +112,18 @@ std::string serverAddress(Server server)
 {
     const ServerSetting& setting = kServers[static_cast<int>(server)];
     return engine2d::AppSettings::text(setting.name, setting.defaultAddress);
+}
+
+std::string storeId()
+{
+    return engine2d::isPad() ? engine2d::AppSettings::text("StoreIdPad", "1000000002")
+                             : engine2d::AppSettings::text("StoreIdPhone", "1000000001");
+}
+
+std::string storePageUrl()
+{
+    return engine2d::AppSettings::text("StoreWebHost", "https://store.velorin.example/") + "app/id" + storeId()
+        + "?mt=8";
 }
 
 std::string joinUrl(std::string_view base, std::string_view path)

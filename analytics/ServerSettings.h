@@ -21,7 +21,24 @@ enum class Server {
     WeiboApi, // "WeiboApiHost"
 };
 
+// Paths after a base address that more than one caller, or a caller and
+// its test fixture, share.
+namespace ServerPath {
+// On the game server.
+constexpr const char* kTokenReport = "stat/tocken.php";
+constexpr const char* kGameConfig = "zqvm/index.php?Zelt1config/getConfig/";
+// On the reward host.
+constexpr const char* kRewardApply = "torvik/udid_apply.php";
+constexpr const char* kRegistrationFailure = "torvik/device_tokenid.php";
+} // namespace ServerPath
+
 const char* serverSettingName(Server server);
+
+// The edition's id in the application store (settings "StoreIdPad" and
+// "StoreIdPhone": a tablet and a phone edition each have their own) and its
+// page there (under the setting "StoreWebHost").
+std::string storeId();
+std::string storePageUrl();
 std::string serverAddress(Server server);
 
 // base + "/" + path with exactly one "/" between them.

@@ -19,21 +19,19 @@
 #include <memory>
 #include <string>
 
-class GameSettingBase;
-
 class GameConfigRequest : public JSONLoaderDelegateCPP {
 public:
-    static constexpr const char* kPath = "zqvm/index.php?Zelt1config/getConfig/";
     static constexpr const char* kCacheFileName = "gameconfig.num";
 
     static GameConfigRequest& sharedRequest();
 
     // Asks the game server; cancels a request or download still under way.
     void request();
-    // The address asked: the game server's path, this version and edition.
+    // Drops a request or download under way: no reply of it is handled.
+    void cancel();
+    // The address asked: the game server's path, this version and edition,
+    // the values percent-encoded.
     static std::string configUrl();
-    // Escapes the nine characters the server cannot take in a query.
-    static std::string encodeURL(const std::string& url);
 
     void onLoaded(const char* json) override;
     void onFailed(const char* error) override;
@@ -54,6 +52,8 @@ private:
     GameConfigRequest() = default;
     ~GameConfigRequest() = default;
     void documentDownloaded(const std::string* document);
+    // Applies the cache, or the defaults, and takes the next reply.
+    void fallBack();
 
     std::string m_url;
     bool m_enabled = true;

@@ -1,13 +1,13 @@
 #include "online/OnlineServices.h"
 
-#include "analytics/CGameDataManager.h"
 #include "analytics/ServerSettings.h"
-#include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/InstallId.h"
-#include "engine2d/platform/Report.h"
+#include "engine2d/platform/NetworkStatus.h"
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/ports/ShellPort.h"
+#include "online/GameConfigRequest.h"
 #include "online/GameNoticeRequest.h"
+#include "online/ServerDocument.h"
 
 #include <algorithm>
 
@@ -29,31 +29,11 @@ std::unique_ptr<JSONLoaderCPP> OnlineServices::requestCatchOddsVersion(JSONLoade
 std::shared_ptr<engine2d::HttpTransfer> OnlineServices::downloadCatchOdds(
     const std::string& url, CatchOddsDownloaded done)
 {
-    if (!isOnServer(Server::Game, url)) {
-        engine2d::report(
-            "catch odds: refused to download from %s, which is not the game server", url.c_str());
-        return nullptr;
-    }
-    engine2d::HttpRequest request;
-    request.url = url;
-    return engine2d::HttpClient::start(std::move(request), [url, done](const engine2d::HttpResponse& response) {
-        // The transfer's own failure is reported where it happens.
-        if (!response.completed) {
-            done(nullptr);
-            return;
-        }
-        // The server enciphers the document as it enciphers the cache file.
-        std::string document;
-        CGameDataManager cipher;
-        if (response.status != 200 || response.body.empty()
-            || !cipher.Crypt(response.body.c_str(), document, CGameDataManager::kDecipher, nullptr)
-            || document.empty()) {
-            engine2d::report("catch odds: the download from %s failed; the current odds are kept", url.c_str());
-            done(nullptr);
-            return;
-        }
-        done(&document);
-    });
+    return downloadServerDocument("catch odds", url, std::move(done));
 }
 
 void OnlineServices::requestNotice() { GameNoticeRequest::sharedGameNoticeRequest().requestNotice(); }
+
+void OnlineServices::requestGameConfig() { ::requestGameConfig(); }
+
+bool OnlineServices::isNetworkAvailable() { return engine2d::NetworkStatus::isReachable(); }

@@ -1,6 +1,7 @@
 // The online services the game reaches through its online port, installed
 // at launch: the game server's catch-odds version query and the download of
-// the odds document, and the game server's notice.
+// the odds document, the game server's notice, the remote game
+// configuration and the network check.
 #pragma once
 
 #include "game/ports/OnlinePort.h"
@@ -11,4 +12,6 @@ public:
     std::shared_ptr<engine2d::HttpTransfer> downloadCatchOdds(
         const std::string& url, CatchOddsDownloaded done) override;
     void requestNotice() override;
+    void requestGameConfig() override;
+    bool isNetworkAvailable() override;
 };

@@ -132,6 +132,12 @@ void TestServer::handle(const std::string& path, Handler handler)
     m_handlers[path] = std::move(handler);
 }
 
+void TestServer::handleQuery(const std::string& path, const std::string& queryPrefix, Handler handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queryHandlers[path][queryPrefix] = std::move(handler);
+}
+
 void TestServer::hold(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -160,8 +166,16 @@ Reply TestServer::answer(const RecordedRequest& request)
             }
             return reply;
         }
+        auto byQuery = m_queryHandlers.find(request.path);
+        if (byQuery != m_queryHandlers.end()) {
+            for (const auto& [prefix, queryHandler] : byQuery->second) {
+                if (request.query.rfind(prefix, 0) == 0) {
+                    handler = queryHandler;
+                }
+            }
+        }
         auto found = m_handlers.find(request.path);
-        if (found != m_handlers.end()) {
+        if (!handler && found != m_handlers.end()) {
             handler = found->second;
         }
     }

@@ -65,6 +65,10 @@ public:
     void reply(const std::string& path, Reply reply);
     // Computes replies for a path from the request, e.g. to check a signature.
     void handle(const std::string& path, Handler handler);
+    // The same for the requests to a path whose query starts with the
+    // prefix, before the path's own handler: several endpoints share a path
+    // told apart by their queries.
+    void handleQuery(const std::string& path, const std::string& queryPrefix, Handler handler);
     // Replies to the path wait until release() or the end of the server.
     void hold(const std::string& path);
     void release(const std::string& path);
@@ -86,6 +90,7 @@ private:
     std::vector<RecordedRequest> m_requests;
     std::map<std::string, std::vector<Reply>> m_replies;
     std::map<std::string, Handler> m_handlers;
+    std::map<std::string, std::map<std::string, Handler>> m_queryHandlers;
     std::set<std::string> m_held;
 };
 
