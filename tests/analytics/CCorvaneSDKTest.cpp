@@ -4,7 +4,7 @@
 #include "analytics/CDictionaryDataGather.h"
 #include "analytics/CUserAnalytic.h"
 #include "engine2d/platform/InstallId.h"
-#include "tests/support/CorvaneHome.h"
+#include "tests/analytics/CorvaneHome.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,12 @@
 
 #include "analytics/CCorvaneSDK.h"
 #include "engine2d/platform/FileIO.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/CorvaneHome.h"
+#include "tests/analytics/CorvaneHome.h"
 #include "tests/support/ReportLog.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -31,7 +29,7 @@ protected:
     static void writeFile(const std::string& path, const std::string& text)
     {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        velorin_test::writeText(path, text);
     }
 };
 
@@ -53,7 +51,7 @@ TEST_F(TMCorvaneTest, APauseShorterThanTheGapContinuesTheSessionALongerOneEndsIt
         SCOPED_TRACE(gap.away);
         TMCorvane::purgeSharedSDK();
         std::filesystem::remove_all(folder());
-        CorvaneClock::fix(start);
+        setClock(start);
         TMCorvane* front = setUp();
         advance(100);
         front->sessionPause();
@@ -124,15 +122,26 @@ TEST_F(TMCorvaneTest, ASessionKilledInTheBackgroundIsReportedAtTheNextStart)
 
 TEST_F(TMCorvaneTest, ACrashIsReportedAtTheNextStartWithTheCutShortSession)
 {
-    // The crash happens in a child, as it would end this process.
-    velorin_test::passesInChild([this] {
-        TMCorvane* front = setUp();
-        front->applicationStart();
-        advance(30);
-        // Thrown where nothing catches it, as the test framework would.
-        std::thread([] { throw std::runtime_error("the reef collapsed"); }).join();
-        return true;
-    });
+    // The crash ends a process of its own, started afresh (this one runs
+    // the loopback server's thread, which a plain fork would not carry), so
+    // it runs this test again up to here; it is told this run's home.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("VELORIN_TEST_CRASH_HOME", home.path().c_str(), 0);
+    EXPECT_DEATH(
+        {
+            std::string crashHome = std::getenv("VELORIN_TEST_CRASH_HOME");
+            if (crashHome != home.path()) {
+                std::filesystem::remove_all(home.path());
+                setenv("VELORIN_HOME", crashHome.c_str(), 1);
+            }
+            TMCorvane* front = setUp();
+            front->applicationStart();
+            advance(30);
+            // Thrown where nothing catches it, as the test framework would.
+            std::thread([] { throw std::runtime_error("the reef collapsed"); }).join();
+        },
+        "the reef collapsed");
+    unsetenv("VELORIN_TEST_CRASH_HOME");
     std::vector<std::string> crashFiles;
     for (const auto& entry : std::filesystem::directory_iterator(folder() + "/crashcatchlog")) {
         if (entry.path().extension() == ".csh") {
