@@ -339,11 +339,11 @@ void TMCorvane::updateTempSessionTokenID()
 
 void TMCorvane::checkTempSessionLog()
 {
-    CDictionaryDataGather document;
-    bool found = readTempSession(document);
     if (m_crashLogPath.empty()) {
         return;
     }
+    CDictionaryDataGather document;
+    bool found = readTempSession(document);
     std::remove(tempSessionPath().c_str());
     if (!found) {
         return;
