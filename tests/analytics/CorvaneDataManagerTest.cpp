@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <map>
 #include <thread>
 
@@ -220,7 +220,8 @@ TEST_F(CorvaneDataManagerTest, AStoreThatCannotBeOpenedIsMovedAsideAndPlayGoesOn
         size_t aside = 0;
         for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents())) {
             std::string name = entry.path().filename().string();
-            aside += name.rfind("CorvaneUserLog.sqlite.", 0) == 0 && name.find("-journal") == std::string::npos;
+            aside
+                += name.rfind("CorvaneUserLog.sqlite.", 0) == 0 && name.find("-journal") == std::string::npos;
         }
         EXPECT_EQ(aside, 1u) << "the old store is kept beside the new one";
     }

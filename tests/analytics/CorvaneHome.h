@@ -76,8 +76,9 @@ protected:
             }
             for (const auto& [member, record] : *members) {
                 size_t underscore = member.find('_');
-                found.emplace_back(std::stol(name.substr(prefix.size())), std::stol(member.substr(0, underscore)),
-                    std::stol(member.substr(underscore + 1)), record);
+                found.emplace_back(std::stol(name.substr(prefix.size())),
+                    std::stol(member.substr(0, underscore)), std::stol(member.substr(underscore + 1)),
+                    record);
             }
         }
         std::sort(found.begin(), found.end());

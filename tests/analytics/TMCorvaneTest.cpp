@@ -46,8 +46,9 @@ struct GapCase {
 TEST_F(TMCorvaneTest, APauseShorterThanTheGapContinuesTheSessionALongerOneEndsIt)
 {
     // A session of 100 s, a pause, a return, 10 s more, a pause and the end.
-    for (const GapCase& gap : { GapCase { 59, { { "ST", 169 } } }, GapCase { 60, { { "SE", 100 }, { "ST", 10 } } },
-             GapCase { 61, { { "SE", 100 }, { "ST", 10 } } } }) {
+    for (const GapCase& gap :
+        { GapCase { 59, { { "ST", 169 } } }, GapCase { 60, { { "SE", 100 }, { "ST", 10 } } },
+            GapCase { 61, { { "SE", 100 }, { "ST", 10 } } } }) {
         SCOPED_TRACE(gap.away);
         TMCorvane::purgeSharedSDK();
         std::filesystem::remove_all(folder());
@@ -68,7 +69,8 @@ TEST_F(TMCorvaneTest, APauseShorterThanTheGapContinuesTheSessionALongerOneEndsIt
             EXPECT_EQ(found[i]["SD"].asInt(), gap.endings[i].duration);
         }
         EXPECT_EQ(found[0]["SS"].asString(), localText(start));
-        EXPECT_FALSE(std::filesystem::exists(tempSessionPath())) << "a finished session leaves no session file";
+        EXPECT_FALSE(std::filesystem::exists(tempSessionPath()))
+            << "a finished session leaves no session file";
     }
 }
 
@@ -160,8 +162,9 @@ TEST_F(TMCorvaneTest, ACrashIsReportedAtTheNextStartWithTheCutShortSession)
     }
     ASSERT_EQ(crashes.size(), 1u);
     std::string text = crashes[0]["CI"].asString();
-    EXPECT_EQ(text.rfind("Crash log at : " + localText(start + 30) + "\nname : std::runtime_error\n"
-                  "reason : the reef collapsed\nCallStack :\n",
+    EXPECT_EQ(text.rfind("Crash log at : " + localText(start + 30)
+                      + "\nname : std::runtime_error\n"
+                        "reason : the reef collapsed\nCallStack :\n",
                   0),
         0u)
         << text;
@@ -181,14 +184,15 @@ TEST_F(TMCorvaneTest, HostileSessionAndCrashFilesAreSkippedWithOneLine)
         std::string text;
     };
     std::string crashFolder = folder() + "/crashcatchlog/";
-    for (const Case& hostile : {
-             Case { "session: no JSON", tempSessionPath(), "<html>500</html>" },
-             Case { "session: start in the past of 1970", tempSessionPath(), R"({"SS": -4, "SD": 3})" },
-             Case { "session: negative duration", tempSessionPath(), R"({"SS": 1700000000, "SD": -300})" },
-             Case { "session: absurd start", tempSessionPath(), R"({"SS": 1e300, "SD": 1})" },
-             Case { "crash: not UTF-8", crashFolder + "1700000000.csh", std::string("\xff\xfe\x80 crash", 9) },
-             Case { "crash: too large", crashFolder + "1700000001.csh", std::string(300 * 1024, 'x') },
-         }) {
+    for (const Case& hostile :
+        {
+            Case { "session: no JSON", tempSessionPath(), "<html>500</html>" },
+            Case { "session: start in the past of 1970", tempSessionPath(), R"({"SS": -4, "SD": 3})" },
+            Case { "session: negative duration", tempSessionPath(), R"({"SS": 1700000000, "SD": -300})" },
+            Case { "session: absurd start", tempSessionPath(), R"({"SS": 1e300, "SD": 1})" },
+            Case { "crash: not UTF-8", crashFolder + "1700000000.csh", std::string("\xff\xfe\x80 crash", 9) },
+            Case { "crash: too large", crashFolder + "1700000001.csh", std::string(300 * 1024, 'x') },
+        }) {
         SCOPED_TRACE(hostile.name);
         TMCorvane::purgeSharedSDK();
         std::filesystem::remove_all(folder());
