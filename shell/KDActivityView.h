@@ -34,6 +34,9 @@ public:
     void setText(const std::string& text);
     engine2d::CCLabelTTF* getTitleLabel() const { return m_titleLable; }
 
+    // The layer's dimming, the spinner and the text fade together.
+    void setOpacity(GLubyte opacity) override;
+    void onEnter() override;
     void registerWithTouchDispatcher() override;
     // Every touch is the panel's; its start closes the panel.
     bool ccTouchBegan(engine2d::CCTouch* touch, void* event) override;
@@ -61,3 +64,5 @@ bool isPurchasing();
 // Switches the scene's touch input (the panel's own is not affected).
 void setUserInteractionEnabled(bool enabled);
 bool isUserInteractionEnabled();
+// Lets the panel go (the global purge); the next one is made afresh.
+void purgeProgressIndicator();

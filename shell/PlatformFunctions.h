@@ -12,8 +12,7 @@ std::string getBundleVersion();
 const char* getBundleVersionString();
 // The bundle's "CFBundleVersion" as an integer (0 when missing).
 int getBuildNumber();
-// Today's local date as yyyymmdd.
-int getTodayDateNumber();
+// Today's date as yyyymmdd is getTodayDateNumber of game/settings/TodayDate.h.
 // The full path of the bundle resource, or empty when the bundle has none.
 std::string getBundleResourcePath(const std::string& name);
 // The Documents folder, or empty when there is none.
@@ -32,14 +31,16 @@ bool isNetworkAvailable();
 // The same; the share screen asks it.
 bool checkNetworkAvailable();
 
-// The shell's operations, through the shell's port.
+// The redeem offer, through the shell's port.
 void requestRedeem();
-// The application's global purge.
+// The application's global purge (with its "everything" flag set), which
+// the application object installs; without one only the texts are let go.
+using PurgeHandler = void (*)(bool everything);
+void installPurgeHandler(PurgeHandler handler);
 void purgeAll();
 // Plays the effect once, not looping.
 void playSoundEffect(const char* file);
-// Writes a text setting of the settings store.
-void setStringSetting(const char* key, const std::string& value);
+// Text settings are written with setStringSetting of game/settings/SettingsAPI.h.
 
 // Moments where another platform would act; each returns its argument (or
 // the value given) and does nothing else.

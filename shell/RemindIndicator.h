@@ -7,12 +7,14 @@
 #include <string>
 
 #include "engine2d/base_nodes/CCNode.h"
+#include "engine2d/base_nodes/CCProtocols.h"
 
 namespace engine2d {
 class CCLabelTTF;
+class CCSprite;
 }
 
-class RemindIndicator : public engine2d::CCNode {
+class RemindIndicator : public engine2d::CCNode, public engine2d::CCRGBAProtocol {
 public:
     // Above the scene's layers and the alerts.
     static constexpr int kZOrder = 10100;
@@ -46,6 +48,19 @@ public:
     void setLiveDuration(double seconds) { m_liveDuration = seconds; }
     engine2d::CCLabelTTF* getIndicatorLabel() const { return m_indicatorLabel; }
 
+    // The opacity is the whole toast's: the panel (itself 0.6 black) and
+    // the text fade together.
+    void setColor(const engine2d::ccColor3B& color) override { m_color = color; }
+    const engine2d::ccColor3B& getColor() override { return m_color; }
+    GLubyte getOpacity() override { return m_opacity; }
+    void setOpacity(GLubyte opacity) override;
+    void setIsOpacityModifyRGB(bool /*value*/) override { }
+    bool getIsOpacityModifyRGB() override { return false; }
+
+    // Taken off the scene by anything but its own fade-out (a scene
+    // change), the toast counts as gone.
+    void onExit() override;
+
 private:
     RemindIndicator() = default;
     bool initWithSize(float width, float height);
@@ -54,7 +69,11 @@ private:
     double m_fadeInTime = 0.25;
     double m_fadeOutTime = 0.25;
     double m_liveDuration = static_cast<double>(0.7f);
+    engine2d::CCSprite* m_panel = nullptr;            // a child
     engine2d::CCLabelTTF* m_indicatorLabel = nullptr; // a child
+    engine2d::CCLabelTTF* m_shadowLabel = nullptr;    // a child
+    engine2d::ccColor3B m_color = { 255, 255, 255 };
+    GLubyte m_opacity = 255;
     bool m_alreadyOnScreen = false;
     bool m_liveTimerRunning = false;
 };

@@ -1,7 +1,8 @@
 // Usage events: a name, with or without text parameters, handed to the
 // installed recorder. The default recorder appends a line per event to
 // Caches/UsageEvents.log, which never grows past kMaxFileBytes: when the
-// next line would pass it, the older half of the file is dropped.
+// next line would pass it, the older half of the file is dropped. A line is
+// cut at kMaxLineBytes.
 //
 // The player-state parameters that several events carry
 // ("playerLevel", "playerCurMoney", "hightestPlayerMoney", "playerGemNum")
@@ -23,6 +24,7 @@ public:
 namespace UsageEvents {
 constexpr const char* kFileName = "UsageEvents.log";
 constexpr std::size_t kMaxFileBytes = 256 * 1024;
+constexpr std::size_t kMaxLineBytes = 4096;
 
 // Null puts the file recorder back. The caller keeps ownership.
 void installRecorder(UsageEventRecorder* recorder);

@@ -17,23 +17,23 @@ using namespace engine2d;
 
 namespace {
 
-constexpr const char* kFont = "Arial Rounded MT Bold";
-constexpr ccColor4B kDim = { 0, 0, 0, 120 };
-constexpr ccColor4B kPanelFill = { 250, 246, 235, 255 };
-constexpr ccColor4B kPanelOutline = { 52, 84, 132, 255 };
-constexpr ccColor3B kTitleColour = { 28, 48, 86 };
-constexpr ccColor3B kMessageColour = { 58, 62, 74 };
-constexpr ccColor4B kButtonFill = { 64, 136, 214, 255 };
-constexpr ccColor4B kButtonOutline = { 32, 82, 148, 255 };
-constexpr ccColor4B kCancelFill = { 138, 150, 168, 255 };
-constexpr ccColor4B kCancelOutline = { 88, 98, 116, 255 };
-constexpr ccColor3B kPressed = { 170, 170, 170 };
-constexpr ccColor3B kUnpressed = { 255, 255, 255 };
-constexpr ccColor4B kFieldFill = { 255, 255, 255, 255 };
-constexpr ccColor4B kFieldOutline = { 150, 156, 170, 255 };
-constexpr ccColor3B kFieldText = { 30, 30, 36 };
+constexpr const char* kAlertFont = "Arial Rounded MT Bold";
+constexpr ccColor4B kAlertDim = { 0, 0, 0, 120 };
+constexpr ccColor4B kAlertPanelFill = { 250, 246, 235, 255 };
+constexpr ccColor4B kAlertPanelOutline = { 52, 84, 132, 255 };
+constexpr ccColor3B kAlertTitleColour = { 28, 48, 86 };
+constexpr ccColor3B kAlertMessageColour = { 58, 62, 74 };
+constexpr ccColor4B kAlertButtonFill = { 64, 136, 214, 255 };
+constexpr ccColor4B kAlertButtonOutline = { 32, 82, 148, 255 };
+constexpr ccColor4B kAlertCancelFill = { 138, 150, 168, 255 };
+constexpr ccColor4B kAlertCancelOutline = { 88, 98, 116, 255 };
+constexpr ccColor3B kAlertPressed = { 170, 170, 170 };
+constexpr ccColor3B kAlertUnpressed = { 255, 255, 255 };
+constexpr ccColor4B kAlertFieldFill = { 255, 255, 255, 255 };
+constexpr ccColor4B kAlertFieldOutline = { 150, 156, 170, 255 };
+constexpr ccColor3B kAlertFieldText = { 30, 30, 36 };
 
-struct Metrics {
+struct AlertMetrics {
     float width;
     float padding;
     float gap;
@@ -44,7 +44,7 @@ struct Metrics {
     float radius;
 };
 
-Metrics metrics()
+AlertMetrics alertMetrics()
 {
     const CCSize screen = CCDirector::sharedDirector()->getWinSize();
     if (isPad()) {
@@ -53,9 +53,9 @@ Metrics metrics()
     return { std::min(screen.width - 24.0f, 290.0f), 14, 8, 17, 14, 36, 15, 14 };
 }
 
-CCLabelTTF* wrappedLabel(const std::string& text, float width, float size, const ccColor3B& colour)
+CCLabelTTF* alertLabel(const std::string& text, float width, float size, const ccColor3B& colour)
 {
-    CCLabelTTF* label = CCLabelTTF::labelWithString(text.c_str(), CCSize(width, 0), kCCTextAlignmentCenter, kFont, size);
+    CCLabelTTF* label = CCLabelTTF::labelWithString(text.c_str(), CCSize(width, 0), kCCTextAlignmentCenter, kAlertFont, size);
     if (label) {
         label->setColor(colour);
     }
@@ -97,37 +97,44 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
     const std::vector<std::string>& buttonTitles, const std::vector<CCRect>& fieldFrames, CCObject* target,
     ButtonHandler handler)
 {
-    if (!initWithColor(kDim)) {
+    if (!initWithColor(kAlertDim)) {
         return false;
     }
     m_target = target;
     m_handler = handler;
-    const Metrics m = metrics();
+    AlertMetrics m = alertMetrics();
     const float inner = m.width - 2 * m.padding;
 
-    CCLabelTTF* titleLabel = title.empty() ? nullptr : wrappedLabel(title, inner, m.titleSize, kTitleColour);
-    CCLabelTTF* messageLabel = message.empty() ? nullptr : wrappedLabel(message, inner, m.messageSize, kMessageColour);
+    CCLabelTTF* titleLabel = title.empty() ? nullptr : alertLabel(title, inner, m.titleSize, kAlertTitleColour);
+    CCLabelTTF* messageLabel = message.empty() ? nullptr : alertLabel(message, inner, m.messageSize, kAlertMessageColour);
     const bool stacked = buttonTitles.size() > 2;
     const int rows = buttonTitles.empty() ? 0 : (stacked ? static_cast<int>(buttonTitles.size()) : 1);
 
     // Heights from the top down: title, message, fields, buttons.
-    float height = m.padding;
+    float content = m.padding;
     if (titleLabel) {
-        height += titleLabel->getContentSize().height + m.gap;
+        content += titleLabel->getContentSize().height + m.gap;
     }
     if (messageLabel) {
-        height += messageLabel->getContentSize().height + m.gap;
+        content += messageLabel->getContentSize().height + m.gap;
     }
     for (const CCRect& frame : fieldFrames) {
-        height += std::max(frame.size.height, 1.0f) + m.gap;
+        content += std::max(frame.size.height, 1.0f) + m.gap;
     }
-    height += rows * (m.buttonHeight + m.gap) - (rows ? m.gap : 0) + m.padding;
+    const CCSize screen = CCDirector::sharedDirector()->getWinSize();
+    auto panelHeight = [&]() { return content + rows * (m.buttonHeight + m.gap) - (rows ? m.gap : 0) + m.padding; };
+    // A tall stack of buttons gets slimmer buttons rather than leave the
+    // screen.
+    const float room = screen.height - 2 * m.gap;
+    if (rows > 0 && panelHeight() > room) {
+        m.buttonHeight = std::max(m.buttonHeight * 0.6f, m.buttonHeight - (panelHeight() - room) / rows);
+    }
+    const float height = panelHeight();
 
-    m_panel = RoundedPanel::create(m.width, height, m.radius, kPanelFill, kPanelOutline, 3.0f);
+    m_panel = RoundedPanel::create(m.width, height, m.radius, kAlertPanelFill, kAlertPanelOutline, 3.0f);
     if (!m_panel) {
         return false;
     }
-    const CCSize screen = CCDirector::sharedDirector()->getWinSize();
     m_panel->setPosition(CCPoint(screen.width / 2, screen.height / 2));
     addChild(m_panel);
 
@@ -146,13 +153,13 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
         const float h = std::max(frame.size.height, 1.0f);
         Field field;
         field.frame = CCRect((m.width - w) / 2, top - h, w, h);
-        if (CCSprite* box = RoundedPanel::create(w, h, std::min(6.0f, h / 2), kFieldFill, kFieldOutline, 1.5f)) {
+        if (CCSprite* box = RoundedPanel::create(w, h, std::min(6.0f, h / 2), kAlertFieldFill, kAlertFieldOutline, 1.5f)) {
             box->setPosition(CCPoint(m.width / 2, top - h / 2));
             m_panel->addChild(box);
         }
-        field.label = CCLabelTTF::labelWithString("", kFont, std::min(m.messageSize + 2, h * 0.7f));
+        field.label = CCLabelTTF::labelWithString("", kAlertFont, std::min(m.messageSize + 2, h * 0.7f));
         if (field.label) {
-            field.label->setColor(kFieldText);
+            field.label->setColor(kAlertFieldText);
             field.label->setPosition(CCPoint(m.width / 2, top - h / 2));
             m_panel->addChild(field.label);
         }
@@ -177,13 +184,13 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
         Button button;
         button.frame = CCRect(x, y, columnWidth, m.buttonHeight);
         button.face = RoundedPanel::create(columnWidth, m.buttonHeight, m.buttonHeight / 2,
-            cancel && buttonTitles.size() > 1 ? kCancelFill : kButtonFill,
-            cancel && buttonTitles.size() > 1 ? kCancelOutline : kButtonOutline, 2.0f);
+            cancel && buttonTitles.size() > 1 ? kAlertCancelFill : kAlertButtonFill,
+            cancel && buttonTitles.size() > 1 ? kAlertCancelOutline : kAlertButtonOutline, 2.0f);
         if (button.face) {
             button.face->setPosition(CCPoint(x + columnWidth / 2, y + m.buttonHeight / 2));
             m_panel->addChild(button.face);
             if (CCLabelTTF* caption
-                = CCLabelTTF::labelWithString(buttonTitles[i].c_str(), kFont, m.buttonTextSize)) {
+                = CCLabelTTF::labelWithString(buttonTitles[i].c_str(), kAlertFont, m.buttonTextSize)) {
                 caption->setPosition(CCPoint(columnWidth / 2, m.buttonHeight / 2));
                 button.face->addChild(caption);
             }
@@ -226,7 +233,7 @@ bool AlertViewLayer::ccTouchBegan(CCTouch* touch, void* /*event*/)
     const CCPoint point = m_panel->convertTouchToNodeSpace(touch);
     m_pressedButton = buttonAt(point);
     if (m_pressedButton >= 0 && m_buttons[m_pressedButton].face) {
-        m_buttons[m_pressedButton].face->setColor(kPressed);
+        m_buttons[m_pressedButton].face->setColor(kAlertPressed);
     }
     const int field = fieldAt(point);
     if (field >= 0) {
@@ -244,7 +251,7 @@ void AlertViewLayer::ccTouchEnded(CCTouch* touch, void* /*event*/)
         return;
     }
     if (m_buttons[pressed].face) {
-        m_buttons[pressed].face->setColor(kUnpressed);
+        m_buttons[pressed].face->setColor(kAlertUnpressed);
     }
     if (buttonAt(m_panel->convertTouchToNodeSpace(touch)) != pressed) {
         return;
