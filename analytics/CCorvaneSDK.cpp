@@ -16,7 +16,8 @@ CCorvaneSDK::CCorvaneSDK()
 
 CCorvaneSDK::~CCorvaneSDK() { Release(); }
 
-bool CCorvaneSDK::Init(const char* appId, const char* appVersion, const char* deviceToken, const char* logPath)
+bool CCorvaneSDK::Init(
+    const char* appId, const char* appVersion, const char* deviceToken, const char* logPath)
 {
     Release();
     m_appId = appId ? appId : "";
@@ -149,4 +150,7 @@ void CCorvaneSDK::SetDeviceToken(const std::string& token)
     m_deviceToken = token;
 }
 
-std::string CCorvaneSDK::FolderPath() const { return m_fileManager ? m_fileManager->FolderPath() : std::string(); }
+std::string CCorvaneSDK::FolderPath() const
+{
+    return m_fileManager ? m_fileManager->FolderPath() : std::string();
+}

@@ -19,7 +19,8 @@ public:
     void LogEvent(const char* name, const CDictionaryDataGather& parameters);
 
     // The record text LogEvent hands on.
-    static std::string EventRecord(const std::string& sessionId, const char* name, const CDictionaryDataGather& parameters);
+    static std::string EventRecord(
+        const std::string& sessionId, const char* name, const CDictionaryDataGather& parameters);
 
 private:
     std::string m_sessionId;

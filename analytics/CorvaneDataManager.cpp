@@ -28,19 +28,23 @@ constexpr const char* kFirstRunKey = "kAppFirstRun";
 constexpr const char* kDeviceTokenKey = "kDeviceToken";
 constexpr long kDaySeconds = 86400;
 
-const char* kDailyColumns = "id, add_time, level, title, experience, coins, consumed_coins, earn_coins, data_post";
-const char* kSessionColumns = "id, start_time, end_time, normal_time, season_time, normal_consumed, season_consumed, "
-                              "normal_earn_coins, season_earn_coins, data_post";
+const char* kDailyColumns
+    = "id, add_time, level, title, experience, coins, consumed_coins, earn_coins, data_post";
+const char* kSessionColumns
+    = "id, start_time, end_time, normal_time, season_time, normal_consumed, season_consumed, "
+      "normal_earn_coins, season_earn_coins, data_post";
 
 bool prepareTables(RecordStore& store)
 {
-    if (!store.execute("CREATE TABLE IF NOT EXISTS DailyStatus (id INTEGER PRIMARY KEY, add_time INTEGER, "
-                       "level INTEGER, title TEXT, experience INTEGER, coins INTEGER, consumed_coins INTEGER, "
-                       "earn_coins INTEGER, data_post INTEGER)")
-        || !store.execute("CREATE TABLE IF NOT EXISTS SessionInfo (id INTEGER PRIMARY KEY, start_time INTEGER, "
-                          "end_time INTEGER, normal_time INTEGER, season_time INTEGER, normal_consumed INTEGER, "
-                          "season_consumed INTEGER, normal_earn_coins INTEGER, season_earn_coins INTEGER, "
-                          "data_post INTEGER)")) {
+    if (!store.execute(
+            "CREATE TABLE IF NOT EXISTS DailyStatus (id INTEGER PRIMARY KEY, add_time INTEGER, "
+            "level INTEGER, title TEXT, experience INTEGER, coins INTEGER, consumed_coins INTEGER, "
+            "earn_coins INTEGER, data_post INTEGER)")
+        || !store.execute(
+            "CREATE TABLE IF NOT EXISTS SessionInfo (id INTEGER PRIMARY KEY, start_time INTEGER, "
+            "end_time INTEGER, normal_time INTEGER, season_time INTEGER, normal_consumed INTEGER, "
+            "season_consumed INTEGER, normal_earn_coins INTEGER, season_earn_coins INTEGER, "
+            "data_post INTEGER)")) {
         return false;
     }
     // Tables of the same name kept by something else are no store of ours.
@@ -110,7 +114,8 @@ void CorvaneDataManager::purgeSharedManager()
     g_recorder = nullptr;
 }
 
-void CorvaneDataManager::setGameFacts(const std::string& appVersion, std::function<AnalyticsPlayerFacts()> player)
+void CorvaneDataManager::setGameFacts(
+    const std::string& appVersion, std::function<AnalyticsPlayerFacts()> player)
 {
     g_appVersion = appVersion;
     g_playerFacts = std::move(player);
@@ -197,8 +202,8 @@ void CorvaneDataManager::saveDailyData()
         m_currentDailyStatus = 0;
         return;
     }
-    RecordStore::Statement find
-        = store->prepare("SELECT id, add_time FROM DailyStatus WHERE add_time >= :from AND add_time < :to LIMIT 1");
+    RecordStore::Statement find = store->prepare(
+        "SELECT id, add_time FROM DailyStatus WHERE add_time >= :from AND add_time < :to LIMIT 1");
     find.bind("from", static_cast<int64_t>(today)).bind("to", static_cast<int64_t>(startOfNextDay(today)));
     if (find.step()) {
         m_currentDailyStatus = find.integerAt("id");
@@ -210,9 +215,10 @@ void CorvaneDataManager::saveDailyData()
         return;
     }
     AnalyticsPlayerFacts player = g_playerFacts ? g_playerFacts() : AnalyticsPlayerFacts();
-    RecordStore::Statement insert = store->prepare(
-        "INSERT INTO DailyStatus (add_time, level, title, experience, coins, consumed_coins, earn_coins, data_post) "
-        "VALUES (:add_time, :level, :title, :experience, :coins, 0, 0, 0)");
+    RecordStore::Statement insert
+        = store->prepare("INSERT INTO DailyStatus (add_time, level, title, experience, coins, "
+                         "consumed_coins, earn_coins, data_post) "
+                         "VALUES (:add_time, :level, :title, :experience, :coins, 0, 0, 0)");
     insert.bind("add_time", static_cast<int64_t>(now))
         .bind("level", static_cast<int64_t>(player.level))
         .bind("title", decimal(player.titleIndex + kTitleCodeBase))
@@ -235,9 +241,11 @@ void CorvaneDataManager::sendData()
     std::vector<int64_t> sent;
     {
         RecordStore::Statement rows = store->prepare((std::string("SELECT ") + kDailyColumns
-            + " FROM DailyStatus WHERE (add_time < :from OR add_time >= :to) AND data_post = 0 ORDER BY add_time")
+            + " FROM DailyStatus WHERE (add_time < :from OR add_time >= :to) AND data_post = 0 ORDER BY "
+              "add_time")
                                                          .c_str());
-        rows.bind("from", static_cast<int64_t>(today)).bind("to", static_cast<int64_t>(startOfNextDay(today)));
+        rows.bind("from", static_cast<int64_t>(today))
+            .bind("to", static_cast<int64_t>(startOfNextDay(today)));
         while (rows.step()) {
             sendDataByDailyStatus(rows);
             sent.push_back(rows.integerAt("id"));
@@ -272,9 +280,9 @@ void CorvaneDataManager::sendSessionData()
     }
     std::vector<int64_t> sent;
     {
-        RecordStore::Statement rows = store->prepare(
-            (std::string("SELECT ") + kSessionColumns + " FROM SessionInfo WHERE data_post = 0 ORDER BY start_time")
-                .c_str());
+        RecordStore::Statement rows = store->prepare((std::string("SELECT ") + kSessionColumns
+            + " FROM SessionInfo WHERE data_post = 0 ORDER BY start_time")
+                                                         .c_str());
         while (rows.step()) {
             logEvent("21",
                 { { "102", timeText(rows, "start_time") }, { "118", timeText(rows, "end_time") },
@@ -303,9 +311,11 @@ void CorvaneDataManager::addSessionData()
         return;
     }
     RecordStore::Statement insert = store->prepare(
-        "INSERT INTO SessionInfo (start_time, end_time, normal_time, season_time, normal_consumed, season_consumed, "
+        "INSERT INTO SessionInfo (start_time, end_time, normal_time, season_time, normal_consumed, "
+        "season_consumed, "
         "normal_earn_coins, season_earn_coins, data_post) VALUES (:start, :end, 0, 0, 0, 0, 0, 0, 0)");
-    insert.bind("start", static_cast<int64_t>(m_sessionStartTime)).bind("end", static_cast<int64_t>(m_sessionEndTime));
+    insert.bind("start", static_cast<int64_t>(m_sessionStartTime))
+        .bind("end", static_cast<int64_t>(m_sessionEndTime));
     if (insert.run()) {
         m_currentSessionInfo = lastInsertId(m_store);
     }
@@ -422,7 +432,10 @@ void initAnalytics() { CorvaneDataManager::sharedManager()->initCorvane(); }
 
 void sendAnalyticsData() { CorvaneDataManager::sharedManager()->sendData(); }
 
-void restartAnalyticsSessionIfNeeded() { CorvaneDataManager::sharedManager()->restartCorvaneSessionIfNeeded(); }
+void restartAnalyticsSessionIfNeeded()
+{
+    CorvaneDataManager::sharedManager()->restartCorvaneSessionIfNeeded();
+}
 
 void analyticsDidEnterBackground() { CorvaneDataManager::sharedManager()->applicationDidEnterBackground(); }
 

@@ -114,7 +114,11 @@ bool isValidUtf8(const std::string& text)
     size_t i = 0;
     while (i < text.size()) {
         unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        size_t length = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6    ? 2
+            : (lead >> 4) == 0xE    ? 3
+            : (lead >> 3) == 0x1E   ? 4
+                                    : 0;
         if (length == 0 || i + length > text.size()) {
             return false;
         }
@@ -157,7 +161,8 @@ void TMCorvane::purgeSharedSDK()
     g_front = nullptr;
 }
 
-bool TMCorvane::setupCorvaneSDK(const char* appId, const char* appVersion, const char* deviceToken, const char* logPath)
+bool TMCorvane::setupCorvaneSDK(
+    const char* appId, const char* appVersion, const char* deviceToken, const char* logPath)
 {
     releaseSDK();
     m_corvaneSDK = std::make_unique<CCorvaneSDK>();
@@ -262,7 +267,8 @@ void TMCorvane::sessionPause()
 
 void TMCorvane::sessionFinished(const char* reason)
 {
-    long duration = m_sessionStartTime > 0 && m_sessionEndTime > 0 ? m_sessionEndTime - m_sessionStartTime : 0;
+    long duration
+        = m_sessionStartTime > 0 && m_sessionEndTime > 0 ? m_sessionEndTime - m_sessionStartTime : 0;
     if (duration > 0) {
         CDictionaryDataGather session;
         session.SetString("SS", localText(m_sessionStartTime).c_str());
@@ -298,8 +304,9 @@ void TMCorvane::saveTempSessionInfo()
     }
     CDictionaryDataGather document;
     document.SetDouble("SS", static_cast<double>(m_sessionStartTime));
-    document.SetDouble(
-        "SD", m_isSessionPause && m_sessionEndTime > 0 ? static_cast<double>(m_sessionEndTime - m_sessionStartTime) : 0.0);
+    document.SetDouble("SD",
+        m_isSessionPause && m_sessionEndTime > 0 ? static_cast<double>(m_sessionEndTime - m_sessionStartTime)
+                                                 : 0.0);
     document.SetInt("AS", static_cast<int>(m_applicationStartTime));
     std::string token = m_corvaneSDK ? m_corvaneSDK->DeviceToken() : std::string();
     if (!token.empty()) {
@@ -316,7 +323,8 @@ void TMCorvane::saveTempSessionInfo()
 bool TMCorvane::readTempSession(CDictionaryDataGather& document)
 {
     std::vector<unsigned char> bytes;
-    if (m_crashLogPath.empty() || !engine2d::FileIO::readWholeFile(tempSessionPath(), "rb", bytes) || bytes.empty()) {
+    if (m_crashLogPath.empty() || !engine2d::FileIO::readWholeFile(tempSessionPath(), "rb", bytes)
+        || bytes.empty()) {
         return false;
     }
     std::string text(bytes.begin(), bytes.end());
@@ -339,11 +347,11 @@ void TMCorvane::updateTempSessionTokenID()
 
 void TMCorvane::checkTempSessionLog()
 {
-    CDictionaryDataGather document;
-    bool found = readTempSession(document);
     if (m_crashLogPath.empty()) {
         return;
     }
+    CDictionaryDataGather document;
+    bool found = readTempSession(document);
     std::remove(tempSessionPath().c_str());
     if (!found) {
         return;

@@ -34,7 +34,8 @@ public:
     // and the cut-short session of the last run, and starts a session when
     // none has started. True when the core is ready; without one, sessions
     // are still followed but nothing is recorded.
-    bool setupCorvaneSDK(const char* appId, const char* appVersion, const char* deviceToken, const char* logPath);
+    bool setupCorvaneSDK(
+        const char* appId, const char* appVersion, const char* deviceToken, const char* logPath);
     // 0 or less gives 60.
     void setSessionGap(double seconds);
     double sessionGap() const { return m_sessionGap; }

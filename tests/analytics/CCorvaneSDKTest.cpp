@@ -4,12 +4,11 @@
 #include "analytics/CDictionaryDataGather.h"
 #include "analytics/CUserAnalytic.h"
 #include "engine2d/platform/InstallId.h"
-#include "tests/support/CorvaneHome.h"
+#include "tests/analytics/CorvaneHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-
 
 namespace {
 
@@ -43,7 +42,8 @@ TEST_F(CCorvaneSDKTest, DeviceFactsNameThisInstallAndNoHardwareIdentifier)
         const char* locale;
         const char* area;
     };
-    for (const Case& locale : { Case { "pt_BR.UTF-8", "BR" }, Case { "C", "" }, Case { "de_AT@euro", "AT" } }) {
+    for (const Case& locale :
+        { Case { "pt_BR.UTF-8", "BR" }, Case { "C", "" }, Case { "de_AT@euro", "AT" } }) {
         setenv("LC_ALL", locale.locale, 1);
         CDeviceInfo facts;
         facts.Gather();
@@ -51,7 +51,8 @@ TEST_F(CCorvaneSDKTest, DeviceFactsNameThisInstallAndNoHardwareIdentifier)
         EXPECT_EQ(facts.udid, engine2d::InstallId::get());
         bool macForm = facts.mac.size() == 17;
         for (size_t i = 0; macForm && i < facts.mac.size(); ++i) {
-            macForm = i % 3 == 2 ? facts.mac[i] == ':' : std::isxdigit(facts.mac[i]) && !std::islower(facts.mac[i]);
+            macForm = i % 3 == 2 ? facts.mac[i] == ':'
+                                 : std::isxdigit(facts.mac[i]) && !std::islower(facts.mac[i]);
         }
         EXPECT_TRUE(facts.mac.empty() || macForm) << facts.mac;
         EXPECT_EQ(facts.deviceType.rfind("Linux ", 0), 0u) << facts.deviceType;
@@ -83,9 +84,11 @@ TEST_F(CCorvaneSDKTest, EventRecordsHoldTheSessionAndTheParametersAsText)
         const CDictionaryDataGather* parameters;
         const char* parameterText;
     };
-    for (const Case& event : { Case { "20", &title, "{\n   \"109\" : \"753\"\n}\n" }, Case { "7", &none, "{}\n" } }) {
+    for (const Case& event :
+        { Case { "20", &title, "{\n   \"109\" : \"753\"\n}\n" }, Case { "7", &none, "{}\n" } }) {
         CDictionaryDataGather record;
-        record.ParseFromString(CUserAnalytic::EventRecord("1781090000", event.name, *event.parameters).c_str());
+        record.ParseFromString(
+            CUserAnalytic::EventRecord("1781090000", event.name, *event.parameters).c_str());
         EXPECT_EQ(record.GetSize(), 3) << event.name;
         EXPECT_STREQ(record.GetString("LT"), "NE");
         EXPECT_STREQ(record.GetString("SI"), "1781090000");

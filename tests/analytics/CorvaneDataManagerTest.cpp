@@ -3,15 +3,16 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/platform/RecordStore.h"
-#include "tests/support/CorvaneHome.h"
+#include "tests/analytics/CorvaneHome.h"
 #include "tests/support/ReportLog.h"
-#include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -52,12 +53,7 @@ protected:
                 if (member == "LT" || member == "SI") {
                     continue;
                 }
-                Json::Value parameters;
-                Json::CharReaderBuilder reader;
-                std::stringstream source(record[member].asString());
-                std::string problem;
-                EXPECT_TRUE(Json::parseFromStream(reader, source, &parameters, &problem)) << problem;
-                found.emplace_back(member, parameters);
+                found.emplace_back(member, parse(record[member].asString()));
             }
         }
         return found;
@@ -65,23 +61,18 @@ protected:
 
     static void tick() { engine2d::CCDirector::sharedDirector()->getScheduler()->update(1.0f); }
 
-    void SetUp() override
+    CorvaneDataManagerTest()
     {
-        CorvaneHome::SetUp();
         setAnalyticsGameFacts("1.2", [] { return AnalyticsPlayerFacts { 7, 3, 450, 1200 }; });
     }
 
-    void TearDown() override
-    {
-        CorvaneHome::TearDown();
-        setAnalyticsGameFacts("", nullptr);
-    }
+    ~CorvaneDataManagerTest() override { setAnalyticsGameFacts("", nullptr); }
 };
 
 TEST_F(CorvaneDataManagerTest, CoinsEarnedEitherSideOfMidnightLandInTwoDays)
 {
-    std::time_t lastSecond = localTime(2026, 6, 10, 23, 59, 59);
-    CorvaneClock::fix(lastSecond);
+    std::time_t lastSecond = velorin_test::localTime(2026, 6, 10, 23, 59, 59);
+    setClock(lastSecond);
     initAnalytics();
     addAnalyticsCoinsEarned(10);
     advance(2);
@@ -139,7 +130,7 @@ TEST_F(CorvaneDataManagerTest, ASessionRestartsAfterMoreThanSixtySecondsAndIsRep
         TMCorvane::purgeSharedSDK();
         std::filesystem::remove_all(engine2d::AppFolders::documents());
         std::filesystem::remove_all(folder());
-        CorvaneClock::fix(start);
+        setClock(start);
         initAnalytics();
         advance(50);
         tick();
@@ -177,16 +168,16 @@ TEST_F(CorvaneDataManagerTest, ASessionRestartsAfterMoreThanSixtySecondsAndIsRep
 TEST_F(CorvaneDataManagerTest, EventsCarryTheTimeAndTheGivenPairs)
 {
     initAnalytics();
-    std::string now = std::to_string(start);
+    std::string moment = std::to_string(start);
     logAnalyticsEvent("6", "1200", "OpenGameMoney", nullptr);
     logAnalyticsEvent("7", "a", "first", "unpaired", nullptr);
     logAnalyticsEvent("8", "12345", "102", nullptr);
     logAnalyticsEvent(std::string("USERLOG_BUY_GOOD_SUCCESS"), { { "GoodName", "net & bait=1" } });
     std::map<std::string, std::map<std::string, std::string>> expected = {
-        { "6", { { "102", now }, { "OpenGameMoney", "1200" } } },
-        { "7", { { "102", now }, { "first", "a" } } },
+        { "6", { { "102", moment }, { "OpenGameMoney", "1200" } } },
+        { "7", { { "102", moment }, { "first", "a" } } },
         { "8", { { "102", "12345" } } },
-        { "USERLOG_BUY_GOOD_SUCCESS", { { "102", now }, { "GoodName", "net & bait=1" } } },
+        { "USERLOG_BUY_GOOD_SUCCESS", { { "102", moment }, { "GoodName", "net & bait=1" } } },
     };
     std::map<std::string, std::map<std::string, std::string>> found;
     for (const auto& [name, parameters] : events()) {
@@ -229,7 +220,8 @@ TEST_F(CorvaneDataManagerTest, AStoreThatCannotBeOpenedIsMovedAsideAndPlayGoesOn
         size_t aside = 0;
         for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents())) {
             std::string name = entry.path().filename().string();
-            aside += name.rfind("CorvaneUserLog.sqlite.", 0) == 0 && name.find("-journal") == std::string::npos;
+            aside
+                += name.rfind("CorvaneUserLog.sqlite.", 0) == 0 && name.find("-journal") == std::string::npos;
         }
         EXPECT_EQ(aside, 1u) << "the old store is kept beside the new one";
     }
@@ -239,39 +231,44 @@ TEST_F(CorvaneDataManagerTest, TheFirstNoticeGoesOncePerInstall)
 {
     struct Case {
         const char* name;
-        std::vector<int> statuses; // the server's answer to each notice
+        int firstAnswer; // the server's status for the first notice; later ones are answered
+        bool heldAtFirstExit; // the first run ends while its notice waits on the server
         size_t notices; // after three starts
     };
+    setenv("VELORIN_SETTING_NetworkStatus", "wifi", 1);
     for (const Case& run : {
-             Case { "answered", { 200 }, 1 },
-             Case { "refused once, then answered", { 500, 200 }, 2 },
+             Case { "answered", 200, false, 1 },
+             Case { "refused once, then answered", 500, false, 2 },
+             Case { "held at the first exit, then answered", 200, true, 2 },
          }) {
         SCOPED_TRACE(run.name);
-        velorin_test::TestServer server;
-        size_t asked = 0;
-        server.handle("/index.php", [&](const velorin_test::RecordedRequest& request) {
-            velorin_test::Reply reply;
-            if (request.queryValue("a") == "gather") {
-                reply.status = run.statuses[std::min(asked++, run.statuses.size() - 1)];
-            }
-            reply.body = reply.status == 200 ? R"({"status":"ok"})" : "<html>500</html>";
-            return reply;
-        });
-        setenv("VELORIN_SETTING_StatisticsServer", server.url().c_str(), 1);
-        setenv("VELORIN_SETTING_NetworkStatus", "wifi", 1);
-        for (int launch = 0; launch < 3; ++launch) {
-            initAnalytics();
-            TMCorvane::sharedSDK()->corvaneSDK()->WaitForFirstNotice();
-            analyticsWillTerminate();
-            engine2d::UserDefaults::resetStandardUserDefaults();
-        }
-        size_t gathers = 0;
-        for (const auto& request : server.requestsTo("/index.php")) {
-            gathers += request.queryValue("a") == "gather";
-        }
-        EXPECT_EQ(gathers, run.notices);
         std::filesystem::remove_all(home.path());
         std::filesystem::create_directories(home.path());
+        size_t before = statistics.gathers().size();
+        velorin_test::ReportLog quiet; // the refused notice and the empty settings replies
+        for (int launch = 0; launch < 3; ++launch) {
+            velorin_test::Reply reply;
+            reply.status = launch == 0 ? run.firstAnswer : 200;
+            reply.body = reply.status == 200 ? R"({"status":"ok"})" : "<html>500</html>";
+            statistics.answer("gather", reply);
+            bool held = launch == 0 && run.heldAtFirstExit;
+            if (held) {
+                server.hold(velorin_test::StatisticsEndpoints::kPath);
+            }
+            initAnalytics();
+            if (held) {
+                // Leaving aborts the notice under way; it stays owed.
+                while (statistics.gathers().size() == before) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            } else {
+                TMCorvane::sharedSDK()->corvaneSDK()->WaitForFirstNotice();
+            }
+            analyticsWillTerminate();
+            server.release(velorin_test::StatisticsEndpoints::kPath);
+            engine2d::UserDefaults::resetStandardUserDefaults();
+        }
+        EXPECT_EQ(statistics.gathers().size() - before, run.notices);
     }
 }
 

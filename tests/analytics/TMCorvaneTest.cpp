@@ -2,15 +2,14 @@
 
 #include "analytics/CCorvaneSDK.h"
 #include "engine2d/platform/FileIO.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/CorvaneHome.h"
+#include "tests/analytics/CorvaneHome.h"
 #include "tests/support/ReportLog.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -30,7 +29,7 @@ protected:
     static void writeFile(const std::string& path, const std::string& text)
     {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        velorin_test::writeText(path, text);
     }
 };
 
@@ -47,12 +46,13 @@ struct GapCase {
 TEST_F(TMCorvaneTest, APauseShorterThanTheGapContinuesTheSessionALongerOneEndsIt)
 {
     // A session of 100 s, a pause, a return, 10 s more, a pause and the end.
-    for (const GapCase& gap : { GapCase { 59, { { "ST", 169 } } }, GapCase { 60, { { "SE", 100 }, { "ST", 10 } } },
-             GapCase { 61, { { "SE", 100 }, { "ST", 10 } } } }) {
+    for (const GapCase& gap :
+        { GapCase { 59, { { "ST", 169 } } }, GapCase { 60, { { "SE", 100 }, { "ST", 10 } } },
+            GapCase { 61, { { "SE", 100 }, { "ST", 10 } } } }) {
         SCOPED_TRACE(gap.away);
         TMCorvane::purgeSharedSDK();
         std::filesystem::remove_all(folder());
-        CorvaneClock::fix(start);
+        setClock(start);
         TMCorvane* front = setUp();
         advance(100);
         front->sessionPause();
@@ -69,7 +69,8 @@ TEST_F(TMCorvaneTest, APauseShorterThanTheGapContinuesTheSessionALongerOneEndsIt
             EXPECT_EQ(found[i]["SD"].asInt(), gap.endings[i].duration);
         }
         EXPECT_EQ(found[0]["SS"].asString(), localText(start));
-        EXPECT_FALSE(std::filesystem::exists(tempSessionPath())) << "a finished session leaves no session file";
+        EXPECT_FALSE(std::filesystem::exists(tempSessionPath()))
+            << "a finished session leaves no session file";
     }
 }
 
@@ -123,14 +124,26 @@ TEST_F(TMCorvaneTest, ASessionKilledInTheBackgroundIsReportedAtTheNextStart)
 
 TEST_F(TMCorvaneTest, ACrashIsReportedAtTheNextStartWithTheCutShortSession)
 {
-    // The crash happens in a child, as it would end this process.
-    velorin_test::passesInChild([this] {
-        TMCorvane* front = setUp();
-        front->applicationStart();
-        advance(30);
-        throw std::runtime_error("the reef collapsed");
-        return true;
-    });
+    // The crash ends a process of its own, started afresh (this one runs
+    // the loopback server's thread, which a plain fork would not carry), so
+    // it runs this test again up to here; it is told this run's home.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("VELORIN_TEST_CRASH_HOME", home.path().c_str(), 0);
+    EXPECT_DEATH(
+        {
+            std::string crashHome = std::getenv("VELORIN_TEST_CRASH_HOME");
+            if (crashHome != home.path()) {
+                std::filesystem::remove_all(home.path());
+                setenv("VELORIN_HOME", crashHome.c_str(), 1);
+            }
+            TMCorvane* front = setUp();
+            front->applicationStart();
+            advance(30);
+            // Thrown where nothing catches it, as the test framework would.
+            std::thread([] { throw std::runtime_error("the reef collapsed"); }).join();
+        },
+        "the reef collapsed");
+    unsetenv("VELORIN_TEST_CRASH_HOME");
     std::vector<std::string> crashFiles;
     for (const auto& entry : std::filesystem::directory_iterator(folder() + "/crashcatchlog")) {
         if (entry.path().extension() == ".csh") {
@@ -149,8 +162,9 @@ TEST_F(TMCorvaneTest, ACrashIsReportedAtTheNextStartWithTheCutShortSession)
     }
     ASSERT_EQ(crashes.size(), 1u);
     std::string text = crashes[0]["CI"].asString();
-    EXPECT_EQ(text.rfind("Crash log at : " + localText(start + 30) + "\nname : std::runtime_error\n"
-                  "reason : the reef collapsed\nCallStack :\n",
+    EXPECT_EQ(text.rfind("Crash log at : " + localText(start + 30)
+                      + "\nname : std::runtime_error\n"
+                        "reason : the reef collapsed\nCallStack :\n",
                   0),
         0u)
         << text;
@@ -170,14 +184,15 @@ TEST_F(TMCorvaneTest, HostileSessionAndCrashFilesAreSkippedWithOneLine)
         std::string text;
     };
     std::string crashFolder = folder() + "/crashcatchlog/";
-    for (const Case& hostile : {
-             Case { "session: no JSON", tempSessionPath(), "<html>500</html>" },
-             Case { "session: start in the past of 1970", tempSessionPath(), R"({"SS": -4, "SD": 3})" },
-             Case { "session: negative duration", tempSessionPath(), R"({"SS": 1700000000, "SD": -300})" },
-             Case { "session: absurd start", tempSessionPath(), R"({"SS": 1e300, "SD": 1})" },
-             Case { "crash: not UTF-8", crashFolder + "1700000000.csh", std::string("\xff\xfe\x80 crash", 9) },
-             Case { "crash: too large", crashFolder + "1700000001.csh", std::string(300 * 1024, 'x') },
-         }) {
+    for (const Case& hostile :
+        {
+            Case { "session: no JSON", tempSessionPath(), "<html>500</html>" },
+            Case { "session: start in the past of 1970", tempSessionPath(), R"({"SS": -4, "SD": 3})" },
+            Case { "session: negative duration", tempSessionPath(), R"({"SS": 1700000000, "SD": -300})" },
+            Case { "session: absurd start", tempSessionPath(), R"({"SS": 1e300, "SD": 1})" },
+            Case { "crash: not UTF-8", crashFolder + "1700000000.csh", std::string("\xff\xfe\x80 crash", 9) },
+            Case { "crash: too large", crashFolder + "1700000001.csh", std::string(300 * 1024, 'x') },
+        }) {
         SCOPED_TRACE(hostile.name);
         TMCorvane::purgeSharedSDK();
         std::filesystem::remove_all(folder());

@@ -34,7 +34,8 @@ std::string hardwareAddress()
     }
     std::string address;
     for (struct ifaddrs* entry = interfaces; entry && address.empty(); entry = entry->ifa_next) {
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_PACKET || (entry->ifa_flags & IFF_LOOPBACK)) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_PACKET
+            || (entry->ifa_flags & IFF_LOOPBACK)) {
             continue;
         }
         const auto* link = reinterpret_cast<const struct sockaddr_ll*>(entry->ifa_addr);
@@ -42,8 +43,8 @@ std::string hardwareAddress()
             continue;
         }
         char text[18];
-        std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", link->sll_addr[0], link->sll_addr[1],
-            link->sll_addr[2], link->sll_addr[3], link->sll_addr[4], link->sll_addr[5]);
+        std::snprintf(text, sizeof text, "%02X:%02X:%02X:%02X:%02X:%02X", link->sll_addr[0],
+            link->sll_addr[1], link->sll_addr[2], link->sll_addr[3], link->sll_addr[4], link->sll_addr[5]);
         address = text;
     }
     freeifaddrs(interfaces);
