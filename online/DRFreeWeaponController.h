@@ -33,4 +33,7 @@ private:
     DRFreeWeaponController() = default;
 
     bool m_usingFreeWeapon = false;
+    // Whether the store was read this run: saving or granting before that
+    // reads it first, so what it holds is never written over unseen.
+    bool m_loaded = false;
 };

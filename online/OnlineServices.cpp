@@ -7,6 +7,8 @@
 #include "engine2d/platform/Report.h"
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/ports/ShellPort.h"
+#include "online/DRFreeWeaponController.h"
+#include "online/DRFreeWeaponModel.h"
 #include "online/GameNoticeRequest.h"
 
 #include <algorithm>
@@ -57,3 +59,23 @@ std::shared_ptr<engine2d::HttpTransfer> OnlineServices::downloadCatchOdds(
 }
 
 void OnlineServices::requestNotice() { GameNoticeRequest::sharedGameNoticeRequest().requestNotice(); }
+
+bool OnlineServices::isUsingFreeWeapon() { return DRFreeWeaponController::sharedController().isUsingFreeWeapon(); }
+
+void OnlineServices::setUsingFreeWeapon(bool using_)
+{
+    DRFreeWeaponController::sharedController().setUsingFreeWeapon(using_);
+}
+
+bool OnlineServices::hasFreeWeapon(int cannonLevel)
+{
+    return DRFreeWeaponController::sharedController().hasFreeWeapon(cannonLevel);
+}
+
+int OnlineServices::freeWeaponUses(int cannonLevel) { return DRFreeWeaponModel::sharedModel().getUses(cannonLevel); }
+
+void OnlineServices::consumeFreeUse() { DRFreeWeaponController::sharedController().consumeFreeUse(); }
+
+void OnlineServices::saveFreeWeapons() { DRFreeWeaponController::sharedController().saveFreeWeapons(); }
+
+void OnlineServices::equipAvailableFreeWeapon() { DRFreeWeaponController::sharedController().equipAvailableFreeWeapon(); }

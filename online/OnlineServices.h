@@ -1,6 +1,7 @@
 // The online services the game reaches through its online port, installed
 // at launch: the game server's catch-odds version query and the download of
-// the odds document, and the game server's notice.
+// the odds document, the game server's notice, and the free cannons of the
+// daily reward.
 #pragma once
 
 #include "game/ports/OnlinePort.h"
@@ -11,4 +12,13 @@ public:
     std::shared_ptr<engine2d::HttpTransfer> downloadCatchOdds(
         const std::string& url, CatchOddsDownloaded done) override;
     void requestNotice() override;
+
+    // The free cannons won from daily chests.
+    bool isUsingFreeWeapon() override;
+    void setUsingFreeWeapon(bool using_) override;
+    bool hasFreeWeapon(int cannonLevel) override;
+    int freeWeaponUses(int cannonLevel) override;
+    void consumeFreeUse() override;
+    void saveFreeWeapons() override;
+    void equipAvailableFreeWeapon() override;
 };
