@@ -85,7 +85,11 @@ public:
             ++rejected;
         }
         const int n = number(object, "arraycount", 0, limit, builtInCount);
-        return std::min(n, array ? static_cast<int>(array->size()) : builtInCount);
+        const int held = array ? static_cast<int>(array->size()) : builtInCount;
+        if (n > held) {
+            ++rejected;
+        }
+        return std::min(n, held);
     }
 
     DRPrize prize(const Json::Value& value, const DRPrize* builtIn)

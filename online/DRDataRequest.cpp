@@ -5,6 +5,7 @@
 #include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/InstallId.h"
 #include "engine2d/platform/Report.h"
+#include "game/fish/FishNetCollideHandler.h"
 #include "game/ports/ShellPort.h"
 
 #include <json/reader.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -136,25 +138,14 @@ void DRDataRequest::request()
     m_loader->start();
 }
 
-std::string DRDataRequest::escapeURL(const std::string& text)
-{
-    static const std::pair<const char*, const char*> kEscapes[] = { { ";", "%3B" }, { "@", "%40" }, { "+", "%2B" },
-        { "$", "%24" }, { "!", "%21" }, { "'", "%27" }, { "(", "%28" }, { ")", "%29" }, { "*", "%2A" } };
-    std::string escaped = text;
-    for (const auto& [character, escape] : kEscapes) {
-        const std::string replacement = escape;
-        for (std::size_t at = escaped.find(character); at != std::string::npos;
-             at = escaped.find(character, at + replacement.size())) {
-            escaped.replace(at, 1, replacement);
-        }
-    }
-    return escaped;
-}
+std::string DRDataRequest::escapeURL(const std::string& text) { return FishNetCollideHandler::urlEncode(text); }
 
 void DRDataRequest::onLoaded(const char* json)
 {
-    m_loader.reset();
+    // The text may belong to the loader, which the delegate may destroy
+    // in its callback.
     std::optional<Json::Value> reply = parseObject(json ? json : "");
+    m_loader.reset();
     if (!reply || (*reply)["status"] != "ok") {
         engine2d::report("chest data: the server's reply is not a success; the tables are kept");
         return;
