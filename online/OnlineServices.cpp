@@ -6,6 +6,8 @@
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/ports/ShellPort.h"
 #include "online/GameConfigRequest.h"
+#include "online/DRFreeWeaponController.h"
+#include "online/DRFreeWeaponModel.h"
 #include "online/GameNoticeRequest.h"
 #include "online/ServerDocument.h"
 
@@ -37,3 +39,22 @@ void OnlineServices::requestNotice() { GameNoticeRequest::sharedGameNoticeReques
 void OnlineServices::requestGameConfig() { ::requestGameConfig(); }
 
 bool OnlineServices::isNetworkAvailable() { return engine2d::NetworkStatus::isReachable(); }
+bool OnlineServices::isUsingFreeWeapon() { return DRFreeWeaponController::sharedController().isUsingFreeWeapon(); }
+
+void OnlineServices::setUsingFreeWeapon(bool using_)
+{
+    DRFreeWeaponController::sharedController().setUsingFreeWeapon(using_);
+}
+
+bool OnlineServices::hasFreeWeapon(int cannonLevel)
+{
+    return DRFreeWeaponController::sharedController().hasFreeWeapon(cannonLevel);
+}
+
+int OnlineServices::freeWeaponUses(int cannonLevel) { return DRFreeWeaponModel::sharedModel().getUses(cannonLevel); }
+
+void OnlineServices::consumeFreeUse() { DRFreeWeaponController::sharedController().consumeFreeUse(); }
+
+void OnlineServices::saveFreeWeapons() { DRFreeWeaponController::sharedController().saveFreeWeapons(); }
+
+void OnlineServices::equipAvailableFreeWeapon() { DRFreeWeaponController::sharedController().equipAvailableFreeWeapon(); }

@@ -1,7 +1,7 @@
 // The online services the game reaches through its online port, installed
 // at launch: the game server's catch-odds version query and the download of
 // the odds document, the game server's notice, the remote game
-// configuration and the network check.
+// configuration, the network check and the free cannons of the daily reward.
 #pragma once
 
 #include "game/ports/OnlinePort.h"
@@ -14,4 +14,13 @@ public:
     void requestNotice() override;
     void requestGameConfig() override;
     bool isNetworkAvailable() override;
+
+    // The free cannons won from daily chests.
+    bool isUsingFreeWeapon() override;
+    void setUsingFreeWeapon(bool using_) override;
+    bool hasFreeWeapon(int cannonLevel) override;
+    int freeWeaponUses(int cannonLevel) override;
+    void consumeFreeUse() override;
+    void saveFreeWeapons() override;
+    void equipAvailableFreeWeapon() override;
 };

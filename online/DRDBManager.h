@@ -1,0 +1,45 @@
+// The daily reward's records in the game's record store ("Corrin.sqlite"):
+// whether a reward is due today, the days in a row with today's progress,
+// and saving a day and a board's step. Every value is a bound parameter.
+//
+// canRewardToday fixes the current reward date; the other questions work on
+// that date, so a board offered before midnight keeps its day.
+#pragma once
+
+#include "online/DRRecord.h"
+#include "online/DRRecordDetail.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class DRDBManager {
+public:
+    // Days in a row, chests opened today, today's chest count (-1 when today
+    // has no row yet).
+    using DaysAndProgress = std::array<int, 3>;
+
+    static bool canRewardToday();
+    static DaysAndProgress getRewardDaysAndChestOpened();
+    static int nextRewardID();
+    static int nextRewardDetailID();
+    static std::optional<DRRecord> getRewardByDate(std::int32_t date);
+    static int getRewardIdByDate(std::int32_t date);
+    static std::int32_t getCurrentRewardDate();
+    static void saveDRRecord(int continues, std::int32_t date, int chestCount, int chestOpenedCount);
+    static void saveDRRecordDetail(int item, int count, std::int32_t date);
+
+    // Every row, by date or id; for the board's history and tests.
+    static std::vector<DRRecord> allRecords();
+    static std::vector<DRRecordDetail> allDetails();
+    // Forgets the current reward date (tests, a new process).
+    static void resetCurrentRewardDate();
+};
+
+// The same questions for the board's code.
+bool canRewardToday();
+DRDBManager::DaysAndProgress getRewardDaysAndChestOpened();
+void saveDRRecord(int continues, std::int32_t date, int chestCount, int chestOpenedCount);
+void saveDRRecordDetail(int item, int count, std::int32_t date);
+std::int32_t getCurrentRewardDate();
