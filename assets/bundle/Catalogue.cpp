@@ -947,6 +947,7 @@ namespace {
         { "ui_shop_close", iconButton, "", kRed, Icon::Close },
         { "ui_shop_closing", iconButton, "", kRed, Icon::Close },
         { "ui_shop_tab_mark", line, "", palette::gold },
+        { "ui_shop_jackpot_slot", board, "", palette::deep },
         { "ui_shop_tab", wordButton, " ", kBlue },
         { "ui_shop_arrow_left", iconAlone, "", palette::gold, Icon::Left },
         { "ui_shop_arrow_right", iconAlone, "", palette::gold, Icon::Right },
@@ -1230,6 +1231,10 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "ui_text_3", 150, 28 },
         { "ui_main_LV", 160, 40 },
         { "tips", 220, 40 },
+        // The shop's cells, and the currency beside a price.
+        { "ui_pur_buton", 64, 64 },
+        { "ui_shop_zidan", 64, 64 },
+        { "button_other_02", 16, 16 },
         // The backpack's and the weapon-type chooser's square buttons.
         { "button_prop", 40, 40 },
         { "button_jinzhi", 32, 32 },

@@ -158,6 +158,16 @@ protected:
         return found;
     }
 
+    int fullScreenTips() const
+    {
+        int count = 0;
+        CCArray* children = scene->getCCScene()->getChildren();
+        for (unsigned i = 0; children && i < children->count(); ++i) {
+            count += static_cast<CCNode*>(children->objectAtIndex(i))->getZOrder() == GameSceneUIMgr::kFullScreenTipZ;
+        }
+        return count;
+    }
+
     // The score bar's coin counter as it reads, left to right.
     std::string shownCoins() const
     {
@@ -353,10 +363,12 @@ TEST_F(ShopScreenTest, TheTwoHundredCoinPackRaisesTheCounterOnlyWhenTheStoreSucc
         EXPECT_STREQ(face->getPriceLabel()->getString(), "0.99");
         EXPECT_GT(face->getAmountLabel()->getPositionY(), face->getPriceLabel()->getPositionY());
 
+        const int tipsBefore = fullScreenTips();
         tapCell(0);
         EXPECT_EQ(shell.purchases.back(), "com.tessimo.velorin.iap.200coins");
         frames(1);
         EXPECT_EQ(player->money().intValue(), c.coins);
+        EXPECT_EQ(fullScreenTips() - tipsBefore, c.shopStays ? 0 : 1) << "a bought pack shows the full-screen tip";
         EXPECT_EQ(ShopLayerBase::openedShop() != nullptr, c.shopStays);
         EXPECT_EQ(scene->isPaused(), c.shopStays);
         frames(240);
