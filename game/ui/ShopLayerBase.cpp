@@ -1,5 +1,6 @@
 #include "game/ui/ShopLayerBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -162,6 +163,7 @@ void ShopLayerBase::openShop()
         scene->pauseForOverlay(VisibleRect::center());
     }
     setKeypadEnabled(true);
+    scheduleUpdateWithPriority(0);
     g_openedShop = this;
     m_opened = true;
     buildContent();
@@ -230,7 +232,50 @@ void ShopLayerBase::buildContent()
         content->addChild(jackpot, kJackpotZ);
     }
     jackpot->release();
+    addHoldings(content);
     ++m_contentBuilds;
+}
+
+void ShopLayerBase::addHoldings(CCNode* content)
+{
+    const bool pad = isPad();
+    const CCPoint centre = VisibleRect::center();
+    const float y = centre.y - (pad ? 300 : 128);
+    const char* const icons[] = { "jinbi_jiesuo.png", "baoshi_jiesuo.png" };
+    for (size_t which = 0; which < m_holdingLabels.size(); ++which) {
+        m_holdingLabels[which] = nullptr;
+        CCLabelAtlas* label = CCLabelAtlas::labelWithString("0", "ui_shop_num_01.png", pad ? 20 : 9, pad ? 23 : 15, '.');
+        CCSprite* icon = CCSprite::spriteWithFile(icons[which]);
+        if (!label || !icon) {
+            report("shop: the pictures of the player's %s are missing; they are not shown", which == 0 ? "coins" : "gems");
+            continue;
+        }
+        const float x = centre.x + (which == 0 ? -1 : 1) * (pad ? 140 : 60);
+        icon->setScale((pad ? 40.0f : 18.0f) / icon->getContentSize().height);
+        icon->setAnchorPoint(CCPoint(1, 0.5f));
+        icon->setPosition(CCPoint(x - 4, y));
+        label->setAnchorPoint(CCPoint(0, 0.5f));
+        label->setPosition(CCPoint(x, y));
+        content->addChild(icon);
+        content->addChild(label);
+        m_holdingLabels[which] = label;
+    }
+    update(0);
+}
+
+void ShopLayerBase::update(float)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    if (!player) {
+        return;
+    }
+    const int held[] = { player->money().intValue(), player->gems().intValue() };
+    for (size_t which = 0; which < m_holdingLabels.size(); ++which) {
+        const std::string text = std::to_string(std::max(held[which], 0));
+        if (m_holdingLabels[which] && text != m_holdingLabels[which]->getString()) {
+            m_holdingLabels[which]->setString(text.c_str());
+        }
+    }
 }
 
 void ShopLayerBase::showTab(int tab)

@@ -123,6 +123,10 @@ public:
     engine2d::CCNode* getMember(Member which) const { return m_members[which]; }
     engine2d::CCLabelAtlas* getPageLabel() const { return m_pageLabel; }
     engine2d::CCLabelAtlas* getPageCountLabel() const { return m_pageCountLabel; }
+    // What the player holds, under the list: the coins and the gems the
+    // items are paid with, kept current while the shop is open.
+    engine2d::CCLabelAtlas* getHoldingLabel(int which) const { return m_holdingLabels[which]; }
+    void update(float dt) override;
     // The highlight of the chosen tab shows, the other's hides.
     void showTabHighlight(int tab);
 
@@ -138,6 +142,7 @@ private:
     void buildContent();
     void removeBubble(engine2d::CCNode* bubble);
     engine2d::CCLabelAtlas* addPageLabel(engine2d::CCNode* content, Member place);
+    void addHoldings(engine2d::CCNode* content);
     void creditStage(const std::string& productId, int index);
     static std::map<std::string, std::string> purchaseParameters(const PlayerActorBase& player);
 
@@ -150,5 +155,6 @@ private:
     JackPot* m_jackpot = nullptr; // retained
     engine2d::CCLabelAtlas* m_pageLabel = nullptr;
     engine2d::CCLabelAtlas* m_pageCountLabel = nullptr;
+    std::array<engine2d::CCLabelAtlas*, 2> m_holdingLabels {}; // coins, gems
     bool m_opened = false;
 };

@@ -362,6 +362,9 @@ TEST_F(ShopScreenTest, TheTwoHundredCoinPackRaisesTheCounterOnlyWhenTheStoreSucc
         EXPECT_STREQ(face->getAmountLabel()->getString(), "200");
         EXPECT_STREQ(face->getPriceLabel()->getString(), "0.99");
         EXPECT_GT(face->getAmountLabel()->getPositionY(), face->getPriceLabel()->getPositionY());
+        // And the coins the player holds, under the list.
+        ASSERT_NE(shop->getHoldingLabel(0), nullptr);
+        EXPECT_STREQ(shop->getHoldingLabel(0)->getString(), "50");
 
         const int tipsBefore = fullScreenTips();
         tapCell(0);
@@ -439,6 +442,8 @@ TEST_F(ShopScreenTest, WeaponItemsAskWithTheirDialogs)
         EXPECT_EQ(dialogsInMainLayer().size(), c.dialogs);
         EXPECT_EQ(player->gems().intValue(), c.gemsAfter);
         frames(60);
+        ASSERT_NE(shop->getHoldingLabel(1), nullptr);
+        EXPECT_EQ(shop->getHoldingLabel(1)->getString(), std::to_string(c.gemsAfter)) << "the gems held, kept current";
         ASSERT_NE(cell->getPendingDialog(), nullptr);
         ASSERT_NE(cell->getPendingDialog()->getMenu(), nullptr);
         CCArray* buttons = cell->getPendingDialog()->getMenu()->getChildren();
