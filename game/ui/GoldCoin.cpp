@@ -169,7 +169,10 @@ void GoldCoin::dismissPrompt()
     m_pendingPrompt.clear();
     if (TutorialConfirmLayer* dialog = m_pendingDialog) {
         m_pendingDialog = nullptr;
-        dialog->dismiss();
+        // A dialog whose scene has gone has nothing left to slide out of.
+        if (dialog->isRunning()) {
+            dialog->dismiss();
+        }
         dialog->release();
     }
 }

@@ -1,10 +1,11 @@
 // The shop's screen over a real game scene, driven by touches on the GL view
 // and the back key: each way in pauses play under the shop and hides the
-// controls, the back key closes it and play resumes; the list stays in its
-// window and pages only within it; the 200-coin pack raises the coin
-// counter only when the local store succeeds; a pending purchase shows the
-// progress indicator and takes no second purchase; the weapon items ask
-// with their dialogs; the jackpot's bubble rises over play and goes.
+// controls (the score bar logs the way in), the back key closes it and play
+// resumes; the list stays in its window and pages only within it; the
+// 200-coin pack raises the coin counter only when the local store succeeds;
+// a pending purchase shows the progress indicator and takes no second
+// purchase; the weapon items ask with their dialogs; the jackpot's bubble
+// rises over play and goes.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -251,6 +252,35 @@ TEST_F(ShopScreenTest, EachWayInPausesPlayUnderTheShopAndTheBackKeyResumesIt)
         EXPECT_FALSE(getBoolSetting("bInShop", true));
         EXPECT_FALSE(scene->isLeaving()) << "the back key closed only the shop";
         frames(2);
+    }
+}
+
+TEST_F(ShopScreenTest, TheScoreBarLogsTheWayIntoTheShop)
+{
+    struct Case {
+        int coins;
+        bool firstTime;
+        size_t noFund;
+        size_t firstEntry;
+    };
+    for (const Case& c : { Case { 19, true, 1, 1 }, Case { 20, false, 0, 0 } }) {
+        SCOPED_TRACE(c.coins);
+        setBoolSetting("bFirstEnterShop", !c.firstTime);
+        player->money().setInt(c.coins);
+        playerServices.events.clear();
+        openFromScoreBar();
+        ASSERT_NE(ShopLayerBase::openedShop(), nullptr);
+        auto count = [&](const std::string& name) {
+            size_t n = 0;
+            for (const auto& event : playerServices.events) {
+                n += event.first == name ? 1 : 0;
+            }
+            return n;
+        };
+        EXPECT_EQ(count("enterStoreFromNoFund"), c.noFund);
+        EXPECT_EQ(count("FirstEnterStore"), c.firstEntry);
+        EXPECT_TRUE(getBoolSetting("bFirstEnterShop", false));
+        backKey();
     }
 }
 
