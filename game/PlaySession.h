@@ -89,6 +89,11 @@ public:
     virtual void pauseForOverlay(const engine2d::CCPoint& /*point*/) { }
     virtual void resumeGame() { }
     virtual void queueChestDrop(const engine2d::CCPoint& /*point*/) { }
+    // The shop over play: the scene's controls out of its way while it is
+    // open and back after, and the full-screen tip after a bought pack.
+    virtual void hideControlsForShop() { }
+    virtual void showGameControls() { }
+    virtual void showFullScreenTip() { }
 
 protected:
     // A new session becomes the current one.

@@ -912,6 +912,7 @@ namespace {
         { "ui_shop_close", iconButton, "", kRed, Icon::Close },
         { "ui_shop_closing", iconButton, "", kRed, Icon::Close },
         { "ui_shop_tab_mark", line, "", palette::gold },
+        { "ui_shop_jackpot_slot", board, "", palette::deep },
         { "ui_shop_tab", wordButton, " ", kBlue },
         { "ui_shop_arrow_left", iconAlone, "", palette::gold, Icon::Left },
         { "ui_shop_arrow_right", iconAlone, "", palette::gold, Icon::Right },
@@ -1199,6 +1200,10 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "ui_text_3", 150, 28 },
         { "ui_main_LV", 160, 40 },
         { "tips", 220, 40 },
+        // The shop's cells, and the currency beside a price.
+        { "ui_pur_buton", 64, 64 },
+        { "ui_shop_zidan", 64, 64 },
+        { "button_other_02", 16, 16 },
         // The super-weapon button stands at the screen's right edge: narrow
         // enough to be whole there.
         { "button_jiguang", 76, 40 },

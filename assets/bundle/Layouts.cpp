@@ -309,28 +309,34 @@ namespace {
 
     Layout shop(Builder& b)
     {
+        // The tabs stand at the sides of the top row with the jackpot's
+        // slot between them, where the shop's jackpot counter rolls (its
+        // digits start at (239, 237) of the phone's screen); the item
+        // list's cells fill the middle.
         const std::string sheet = "UI_GameShopLayer", text = "UI_ShopText";
         LayoutNode root = B::root("ShopLayer");
         root.add(B::place(b.frame(sheet, "ui_shop_panel.png", 440, 290, " "), Centre, 0, 0));
-        root.add(B::place(b.frame(text, "fonts_shop_title.png", 160, 32, "Shop"), Centre, 0, 125));
+        root.add(B::place(b.frame(text, "fonts_shop_title.png", 160, 32, "Shop"), Centre, 0, 130));
 
         LayoutNode buttons = B::menu();
         buttons.add(B::member(
             B::place(b.item(sheet, "ui_shop_close", 1, 36, 36, "X"), Centre, 200, 125), "m_backButton"));
         buttons.add(B::member(
-            B::place(b.item(sheet, "ui_shop_tab_coin", 2, 110, 34, " "), Centre, -60, 92), "m_jinBiButton"));
+            B::place(b.item(sheet, "ui_shop_tab_coin", 2, 110, 34, " "), Centre, -140, 95), "m_jinBiButton"));
         buttons.add(B::member(
-            B::place(b.item(sheet, "ui_shop_tab_weapon", 3, 110, 34, " "), Centre, 60, 92), "m_wuQiButton"));
+            B::place(b.item(sheet, "ui_shop_tab_weapon", 3, 110, 34, " "), Centre, 140, 95), "m_wuQiButton"));
         root.add(buttons);
         // The tab captions over the buttons, and the marks of the open tab.
-        root.add(B::place(b.frame(text, "fonts_shop_coins.png", 90, 24, "Coins"), Centre, -60, 92));
-        root.add(B::place(b.frame(text, "fonts_shop_weapons.png", 90, 24, "Weapons"), Centre, 60, 92));
+        root.add(B::place(b.frame(text, "fonts_shop_coins.png", 90, 24, "Coins"), Centre, -140, 95));
+        root.add(B::place(b.frame(text, "fonts_shop_weapons.png", 90, 24, "Weapons"), Centre, 140, 95));
         root.add(
-            B::member(B::place(b.frame(sheet, "ui_shop_tab_mark_coin.png", 110, 6, " "), Centre, -60, 72),
+            B::member(B::place(b.frame(sheet, "ui_shop_tab_mark_coin.png", 110, 6, " "), Centre, -140, 74),
                 "m_jinBiSprite"));
         root.add(
-            B::member(B::place(b.frame(sheet, "ui_shop_tab_mark_weapon.png", 110, 6, " "), Centre, 60, 72),
+            B::member(B::place(b.frame(sheet, "ui_shop_tab_mark_weapon.png", 110, 6, " "), Centre, 140, 74),
                 "m_wuQiSprite"));
+        root.add(B::place(b.frame(text, "fonts_shop_jackpot.png", 90, 18, "Jackpot"), Centre, 23, 104));
+        root.add(B::place(b.frame(sheet, "ui_shop_jackpot_slot.png", 66, 22, " "), Centre, 23, 84));
         root.add(B::member(
             B::place(b.frame(sheet, "ui_shop_arrow_left.png", 24, 40, "<"), Centre, -200, -10), "m_SpriteL"));
         root.add(B::member(
@@ -340,7 +346,7 @@ namespace {
         root.add(closing.set("visible", false));
         root.add(B::spot("m_JinBiPoint", Centre, 0, -10));
         root.add(B::spot("m_WuQiPoing", Centre, 0, -10));
-        root.add(B::spot("m_JiangLiPoing", Centre, -150, 125));
+        root.add(B::spot("m_JiangLiPoing", Centre, 23, 84));
         root.add(B::spot("m_ShopLabel", Centre, -120, -125));
         root.add(B::spot("m_ShopMaxLabel", Centre, 120, -125));
         return Layout(root);

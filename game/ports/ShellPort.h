@@ -52,4 +52,9 @@ public:
     {
         engine2d::report("the account's recovery of saved data is not available here");
     }
+    // The application's full-screen progress overlay while a purchase is
+    // pending; it holds touch input off until it is removed. Without the
+    // shell nothing shows.
+    virtual void addProgressIndicator(const std::string& /*text*/) { }
+    virtual void removeProgressIndicator() { }
 };

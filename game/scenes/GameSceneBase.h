@@ -138,7 +138,7 @@ public:
     void showLevelUpPromptAt(const engine2d::CCPoint& point, float riseTime, float holdTime);
     // After a catch that raised the level.
     virtual void showLevelUpPrompt() { }
-    void showFullScreenTip();
+    void showFullScreenTip() override;
     void closeNewStagePrompt2();
     void closeNewStagePrompt3();
 
@@ -207,8 +207,8 @@ public:
     // The cannon, the HUD layer and the level buttons out of the way, and
     // back.
     void hideGameControls();
-    void showGameControls();
-    void hideControlsForShop();
+    void showGameControls() override;
+    void hideControlsForShop() override;
     // The options and stage-selection layers of the pause menu, over play.
     void addOptionsLayer(engine2d::CCNode* layer);
     void addStageSelectLayer(engine2d::CCNode* layer);

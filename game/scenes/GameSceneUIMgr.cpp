@@ -44,6 +44,7 @@
 #include "game/ui/GameSceneTipLayer.h"
 #include "game/ui/OptionsLayerBase.h"
 #include "game/ui/ScoreBarLayer.h"
+#include "game/ui/ShopLayerBase.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/ui/TutorialHintBackLayerBase.h"
 #include "game/ui/UserInfoLayerBase.h"
@@ -371,8 +372,9 @@ void GameSceneUIMgr::showEnterShopPrompt()
 
 void GameSceneUIMgr::enterShop()
 {
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("UI_GameShopLayer.plist");
+    ShopLayerBase::openOver(m_scene, 0);
     dismissDialog(m_enterShopDialog);
-    report("the shop's screen is still to come; the out-of-coins prompt only closes");
 }
 
 void GameSceneUIMgr::cancelEnterShop() { dismissDialog(m_enterShopDialog); }

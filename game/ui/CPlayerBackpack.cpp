@@ -9,12 +9,14 @@
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "game/PlaySession.h"
 #include "game/effects/CSpriteAnimationLayer.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/OnlinePort.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/ScoreBarLayer.h"
+#include "game/ui/ShopLayerBase.h"
 #include "game/weapons/EquippedShell.h"
 
 using namespace engine2d;
@@ -271,9 +273,10 @@ void CPlayerBackpack::onGemButton(CCObject*)
     if (!play || play->isPaused() || play->isNoticeOpen() || play->isTutorialRunning()) {
         return;
     }
-    // The shop opens over play once its screen is drawn; until then it
-    // would pause play with nothing to close it.
-    report("backpack: the gem shop's screen is not part of this build yet");
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile("UI_GamePauseLayer.plist");
+    frames->addSpriteFramesWithFile("UI_GameShopLayer.plist");
+    ShopLayerBase::openOver(play, 1);
 }
 
 void CPlayerBackpack::onLaserButton(CCObject*)

@@ -1,6 +1,6 @@
-// A cell of the shop's item list: its price in the player's currency, and
-// what a tap on it starts: the store purchase of its product, or the
-// enhanced shells paid in gems.
+// A cell of the shop's item list: its menu in the list, of the item's two
+// faces, and what a tap on it starts: the store purchase of its product, or
+// the enhanced shells paid in gems, asking first where the item says so.
 #pragma once
 
 #include <string>
@@ -8,33 +8,44 @@
 #include "engine2d/cocoa/CCObject.h"
 #include "game/ui/ShopUserInterface.h"
 
+class TutorialConfirmLayer;
+
 class GoldCoin : public engine2d::CCObject {
 public:
+    static constexpr int kDialogZ = 1200;
+
     GoldCoin(const ShopItem& item, ShopUserInterface* list);
+    ~GoldCoin() override;
 
     const ShopItem& getItem() const { return m_item; }
 
-    // The price as the face shows it for a language (0 other, 1 simplified
-    // Chinese, 3 Japanese), and the picture of its currency.
-    std::string priceText(int language) const;
-    std::string priceIcon(int language) const;
+    // Builds the cell's menu of the two faces (normal and pressed) and adds
+    // it to the list; the list calls it once. False when a face is missing.
+    bool draw(const std::string& normalFace, const std::string& selectedFace);
+    // The list is going: the cell's dialog goes with it.
+    void detachFromList();
 
-    // A tap on the cell's menu; ignored while the list is busy or has seen
-    // no touch yet.
+    // A tap on the cell's menu; ignored outside the list's window, while
+    // the list is busy or before it has seen a touch.
     void onItemTapped(engine2d::CCObject* sender);
-    // Hands the product to the store, the list busy until the store reports.
+    // Hands the product to the store, the list busy and the progress
+    // indicator up until the store reports.
     void buy();
     void onWeaponItem();
+    // The dialog's yes: the save goes to the store, the shells are paid in
+    // gems at once.
     void buyWithGems();
 
     // The dialog the cell asks with, by its text's key; empty when none.
     const std::string& getPendingPrompt() const { return m_pendingPrompt; }
-    void dismissPrompt() { m_pendingPrompt.clear(); }
+    TutorialConfirmLayer* getPendingDialog() const { return m_pendingDialog; }
+    void dismissPrompt();
 
 private:
-    bool isGemPriced() const { return m_item.kind == "Bullet" && m_item.index != 0; }
+    void showPrompt(const std::string& key, const std::string& text, bool confirms);
 
     ShopItem m_item;
     ShopUserInterface* m_list;
     std::string m_pendingPrompt;
+    TutorialConfirmLayer* m_pendingDialog = nullptr; // retained
 };

@@ -24,6 +24,7 @@
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/NumberScrollLabel.h"
+#include "game/ui/ShopLayer.h"
 #include "game/weapons/WeaponManager.h"
 
 using namespace engine2d;
@@ -347,6 +348,8 @@ void ScoreBarLayer::Hud::refreshMusicPanel(int state)
         music->refreshPanelState(state);
     }
 }
+
+void ScoreBarLayer::Hud::showJackpotBubble(int amount) { ShopLayer::sharedShopLayer()->showJackpotBubble(amount); }
 
 CCPoint ScoreBarLayer::Hud::shellTipOrigin() { return m_bar.memberInScene(kMaskSp); }
 

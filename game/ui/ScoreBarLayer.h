@@ -126,6 +126,8 @@ private:
         engine2d::CCPoint gemCounterPoint() override;
         // The shared music panel, once it exists.
         void refreshMusicPanel(int state) override;
+        // The shop's bubble over play with the jackpot's payout.
+        void showJackpotBubble(int amount) override;
 
     private:
         ScoreBarLayer& m_bar;

@@ -19,11 +19,14 @@
 #include "engine2d/support/VisibleRect.h"
 #include "framework/QNScene.h"
 #include "game/PlaySession.h"
+#include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/ports/AnalyticsPort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CWeaponTypeSwitchLayer.h"
 #include "game/ui/NumberScrollLabel.h"
+#include "game/ui/ShopLayerBase.h"
 #include "game/ui/ToolTip.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/weapons/WeaponBase.h"
@@ -484,9 +487,24 @@ void ScoreBarLayerBase::openMoreGames()
 
 void ScoreBarLayerBase::openShopFromBar()
 {
-    if (sceneTakingTaps(true)) {
-        report("score bar: the shop's screen is not part of this build yet");
+    PlaySession* scene = sceneTakingTaps(true);
+    if (!scene || !ShopLayerBase::openOver(scene, 0)) {
+        return;
     }
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    if (!player) {
+        return;
+    }
+    std::map<std::string, std::string> parameters = playerBandParameters(*player);
+    if (player->money().intValue() < 20) {
+        AnalyticsPort::shared().logEvent("enterStoreFromNoFund", parameters);
+    }
+    if (!getBoolSetting("bFirstEnterShop", false)) {
+        parameters["sessionTotalTime"] = std::to_string(player->getTotalGameTime());
+        AnalyticsPort::shared().logEvent("FirstEnterStore", parameters);
+    }
+    setBoolSetting("bFirstEnterShop", true);
+    setBoolSetting("bInShop", true);
 }
 
 bool ScoreBarLayerBase::closeWeaponTypeSwitch()

@@ -1,5 +1,6 @@
 #include "game/ui/ShopLayerBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -7,19 +8,32 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include "engine2d/actions/CCActionEase.h"
+#include "engine2d/actions/CCActionInstant.h"
+#include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCString.h"
-#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/extern/CCBReader/CCBReader.h"
+#include "engine2d/label_nodes/CCLabelAtlas.h"
+#include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/VisibleRect.h"
+#include "engine2d/textures/CCTextureCache.h"
+#include "framework/PlaySessionServices.h"
 #include "framework/QNScene.h"
 #include "game/PlaySession.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/ports/AdsPort.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/JackPot.h"
 #include "game/ui/ShopUserInterface.h"
 #include "game/ui/StageSelectLayerBase.h"
 
@@ -52,12 +66,66 @@ ShopLayerBase::~ShopLayerBase()
     if (m_itemList) {
         m_itemList->release();
     }
+    if (m_jackpot) {
+        m_jackpot->release();
+    }
     if (g_openedShop == this) {
         g_openedShop = nullptr;
     }
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    const std::string text = PlaySessionServices::shared().resolveResourceName("UI_ShopText.plist");
+    for (const std::string& sheet : { text, std::string("UI_GameShopLayer.plist"), std::string("UI_GamePauseLayer.plist") }) {
+        frames->removeSpriteFramesFromFile(sheet.c_str());
+    }
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+}
+
+CCObject* ShopLayerBase::create() { return new ShopLayerBase(); }
+
+void ShopLayerBase::registerClasses()
+{
+    CClassFactory::getInstance()->registerClass("ShopLayer", &ShopLayerBase::create);
+    CClassFactory::getInstance()->registerClass("ShopLayerBase", &ShopLayerBase::create);
+}
+
+ShopLayerBase* ShopLayerBase::createFromLayout()
+{
+    registerClasses();
+    CCNode* root = CCBReader::sharedReader()->nodeGraphFromFile(kLayoutFile);
+    auto* shop = dynamic_cast<ShopLayerBase*>(root);
+    if (root && !shop) {
+        report("%s: its root is not a shop; the shop does not open", kLayoutFile);
+    }
+    return shop;
 }
 
 ShopLayerBase* ShopLayerBase::openedShop() { return g_openedShop; }
+
+template <int Which> void ShopLayerBase::storeMember(CObject* owner, CCNode* node)
+{
+    if (auto* shop = dynamic_cast<ShopLayerBase*>(owner)) {
+        shop->m_members[Which] = node;
+    }
+}
+
+void ShopLayerBase::registerMemberSetters()
+{
+    [this]<int... Which>(std::integer_sequence<int, Which...>)
+    {
+        ((m_memberSetters[std::string("set") + kMemberNames[Which]] = &ShopLayerBase::storeMember<Which>), ...);
+    }
+    (std::make_integer_sequence<int, kMemberCount>());
+}
+
+void ShopLayerBase::onNodeLoaded()
+{
+    for (Member which : { kJinBiSprite, kWuQiSprite, kSpriteL, kSpriteR, kShopLabel, kShopMaxLabel, kBackButton }) {
+        if (!m_members[which]) {
+            report("%s: the shop has no %s; it goes without it", kLayoutFile, kMemberNames[which]);
+        }
+    }
+    init();
+}
 
 bool ShopLayerBase::init()
 {
@@ -67,6 +135,8 @@ bool ShopLayerBase::init()
     setKeypadEnabled(true);
     return true;
 }
+
+void ShopLayerBase::keyBackClicked() { closeShop(); }
 
 int ShopLayerBase::jackpotValueFromSettings()
 {
@@ -81,13 +151,19 @@ int ShopLayerBase::jackpotValueFromSettings()
 
 void ShopLayerBase::openShop()
 {
-    if (PlaySession* scene = shopGameScene()) {
+    PlaySession* scene = shopGameScene();
+    if (scene) {
         if (CCLayer* lower = scene->getLowerHudLayer()) {
             lower->setVisible(false);
         }
+    }
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("ui_shop.plist");
+    if (scene) {
+        scene->hideControlsForShop();
         scene->pauseForOverlay(VisibleRect::center());
     }
     setKeypadEnabled(true);
+    scheduleUpdateWithPriority(0);
     g_openedShop = this;
     m_opened = true;
     buildContent();
@@ -96,10 +172,45 @@ void ShopLayerBase::openShop()
     }
 }
 
+CCLabelAtlas* ShopLayerBase::addPageLabel(CCNode* content, Member place)
+{
+    const bool pad = isPad();
+    CCLabelAtlas* label = CCLabelAtlas::labelWithString("1", "ui_shop_num_03.png", pad ? 35 : 15, pad ? 34 : 21, '0');
+    if (!label) {
+        report("shop: the page digits ui_shop_num_03.png are missing; the page goes unnumbered");
+        return nullptr;
+    }
+    if (CCNode* spot = m_members[place]) {
+        label->setPosition(spot->getPosition());
+    }
+    label->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    // Every tab fits on one page, so the page numbers stay out of sight.
+    label->setVisible(false);
+    content->addChild(label);
+    return label;
+}
+
+void ShopLayerBase::showTabHighlight(int tab)
+{
+    if (m_members[kJinBiSprite]) {
+        m_members[kJinBiSprite]->setVisible(tab == 0);
+    }
+    if (m_members[kWuQiSprite]) {
+        m_members[kWuQiSprite]->setVisible(tab == 1);
+    }
+}
+
 void ShopLayerBase::buildContent()
 {
     CCLayer* content = CCLayer::create();
-    addChild(content, 100, kContentTag);
+    addChild(content, kContentZ, kContentTag);
+    m_pageLabel = addPageLabel(content, kShopLabel);
+    for (Member arrow : { kSpriteL, kSpriteR }) {
+        if (m_members[arrow]) {
+            m_members[arrow]->setVisible(false);
+        }
+    }
+    m_pageCountLabel = addPageLabel(content, kShopMaxLabel);
     if (m_itemList) {
         m_itemList->release();
     }
@@ -108,10 +219,63 @@ void ShopLayerBase::buildContent()
     m_itemList->setShop(this);
     m_itemList->init();
     m_itemList->setBusy(false);
-    content->addChild(m_itemList, 422);
+    content->addChild(m_itemList, kItemListZ);
     m_jackpotValue = jackpotValueFromSettings();
     m_itemList->setJackpotValue(m_jackpotValue);
+    auto* jackpot = new JackPot();
+    if (jackpot->init(m_jackpotValue)) {
+        if (m_jackpot) {
+            m_jackpot->release();
+        }
+        m_jackpot = jackpot;
+        m_jackpot->retain();
+        content->addChild(jackpot, kJackpotZ);
+    }
+    jackpot->release();
+    addHoldings(content);
     ++m_contentBuilds;
+}
+
+void ShopLayerBase::addHoldings(CCNode* content)
+{
+    const bool pad = isPad();
+    const CCPoint centre = VisibleRect::center();
+    const float y = centre.y - (pad ? 300 : 128);
+    const char* const icons[] = { "jinbi_jiesuo.png", "baoshi_jiesuo.png" };
+    for (size_t which = 0; which < m_holdingLabels.size(); ++which) {
+        m_holdingLabels[which] = nullptr;
+        CCLabelAtlas* label = CCLabelAtlas::labelWithString("0", "ui_shop_num_01.png", pad ? 20 : 9, pad ? 23 : 15, '.');
+        CCSprite* icon = CCSprite::spriteWithFile(icons[which]);
+        if (!label || !icon) {
+            report("shop: the pictures of the player's %s are missing; they are not shown", which == 0 ? "coins" : "gems");
+            continue;
+        }
+        const float x = centre.x + (which == 0 ? -1 : 1) * (pad ? 140 : 60);
+        icon->setScale((pad ? 40.0f : 18.0f) / icon->getContentSize().height);
+        icon->setAnchorPoint(CCPoint(1, 0.5f));
+        icon->setPosition(CCPoint(x - 4, y));
+        label->setAnchorPoint(CCPoint(0, 0.5f));
+        label->setPosition(CCPoint(x, y));
+        content->addChild(icon);
+        content->addChild(label);
+        m_holdingLabels[which] = label;
+    }
+    update(0);
+}
+
+void ShopLayerBase::update(float)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    if (!player) {
+        return;
+    }
+    const int held[] = { player->money().intValue(), player->gems().intValue() };
+    for (size_t which = 0; which < m_holdingLabels.size(); ++which) {
+        const std::string text = std::to_string(std::max(held[which], 0));
+        if (m_holdingLabels[which] && text != m_holdingLabels[which]->getString()) {
+            m_holdingLabels[which]->setString(text.c_str());
+        }
+    }
 }
 
 void ShopLayerBase::showTab(int tab)
@@ -132,18 +296,73 @@ void ShopLayerBase::onMenuItemClicked(CCObject* sender)
     }
     switch (item->getTag()) {
     case 1:
+        // Closing may let go of this shop's last owner.
+        retain();
         if (ShopLayerBase* shop = openedShop()) {
             shop->closeShop();
         }
+        if (auto* back = dynamic_cast<CCMenuItem*>(m_members[kBackButton])) {
+            back->selected();
+        }
+        release();
         break;
     case 2:
+        showTabHighlight(0);
         showCoinTab();
         break;
     case 3:
+        showTabHighlight(1);
         showWeaponTab();
         break;
     default:
         break;
+    }
+}
+
+void ShopLayerBase::showJackpotBubble(int amount)
+{
+    PlaySession* scene = shopGameScene();
+    CCLayer* mainLayer = scene && scene->sessionScene() ? scene->sessionScene()->getMainLayer() : nullptr;
+    if (!mainLayer) {
+        return;
+    }
+    CCSprite* bubble = CCSprite::spriteWithFile("qipaopaopao.png");
+    if (!bubble) {
+        report("shop: the jackpot bubble qipaopaopao.png is missing; the payout of %d is not shown", amount);
+        return;
+    }
+    const bool pad = isPad();
+    bubble->setAnchorPoint(CCPointZero);
+    const CCPoint corner = VisibleRect::leftBottom();
+    bubble->setPosition(CCPoint(corner.x + (pad ? 100 : 50), corner.y + (pad ? 50 : 40)));
+    bubble->setScale(0);
+    const CCSize size = bubble->getContentSize();
+    const std::string digits = std::to_string(amount);
+    if (CCLabelAtlas* label = CCLabelAtlas::labelWithString(digits.c_str(), "ui_number_time.png", pad ? 25 : 14, pad ? 27 : 15, '0')) {
+        label->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        label->setPosition(CCPoint(size.width / 2, size.height * 3 / 7));
+        bubble->addChild(label);
+    }
+    const std::string titleFile = PlaySessionServices::shared().resolveResourceName("ui_shop_pooling.png");
+    if (CCSprite* title = CCSprite::spriteWithFile(titleFile.c_str())) {
+        title->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        title->setPosition(CCPoint(size.width / 2, size.height * 2 / 3));
+        bubble->addChild(title);
+    }
+    CCFiniteTimeAction* grow = CCSequence::createWithTwoActions(
+        CCEaseExponentialOut::create(CCScaleTo::create(0.4f, 1.1f)), CCScaleTo::create(0.2f, 1.0f));
+    bubble->runAction(CCSequence::create(CCSpawn::createWithTwoActions(CCFadeIn::create(0.6f), grow),
+        CCDelayTime::create(1.0f),
+        CCSpawn::createWithTwoActions(CCScaleTo::create(0.3f, 0), CCFadeOut::create(1.0f)),
+        // Gone from the scene once it has faded, so that payouts leave nothing behind.
+        CCCallFuncN::create(this, callfuncN_selector(ShopLayerBase::removeBubble)), nullptr));
+    mainLayer->addChild(bubble, kJackpotBubbleZ);
+}
+
+void ShopLayerBase::removeBubble(CCNode* bubble)
+{
+    if (bubble) {
+        bubble->removeFromParentAndCleanup(true);
     }
 }
 
@@ -156,20 +375,19 @@ void ShopLayerBase::setBusy(bool busy)
     }
 }
 
-ShopLayerBase* ShopLayerBase::openOver(PlaySession* play)
+ShopLayerBase* ShopLayerBase::openOver(PlaySession* play, int tab)
 {
     QNScene* scene = play ? play->sessionScene() : nullptr;
-    if (!scene || !scene->getCCScene()) {
+    CCLayer* mainLayer = scene ? scene->getMainLayer() : nullptr;
+    if (!mainLayer) {
         return nullptr;
     }
-    auto* shop = new ShopLayerBase();
-    if (!shop->init()) {
-        shop->release();
+    ShopLayerBase* shop = createFromLayout();
+    if (!shop) {
         return nullptr;
     }
-    scene->getCCScene()->addChild(shop, kShopZ);
-    shop->release();
-    shop->setCurrentTab(0);
+    mainLayer->addChild(shop, kShopZ);
+    shop->setCurrentTab(tab);
     setBoolSetting("bInShop", true);
     shop->openShop();
     return shop;
@@ -177,6 +395,7 @@ ShopLayerBase* ShopLayerBase::openOver(PlaySession* play)
 
 void ShopLayerBase::closeShop()
 {
+    AdsPort::shared().requestFixedAdWithDelay(1.0f);
     if (isBusy()) {
         return;
     }
@@ -185,6 +404,7 @@ void ShopLayerBase::closeShop()
             if (CCLayer* lower = scene->getLowerHudLayer()) {
                 lower->setVisible(true);
             }
+            scene->showGameControls();
             scene->resumeGame();
         }
     }
@@ -268,6 +488,7 @@ std::map<std::string, std::string> ShopLayerBase::purchaseParameters(const Playe
 
 void ShopLayerBase::didTransactionFail(const std::string&)
 {
+    ShellPort::shared().removeProgressIndicator();
     setBoolSetting("isPaying", false);
     GameSetting::sharedGameSetting()->setShopBusy(false);
     // The open shop takes taps and may close again.
@@ -307,6 +528,7 @@ void ShopLayerBase::didTransactionComplete(const std::string& productId)
         engine2d::report("shop: a completed purchase of '%s' that is not running credits nothing", productId.c_str());
         return;
     }
+    ShellPort::shared().removeProgressIndicator();
     setBoolSetting("isPaying", false);
     const std::string suffix = shopProductSuffix(productId);
     if (suffix == "hawaiinew" || suffix == "caribbean") {
@@ -329,7 +551,10 @@ void ShopLayerBase::didTransactionComplete(const std::string& productId)
         player->writePlayerRecord();
     }
     GameSetting::sharedGameSetting()->setShopBusy(false);
-    if (shopGameScene()) {
+    if (PlaySession* scene = shopGameScene()) {
+        if (suffix != kShopSaveProduct) {
+            scene->showFullScreenTip();
+        }
         if (ShopLayerBase* shop = openedShop()) {
             shop->setBusy(false);
             shop->closeShop();
@@ -355,4 +580,4 @@ void ShopLayerBase::didTransactionRestore(const std::string&) { }
 
 void ShopLayerBase::didTransactionSettle(const std::string& productId) { didTransactionComplete(productId); }
 
-void ShopLayerBase::didTransactionDrop(const std::string&) { }
+void ShopLayerBase::didTransactionDrop(const std::string&) { ShellPort::shared().removeProgressIndicator(); }

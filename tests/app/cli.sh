@@ -178,6 +178,21 @@ launch)
   expect 0 '^frames: 5$' --headless --frames 5
   [ "$(grep -c "$launched" "$events")" -eq 2 ] || fail "the second launch did not log its LaunchScreen"
   ;;
+shop-purchase)
+  # The shop from the score bar and its 200-coin pack (the script beside
+  # this file): the local store set to succeed adds the pack to the 200
+  # coins a new player starts with (play resumes with the purchase's
+  # celebration, which may pay more); set to fail, the shop stays open
+  # over the paused play and the coins stay.
+  # Each run has a home of its own: a bought pack is kept in the record.
+  play="$(cd "$(dirname "$0")" && pwd)/shop-purchase.touches"
+  VELORIN_HOME="$work/home-succeed" VELORIN_SETTING_StoreResult=succeed expect 0 '^state: scene=1 coins=[0-9]+ ' \
+    --headless --frames 700 --stage 1 --seed 7 --touch-script "$play" --summary
+  coins=$(sed -n 's/^state: scene=1 coins=\([0-9]*\) .*/\1/p' "$work/out")
+  [ "$coins" -ge 400 ] || fail "the bought pack did not raise the coins: $coins"
+  VELORIN_HOME="$work/home-fail" VELORIN_SETTING_StoreResult=fail expect 0 '^state: scene=1 coins=200 ' \
+    --headless --frames 700 --stage 1 --seed 7 --touch-script "$play" --summary
+  ;;
 no-display)
   DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'
   ;;

@@ -310,12 +310,12 @@ TEST_F(BackpackTest, TheGemAndLaserButtonsWaitWhileTheSceneDoes)
         EXPECT_EQ(ShopLayerBase::openedShop(), nullptr);
         play->*flag = false;
     }
-    // The bundle has no shop screen yet: the button leaves play running.
-    velorin_test::ReportLog log;
     backpack->onGemButton(nullptr);
+    ShopLayerBase* shop = ShopLayerBase::openedShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getCurrentTab(), 1);
+    shop->closeShop();
     EXPECT_EQ(ShopLayerBase::openedShop(), nullptr);
-    EXPECT_NE(log.text().find("the gem shop's screen is not part of this build yet"), std::string::npos);
-    EXPECT_FALSE(play->paused);
 }
 
 TEST_F(BackpackTest, TheChooserTogglesAndOnlyEquipsAKindThePlayerHolds)

@@ -71,6 +71,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
         unsetenv("VELORIN_SETTING_StoreResult");
         play = new PausingPlay(scene);
         shell.shown = play;
@@ -434,7 +435,7 @@ TEST_F(ShopTest, CoinPackTappedInTheShopRaisesTheCounterOnlyWhenTheStoreSucceeds
         SCOPED_TRACE(c.result);
         setenv("VELORIN_SETTING_StoreResult", c.result, 1);
         player->money().setInt(10);
-        ShopLayerBase* opened = ShopLayerBase::openOver(play);
+        ShopLayerBase* opened = ShopLayerBase::openOver(play, 0);
         ASSERT_NE(opened, nullptr);
         ShopUserInterface* list = opened->getItemList();
         ASSERT_NE(list, nullptr);
@@ -486,9 +487,8 @@ TEST_F(ShopTest, PricesFollowTheLanguage)
         SCOPED_TRACE(std::to_string(c.tab) + "/" + std::to_string(c.index) + "/" + std::to_string(c.language));
         const std::vector<ShopItem> items = ShopUserInterface::catalogue(c.tab, false);
         ASSERT_LT(c.index, items.size());
-        const GoldCoin cell(items[c.index], nullptr);
-        EXPECT_EQ(cell.priceText(c.language), c.text);
-        EXPECT_EQ(cell.priceIcon(c.language), c.icon);
+        EXPECT_EQ(items[c.index].priceText(c.language), c.text);
+        EXPECT_EQ(items[c.index].priceIcon(c.language), c.icon);
     }
 }
 
