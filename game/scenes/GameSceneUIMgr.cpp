@@ -40,7 +40,9 @@
 #include "game/ui/CWeaponTypeSwitchLayer.h"
 #include "game/ui/ChestGameLayer.h"
 #include "game/ui/OptionsLayerBase.h"
+#include "game/ui/PauseMenuLayerBase.h"
 #include "game/ui/ScoreBarLayer.h"
+#include "game/ui/ShareImageLayer.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/ui/TutorialHintBackLayerBase.h"
 
@@ -724,7 +726,14 @@ CCNode* GameSceneUIMgr::buildChestGameLayer()
     return m_chestGameLayer;
 }
 
-CCNode* GameSceneUIMgr::buildPauseMenu() { return nullptr; }
+CCNode* GameSceneUIMgr::buildPauseMenu()
+{
+    PauseMenuLayerBase* menu = PauseMenuLayerBase::createFromLayout(PauseMenuLayerBase::kLayoutFile);
+    if (menu) {
+        menu->setGameScene(m_scene);
+    }
+    return menu;
+}
 
 CCNode* GameSceneUIMgr::buildOptionsLayer()
 {
@@ -745,4 +754,4 @@ CCNode* GameSceneUIMgr::buildTipLayer() { return nullptr; }
 
 CCNode* GameSceneUIMgr::buildAchievementCard(int) { return nullptr; }
 
-CCNode* GameSceneUIMgr::buildSharePanel() { return nullptr; }
+CCNode* GameSceneUIMgr::buildSharePanel() { return ShareImageLayer::createFromLayout(); }
