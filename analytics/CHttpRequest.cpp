@@ -5,6 +5,16 @@
 #include <cstring>
 #include <system_error>
 
+namespace {
+
+// Returning non-zero ends the transfer.
+int abortWhenFlagged(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
+} // namespace
+
 CHttpRequest::CHttpRequest()
     : m_handle(curl_easy_init())
 {
@@ -58,6 +68,14 @@ bool CHttpRequest::transfer()
     curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &CHttpRequest::receive);
     curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(m_handle, CURLOPT_NOSIGNAL, 1L);
+    if (m_abort) {
+        if (m_abort->load()) {
+            return false;
+        }
+        curl_easy_setopt(m_handle, CURLOPT_XFERINFOFUNCTION, &abortWhenFlagged);
+        curl_easy_setopt(m_handle, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(m_abort));
+        curl_easy_setopt(m_handle, CURLOPT_NOPROGRESS, 0L);
+    }
     curl_easy_setopt(m_handle, CURLOPT_TIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(m_handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxResponseBytes));

@@ -7,6 +7,7 @@
 // kMaxResponseBytes ends the transfer as a failure.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <thread>
@@ -30,6 +31,9 @@ public:
     void SetURL(const char* url);
     void SetPostData(const char* data);
     void SetCallback(Callback callback);
+    // A transfer under way ends as a failure soon after the flag is set, so
+    // a library thread waiting on a held server can be ended at exit.
+    void SetAbortFlag(const std::atomic<bool>* abort) { m_abort = abort; }
 
     // kSynchronous transfers on the calling thread and returns the success.
     // kAsynchronous transfers on a new thread, then calls the callback there;
@@ -47,6 +51,7 @@ private:
     static std::size_t receive(char* data, std::size_t size, std::size_t count, void* request);
 
     Callback m_callback = nullptr;
+    const std::atomic<bool>* m_abort = nullptr;
     std::string m_postData;
     std::string m_url;
     void* m_userData = nullptr;

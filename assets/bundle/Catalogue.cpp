@@ -127,6 +127,8 @@ namespace {
         words(cr, l.text, w / 2, h / 2 + drop, w * 0.86, std::min(h * 0.5, 22.0), palette::white);
     }
 
+    void blankButton(cairo_t* cr, double w, double h, const Look& l) { button(cr, 0, 0, w, h, l.colour, l.pressed); }
+
     void iconButton(cairo_t* cr, double w, double h, const Look& l)
     {
         const double s = small(w, h);
@@ -343,9 +345,10 @@ namespace {
         cairo_save(cr);
         roundedRect(cr, inset, inset, w - 2 * inset, h * 0.72, inset);
         cairo_clip(cr);
-        cairo_translate(cr, inset, inset);
         const Picture sea = seaPicture("", stage, endsWith(l.stem, "_bg"));
         const double scale = std::max((w - 2 * inset) / 480, h * 0.72 / 320);
+        // A wide window onto the sea shows its floor, where the stages differ.
+        cairo_translate(cr, inset, inset + h * 0.72 - 320 * scale);
         cairo_scale(cr, scale, scale);
         sea.draw(cr, 480, 320);
         cairo_restore(cr);
@@ -774,7 +777,8 @@ namespace {
         { "ui_button_65", iconAlone, "", palette::gold, Icon::Minus },
         { "ui_button_66", iconAlone, "", palette::gold, Icon::Plus },
         { "ui_button_box03", iconButton, "", kOrange, Icon::Gift },
-        { "ui_button_box04", iconButton, "", kTeal, Icon::Mail },
+        // The stage map's enter button: its words come on it as a frame of their own.
+        { "ui_button_box04", blankButton, "", kGreen },
         { "ui_scorebar_bg", scoreBar },
         { "ui_scorebar_coin", iconButton, "", kOrange, Icon::Cart },
         { "ui_scorebar_weapon", iconButton, "", kPurple, Icon::Shell },
@@ -871,7 +875,7 @@ namespace {
         { "UI_select_topdes_2", lettering, "Kelp Forest", rgb(170, 220, 120) },
         { "UI_select_topdes_3", lettering, "Wreck Lagoon", rgb(120, 230, 200) },
         { "UI_select_title_2", lettering, "Double coins", palette::gold },
-        { "UI_select_button_1", wordButton, "Play", kGreen },
+        { "UI_select_button_1", lettering, "Play", palette::white },
         { "UI_select_button_3", wordButton, "Unlock", kOrange },
         { "ui_teach_003_1", lettering, "Well done!", palette::gold },
         { "ui_teach_003_2", lettering, "Now catch them all", palette::white },
@@ -1182,11 +1186,14 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "UI_selectStage_fish", 80, 50 },
         // The map's panel holds the frame at (110, 140) with its sea picture
         // inside, the title near the top and the map button on the right.
-        { "UI_selectStage_bg", 190, 170 },
+        { "UI_selectStage_bg", 180, 116 },
+        { "UI_select_topdes", 200, 30 },
+        { "ui_button_box04", 96, 38 },
+        { "UI_select_button", 76, 28 },
         { "UI_selectStage_2_1", 110, 40 },
-        { "_1_bg", 174, 140 },
-        { "_2_bg", 174, 140 },
-        { "_3_bg", 174, 140 },
+        { "_1_bg", 164, 92 },
+        { "_2_bg", 164, 92 },
+        { "_3_bg", 164, 92 },
         { "UI_selectStage", 330, 260 },
         { "main_ui_title", 300, 90 },
         { "logo_title", 220, 70 },
@@ -1230,6 +1237,10 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "ui_text_3", 150, 28 },
         { "ui_main_LV", 160, 40 },
         { "tips", 220, 40 },
+        // The super-weapon button stands at the screen's right edge: narrow
+        // enough to be whole there.
+        { "button_jiguang", 76, 40 },
+        { "button_normal", 76, 40 },
         // The backpack's and the weapon-type chooser's square buttons.
         { "button_prop", 40, 40 },
         { "button_jinzhi", 32, 32 },

@@ -68,4 +68,39 @@ inline constexpr SignCase kFRSign[] = {
     { "\xe9\xad\x9a,\xf0\x9f\x90\x9f", 154539719 },
 };
 
+// The statistics server's scramble of Base64 text: characters 2k and 2k+1
+// change places while 2k + 4 is below the length.
+inline constexpr TextPair kSwap[] = {
+    { "", "" },
+    { "ab", "ab" },
+    { "abcd", "abcd" },
+    { "abcde", "bacde" },
+    { "abcdefgh", "badcefgh" },
+    { "abcdefghi", "badcfeghi" },
+    { "eyJhIjoxfQ==", "yehJjIxofQ==" },
+};
+
+// A settings text and the swapped Base64 that carries it in a settings reply.
+inline constexpr TextPair kSettingsData[] = {
+    { "{\"LogFileSize\":1024,\"Uppload3G\":0}", "yeMJ2bGdWalx2U6lSZ6ITMyACNiwXVwBGbh9DZHNjIwofQ==" },
+    { "{\"a\":\"\xe9\xad\x9a\"}", "yehJjIioa6a2In0=" },
+};
+
+struct HexText {
+    const char* plain;
+    const char* hex;
+};
+
+// Settings files ("Corvane.crs"): the zero-padded text enciphered under the
+// default built-in key, as raw bytes.
+inline constexpr HexText kSettingsFile[] = {
+    { "{\"LogFileSize\":1024,\"Uppload3G\":0}",
+        "8dc538f0cabef1130f37e9fa2de365bcdc413b2df79d77fd34a7e6d65de154cba4f0ac389a7e4bc3" },
+    { "{\"AGDForceUp\":60,\"EnableUserLog\":0,\"ForceUp\":120,\"UploadEndTime\":1700064000,"
+      "\"UploadStartTime\":1700031600}",
+        "20766a6ca8c05b8cfcc9a76a23ea61a651b132d560a03470c352c962a4148de90ebed59f2210602ca1a6009f8bc3293a"
+        "796d18125e87a4991974a152238cbc4666d1b36593842c5a531934b09c28ddc50371a9a1760ac776e13156481a545beb"
+        "ac38fc66389379570aa81608d3eea6ea" },
+};
+
 } // namespace velorin_test::known

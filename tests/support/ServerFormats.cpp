@@ -131,6 +131,8 @@ std::string xxtea(const std::string& bytes, const std::string& key, bool enciphe
     return bytesOf(v);
 }
 
+const std::string& cipherKey() { return kServerKey; }
+
 std::string encodeNum(const std::string& json)
 {
     std::string padded = json;

@@ -15,6 +15,9 @@ std::optional<std::string> base64Decode(const std::string& text);
 // Enciphers or deciphers bytes whose length is a multiple of 4 as one block.
 std::string xxtea(const std::string& bytes, const std::string& key, bool encipher);
 
+// The key the game's built-in cipher key defaults to, as 16 bytes.
+const std::string& cipherKey();
+
 std::string encodeNum(const std::string& json);
 std::optional<std::string> decodeNum(const std::string& text);
 

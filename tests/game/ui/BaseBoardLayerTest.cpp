@@ -11,35 +11,12 @@
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "game/ui/BaseBoardLayer.h"
 #include "tests/game/ui/PanelFixture.h"
+#include "tests/support/TouchCounter.h"
 
 using namespace engine2d;
 using velorin_test::xy;
 
 namespace {
-
-// A layer under the board that claims every touch and counts them.
-class UnderBoardCounter : public CCLayer {
-public:
-    explicit UnderBoardCounter(int priority)
-        : m_priority(priority)
-    {
-        init();
-        setTouchEnabled(true);
-    }
-    void registerWithTouchDispatcher() override
-    {
-        CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_priority, true);
-    }
-    bool ccTouchBegan(CCTouch*, void*) override
-    {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-
-private:
-    int m_priority;
-};
 
 class BaseBoardLayerTest : public velorin_test::PanelTest { };
 
@@ -70,8 +47,8 @@ TEST_F(BaseBoardLayerTest, TheBoardWaitsAboveUntilItEntersARunningScene)
 
 TEST_F(BaseBoardLayerTest, EveryTouchIsSwallowedFromDropInToBounceAway)
 {
-    auto* below = new UnderBoardCounter(0);
-    auto* menus = new UnderBoardCounter(CCMenu::kCCMenuTouchPriority);
+    auto* below = new velorin_test::TouchCounter(0);
+    auto* menus = new velorin_test::TouchCounter(CCMenu::kCCMenuTouchPriority);
     screen()->addChild(below);
     screen()->addChild(menus);
     below->release();

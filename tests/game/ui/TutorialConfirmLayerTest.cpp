@@ -12,6 +12,7 @@
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "tests/game/ui/DialogFixture.h"
+#include "tests/support/TouchCounter.h"
 
 using namespace engine2d;
 using velorin_test::CountingTarget;
@@ -19,30 +20,6 @@ using velorin_test::Rgba;
 using velorin_test::xy;
 
 namespace {
-
-// A layer that claims every touch at the given priority and counts them.
-class TouchCounter : public CCLayer {
-public:
-    explicit TouchCounter(int priority)
-        : m_priority(priority)
-    {
-        init();
-        setTouchEnabled(true);
-    }
-    void registerWithTouchDispatcher() override
-    {
-        CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, m_priority, true);
-    }
-    bool ccTouchBegan(CCTouch*, void*) override
-    {
-        ++touches;
-        return true;
-    }
-    int touches = 0;
-
-private:
-    int m_priority;
-};
 
 class TutorialConfirmLayerTest : public velorin_test::DialogTest {
 protected:
@@ -139,7 +116,7 @@ TEST_F(TutorialConfirmLayerTest, NothingBelowTheDialogGetsTouches)
     CCMenu* gameMenu = CCMenu::createWithItem(gameButton);
     gameMenu->setPosition(CCPoint(60, 30));
     screen()->addChild(gameMenu);
-    auto* below = new TouchCounter(0);
+    auto* below = new velorin_test::TouchCounter(0);
     screen()->addChild(below);
     below->release();
 
@@ -159,7 +136,7 @@ TEST_F(TutorialConfirmLayerTest, NothingBelowTheDialogGetsTouches)
 
 TEST_F(TutorialConfirmLayerTest, ABareBlockerSwallowsEveryTouch)
 {
-    auto* below = new TouchCounter(-127);
+    auto* below = new velorin_test::TouchCounter(-127);
     screen()->addChild(below);
     below->release();
     auto* blocker = new TutorialConfirmLayer();

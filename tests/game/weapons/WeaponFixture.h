@@ -9,13 +9,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/support/CCPointExtension.h"
 #include "engine2d/support/VisibleRect.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/WeaponActorClasses.h"
+#include "game/weapons/WeaponBase.h"
 #include "tests/framework/TestActors.h"
 #include "tests/game/actors/ActorFixture.h"
+#include "tests/game/player/PlayerFixture.h"
 #include "tests/support/FrameSheet.h"
 
 namespace velorin_test {
@@ -156,6 +161,44 @@ protected:
 
     GameSetting* settings = GameSetting::sharedGameSetting();
     std::vector<int> savedRanges;
+};
+
+// The weapon managers' world: every weapon's frames, the fake services, and
+// the HUD layer in the running scene where a manager puts its weapons.
+class HudWeaponTest : public WeaponTest {
+protected:
+    void SetUp() override
+    {
+        WeaponTest::SetUp();
+        prepareSpecialWeapons();
+        installServices(&services);
+        hud = engine2d::CCLayer::create();
+        scene->getCCScene()->addChild(hud, 10);
+    }
+
+    void TearDown() override
+    {
+        hud->removeFromParentAndCleanup(true);
+        installServices(nullptr);
+        WeaponTest::TearDown();
+    }
+
+    // The weapons in the HUD layer, shown or hidden.
+    std::vector<WeaponBase*> weaponsInHud()
+    {
+        std::vector<WeaponBase*> weapons;
+        if (engine2d::CCArray* children = hud->getChildren()) {
+            for (unsigned i = 0; i < children->count(); ++i) {
+                if (auto* weapon = dynamic_cast<WeaponBase*>(children->objectAtIndex(i))) {
+                    weapons.push_back(weapon);
+                }
+            }
+        }
+        return weapons;
+    }
+
+    FakeServices services;
+    engine2d::CCLayer* hud = nullptr;
 };
 
 } // namespace velorin_test

@@ -35,15 +35,12 @@ struct SeatSession : velorin_test::StandInPlaySession {
     CCLayer* hud = nullptr;
 };
 
-class WeaponManagerFightTest : public velorin_test::WeaponTest {
+class WeaponManagerFightTest : public velorin_test::HudWeaponTest {
 protected:
     void SetUp() override
     {
-        WeaponTest::SetUp();
-        prepareSpecialWeapons();
-        velorin_test::installServices(&services);
-        session.hud = CCLayer::create();
-        scene->getCCScene()->addChild(session.hud, 10);
+        HudWeaponTest::SetUp();
+        session.hud = hud;
         for (int seat = 0; seat < 2; ++seat) {
             managers[seat] = WeaponManagerFight::create(CCPoint(60 + 300 * seat, 160), 90 + 180 * seat, &session, seat);
             ASSERT_NE(managers[seat], nullptr);
@@ -59,25 +56,9 @@ protected:
                 manager->release();
             }
         }
-        session.hud->removeFromParentAndCleanup(true);
-        velorin_test::installServices(nullptr);
-        WeaponTest::TearDown();
+        HudWeaponTest::TearDown();
     }
 
-    std::vector<WeaponBase*> weaponsInHud()
-    {
-        std::vector<WeaponBase*> weapons;
-        if (CCArray* children = session.hud->getChildren()) {
-            for (unsigned i = 0; i < children->count(); ++i) {
-                if (auto* weapon = dynamic_cast<WeaponBase*>(children->objectAtIndex(i))) {
-                    weapons.push_back(weapon);
-                }
-            }
-        }
-        return weapons;
-    }
-
-    velorin_test::FakeServices services;
     SeatSession session;
     WeaponManagerFight* managers[2] = { nullptr, nullptr };
 };

@@ -43,15 +43,12 @@ struct HudSession : velorin_test::StandInPlaySession {
     bool tutorial = false;
 };
 
-class WeaponManagerTest : public velorin_test::WeaponTest {
+class WeaponManagerTest : public velorin_test::HudWeaponTest {
 protected:
     void SetUp() override
     {
-        WeaponTest::SetUp();
-        prepareSpecialWeapons();
-        velorin_test::installServices(&services);
-        session.hud = CCLayer::create();
-        scene->getCCScene()->addChild(session.hud, 10);
+        HudWeaponTest::SetUp();
+        session.hud = hud;
         player->setPlaySession(&session);
         manager = WeaponManager::create(CCPoint(210, 26), 0, &session);
         ASSERT_NE(manager, nullptr);
@@ -65,24 +62,8 @@ protected:
         if (manager) {
             manager->release();
         }
-        session.hud->removeFromParentAndCleanup(true);
         player->setPlaySession(nullptr);
-        velorin_test::installServices(nullptr);
-        WeaponTest::TearDown();
-    }
-
-    // The weapons in the HUD layer, shown or hidden.
-    std::vector<WeaponBase*> weaponsInHud()
-    {
-        std::vector<WeaponBase*> weapons;
-        if (CCArray* children = session.hud->getChildren()) {
-            for (unsigned i = 0; i < children->count(); ++i) {
-                if (auto* weapon = dynamic_cast<WeaponBase*>(children->objectAtIndex(i))) {
-                    weapons.push_back(weapon);
-                }
-            }
-        }
-        return weapons;
+        HudWeaponTest::TearDown();
     }
 
     static bool shown(WeaponBase* weapon) { return weapon->isVisible() && weapon->getSprite()->isVisible(); }
@@ -103,7 +84,6 @@ protected:
     }
 
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    velorin_test::FakeServices services;
     HudSession session;
     WeaponManager* manager = nullptr;
 };
