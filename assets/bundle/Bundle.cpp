@@ -59,6 +59,7 @@ bool makeBundle(const std::string& folder, std::string& problem, const std::stri
     writeParticles(out);
     writeLayouts(out);
     writeData(out);
+    writeShellTables(out);
     writeSounds(out);
     if (!contactSheetFolder.empty()) {
         writeContactSheets(out, contactSheetFolder);

@@ -22,6 +22,7 @@ void releaseFontCaches();
 void writeInterface(Output& out);
 void writeAnimated(Output& out);
 void writeData(Output& out);
+void writeShellTables(Output& out);
 void writeSounds(Output& out);
 void writeDigitAtlases(Output& out);
 void writeFonts(Output& out);

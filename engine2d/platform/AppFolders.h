@@ -23,6 +23,11 @@ std::string documents();
 std::string library();
 std::string caches();
 
+// One of the user's own folders by its XDG name ("MUSIC", "PICTURES"): the
+// variable XDG_<name>_DIR, else its entry in user-dirs.dirs
+// ($XDG_CONFIG_HOME or ~/.config; a quoted path, absolute or starting with
+// "$HOME"), else ~/<fallback>. Empty without a home. Not created.
+std::string userFolder(const std::string& name, const std::string& fallback);
 // Creates a folder and its missing parents; true when it exists afterwards.
 bool makePath(const std::string& path);
 

@@ -3,53 +3,14 @@
 #include "audio/platform/AudioSession.h"
 #include "audio/platform/CDAudioManager.h"
 #include "audio/platform/SoundFile.h"
+#include "engine2d/platform/AppFolders.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 using engine2d::audio::AudioSession;
 using engine2d::audio::CDAudioManager;
 using engine2d::audio::CDLongAudioSource;
-
-namespace {
-
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// XDG_MUSIC_DIR="$HOME/Music" in user-dirs.dirs: a quoted path in which
-// "$HOME" may start the text; a path that is neither absolute nor under
-// $HOME does not count.
-std::string musicFolderFromUserDirs(const std::string& home)
-{
-    std::string config = environment("XDG_CONFIG_HOME");
-    if (config.empty()) {
-        config = home + "/.config";
-    }
-    std::ifstream file(config + "/user-dirs.dirs");
-    std::string line;
-    const std::string key = "XDG_MUSIC_DIR=";
-    while (std::getline(file, line)) {
-        if (line.compare(0, key.size(), key) != 0) {
-            continue;
-        }
-        std::string value = line.substr(key.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-            value = value.substr(1, value.size() - 2);
-        }
-        if (value.compare(0, 5, "$HOME") == 0) {
-            value = home + value.substr(5);
-        }
-        return !value.empty() && value[0] == '/' ? value : "";
-    }
-    return "";
-}
-
-} // namespace
 
 UserMusicPlayer::~UserMusicPlayer()
 {
@@ -62,19 +23,7 @@ UserMusicPlayer::~UserMusicPlayer()
     }
 }
 
-std::string UserMusicPlayer::musicFolder()
-{
-    std::string folder = environment("XDG_MUSIC_DIR");
-    if (!folder.empty()) {
-        return folder;
-    }
-    const std::string home = environment("HOME");
-    folder = musicFolderFromUserDirs(home);
-    if (!folder.empty()) {
-        return folder;
-    }
-    return home.empty() ? "" : home + "/Music";
-}
+std::string UserMusicPlayer::musicFolder() { return engine2d::AppFolders::userFolder("MUSIC", "Music"); }
 
 std::vector<std::string> UserMusicPlayer::listMusicFiles()
 {

@@ -3,19 +3,11 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/Report.h"
-#include "game/ui/TutorialConfirmLayer.h"
+#include "game/ui/AlertViewLayer.h"
 
 using namespace engine2d;
 
 namespace wrapper {
-
-namespace {
-
-constexpr const char* kBackground = "ui_teach_002.png";
-constexpr const char* kButton = "ui_button_box03_01.png";
-constexpr const char* kButtonPressed = "ui_button_box03_02.png";
-
-} // namespace
 
 CCAlertViewDelegate::~CCAlertViewDelegate() { linkAlertView(nullptr); }
 
@@ -65,21 +57,35 @@ void CCAlertView::show()
         report("alert \"%s\": no scene to show it on", m_title.c_str());
         return;
     }
-    const std::string text = m_message.empty() ? m_title : m_title + "\n" + m_message;
-    const char* first = m_buttonTitles.empty() ? "OK" : m_buttonTitles[0].c_str();
-    const bool two = m_buttonTitles.size() > 1;
-    auto* dialog = new TutorialConfirmLayer();
-    dialog->autorelease();
-    if (!dialog->initDialog(0, text.c_str(), kBackground, kButton, kButtonPressed, first,
-            two ? m_buttonTitles[1].c_str() : nullptr, this, callfunc_selector(CCAlertView::onFirstButton),
-            two ? callfunc_selector(CCAlertView::onSecondButton) : nullptr, nullptr)) {
+    std::vector<std::string> buttons = m_buttonTitles;
+    if (buttons.empty()) {
+        // An alert nobody could close would hold the screen for good.
+        buttons.emplace_back("OK");
+    }
+    if (buttons.size() > kMaxButtons) {
+        report("alert \"%s\": only the first %d of its %zu buttons are shown", m_title.c_str(), kMaxButtons,
+            buttons.size());
+        buttons.resize(kMaxButtons);
+    }
+    AlertViewLayer* dialog = AlertViewLayer::create(m_title, m_message, buttons, m_textFieldFrames, this,
+        static_cast<AlertViewLayer::ButtonHandler>(&CCAlertView::clickButton));
+    if (!dialog) {
         report("alert \"%s\" cannot be drawn", m_title.c_str());
         return;
     }
     dialog->retain();
     m_dialog = dialog;
     scene->addChild(dialog, kAlertZ);
-    dialog->show();
+}
+
+void CCAlertView::addTextField(const CCRect& frame) { m_textFieldFrames.push_back(frame); }
+
+std::string CCAlertView::getTextFieldText(int index) const
+{
+    if (m_dialog) {
+        return m_dialog->fieldText(index);
+    }
+    return index >= 0 && index < static_cast<int>(m_textFieldTexts.size()) ? m_textFieldTexts[index] : "";
 }
 
 void CCAlertView::clickButton(int index)
@@ -91,6 +97,10 @@ void CCAlertView::clickButton(int index)
     // The delegate's answer may let this alert go.
     retain();
     if (m_dialog) {
+        m_textFieldTexts.clear();
+        for (size_t i = 0; i < m_textFieldFrames.size(); ++i) {
+            m_textFieldTexts.push_back(m_dialog->fieldText(static_cast<int>(i)));
+        }
         m_dialog->dismiss();
         m_dialog->release();
         m_dialog = nullptr;
@@ -100,9 +110,5 @@ void CCAlertView::clickButton(int index)
     }
     release();
 }
-
-void CCAlertView::onFirstButton() { clickButton(0); }
-
-void CCAlertView::onSecondButton() { clickButton(1); }
 
 } // namespace wrapper

@@ -1,7 +1,8 @@
-// The game's alert: a title, a message and one or two buttons in the game's
-// dialog, drawn by the engine over the running scene. The first button is
-// the cancel button. A tapped button dismisses the alert and tells the
-// delegate its index.
+// The game's alert: a title, a message, up to five buttons and optional
+// number fields in a modal dialog drawn by the engine over the running
+// scene (AlertViewLayer). The first button is the cancel button. A tapped
+// button dismisses the alert and tells the delegate its index; the fields'
+// texts can then be read from the alert.
 //
 // A delegate keeps the last alert created for it, so that its click handler
 // can ask which alert was answered (its tag and cancel index). The alert
@@ -12,9 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "engine2d/cocoa/CCGeometry.h"
 #include "engine2d/cocoa/CCObject.h"
 
-class TutorialConfirmLayer;
+class AlertViewLayer;
 
 namespace wrapper {
 
@@ -45,11 +47,14 @@ private:
 class CCAlertView : public engine2d::CCObject {
 public:
     static constexpr int kCancelButtonIndex = 0;
+    // More titles are left out of the dialog (with a line on the log).
+    static constexpr int kMaxButtons = 5;
     // Above every layer of the game's scenes.
     static constexpr int kAlertZ = 10000;
 
     // Autoreleased; linked to the delegate when there is one. The titles
-    // are shown as given (callers localise them).
+    // are shown as given (callers localise them); without any the dialog
+    // shows an "OK" button that answers 0.
     static CCAlertView* create(const std::string& title, const std::string& message,
         CCAlertViewDelegate* delegate, const std::vector<std::string>& buttonTitles);
     ~CCAlertView() override;
@@ -63,16 +68,22 @@ public:
 
     int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
-    int getCancelButtonIndex() const { return kCancelButtonIndex; }
+    // 0, or -1 for an alert created without button titles.
+    int getCancelButtonIndex() const { return m_buttonTitles.empty() ? -1 : kCancelButtonIndex; }
+    int getUserValue() const { return m_userValue; }
+    void setUserValue(int value) { m_userValue = value; }
     const std::string& getTitle() const { return m_title; }
     const std::string& getMessage() const { return m_message; }
     const std::vector<std::string>& getButtonTitles() const { return m_buttonTitles; }
+    // A number field in the dialog, at the frame (x, y in the dialog's
+    // panel, from its bottom left); add fields before show.
+    void addTextField(const engine2d::CCRect& frame);
+    const std::vector<engine2d::CCRect>& getTextFieldFrames() const { return m_textFieldFrames; }
+    // The text typed into the field so far (kept after the answer); empty
+    // for a field that does not exist.
+    std::string getTextFieldText(int index) const;
     // The alert on the screen, or null before show and after an answer.
-    TutorialConfirmLayer* getDialog() const { return m_dialog; }
-
-    // The dialog's buttons.
-    void onFirstButton();
-    void onSecondButton();
+    AlertViewLayer* getDialog() const { return m_dialog; }
 
 private:
     friend class CCAlertViewDelegate;
@@ -81,9 +92,12 @@ private:
     std::string m_title;
     std::string m_message;
     std::vector<std::string> m_buttonTitles;
+    std::vector<engine2d::CCRect> m_textFieldFrames;
+    std::vector<std::string> m_textFieldTexts;
     CCAlertViewDelegate* m_delegate = nullptr;
-    TutorialConfirmLayer* m_dialog = nullptr; // retained while shown
+    AlertViewLayer* m_dialog = nullptr; // retained while shown
     int m_tag = 0;
+    int m_userValue = 0;
     bool m_answered = false;
 };
 

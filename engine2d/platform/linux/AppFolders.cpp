@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -22,6 +23,33 @@ namespace {
             base = env("HOME") + "/" + fallbackUnderHome;
         }
         return base + "/velorin";
+    }
+
+    // XDG_MUSIC_DIR="$HOME/Music" in user-dirs.dirs: a quoted path in which
+    // "$HOME" may start the text; a path that is neither absolute nor under
+    // $HOME does not count.
+    std::string folderFromUserDirs(const std::string& key, const std::string& home)
+    {
+        std::string config = env("XDG_CONFIG_HOME");
+        if (config.empty()) {
+            config = home + "/.config";
+        }
+        std::ifstream file(config + "/user-dirs.dirs");
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.compare(0, key.size(), key) != 0) {
+                continue;
+            }
+            std::string value = line.substr(key.size());
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+                value = value.substr(1, value.size() - 2);
+            }
+            if (value.compare(0, 5, "$HOME") == 0) {
+                value = home + value.substr(5);
+            }
+            return !value.empty() && value[0] == '/' ? value : "";
+        }
+        return "";
     }
 
     std::string writable(const std::string& path)
@@ -83,6 +111,20 @@ bool makePath(const std::string& path)
     std::error_code error;
     std::filesystem::create_directories(path, error);
     return std::filesystem::is_directory(path, error);
+}
+
+std::string userFolder(const std::string& name, const std::string& fallback)
+{
+    std::string folder = env(("XDG_" + name + "_DIR").c_str());
+    if (!folder.empty()) {
+        return folder;
+    }
+    const std::string home = env("HOME");
+    folder = folderFromUserDirs("XDG_" + name + "_DIR=", home);
+    if (!folder.empty()) {
+        return folder;
+    }
+    return home.empty() ? "" : home + "/" + fallback;
 }
 
 } // namespace engine2d::AppFolders

@@ -1,0 +1,196 @@
+// Alerts of one to five buttons answered by injected taps, their number
+// fields typed into through the engine's text input, the touches they keep
+// from the scene, and what they look like.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/text_input_node/CCIMEDispatcher.h"
+#include "game/ui/AlertViewLayer.h"
+#include "game/ui/CCAlertView.h"
+#include "tests/shell/ShellScreen.h"
+#include "tests/support/ReportLog.h"
+
+using namespace engine2d;
+using wrapper::CCAlertView;
+
+namespace {
+
+class Answers : public CCObject, public wrapper::CCAlertViewDelegate {
+public:
+    CCObject* getCCObject() override { return this; }
+    void alertViewClickedButtonAtIndex(int index) override
+    {
+        indexes.push_back(index);
+        fieldText = getAlertView() ? getAlertView()->getTextFieldText(0) : "(no alert)";
+    }
+    std::vector<int> indexes;
+    std::string fieldText;
+};
+
+class AlertViewTest : public velorin_test::ShellScreenTest {
+protected:
+    void TearDown() override
+    {
+        delegate.reset();
+        ShellScreenTest::TearDown();
+    }
+
+    CCAlertView* showAlert(const std::vector<std::string>& titles)
+    {
+        CCAlertView* alert = CCAlertView::create("Title", "A message for the player.", delegate.get(), titles);
+        alert->show();
+        return alert;
+    }
+
+    std::unique_ptr<Answers> delegate = std::make_unique<Answers>();
+};
+
+} // namespace
+
+TEST_F(AlertViewTest, EachButtonAnswersWithItsIndexOnce)
+{
+    const std::vector<std::vector<std::string>> alerts = {
+        { "OK" },
+        { "Cancel", "Confirm" },
+        { "Cancel", "One", "Two", "Three", "Four" },
+    };
+    for (const auto& titles : alerts) {
+        for (int pressed = 0; pressed < static_cast<int>(titles.size()); ++pressed) {
+            SCOPED_TRACE(std::to_string(titles.size()) + " buttons, pressing " + std::to_string(pressed));
+            delegate->indexes.clear();
+            CCAlertView* alert = showAlert(titles);
+            ASSERT_NE(alert->getDialog(), nullptr);
+            AlertViewLayer* dialog = alert->getDialog();
+            ASSERT_EQ(dialog->buttonCount(), static_cast<int>(titles.size()));
+            const CCPoint centre = dialog->buttonCentre(pressed);
+            tap(centre);
+            EXPECT_EQ(delegate->indexes, std::vector<int> { pressed });
+            EXPECT_EQ(alert->getDialog(), nullptr);
+            EXPECT_EQ(dialog->getParent(), nullptr);
+            // The same spot again reaches the scene, not the gone alert.
+            tap(centre);
+            EXPECT_EQ(delegate->indexes.size(), 1u);
+        }
+    }
+    EXPECT_EQ(below->touches, 8);
+}
+
+TEST_F(AlertViewTest, TheAlertKeepsEveryTouchFromTheScene)
+{
+    CCAlertView* alert = showAlert({ "Cancel", "Confirm" });
+    AlertViewLayer* dialog = alert->getDialog();
+    ASSERT_NE(dialog, nullptr);
+    // The dimmed corner, the panel between the buttons' rows, a press that
+    // slides off its button before lifting.
+    tap(CCPoint(5, 5));
+    tap(CCPoint(kWidth / 2.0f, kHeight / 2.0f + 60));
+    int id = 0;
+    CCPoint from = dialog->buttonCentre(1);
+    float x = from.x, y = kHeight - from.y;
+    CCEGLView* view = CCEGLView::sharedOpenGLView();
+    view->handleTouchesBegin(1, &id, &x, &y);
+    x = 5;
+    y = 5;
+    view->handleTouchesMove(1, &id, &x, &y);
+    view->handleTouchesEnd(1, &id, &x, &y);
+    EXPECT_TRUE(delegate->indexes.empty());
+    EXPECT_EQ(below->touches, 0);
+    EXPECT_EQ(alert->getDialog(), dialog);
+}
+
+TEST_F(AlertViewTest, ANumberFieldTakesDigitsAndDeletions)
+{
+    CCAlertView* alert = CCAlertView::create("Redeem", "Enter the code", delegate.get(), { "Cancel", "OK" });
+    alert->addTextField(CCRect(0, 0, 160, 28));
+    alert->show();
+    AlertViewLayer* dialog = alert->getDialog();
+    ASSERT_NE(dialog, nullptr);
+    CCIMEDispatcher* ime = CCIMEDispatcher::sharedDispatcher();
+    // Typing before the field has the keyboard goes nowhere.
+    ime->dispatchInsertText("9", 1);
+    EXPECT_EQ(dialog->fieldText(0), "");
+    tap(dialog->fieldCentre(0));
+    EXPECT_EQ(dialog->focusedField(), 0);
+    const struct {
+        const char* typed; // null: a deletion
+        const char* text;
+    } steps[] = {
+        { "12", "12" }, { "a", "12" }, { "3", "123" }, { nullptr, "12" }, { "4x", "12" }, { "56", "1256" },
+        { nullptr, "125" }, { nullptr, "12" }, { nullptr, "1" }, { nullptr, "" }, { nullptr, "" }, { "7", "7" },
+    };
+    for (const auto& step : steps) {
+        if (step.typed) {
+            ime->dispatchInsertText(step.typed, std::strlen(step.typed));
+        } else {
+            ime->dispatchDeleteBackward();
+        }
+        EXPECT_EQ(dialog->fieldText(0), step.text) << (step.typed ? step.typed : "(delete)");
+    }
+    tap(dialog->buttonCentre(1));
+    EXPECT_EQ(delegate->indexes, std::vector<int> { 1 });
+    EXPECT_EQ(delegate->fieldText, "7");
+    EXPECT_EQ(alert->getTextFieldText(0), "7");
+    // The gone alert has given the keyboard back.
+    EXPECT_EQ(ime->getKeyboardOwner(), nullptr);
+    ime->dispatchInsertText("8", 1);
+    EXPECT_EQ(alert->getTextFieldText(0), "7");
+}
+
+TEST_F(AlertViewTest, ButtonsBeyondFiveAreLeftOutAndNoButtonsGetAnOK)
+{
+    {
+        velorin_test::ReportLog log;
+        CCAlertView* alert = showAlert({ "0", "1", "2", "3", "4", "5" });
+        ASSERT_NE(alert->getDialog(), nullptr);
+        EXPECT_EQ(alert->getDialog()->buttonCount(), 5);
+        EXPECT_EQ(log.lines().size(), 1u) << log.text();
+        tap(alert->getDialog()->buttonCentre(4));
+    }
+    CCAlertView* bare = showAlert({});
+    EXPECT_EQ(bare->getCancelButtonIndex(), -1);
+    ASSERT_NE(bare->getDialog(), nullptr);
+    EXPECT_EQ(bare->getDialog()->buttonCount(), 1);
+    tap(bare->getDialog()->buttonCentre(0));
+    EXPECT_EQ(delegate->indexes, (std::vector<int> { 4, 0 }));
+}
+
+TEST_F(AlertViewTest, TheDialogIsAPanelOverTheDimmedScene)
+{
+    // A white scene, to see the dimming.
+    CCLayerColor* white = CCLayerColor::create({ 255, 255, 255, 255 });
+    root()->addChild(white, -1);
+    CCAlertView* alert = CCAlertView::create("Five ways", "Pick one of them.", delegate.get(),
+        { "Cancel", "First", "Second", "Third", "Fourth" });
+    alert->addTextField(CCRect(0, 0, 120, 26));
+    alert->show();
+    AlertViewLayer* dialog = alert->getDialog();
+    ASSERT_NE(dialog, nullptr);
+    drawScene("alert-five-buttons");
+    // Dimmed white in a corner; the cream panel beside the title; the blue
+    // face of an ordinary button and the grey face of the cancel button;
+    // the buttons stack, the cancel button lowest.
+    const velorin_test::Rgba corner = gl.pixel(3, 3);
+    EXPECT_LT(corner.r, 200);
+    EXPECT_GT(corner.r, 100);
+    const CCSize panel = dialog->getPanel()->getContentSize();
+    const CCPoint middle = dialog->getPanel()->getPosition();
+    EXPECT_TRUE(velorin_test::near(gl.pixel(static_cast<int>(middle.x - panel.width / 2 + 8), static_cast<int>(middle.y)),
+        velorin_test::Rgba(250, 246, 235, 255), 12));
+    const CCPoint first = dialog->buttonCentre(1);
+    const velorin_test::Rgba face = gl.pixel(static_cast<int>(first.x - 60), static_cast<int>(first.y));
+    EXPECT_GT(face.b, face.r + 80) << face;
+    const CCPoint cancel = dialog->buttonCentre(0);
+    const velorin_test::Rgba grey = gl.pixel(static_cast<int>(cancel.x - 60), static_cast<int>(cancel.y));
+    EXPECT_LT(std::abs(grey.b - grey.r), 50) << grey;
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_LT(dialog->buttonCentre(i).y, dialog->buttonCentre(i - 1).y) << i;
+    }
+    EXPECT_GT(dialog->buttonCentre(4).y, cancel.y);
+    // All of it on the screen.
+    EXPECT_LE(panel.height, static_cast<float>(kHeight));
+}
