@@ -5,8 +5,7 @@
 // folder under the Documents folder instead (the picture as a PNG, the page
 // as a one-line text file beside it), each with a line on the log.
 //
-// The Pictures folder is XDG_PICTURES_DIR, from the environment or from the
-// user's user-dirs.dirs, else ~/Pictures.
+// The Pictures folder is the user's own (AppFolders::userFolder).
 #pragma once
 
 #include <string>
@@ -34,11 +33,8 @@ constexpr const char* kPicturesSubfolder = "Velorin";
 // is left out), both percent-encoded.
 std::string sharePage(Service service, const std::string& text, const std::string& link);
 
-// The user's Pictures folder, without a trailing slash.
-std::string picturesFolder();
-
 // Where shared pictures go: the Velorin folder in the Pictures folder, or
-// the outbox without a display.
+// the outbox without a display (or without a home to find Pictures in).
 std::string pictureFolder();
 
 // Keeps the picture, as the next free "velorin-N.png" (headless

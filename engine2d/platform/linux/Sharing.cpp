@@ -7,9 +7,7 @@
 #include "engine2d/platform/Report.h"
 #include "engine2d/platform/UrlOpener.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <system_error>
 #include <vector>
@@ -17,44 +15,6 @@
 namespace engine2d::Sharing {
 
 namespace {
-
-    std::string env(const char* name)
-    {
-        const char* value = std::getenv(name);
-        return value ? value : "";
-    }
-
-    std::string home()
-    {
-        const std::string value = env("HOME");
-        return value.empty() ? AppFolders::documents() : value;
-    }
-
-    // XDG_PICTURES_DIR as user-dirs.dirs writes it: a quoted absolute path
-    // or one under "$HOME/"; empty when the file has none.
-    std::string picturesFromUserDirs()
-    {
-        std::string config = env("XDG_CONFIG_HOME");
-        if (config.empty()) {
-            config = home() + "/.config";
-        }
-        std::ifstream in(config + "/user-dirs.dirs");
-        const std::string key = "XDG_PICTURES_DIR=\"";
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 1 || line.back() != '"') {
-                continue;
-            }
-            std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-            if (value.compare(0, 6, "$HOME/") == 0) {
-                return home() + value.substr(5);
-            }
-            if (!value.empty() && value[0] == '/') {
-                return value;
-            }
-        }
-        return "";
-    }
 
     const char* serviceName(Service service)
     {
@@ -129,25 +89,13 @@ std::string sharePage(Service service, const std::string& text, const std::strin
     return "";
 }
 
-std::string picturesFolder()
-{
-    std::string folder = env("XDG_PICTURES_DIR");
-    if (folder.empty() || folder[0] != '/') {
-        folder = picturesFromUserDirs();
-    }
-    if (folder.empty()) {
-        folder = home() + "/Pictures";
-    }
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
-    }
-    return folder;
-}
-
 std::string pictureFolder()
 {
-    return UrlOpener::hasDesktop() ? picturesFolder() + "/" + kPicturesSubfolder
-                                   : AppFolders::documents() + "/" + kOutboxFolder;
+    const std::string pictures = AppFolders::userFolder("PICTURES", "Pictures");
+    if (UrlOpener::hasDesktop() && !pictures.empty()) {
+        return pictures + "/" + kPicturesSubfolder;
+    }
+    return AppFolders::documents() + "/" + kOutboxFolder;
 }
 
 bool share(Service service, const ShareRecord& record)

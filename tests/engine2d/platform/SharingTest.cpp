@@ -1,6 +1,5 @@
-// Sharing a picture and a text: each service's page, the Pictures folder the
-// desktop names, the picture and page written to the outbox without a
-// display, a picture that cannot be kept, and on a desktop the picture in the
+// Sharing a picture and a text: each service's page, the picture and page
+// written to the outbox without a display, a picture that cannot be kept, and on a desktop the picture in the
 // Pictures folder with the page handed to the opener.
 #include "engine2d/platform/Sharing.h"
 
@@ -116,39 +115,6 @@ TEST_F(SharingTest, EachServiceHasItsPageWithTheTextAndLinkEncoded)
     }
 }
 
-TEST_F(SharingTest, ThePicturesFolderIsTheUsersOwn)
-{
-    struct Case {
-        const char* name;
-        const char* variable; // null: unset
-        const char* userDirs; // null: no file
-        std::string expected;
-    };
-    const Case cases[] = {
-        { "the environment's", "/srv/pics/", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/srv/pics" },
-        { "user-dirs.dirs under the home", nullptr,
-            "# made by xdg-user-dirs\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home.path() + "/Bilder" },
-        { "user-dirs.dirs absolute", nullptr, "XDG_PICTURES_DIR=\"/data/images\"\n", "/data/images" },
-        { "a relative variable is not a folder", "pics", nullptr, home.path() + "/Pictures" },
-        { "nothing said", nullptr, nullptr, home.path() + "/Pictures" },
-        { "a damaged line", nullptr, "XDG_PICTURES_DIR=\"$HOME/Bilder\n", home.path() + "/Pictures" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.variable) {
-            setenv("XDG_PICTURES_DIR", c.variable, 1);
-        } else {
-            unsetenv("XDG_PICTURES_DIR");
-        }
-        std::filesystem::create_directories(home.path() + "/config");
-        std::filesystem::remove(home.path() + "/config/user-dirs.dirs");
-        if (c.userDirs) {
-            std::ofstream(home.path() + "/config/user-dirs.dirs") << c.userDirs;
-        }
-        EXPECT_EQ(Sharing::picturesFolder(), c.expected);
-    }
-}
-
 TEST_F(SharingTest, HeadlessThePictureAndThePageGoToTheOutbox)
 {
     const std::string image = jpeg();
@@ -171,7 +137,7 @@ TEST_F(SharingTest, HeadlessThePictureAndThePageGoToTheOutbox)
         EXPECT_NE(log.lines()[0].find(base + ".txt"), std::string::npos);
         EXPECT_NE(log.lines()[0].find(base + ".png"), std::string::npos);
     }
-    EXPECT_FALSE(std::filesystem::exists(Sharing::picturesFolder())) << "nothing in the Pictures folder";
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/Pictures")) << "nothing in the Pictures folder";
 }
 
 TEST_F(SharingTest, APictureThatCannotBeKeptCostsOneLineAndTheTextGoesAlone)
