@@ -68,6 +68,12 @@ Picture interfacePicture(const std::string& name, double width, double height, c
 // The phone size given to an interface picture of that name.
 void interfaceSize(const std::string& name, double& width, double& height);
 
+// The achievement cards and medals, the player info panel and the banner
+// tip (AchievementArt.cpp): the drawing of a picture by its plain stem, or
+// none, and its phone size.
+Drawing achievementArt(const std::string& stem);
+bool achievementArtSize(const std::string& stem, double& width, double& height);
+
 // The words in the language of a resource suffix ("_cn", "_tr", "_jp");
 // empty when there is no translation.
 std::string translatedCaption(const std::string& text, const std::string& language);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 namespace assets {
 
@@ -355,28 +356,6 @@ namespace {
         words(cr, std::to_string(stage), w / 2, h * 0.87, w * 0.4, h * 0.16, palette::gold);
     }
 
-    // Achievement icons: a medal whose emblem, colour and stars follow the index.
-    void achievementIcon(cairo_t* cr, double w, double h, const Look& l)
-    {
-        static const Icon emblems[] = { Icon::Fish, Icon::Coin, Icon::Star, Icon::Shell, Icon::Lightning,
-            Icon::Gem, Icon::Chest, Icon::Trophy, Icon::Clock, Icon::Heart, Icon::Laser, Icon::Book };
-        static const Colour metals[] = { palette::copper, palette::silver, palette::gold, rgb(90, 200, 255) };
-        const int index = std::max(1, l.number) - 1;
-        const bool gray = endsWith(l.stem, "_gray");
-        const Colour metal = gray ? rgb(130, 130, 135) : metals[(index / 12) % 4];
-        const Colour face = gray ? rgb(90, 95, 100) : mix(weaponColour(1 + index % 7), palette::sea, 0.3);
-        const double r = small(w, h) * 0.46;
-        star(cr, w / 2, h / 2, r, 12, 0.86, metal);
-        cairo_arc(cr, w / 2, h / 2, r * 0.7, 0, 2 * M_PI);
-        paint(cr, face, h / 2 - r, h / 2 + r, std::max(0.5, r * 0.06));
-        icon(cr, emblems[index % 12], w / 2, h / 2, r * 0.95, gray ? rgb(170, 170, 175) : palette::white);
-        const int pips = 1 + (index / 12);
-        for (int i = 0; i < pips; ++i) {
-            star(cr, w / 2 + (i - (pips - 1) / 2.0) * r * 0.3, h / 2 + r * 0.72, r * 0.14, 5, 0.45,
-                gray ? rgb(150, 150, 150) : palette::gold);
-        }
-    }
-
     void rainbow(cairo_t* cr, double w, double h, const Look& l)
     {
         static const Colour bands[] = { rgb(255, 80, 80), rgb(255, 170, 60), rgb(255, 240, 90), rgb(90, 220, 110),
@@ -476,17 +455,6 @@ namespace {
     }
 
     // The player's badge: a level disc and an experience track beside it.
-    void userInfo(cairo_t* cr, double w, double h, const Look&)
-    {
-        roundedRect(cr, h * 0.4, h * 0.2, w - h * 0.5, h * 0.6, h * 0.3);
-        paint(cr, rgb(50, 80, 130), h * 0.2, h * 0.8, 1);
-        roundedRect(cr, h * 1.05, h * 0.55, w - h * 1.35, h * 0.16, h * 0.08);
-        paint(cr, palette::deep, h * 0.55, h * 0.71, 0.6);
-        cairo_arc(cr, h * 0.5, h / 2, h * 0.46, 0, 2 * M_PI);
-        paint(cr, palette::gold, 0, h, 1.2);
-        star(cr, h * 0.5, h / 2, h * 0.26, 5, 0.45, rgb(255, 250, 210));
-    }
-
     // A gauge's dial (scale ticks on a half disc) and its needle.
     void dial(cairo_t* cr, double w, double h, const Look&)
     {
@@ -785,7 +753,6 @@ namespace {
         { "ui_scorebar_more", iconWordButton, "More", kTeal, Icon::Plus },
         { "ui_yalun", gearWheel },
         { "ui_tielian", chain },
-        { "ui_userinfo_bg", userInfo },
         { "ui_userinfo_ach", iconButton, "", kOrange, Icon::Trophy },
         { "btn_music_sound", iconButton, "", palette::gold, Icon::Sound },
         { "button_prop_001", iconButton, "", kTeal, Icon::Laser },
@@ -826,7 +793,6 @@ namespace {
         { "ui_laserwarning_bg", banner, " ", kRed },
         { "ui_laserwarning", lettering, "Laser!", rgb(255, 120, 90) },
         { "ui_lightning", iconAlone, "", palette::gold, Icon::Lightning },
-        { "ui_slot", frameSquare, "", palette::silver },
         // Words the player reads, in each language.
         { "fonts_other_40", banner, "Double coins!", kOrange },
         { "fonts_other_010", banner, "Unlock stage", kPurple },
@@ -839,8 +805,6 @@ namespace {
         { "font_teach_02", wordButton, "Skip tutorial", kBlue },
         { "font_teach_03", wordButton, "Start", kGreen },
         { "font_teach_04", wordButton, "Go to shop", kOrange },
-        { "zeltji_bg", rays, "", palette::gold },
-        { "zeltji", achievementIcon },
         { "quanpingtishi", banner, "Full power!", kTeal },
         { "baoshiyu_tishi", banner, "Gem fish!", kTeal },
         { "jinzunyu_tishi", banner, "Golden trout!", kOrange },
@@ -911,10 +875,7 @@ namespace {
         { "btn_gonggao", iconButton, "", kRed, Icon::Close },
         { "howtoplay0_bg", board, "", kNavy },
         { "howtoplay0", fishBoard, "How to play", kNavy },
-        { "ui_ach_002", board, "", kNavy },
-        { "ui_ach_003", board, "", rgb(90, 90, 100) },
         { "ui_ach_010", iconAlone, "", palette::gold, Icon::Trophy },
-        { "icon_ach", achievementIcon },
         { "ui_touming_sp", clear },
         { "missing-texture", missing },
         { "mark", flash },
@@ -1165,6 +1126,9 @@ std::string translatedCaption(const std::string& text, const std::string& langua
 
 void interfaceSize(const std::string& name, double& width, double& height)
 {
+    if (achievementArtSize(plainStem(name), width, height)) {
+        return;
+    }
     const std::string s = stem(name);
     struct Rule {
         const char* part;
@@ -1198,8 +1162,6 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "main_ui_title", 300, 90 },
         { "logo_title", 220, 70 },
         { "bg_jiesuo", 260, 170 },
-        { "ui_ach_00", 220, 56 },
-        { "icon_ach", 40, 40 },
         { "tutorial_ui_text", 240, 40 },
         { "ui_text_4", 300, 60 },
         { "jiangli_bg", 420, 280 },
@@ -1262,8 +1224,12 @@ void interfaceSize(const std::string& name, double& width, double& height)
 Picture interfacePicture(const std::string& name, double width, double height, const std::string& given)
 {
     const std::string plain = plainStem(name);
-    const Rule* rule = ruleFor(plain);
     Picture picture { name, width, height, {} };
+    if (Drawing drawing = achievementArt(plain)) {
+        picture.draw = std::move(drawing);
+        return picture;
+    }
+    const Rule* rule = ruleFor(plain);
     if (!rule) {
         return picture;
     }

@@ -77,6 +77,7 @@
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/ToolTip.h"
 #include "game/ui/TutorialConfirmLayer.h"
+#include "game/ui/UserInfoLayerBase.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/CreateGameObject.h"
 #include "game/weapons/WeaponActorClasses.h"
@@ -1048,8 +1049,10 @@ void GameSceneBase::updateHud(float dt, const CCPoint&, const CCPoint&)
             }
         }
     }
-    // The coin effect of a pending bonus and the user-info panel's level
-    // wait for the UI manager.
+    // The coin effect of a pending bonus waits for the UI manager.
+    if (UserInfoLayerBase* info = m_uiMgr->getUserInfo()) {
+        info->refreshLevelAndExp();
+    }
     updateLaserGauge();
     if (m_scoreBar) {
         m_scoreBar->setMoneyNumber(player->money().intValue());
@@ -1723,3 +1726,5 @@ void GameSceneBase::removeChestOpenEffect()
         getCCScene()->removeChildByTag(kChestOpenEffectTag, true);
     }
 }
+
+void GameSceneBase::showRoundEndTip() { m_uiMgr->showTip(); }

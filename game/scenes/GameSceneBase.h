@@ -172,7 +172,8 @@ public:
     // taken as 7; 0 when not even level 1 is covered.
     static int affordableCannonLevel(int coins, int multiplier);
 
-    virtual void showRoundEndTip() { }
+    // The banner tip crosses the screen as the round clock runs out.
+    virtual void showRoundEndTip();
     // Five starfish fly in from the top-right corner to rest on a fan
     // around a point above the bottom centre; those still uncaught 15 s
     // later are cleared.

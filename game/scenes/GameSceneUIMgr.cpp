@@ -38,13 +38,17 @@
 #include "game/tutorial/TutorialSessionController.h"
 #include "game/ui/CPlayerBackpack.h"
 #include "game/ui/CWeaponTypeSwitchLayer.h"
+#include "game/ui/AchievementShareLayer.h"
 #include "game/ui/ChestGameLayer.h"
+#include "game/ui/CompactUserInfo.h"
+#include "game/ui/GameSceneTipLayer.h"
 #include "game/ui/OptionsLayerBase.h"
 #include "game/ui/PauseMenuLayerBase.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/ShareImageLayer.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/ui/TutorialHintBackLayerBase.h"
+#include "game/ui/UserInfoLayerBase.h"
 
 using namespace engine2d;
 
@@ -255,9 +259,19 @@ void GameSceneUIMgr::addCompactUserInfo()
     info->setPosition(CCPoint(leftTop.x - 360, leftTop.y - (isPad() ? 100 : 80)));
 }
 
-void GameSceneUIMgr::showTip() { }
+void GameSceneUIMgr::showTip()
+{
+    if (m_tipLayer) {
+        m_tipLayer->showTip();
+    }
+}
 
-void GameSceneUIMgr::updateTip() { }
+void GameSceneUIMgr::updateTip()
+{
+    if (m_tipLayer) {
+        m_tipLayer->updateTip();
+    }
+}
 
 TutorialConfirmLayer* GameSceneUIMgr::openDialog(const char* textKey, const char* firstCaption,
     SEL_CallFunc firstCallback, const char* secondCaption, SEL_CallFunc secondCallback, CCObject* target)
@@ -746,12 +760,27 @@ CCNode* GameSceneUIMgr::buildOptionsLayer()
     return options;
 }
 
-CCNode* GameSceneUIMgr::buildUserInfo() { return nullptr; }
+CCNode* GameSceneUIMgr::buildUserInfo()
+{
+    m_userInfo = UserInfoLayerBase::createFromLayout();
+    if (m_userInfo) {
+        m_userInfo->setGameScene(m_scene);
+    }
+    return m_userInfo;
+}
 
-CCNode* GameSceneUIMgr::buildCompactUserInfo() { return nullptr; }
+CCNode* GameSceneUIMgr::buildCompactUserInfo()
+{
+    m_compactUserInfo = CompactUserInfo::create();
+    return m_compactUserInfo;
+}
 
-CCNode* GameSceneUIMgr::buildTipLayer() { return nullptr; }
+CCNode* GameSceneUIMgr::buildTipLayer()
+{
+    m_tipLayer = GameSceneTipLayer::create();
+    return m_tipLayer;
+}
 
-CCNode* GameSceneUIMgr::buildAchievementCard(int) { return nullptr; }
+CCNode* GameSceneUIMgr::buildAchievementCard(int index) { return AchievementShareLayer::create(index, true); }
 
 CCNode* GameSceneUIMgr::buildSharePanel() { return ShareImageLayer::createFromLayout(); }
