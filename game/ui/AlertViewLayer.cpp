@@ -17,7 +17,7 @@ using namespace engine2d;
 
 namespace {
 
-constexpr const char* kFont = "Arial Rounded MT Bold";
+constexpr const char* kAlertFont = "Arial Rounded MT Bold";
 constexpr ccColor4B kDim = { 0, 0, 0, 120 };
 constexpr ccColor4B kPanelFill = { 250, 246, 235, 255 };
 constexpr ccColor4B kPanelOutline = { 52, 84, 132, 255 };
@@ -55,7 +55,7 @@ Metrics metrics()
 
 CCLabelTTF* wrappedLabel(const std::string& text, float width, float size, const ccColor3B& colour)
 {
-    CCLabelTTF* label = CCLabelTTF::labelWithString(text.c_str(), CCSize(width, 0), kCCTextAlignmentCenter, kFont, size);
+    CCLabelTTF* label = CCLabelTTF::labelWithString(text.c_str(), CCSize(width, 0), kCCTextAlignmentCenter, kAlertFont, size);
     if (label) {
         label->setColor(colour);
     }
@@ -157,7 +157,7 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
             box->setPosition(CCPoint(m.width / 2, top - h / 2));
             m_panel->addChild(box);
         }
-        field.label = CCLabelTTF::labelWithString("", kFont, std::min(m.messageSize + 2, h * 0.7f));
+        field.label = CCLabelTTF::labelWithString("", kAlertFont, std::min(m.messageSize + 2, h * 0.7f));
         if (field.label) {
             field.label->setColor(kFieldText);
             field.label->setPosition(CCPoint(m.width / 2, top - h / 2));
@@ -190,7 +190,7 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
             button.face->setPosition(CCPoint(x + columnWidth / 2, y + m.buttonHeight / 2));
             m_panel->addChild(button.face);
             if (CCLabelTTF* caption
-                = CCLabelTTF::labelWithString(buttonTitles[i].c_str(), kFont, m.buttonTextSize)) {
+                = CCLabelTTF::labelWithString(buttonTitles[i].c_str(), kAlertFont, m.buttonTextSize)) {
                 caption->setPosition(CCPoint(columnWidth / 2, m.buttonHeight / 2));
                 button.face->addChild(caption);
             }

@@ -14,8 +14,8 @@ using namespace engine2d;
 
 namespace {
 
-constexpr const char* kFont = "Arial Rounded MT Bold";
-constexpr float kFontSize = 15;
+constexpr const char* kResultFont = "Arial Rounded MT Bold";
+constexpr float kResultFontSize = 15;
 // The results stand this far over their buttons.
 constexpr float kResultRise = 44;
 const ccColor3B kLeaderColour = { 255, 214, 80 };
@@ -94,8 +94,8 @@ void GameOverLayerBase::showResults(int firstScore, int secondScore)
         }
         char text[48];
         std::snprintf(text, sizeof text, "Player %d\n%d", seat + 1, scores[seat]);
-        CCLabelTTF* label
-            = CCLabelTTF::labelWithString(text, CCSize(110, 40), kCCTextAlignmentCenter, kFont, kFontSize);
+        CCLabelTTF* label = CCLabelTTF::labelWithString(
+            text, CCSize(110, 40), kCCTextAlignmentCenter, kResultFont, kResultFontSize);
         if (!label) {
             continue;
         }
