@@ -10,4 +10,6 @@ class AdsPort : public Port<AdsPort> {
 public:
     virtual void requestFixedAdWithDelay(float /*seconds*/) { }
     virtual void logAdEvent(int /*type*/) { }
+    // Takes the banner and the event ad off the screen.
+    virtual void removeAds() { }
 };

@@ -9,6 +9,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
 #include "framework/PlaySessionServices.h"
 #include "framework/pools/ActorPools.h"
@@ -17,6 +18,8 @@
 #include "game/fish/FishGroup.h"
 #include "game/player/PlayerActor.h"
 #include "game/settings/GameSetting.h"
+#include "game/ui/GameOverLayerBase.h"
+#include "game/ui/PauseMenuLayerBase.h"
 #include "game/ui/ScoreBarLayerFight.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/EquippedShell.h"
@@ -38,6 +41,8 @@ constexpr float kBlurFadeIn = 0.6f;
 constexpr float kBlurFadeOut = 0.8f;
 constexpr float kResultFade = 0.8f;
 constexpr int kGameOverPanelZ = 1002;
+constexpr int kPauseMenuZ = 110;
+constexpr const char* kMenuFrames = "UI_GameMenuText.plist";
 constexpr float kWeaponAngle[2] = { 90, 270 };
 // The laser gauge: degrees per charge point, from the start angle.
 constexpr float kGaugeDegreesPerCharge = 0.19166666f;
@@ -555,12 +560,35 @@ void FightScene::pauseGame()
         old->removeFromParentAndCleanup(true);
     }
     showBlurredBackground();
-    report("the two-player pause menu is still to come; the round stays paused");
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
+        PlaySessionServices::shared().resolveResourceName(kMenuFrames).c_str());
+    PauseMenuLayerBase* menu = PauseMenuLayerBase::createFromLayout(PauseMenuLayerBase::kFightLayoutFile);
+    CCScene* root = getCCScene();
+    if (!menu || !root) {
+        // Without its menu nothing could resume the round: the pause is
+        // undone.
+        report("the two-player pause menu cannot be built; the round goes on");
+        for (ScoreBarLayerFight* bar : m_bars) {
+            if (bar) {
+                bar->setPausedByBar(false);
+            }
+        }
+        resumeGame();
+        fadeOutBlur();
+        return;
+    }
+    menu->setGameScene(this);
+    if (m_bars[0] && m_bars[0]->isPausedByBar()) {
+        menu->setMenuAngle(kWeaponAngle[0]);
+    } else if (m_bars[1] && m_bars[1]->isPausedByBar()) {
+        menu->setMenuAngle(kWeaponAngle[1]);
+    }
     for (ScoreBarLayerFight* bar : m_bars) {
         if (bar) {
             bar->setPausedByBar(false);
         }
     }
+    root->addChild(menu, kPauseMenuZ, kPauseMenuTag);
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
     for (WeaponManagerFight* manager : m_managers) {
         if (manager && manager->getCurrentWeapon()) {
@@ -586,10 +614,20 @@ void FightScene::resumeGame()
     setPauseFlag(false);
 }
 
-void FightScene::closeFightPauseMenu()
+void FightScene::closePauseMenu()
 {
     resumeGame();
-    closePauseMenu();
+    GameScene::closePauseMenu();
+    fadeOutBlur();
+}
+
+void FightScene::fadeOutBlur()
+{
+    if (CCSprite* blur = getPauseOverlay()) {
+        blur->runAction(CCSequence::createWithTwoActions(CCFadeOut::create(kBlurFadeOut),
+            CCCallFuncN::create(this, callfuncN_selector(FightScene::removeFadedNode))));
+        setPauseOverlay(nullptr);
+    }
 }
 
 void FightScene::leaveToMainMenu()
@@ -628,7 +666,9 @@ void FightScene::showGameOverPanel(float)
 {
     CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
         schedule_selector(FightScene::showGameOverPanel), this);
-    report("the game-over panel is still to come; the results stay on the screen");
+    if (m_gameOverPanel) {
+        m_gameOverPanel->setVisible(true);
+    }
 }
 
 void FightScene::showGameOver()
@@ -648,6 +688,18 @@ void FightScene::showGameOver()
     showResultImage(first, -kResultOffset, 0);
     showResultImage(second, kResultOffset, 180);
     removeAllActors();
+    removeGameOverPanel();
+    GameOverLayerBase* panel = GameOverLayerBase::createFromLayout();
+    CCScene* root = getCCScene();
+    if (!panel || !root) {
+        report("the game-over panel cannot be built; the results stay on the screen");
+        return;
+    }
+    panel->showResults(seatPlayer(0)->getFightScore(), seatPlayer(1)->getFightScore());
+    panel->setVisible(false);
+    panel->retain();
+    m_gameOverPanel = panel;
+    root->addChild(panel, kGameOverPanelZ);
     CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
         schedule_selector(FightScene::showGameOverPanel), this, kGameOverPanelDelay, false);
 }
@@ -676,11 +728,7 @@ void FightScene::restartRound()
             bar->startCountdown();
         }
     }
-    if (CCSprite* blur = getPauseOverlay()) {
-        blur->runAction(CCSequence::createWithTwoActions(CCFadeOut::create(kBlurFadeOut),
-            CCCallFuncN::create(this, callfuncN_selector(FightScene::removeFadedNode))));
-        setPauseOverlay(nullptr);
-    }
+    fadeOutBlur();
 }
 
 void FightScene::restartFromPauseMenu()

@@ -14,6 +14,7 @@ namespace engine2d {
 class CCArray;
 }
 
+class GameOverLayerBase;
 class ScoreBarLayerFight;
 class WeaponManagerFight;
 
@@ -66,7 +67,9 @@ public:
     void restartRound();
     void restartFromPauseMenu();
     void restartFromGameOver();
-    void closeFightPauseMenu();
+    // The pause menu's resume: the round goes on, the menu and the blurred
+    // backdrop go.
+    void closePauseMenu() override;
     void spawnWave();
     virtual void updateFightHud(float dt);
 
@@ -80,6 +83,8 @@ public:
     float getRoundClock() const { return m_roundClock; }
     void setRoundClock(float seconds) { m_roundClock = seconds; }
     bool isGameOver() const { return m_gameOver; }
+    // Hidden for its first seconds.
+    GameOverLayerBase* getGameOverPanel() const { return m_gameOverPanel; }
     bool isFinalPhase() const { return m_finalPhase; }
     float getFishSpeed() const { return m_fishSpeed; }
     float getFinalPhaseTimer() const { return m_finalPhaseTimer; }
@@ -108,6 +113,8 @@ private:
     void removeGameOverPanel();
     void showGameOverPanel(float dt);
     void removeFadedNode(engine2d::CCNode* image);
+    // The pause overlay fades out and goes; the scene lets go of it.
+    void fadeOutBlur();
     void endSeatLaser(int seat);
 
     WeaponManagerFight* m_managers[2] = { nullptr, nullptr }; // retained
@@ -116,7 +123,7 @@ private:
     float m_roundClock = 0;
     bool m_ready[2] = { true, true };
     float m_shotTimers[2] = { 0, 0 };
-    engine2d::CCNode* m_gameOverPanel = nullptr; // retained
+    GameOverLayerBase* m_gameOverPanel = nullptr; // retained
     bool m_gameOver = false;
     bool m_finalPhase = false;
     float m_finalPhaseTimer = 0;

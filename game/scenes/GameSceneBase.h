@@ -201,8 +201,8 @@ public:
     // Pauses under a shop or account view.
     void pauseForOverlay(const engine2d::CCPoint& point) override;
     void resumeGame() override;
-    // The pause menu's resume.
-    void closePauseMenu();
+    // The pause menu's resume: play goes on and the menu goes.
+    virtual void closePauseMenu();
     void turnScoreBarMenu(bool back);
     // The cannon, the HUD layer and the level buttons out of the way, and
     // back.

@@ -43,7 +43,9 @@
 #include "game/ui/CompactUserInfo.h"
 #include "game/ui/GameSceneTipLayer.h"
 #include "game/ui/OptionsLayerBase.h"
+#include "game/ui/PauseMenuLayerBase.h"
 #include "game/ui/ScoreBarLayer.h"
+#include "game/ui/ShareImageLayer.h"
 #include "game/ui/ShopLayerBase.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/ui/TutorialHintBackLayerBase.h"
@@ -740,7 +742,14 @@ CCNode* GameSceneUIMgr::buildChestGameLayer()
     return m_chestGameLayer;
 }
 
-CCNode* GameSceneUIMgr::buildPauseMenu() { return nullptr; }
+CCNode* GameSceneUIMgr::buildPauseMenu()
+{
+    PauseMenuLayerBase* menu = PauseMenuLayerBase::createFromLayout(PauseMenuLayerBase::kLayoutFile);
+    if (menu) {
+        menu->setGameScene(m_scene);
+    }
+    return menu;
+}
 
 CCNode* GameSceneUIMgr::buildOptionsLayer()
 {
@@ -776,4 +785,4 @@ CCNode* GameSceneUIMgr::buildTipLayer()
 
 CCNode* GameSceneUIMgr::buildAchievementCard(int index) { return AchievementShareLayer::create(index, true); }
 
-CCNode* GameSceneUIMgr::buildSharePanel() { return nullptr; }
+CCNode* GameSceneUIMgr::buildSharePanel() { return ShareImageLayer::createFromLayout(); }

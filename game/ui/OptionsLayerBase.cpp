@@ -15,10 +15,12 @@
 #include "engine2d/support/VisibleRect.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "game/ports/ShellPort.h"
+#include "game/scenes/GameSceneBase.h"
 #include "game/settings/GamePreference.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/AboutLayer.h"
 #include "game/ui/PanelActions.h"
+#include "game/ui/PauseMenuLayerBase.h"
 
 using namespace engine2d;
 
@@ -317,6 +319,9 @@ void OptionsLayerBase::moveVolumeKnob(float x)
 
 void OptionsLayerBase::close()
 {
+    if (m_returnMenu && m_returnMenu->getGameScene()) {
+        m_returnMenu->getGameScene()->turnScoreBarMenu(true);
+    }
     const CCRect visible = VisibleRect::getVisibleRect();
     runBounceAwayAction(this, getPosition(),
         CCPoint(getPositionX(), visible.size.height / 2 + getContentSize().height / 2),
@@ -326,7 +331,14 @@ void OptionsLayerBase::close()
 void OptionsLayerBase::finishClose()
 {
     removeAllChildrenWithCleanup(true);
-    if (!m_returnMenu) {
+    if (PauseMenuLayerBase* menu = m_returnMenu) {
+        // The game resumes: the scene lets go of the menu on the way.
+        menu->retain();
+        menu->finishResume();
+        menu->setLeaving(false);
+        menu->release();
+        m_returnMenu = nullptr;
+    } else {
         restoreMenuUnderPanel();
     }
     retain();

@@ -8,6 +8,7 @@
 #include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/InstallId.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/platform/Sharing.h"
 #include "engine2d/platform/SystemInfo.h"
 #include "engine2d/platform/UrlOpener.h"
 #include "game/player/PlayerActorBase.h"
@@ -83,25 +84,27 @@ std::string supportAddress() { return readStringSetting("SupportMailAddress", kD
 
 bool share(ShareKind kind, const std::string& message)
 {
-    const std::string image = AppFolders::documents() + "/" + kSnapshotFile;
-    const std::string text = HttpClient::percentEncode(message);
-    std::string url;
+    Sharing::ShareRecord record;
+    record.imagePath = AppFolders::documents() + "/" + kSnapshotFile;
+    record.text = message;
     switch (kind) {
     case kSinaWeibo:
-        url = "https://service.weibo.com/share/share.php?title=" + text;
-        break;
+    return Sharing::share(Sharing::kSinaWeibo, record);
     case kTwitter:
-        url = "https://twitter.com/intent/tweet?text=" + text;
-        break;
+    return Sharing::share(Sharing::kTwitter, record);
     case kFacebook:
-        url = "https://www.facebook.com/sharer/sharer.php?u=" + HttpClient::percentEncode(storeLink())
-            + "&quote=" + text;
-        break;
+    // Facebook's page shares a link; the store's goes with the text.
+    record.link = storeLink();
+    return Sharing::share(Sharing::kFacebook, record);
     }
-    if (!std::ifstream(image)) {
-        report("share: no screenshot %s yet; the text goes alone", image.c_str());
-    }
-    return UrlOpener::open(url.c_str());
+    return false;
+}
+
+bool shareNextWeiboText()
+{
+    const int index = getIntegerSetting("WeiBoAdd", 0);
+    setIntegerSetting("WeiBoAdd", (index + 1) % kWeiboTextCount);
+    return share(kSinaWeibo, weiboText(index));
 }
 
 std::string sendSupportEmail()

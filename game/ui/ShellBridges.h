@@ -1,7 +1,9 @@
 // What the menus hand to the desktop: shares, the support mail, the goods
-// lottery, the store page and the way out. Shares and pages go to the
-// desktop's URL opener (headless it logs them); the mail is a mailto: URL,
-// written to the outbox folder when there is no desktop to take it.
+// lottery, the store page and the way out. Shares go through the platform's
+// sharing (the snapshot kept as a picture, the service's page opened;
+// headless both in the outbox), pages to the desktop's URL opener (headless
+// it logs them); the mail is a mailto: URL, written to the outbox folder
+// when there is no desktop to take it.
 //
 // The share texts, the store link and the support address are settings
 // (Library/Settings.plist), with the game's own values as defaults.
@@ -9,13 +11,15 @@
 
 #include <string>
 
+#include "engine2d/platform/Sharing.h"
+
 namespace ShellBridges {
 
 enum ShareKind { kSinaWeibo, kTwitter, kFacebook };
 
 constexpr int kWeiboTextCount = 5;
 // The outbox, under the Documents folder.
-constexpr const char* kOutboxFolder = "Outbox";
+constexpr const char* kOutboxFolder = engine2d::Sharing::kOutboxFolder;
 // The screenshot a share carries, in the Documents folder.
 constexpr const char* kSnapshotFile = "CorrinSnapshot.jpg";
 
@@ -27,8 +31,11 @@ std::string storeLink();
 std::string supportAddress();
 
 // Shares the message with the saved screenshot; false when nothing could
-// take it.
+// take it. A missing screenshot costs one line and the text goes alone.
 bool share(ShareKind kind, const std::string& message);
+// Shares the next of the five Weibo texts: the turn ("WeiBoAdd", kept
+// across runs) moves on to the following one.
+bool shareNextWeiboText();
 // The support mail, with the device report. The path of the written mail
 // when it went to the outbox, else empty.
 std::string sendSupportEmail();

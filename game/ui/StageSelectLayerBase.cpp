@@ -32,6 +32,7 @@
 #include "game/scenes/MainMenuSceneBase.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/PanelActions.h"
+#include "game/ui/PauseMenuLayerBase.h"
 #include "game/ui/StartMenuLayerBase.h"
 #include "game/ui/HelpStageSelLayer.h"
 #include "game/ui/UnLockStageLayer.h"
@@ -673,6 +674,10 @@ void StageSelectLayerBase::onClosed()
 {
     // The layer may go with its parent below: it stays alive to the end.
     retain();
+    if (auto* menu = dynamic_cast<PauseMenuLayerBase*>(m_pauseMenu)) {
+        menu->showAgain();
+        menu->setLeaving(false);
+    }
     setTouchEnabled(false);
     removeFromParentAndCleanup(true);
     StartMenuLayerBase::closePanel();

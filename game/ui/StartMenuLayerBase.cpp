@@ -581,9 +581,7 @@ void StartMenuLayerBase::shareToSinaWeibo()
     if (!OnlinePort::shared().isNetworkAvailable()) {
         return;
     }
-    const int index = getIntegerSetting("WeiBoAdd", 0);
-    setIntegerSetting("WeiBoAdd", (index + 1) % ShellBridges::kWeiboTextCount);
-    ShellBridges::share(ShellBridges::kSinaWeibo, ShellBridges::weiboText(index));
+    ShellBridges::shareNextWeiboText();
 }
 
 void StartMenuLayerBase::shareToTwitter()

@@ -6,6 +6,7 @@
 #include "engine2d/actions/CCActionInstant.h"
 #include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/label_nodes/CCLabelAtlas.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/sprite_nodes/CCSprite.h"

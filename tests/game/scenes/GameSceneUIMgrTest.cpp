@@ -304,9 +304,13 @@ TEST_F(GameSceneUIMgrTest, APauseWhoseMenuCannotBeBuiltIsUndone)
     GameScene* scene = start();
     ASSERT_NE(scene, nullptr);
     velorin_test::ReportLog log;
+    // A bundle without the menu's layout.
+    setenv("VELORIN_BUNDLE", bundle.path().c_str(), 1);
     scene->pauseGame();
+    setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
     EXPECT_FALSE(scene->isPaused());
-    EXPECT_EQ(log.lines().size(), 1u);
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back(), "the pause menu cannot be built; the game goes on");
     EXPECT_EQ(scene->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag), nullptr);
     // Play goes on: a tap queues a shot.
     scene->onTouchBegan(nullptr, CCPoint(200, 200), GameScene::kMinimumTouchY);

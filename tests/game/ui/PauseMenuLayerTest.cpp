@@ -1,0 +1,284 @@
+// The pause menu over a paused game, built by the scene the way play builds
+// it: its resume, the leaving mark that lets one of main menu, stage map and
+// options through until the panel that returns clears it, the options'
+// close that resumes play, the back key, the laser charge given back on
+// leaving, and the two-player menu's buttons.
+#include <gtest/gtest.h>
+
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/menu_nodes/CCMenuItem.h"
+#include "game/player/PlayerActor.h"
+#include "game/scenes/FightScene.h"
+#include "game/settings/SettingsAPI.h"
+#include "game/ui/OptionsLayerBase.h"
+#include "game/ui/PauseMenuLayerBase.h"
+#include "game/ui/ScoreBarLayerFight.h"
+#include "game/ui/StageSelectLayerBase.h"
+#include "game/weapons/WeaponBase.h"
+#include "game/weapons/WeaponManagerFight.h"
+#include "tests/game/ui/PlayPanelFixture.h"
+
+using namespace engine2d;
+
+namespace {
+
+// A two-player round's clock starts at the wave interval.
+constexpr float kRoundStart = 6.0f;
+
+// Scenes that count their ways out instead of going.
+class LeavingGameScene : public GameScene {
+public:
+    void leaveToMainMenu() override { ++leaves; }
+    int leaves = 0;
+};
+
+class LeavingFightScene : public FightScene {
+public:
+    void leaveToMainMenu() override { ++leaves; }
+    int leaves = 0;
+};
+
+class PauseMenuLayerTest : public velorin_test::PlayPanelTest {
+protected:
+    static PauseMenuLayerBase* menuOf(GameSceneBase* scene)
+    {
+        return dynamic_cast<PauseMenuLayerBase*>(
+            scene->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag));
+    }
+
+    // The scene paused with its menu dropped in.
+    PauseMenuLayerBase* pause(GameSceneBase* scene)
+    {
+        scene->pauseGame();
+        seconds(1);
+        return menuOf(scene);
+    }
+
+    static void press(PauseMenuLayerBase* menu, int tag)
+    {
+        CCMenuItem item;
+        item.setTag(tag);
+        menu->onMenuItemClicked(&item);
+    }
+
+    static int playState() { return GameCtrlBase::sharedGameCtrl()->getPlayState(); }
+};
+
+TEST_F(PauseMenuLayerTest, ThePauseButtonBringsTheMenuAndResumeTakesItAway)
+{
+    GameScene* scene = start<GameScene>();
+    ASSERT_NE(scene, nullptr);
+    PauseMenuLayerBase* menu = pause(scene);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_EQ(menu->getGameScene(), scene);
+    EXPECT_EQ(playState(), GameCtrlBase::kPauseMenuShown);
+    for (int which = 0; which < PauseMenuLayerBase::kMemberCount; ++which) {
+        EXPECT_NE(menu->member(static_cast<PauseMenuLayerBase::Member>(which)), nullptr)
+            << PauseMenuLayerBase::kMemberNames[which];
+    }
+    EXPECT_FLOAT_EQ(menu->getPositionY(), 0) << "dropped in";
+
+    press(menu, PauseMenuLayerBase::kResume);
+    EXPECT_FALSE(menu->member(PauseMenuLayerBase::kBackButton)->isVisible());
+    EXPECT_TRUE(menu->member(PauseMenuLayerBase::kBackSp)->isVisible());
+    EXPECT_TRUE(scene->isPaused()) << "not before the menu has gone";
+    seconds(1);
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_EQ(menuOf(scene), nullptr);
+    EXPECT_EQ(playState(), GameCtrlBase::kInPlay);
+    // Play goes on: a tap queues a shot.
+    scene->onTouchBegan(nullptr, CCPoint(200, 200), GameScene::kMinimumTouchY);
+    EXPECT_EQ(scene->getShotQueue()->count(), 1u);
+    leave(scene);
+}
+
+TEST_F(PauseMenuLayerTest, MainMenuTappedTwiceLeavesOnce)
+{
+    LeavingGameScene* scene = start<LeavingGameScene>();
+    ASSERT_NE(scene, nullptr);
+    PauseMenuLayerBase* menu = pause(scene);
+    ASSERT_NE(menu, nullptr);
+    press(menu, PauseMenuLayerBase::kMainMenu);
+    press(menu, PauseMenuLayerBase::kMainMenu);
+    EXPECT_EQ(scene->leaves, 0) << "the menu bounces away first";
+    seconds(1);
+    EXPECT_EQ(scene->leaves, 1);
+    // The mark holds the stage map and the options back as well.
+    press(menu, PauseMenuLayerBase::kStageSelect);
+    press(menu, PauseMenuLayerBase::kOptions);
+    seconds(1);
+    EXPECT_EQ(overlay<StageSelectLayerBase>(scene), nullptr);
+    EXPECT_EQ(overlay<OptionsLayerBase>(scene), nullptr);
+    EXPECT_EQ(scene->leaves, 1);
+    leave(scene);
+}
+
+TEST_F(PauseMenuLayerTest, TheStageMapClosedBringsTheMenuBackAndClearsLeaving)
+{
+    LeavingGameScene* scene = start<LeavingGameScene>();
+    ASSERT_NE(scene, nullptr);
+    PauseMenuLayerBase* menu = pause(scene);
+    ASSERT_NE(menu, nullptr);
+    press(menu, PauseMenuLayerBase::kStageSelect);
+    EXPECT_TRUE(menu->isLeaving());
+    seconds(1);
+    StageSelectLayerBase* map = overlay<StageSelectLayerBase>(scene);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getPauseMenu(), menu);
+    EXPECT_FALSE(menu->isVisible());
+    press(menu, PauseMenuLayerBase::kMainMenu);
+    seconds(1);
+    EXPECT_EQ(scene->leaves, 0) << "held back while the map is up";
+
+    map->close(nullptr);
+    seconds(2.5f);
+    EXPECT_EQ(overlay<StageSelectLayerBase>(scene), nullptr);
+    EXPECT_EQ(menuOf(scene), menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(menu->isLeaving());
+    EXPECT_FLOAT_EQ(menu->getPositionY(), 0) << "dropped in again";
+    EXPECT_TRUE(scene->isPaused());
+
+    press(menu, PauseMenuLayerBase::kMainMenu);
+    seconds(1);
+    EXPECT_EQ(scene->leaves, 1);
+    leave(scene);
+}
+
+TEST_F(PauseMenuLayerTest, ClosingTheOptionsResumesWithoutTheMenu)
+{
+    GameScene* scene = start<GameScene>();
+    ASSERT_NE(scene, nullptr);
+    PauseMenuLayerBase* menu = pause(scene);
+    ASSERT_NE(menu, nullptr);
+    press(menu, PauseMenuLayerBase::kOptions);
+    for (int tag : { PauseMenuLayerBase::kButtonsTag, PauseMenuLayerBase::kBackgroundTag,
+             PauseMenuLayerBase::kResumedMarkTag }) {
+        EXPECT_EQ(menu->getChildByTag(tag), nullptr) << tag;
+    }
+    // Without its buttons the back key does nothing.
+    menu->keyBackClicked();
+    seconds(1);
+    EXPECT_TRUE(scene->isPaused());
+    auto* options = overlay<OptionsLayerBase>(scene);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->getReturnMenu(), menu);
+    EXPECT_EQ(options->getChildByTag(OptionsLayerBase::kMainMenuOnlyTag), nullptr);
+
+    options->close();
+    seconds(1);
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_EQ(overlay<OptionsLayerBase>(scene), nullptr);
+    EXPECT_EQ(menuOf(scene), nullptr) << "the menu does not come back";
+    EXPECT_EQ(playState(), GameCtrlBase::kInPlay);
+    leave(scene);
+}
+
+TEST_F(PauseMenuLayerTest, TheBackKeyResumesWhileTheButtonsAreThere)
+{
+    GameScene* scene = start<GameScene>();
+    ASSERT_NE(scene, nullptr);
+    PauseMenuLayerBase* menu = pause(scene);
+    ASSERT_NE(menu, nullptr);
+    menu->keyBackClicked();
+    seconds(1);
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_EQ(menuOf(scene), nullptr);
+    leave(scene);
+}
+
+TEST_F(PauseMenuLayerTest, LeavingDuringALaserGivesBackTheChargeItTook)
+{
+    struct Case {
+        const char* name;
+        bool laser;
+        int charge, stored;
+        int chargeAfter, storedAfter;
+    };
+    const Case cases[] = {
+        { "a larger stored charge comes back", true, 300, 1500, 1500, 1500 },
+        { "a smaller stored charge gives way", true, 300, 100, 300, 300 },
+        { "no laser, nothing changes", false, 300, 1500, 300, 1500 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LeavingGameScene* scene = start<LeavingGameScene>();
+        ASSERT_NE(scene, nullptr);
+        if (c.laser) {
+            scene->switchToSpecialWeapon(WeaponManagerBase::kLaserLevel);
+            for (int i = 0; i < 300
+                 && scene->getWeaponManager()->getCurrentWeapon()->getLevel()
+                     != WeaponManagerBase::kLaserLevel;
+                 ++i) {
+                tick();
+            }
+            ASSERT_EQ(
+                scene->getWeaponManager()->getCurrentWeapon()->getLevel(), WeaponManagerBase::kLaserLevel);
+        }
+        PauseMenuLayerBase* menu = pause(scene);
+        ASSERT_NE(menu, nullptr);
+        PlayerActorBase* player = scene->getMainPlayer();
+        player->setLaserCharge(c.charge);
+        setIntegerSetting("OldLaserNum", c.stored);
+        press(menu, PauseMenuLayerBase::kMainMenu);
+        seconds(1);
+        EXPECT_EQ(scene->leaves, 1);
+        EXPECT_EQ(player->laserCharge().intValue(), c.chargeAfter);
+        EXPECT_EQ(getIntegerSetting("OldLaserNum", -1), c.storedAfter);
+        leave(scene);
+    }
+}
+
+TEST_F(PauseMenuLayerTest, TheTwoPlayerMenuResumesRestartsAndLeavesWithoutTheLaserRestore)
+{
+    LeavingFightScene* scene = start<LeavingFightScene>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_FALSE(scene->isPaused());
+    scene->getScoreBar(1)->onPauseButton(nullptr);
+    PauseMenuLayerBase* menu = menuOf(scene);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_EQ(menu->getGameScene(), scene);
+    EXPECT_EQ(menu->getChildByTag(PauseMenuLayerBase::kButtonsTag)->getChildren()->count(), 3u);
+
+    // The one-player game's stage map and options are not there.
+    press(menu, PauseMenuLayerBase::kStageSelect);
+    press(menu, PauseMenuLayerBase::kOptions);
+    seconds(1);
+    EXPECT_FALSE(menu->isLeaving());
+    EXPECT_EQ(menuOf(scene), menu);
+
+    press(menu, PauseMenuLayerBase::kFightResume);
+    seconds(1);
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_EQ(menuOf(scene), nullptr);
+    EXPECT_EQ(scene->getPauseOverlay(), nullptr) << "the blurred backdrop goes";
+
+    // Restart: the menu goes and the countdown holds a fresh round.
+    seconds(2);
+    ASSERT_GT(scene->getRoundClock(), kRoundStart);
+    menu = pause(scene);
+    ASSERT_NE(menu, nullptr);
+    press(menu, PauseMenuLayerBase::kFightRestart);
+    EXPECT_EQ(menuOf(scene), nullptr);
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_FLOAT_EQ(scene->getRoundClock(), kRoundStart);
+
+    for (int i = 0; i < 300 && scene->isPaused(); ++i) {
+        tick();
+    }
+    menu = pause(scene);
+    ASSERT_NE(menu, nullptr);
+    PlayerActorBase* first = scene->seatPlayer(0);
+    first->setLaserCharge(300);
+    setIntegerSetting("OldLaserNum", 1500);
+    press(menu, PauseMenuLayerBase::kFightMainMenu);
+    seconds(1);
+    EXPECT_EQ(scene->leaves, 1);
+    EXPECT_EQ(first->laserCharge().intValue(), 300);
+    EXPECT_EQ(getIntegerSetting("OldLaserNum", -1), 1500);
+    leave(scene);
+}
+
+} // namespace
