@@ -21,6 +21,7 @@
 #include "game/settings/GameSetting.h"
 #include "shell/AppController.h"
 #include "shell/AppDelegateBase.h"
+#include "shell/LinkedLibraries.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -204,8 +205,10 @@ int main(int argc, char** argv)
     if (!AppWindow::open(options.window, "Velorin")) {
         return 1;
     }
-    // The delegate outlives the application object: closing the window
-    // tells it that the application terminates.
+    // The libraries and the delegate outlive the application object: closing
+    // the window tells them that the application terminates.
+    LinkedLibraries libraries;
+    ShellLibraries::install(&libraries);
     AppController controller;
     InputPump::setApplicationEvents(&controller);
     bool snapshotWritten = false;
@@ -226,6 +229,7 @@ int main(int argc, char** argv)
     }
     AppWindow::close();
     InputPump::setApplicationEvents(nullptr);
+    ShellLibraries::install(nullptr);
     if (options.summary) {
         PlayerActorBase::purgeSharedPlayers();
     }

@@ -52,12 +52,11 @@ bool AppController::didFinishLaunchingWithOptions()
         tagThisVersionDidRefreshCache();
     }
     CCEGLView::sharedOpenGLView()->setViewName("Velorin");
-    // Reminders due while away, and the push registration's answer.
-    startLaunchNotices(*this);
     CCApplication* application = CCApplication::sharedApplication();
     if (!application) {
         return false;
     }
+    // Reminders due while away, and the push registration's answer.
     startLaunchNotices(*this);
     application->run();
     SimpleAudioEngine* audio = SimpleAudioEngine::sharedEngine();
@@ -89,7 +88,11 @@ void AppController::applicationWillEnterForeground()
     }
 }
 
-void AppController::applicationWillTerminate() { pushNotifacation(); }
+void AppController::applicationWillTerminate()
+{
+    pushNotifacation();
+    ShellLibraries::shared().analyticsWillTerminate();
+}
 
 void AppController::applicationDidReceiveMemoryWarning()
 {
@@ -146,7 +149,7 @@ void AppController::rewardVirtualCurrency(int n)
     if (n < 1) {
         return;
     }
-    const std::string format = localizedFormat("Reward Coins From Ad", "%d");
+    const std::string format = localizedFormat("Reward Coins From Ad", "You got %d coins!");
     char message[256];
     std::snprintf(message, sizeof message, format.c_str(), n);
     CoinsRewardManager::rewardCoins(n, "", message);

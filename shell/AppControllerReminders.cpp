@@ -73,17 +73,6 @@ void AppController::didFailToRegisterForRemoteNotificationsWithError(const std::
     engine2d::HttpClient::start(std::move(request), [](const engine2d::HttpResponse&) { });
 }
 
-void AppController::rewardVirtualCurrency(int n)
-{
-    if (n < 1) {
-        return;
-    }
-    const std::string format = localizedFormat("Reward Coins From Ad", "You got %d coins!");
-    char message[512];
-    std::snprintf(message, sizeof message, format.c_str(), n);
-    CoinsRewardManager::rewardCoins(n, "", message);
-}
-
 void AppController::requestRedeem()
 {
     if (g_rewardRequest) {

@@ -18,6 +18,8 @@ public:
     virtual void analyticsDidEnterBackground() { }
     virtual void analyticsWillEnterForeground(int /*coins*/) { }
     virtual void analyticsOpenGame(int /*coins*/) { }
+    // The recorder's threads end before the process does.
+    virtual void analyticsWillTerminate() { }
 
     // The ad library, set up in the second launch phase; the ad network's
     // conversion ping whenever the application becomes active.

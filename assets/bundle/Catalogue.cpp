@@ -1204,6 +1204,12 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "ui_pur_buton", 64, 64 },
         { "ui_shop_zidan", 64, 64 },
         { "button_other_02", 16, 16 },
+        // Play's top row of buttons stands 45 points apart: no picture is
+        // wider than the button drawn on it, so a tap takes the button under it.
+        { "ui_button_01", 42, 42 },
+        { "ui_button_02", 42, 42 },
+        { "ui_button_music", 42, 42 },
+        { "button_other_00", 42, 42 },
         // The super-weapon button stands at the screen's right edge: narrow
         // enough to be whole there.
         { "button_jiguang", 76, 40 },

@@ -9,6 +9,7 @@
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/CClassFactory.h"
+#include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureCache.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "game/ports/OnlinePort.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/menu_nodes/CCMenu.h"
 #include "framework/QNActor.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/UserDefaults.h"
@@ -63,9 +64,12 @@ TEST_F(ScriptedPlayTest, AMinuteOfFiringAtFishAccountsForEveryCoin)
     ASSERT_NE(scene, nullptr);
     loadStageTracks(1);
     // The taps are aimed at fish, wherever they swim: the score bar's and
-    // the backpack's own buttons (the backpack's gem button opens the shop
-    // over play), under some of them, are kept out of the way.
+    // the backpack's own buttons and the music and snapshot buttons (which
+    // open panels over play), under some of them, are kept out of the way.
     scene->getScoreBar()->setVisible(false);
+    if (CCMenu* buttons = scene->getButtonMenu()) {
+        buttons->setVisible(false);
+    }
     if (CPlayerBackpack* backpack = scene->getUIMgr()->getBackpack()) {
         backpack->setVisible(false);
     }

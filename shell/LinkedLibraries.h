@@ -1,0 +1,20 @@
+// The libraries this build links, as the shell's launch and life cycle reach
+// them: the statistics recorder and the daily reward's chest tables, free
+// cannons and chest tally. The application object installs it at launch;
+// the libraries not linked yet keep the do-nothing answers.
+#pragma once
+
+#include "shell/ShellLibraries.h"
+
+class LinkedLibraries : public ShellLibraries {
+public:
+    void initAnalytics() override;
+    void analyticsDidEnterBackground() override;
+    void analyticsWillEnterForeground(int coins) override;
+    void analyticsOpenGame(int coins) override;
+    void analyticsWillTerminate() override;
+
+    void loadChestTables() override;
+    void loadFreeCannons() override;
+    int takeOpenedChestCount() override;
+};
