@@ -143,7 +143,9 @@ void GameScene::playGetAchievement(int index)
     }
     const CCPoint centre = VisibleRect::center();
     card->setScale(kAchievementCardScale);
-    card->setPosition(CCPoint(centre.x, kAchievementCardTop - kAchievementCardStep * getAchievementPopups()));
+    const CCRect visible = VisibleRect::getVisibleRect();
+    const float height = kAchievementCardTop - kAchievementCardStep * getAchievementPopups();
+    card->setPosition(CCPoint(centre.x, visible.origin.y + visible.size.height * height / kAchievementScreenHeight));
     root->addChild(card, kAchievementCardZ, kAchievementCardTag);
     card->runAction(CCSequence::create(
         CCSpawn::createWithTwoActions(CCScaleTo::create(0.2f, 1.0f), CCFadeIn::create(0.2f)),

@@ -40,9 +40,11 @@ public:
     void showChestOpenEffectAtCentre();
 
     // Achievement cards in the root node, and how far each stands under the
-    // one before.
+    // one before, in points of the tablet's 768-point-high screen; a smaller
+    // screen scales them by its height, so that the cards stand on it.
     static constexpr int kAchievementCardZ = 200;
     static constexpr int kAchievementCardTag = 115;
     static constexpr float kAchievementCardTop = 600;
     static constexpr float kAchievementCardStep = 120;
+    static constexpr float kAchievementScreenHeight = 768;
 };

@@ -1,6 +1,6 @@
 // The player info, the banner tip and the achievement cards in a running
-// game scene: cards stack down from 600 by 120 points and go after their
-// time, the info panel follows the player every frame, its achievements
+// game scene: cards stack down from 600 by 120 points of the tablet's
+// screen (250 by 50 on the phone's) and go after their time, the info panel follows the player every frame, its achievements
 // button waits while play is held, and the round's end sends the banner.
 #include <gtest/gtest.h>
 
@@ -53,20 +53,22 @@ protected:
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
 };
 
-TEST_F(PlayerInfoInPlayTest, CardsStackDownFrom600By120AndGoAfterTheirTime)
+TEST_F(PlayerInfoInPlayTest, CardsStackDownTheScreenAndGoAfterTheirTime)
 {
     GameScene* scene = play(1);
     ASSERT_NE(scene, nullptr);
     for (int index : { 0, 23, 46 }) {
         scene->playGetAchievement(index);
     }
-    EXPECT_EQ(cardHeights(scene), (std::vector<float> { 600, 480, 360 }));
+    // 600, 480 and 360 of the tablet's 768 points, on the phone's 320.
+    ASSERT_EQ(VisibleRect::getVisibleRect().size.height, 320);
+    EXPECT_EQ(cardHeights(scene), (std::vector<float> { 250, 200, 150 }));
     EXPECT_EQ(scene->getAchievementPopups(), 3);
     seconds(6.5f);
     EXPECT_TRUE(cardHeights(scene).empty());
     EXPECT_EQ(scene->getAchievementPopups(), 0);
     scene->playGetAchievement(5);
-    EXPECT_EQ(cardHeights(scene), (std::vector<float> { 600 })) << "an empty screen starts at the top again";
+    EXPECT_EQ(cardHeights(scene), (std::vector<float> { 250 })) << "an empty screen starts at the top again";
     leave(scene);
 }
 
