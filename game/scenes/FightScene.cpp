@@ -13,6 +13,7 @@
 #include "engine2d/support/VisibleRect.h"
 #include "framework/PlaySessionServices.h"
 #include "framework/pools/ActorPools.h"
+#include "game/ActorGroups.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActor.h"
 #include "game/fish/FishGroup.h"
@@ -33,9 +34,6 @@ using namespace engine2d;
 
 namespace {
 
-constexpr const char* kFishGroup = "GroupFishActor";
-constexpr const char* kPrizeGroup = "GroupGoldPrizeActor";
-constexpr const char* kNetGroup = "GroupFishNetActor";
 constexpr const char* kBlurImage = "bgblur01_01.png";
 constexpr float kBlurFadeIn = 0.6f;
 constexpr float kBlurFadeOut = 0.8f;
@@ -320,8 +318,8 @@ void FightScene::fireForSeat(int seat, const CCPoint& point)
 
 void FightScene::updateActors(float dt)
 {
-    CCArray* fish = objectsInGroup(kFishGroup);
-    CCArray* bullets = objectsInGroup(BulletActor::kGroup);
+    CCArray* fish = objectsInGroup(ActorGroups::kFish);
+    CCArray* bullets = objectsInGroup(ActorGroups::kHeroBullet);
     for (unsigned int i = 0; bullets && i < bullets->count(); ++i) {
         auto* bullet = dynamic_cast<BulletActor*>(bullets->objectAtIndex(i));
         if (!bullet) {
@@ -336,11 +334,11 @@ void FightScene::updateActors(float dt)
             }
         }
     }
-    CCArray* prizes = objectsInGroup(kPrizeGroup);
+    CCArray* prizes = objectsInGroup(ActorGroups::kGoldPrize);
     for (unsigned int i = 0; prizes && i < prizes->count(); ++i) {
         static_cast<QNActor*>(prizes->objectAtIndex(i))->update(dt);
     }
-    CCArray* nets = objectsInGroup(kNetGroup);
+    CCArray* nets = objectsInGroup(ActorGroups::kFishNet);
     for (unsigned int i = 0; nets && i < nets->count(); ++i) {
         auto* net = dynamic_cast<FishNetActorBase*>(nets->objectAtIndex(i));
         if (!net) {
@@ -378,7 +376,7 @@ void FightScene::updateWaves(float dt)
         }
         return;
     }
-    CCArray* fish = objectsInGroup(kFishGroup);
+    CCArray* fish = objectsInGroup(ActorGroups::kFish);
     if (!fish || fish->count() == 0) {
         return;
     }

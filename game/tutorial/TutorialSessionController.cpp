@@ -21,6 +21,7 @@
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
 #include "framework/PlaySessionServices.h"
+#include "game/ActorGroups.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActor.h"
 #include "game/fish/FishGroup.h"
@@ -40,9 +41,6 @@ using namespace engine2d;
 
 namespace {
 
-constexpr const char* kFishGroup = "GroupFishActor";
-constexpr const char* kBulletGroup = "GroupHeroBullet";
-constexpr const char* kNetGroup = "GroupFishNetActor";
 constexpr const char* kNetSound = "bgm_net.mp3";
 constexpr const char* kLaserWaitText = "Tutorial Text Step 5.2";
 constexpr float kHintFrameSeconds = 0.2f;
@@ -631,7 +629,7 @@ void TutorialSessionController::onCheckFish(float)
 {
     CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
         schedule_selector(TutorialSessionController::onCheckFish), this);
-    CCArray* fish = m_scene ? m_scene->objectsInGroup(kFishGroup) : nullptr;
+    CCArray* fish = m_scene ? m_scene->objectsInGroup(ActorGroups::kFish) : nullptr;
     bool alive = false;
     for (unsigned int i = 0; fish && i < fish->count() && !alive; ++i) {
         auto* one = dynamic_cast<BaseFishActor*>(fish->objectAtIndex(i));
@@ -680,8 +678,8 @@ void TutorialSessionController::tick(float dt)
     if (!m_scene) {
         return;
     }
-    CCArray* fish = m_scene->objectsInGroup(kFishGroup);
-    CCArray* bullets = m_scene->objectsInGroup(kBulletGroup);
+    CCArray* fish = m_scene->objectsInGroup(ActorGroups::kFish);
+    CCArray* bullets = m_scene->objectsInGroup(ActorGroups::kHeroBullet);
     for (unsigned int i = 0; bullets && i < bullets->count(); ++i) {
         auto* bullet = dynamic_cast<BulletActor*>(bullets->objectAtIndex(i));
         if (!bullet) {
@@ -703,7 +701,7 @@ void TutorialSessionController::tick(float dt)
     }
 
     const bool laserSteps = m_currentStep >= kLaserStep && m_currentStep <= kLaserWaitStep;
-    CCArray* nets = m_scene->objectsInGroup(kNetGroup);
+    CCArray* nets = m_scene->objectsInGroup(ActorGroups::kFishNet);
     for (unsigned int i = 0; nets && i < nets->count(); ++i) {
         auto* net = dynamic_cast<FishNetActorBase*>(nets->objectAtIndex(i));
         if (!net) {
@@ -774,7 +772,7 @@ void TutorialSessionController::checkLaserStep()
     if (level >= kLaserLevel && level <= 12) {
         WeaponBase* weapon = currentWeapon();
         busy = weapon && weapon->isBusy();
-        CCArray* bullets = m_scene ? m_scene->objectsInGroup(kBulletGroup) : nullptr;
+        CCArray* bullets = m_scene ? m_scene->objectsInGroup(ActorGroups::kHeroBullet) : nullptr;
         for (unsigned int i = 0; bullets && i < bullets->count() && !busy; ++i) {
             auto* bullet = dynamic_cast<BulletActor*>(bullets->objectAtIndex(i));
             busy = bullet && bullet->getLevel() >= kLaserLevel && bullet->getLevel() <= 12;
