@@ -226,7 +226,8 @@ TEST_F(DailyBoardTest, TouchesOpenTheChestAndTheRevealShowsOneThirdListPrize)
     EXPECT_EQ(player->toxicFogShells().intValue(), 0) << "a revealed prize is not paid";
 }
 
-// Each kind of prize is the player's as its chest opens; a free cannon is
+// Each kind of prize is the player's as its chest opens (a try-again's
+// chests too, saved at once); a free cannon is
 // equipped when its icon reaches the cannon, with its button on the score
 // bar; starfish come when the board closes.
 TEST_F(DailyBoardTest, EveryPrizeIsPaidAtOnce)
@@ -240,6 +241,8 @@ TEST_F(DailyBoardTest, EveryPrizeIsPaidAtOnce)
         { { DRPrize::kGems, 3 }, [player] { return player->gems().intValue(); } },
         { { DRPrize::kEnhancedShells, 4 }, [player] { return player->strengthenShells().intValue(); } },
         { { DRPrize::kFogShells, 6 }, [player] { return player->toxicFogShells().intValue(); } },
+        // The chest comes back and one more is added: two to open.
+        { { DRPrize::kTryAgain, 1 }, [] { return DRRewardModel::sharedModel()->getChestLeft(); } },
         { { 100, 7 }, [] { return DRFreeWeaponModel::sharedModel().getUses(3); } },
     };
     StarfishScene* scene = play<StarfishScene>(1);
@@ -258,6 +261,8 @@ TEST_F(DailyBoardTest, EveryPrizeIsPaidAtOnce)
         const int before = c.held();
         tap(onScreen(chest(board, 0)));
         EXPECT_EQ(c.held(), before + c.prize.rewardNum);
+        const DRDBManager::DaysAndProgress saved = DRDBManager::getRewardDaysAndChestOpened();
+        EXPECT_EQ(saved[2] - saved[1], board->getModel()->getChestLeft()) << "the chests left are saved";
         seconds(4);
         tap(onScreen(board->getCloseButton()));
         seconds(1.5f);
@@ -288,7 +293,7 @@ TEST_F(DailyBoardTest, EveryPrizeIsPaidAtOnce)
     for (const auto& [name, parameters] : playerServices.events) {
         closings += name == "每日登入领奖界面关闭";
     }
-    EXPECT_EQ(closings, 6);
+    EXPECT_EQ(closings, 7);
 }
 
 // A board offered while play does not take input (the return to the
