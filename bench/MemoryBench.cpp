@@ -56,6 +56,11 @@ bool play(const std::filesystem::path& game, Run& run)
     std::filesystem::create_directories(home, error);
     // What the game reports goes to a file, shown when the run fails.
     const std::string reports = (home / "reports.txt").string();
+    // A first stage of the day opens the daily-reward board over paused
+    // play: its close button is tapped once the board has dropped in, so
+    // that the run plays.
+    const std::string touches = (home / "close-board.touches").string();
+    std::ofstream(touches) << "0.90 began 1 440 75\n0.95 ended 1 440 75\n";
     const std::string frames = std::to_string(run.frames);
     const std::string stage = std::to_string(kStage);
     const auto start = std::chrono::steady_clock::now();
@@ -73,7 +78,7 @@ bool play(const std::filesystem::path& game, Run& run)
             dup2(log, STDERR_FILENO);
         }
         execl(game.c_str(), game.c_str(), "--stage", stage.c_str(), "--headless", "--frames", frames.c_str(),
-            "--seed", "1", static_cast<char*>(nullptr));
+            "--seed", "1", "--touch-script", touches.c_str(), static_cast<char*>(nullptr));
         std::fprintf(stderr, "%s: cannot run %s: %s\n", kProgram, game.c_str(), std::strerror(errno));
         _exit(127);
     }

@@ -4,6 +4,7 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/HudPort.h"
 #include "online/DRFreeWeaponModel.h"
+#include "online/DRFreeWeaponSprite.h"
 #include "online/DRFreeWeaponStore.h"
 #include "online/DRRewardModel.h"
 
@@ -36,6 +37,7 @@ void DRFreeWeaponController::consumeFreeUse()
     }
     const int level = player->getCannonLevel();
     DRFreeWeaponModel::sharedModel().useOne(level);
+    DRFreeWeaponSprite::sharedSprite().updateCount();
     if (DRFreeWeaponModel::sharedModel().getUses(level) < 1 && m_usingFreeWeapon) {
         m_usingFreeWeapon = false;
         HudPort::shared().hideFreeWeapon();

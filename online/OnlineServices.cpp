@@ -8,6 +8,9 @@
 #include "online/GameConfigRequest.h"
 #include "online/DRFreeWeaponController.h"
 #include "online/DRFreeWeaponModel.h"
+#include "online/DRFreeWeaponSprite.h"
+#include "online/DRLayer.h"
+#include "online/DailyRewardController.h"
 #include "online/GameNoticeRequest.h"
 #include "online/ServerDocument.h"
 
@@ -58,3 +61,14 @@ void OnlineServices::consumeFreeUse() { DRFreeWeaponController::sharedController
 void OnlineServices::saveFreeWeapons() { DRFreeWeaponController::sharedController().saveFreeWeapons(); }
 
 void OnlineServices::equipAvailableFreeWeapon() { DRFreeWeaponController::sharedController().equipAvailableFreeWeapon(); }
+
+void OnlineServices::showFreeWeaponButton() { DRFreeWeaponSprite::sharedSprite().show(); }
+
+void OnlineServices::hideFreeWeaponButton() { DRFreeWeaponSprite::sharedSprite().hideFreeWeapon(); }
+
+void OnlineServices::resetFreeWeaponButton() { DRFreeWeaponSprite::sharedSprite().reset(); }
+
+engine2d::CCNode* OnlineServices::createRewardLayerIfDue()
+{
+    return DailyRewardController::sharedController().createRewardLayerIfDue();
+}

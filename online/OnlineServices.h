@@ -1,7 +1,8 @@
 // The online services the game reaches through its online port, installed
 // at launch: the game server's catch-odds version query and the download of
 // the odds document, the game server's notice, the remote game
-// configuration, the network check and the free cannons of the daily reward.
+// configuration, the network check, and the daily reward's board and free
+// cannons with their button.
 #pragma once
 
 #include "game/ports/OnlinePort.h"
@@ -23,4 +24,10 @@ public:
     void consumeFreeUse() override;
     void saveFreeWeapons() override;
     void equipAvailableFreeWeapon() override;
+    void showFreeWeaponButton() override;
+    void hideFreeWeaponButton() override;
+    void resetFreeWeaponButton() override;
+
+    // The daily-reward board when a reward is due.
+    engine2d::CCNode* createRewardLayerIfDue() override;
 };

@@ -74,6 +74,12 @@ void interfaceSize(const std::string& name, double& width, double& height);
 Drawing achievementArt(const std::string& stem);
 bool achievementArtSize(const std::string& stem, double& width, double& height);
 
+// The daily-reward board's pictures (DailyRewardArt.cpp): the drawing of a
+// picture by its plain stem, or none, with its words (the given ones, else
+// filled with its own); and its phone size.
+Drawing dailyRewardArt(const std::string& stem, std::string& words);
+bool dailyRewardArtSize(const std::string& stem, double& width, double& height);
+
 // The words in the language of a resource suffix ("_cn", "_tr", "_jp");
 // empty when there is no translation.
 std::string translatedCaption(const std::string& text, const std::string& language);

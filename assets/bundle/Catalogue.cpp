@@ -1116,6 +1116,8 @@ std::string translatedCaption(const std::string& text, const std::string& langua
         { "Gold chest", "金宝箱", "金寶箱", "金の宝箱" },
         { "You won!", "恭喜获得！", "恭喜獲得！", "獲得！" },
         { "~", "至", "至", "" },
+        { "days", "天", "天", "日" },
+        { "+ days", "天以上", "天以上", "日以上" },
     };
     for (const Translation& t : translations) {
         if (text == t.en) {
@@ -1127,7 +1129,7 @@ std::string translatedCaption(const std::string& text, const std::string& langua
 
 void interfaceSize(const std::string& name, double& width, double& height)
 {
-    if (achievementArtSize(plainStem(name), width, height)) {
+    if (achievementArtSize(plainStem(name), width, height) || dailyRewardArtSize(plainStem(name), width, height)) {
         return;
     }
     const std::string s = stem(name);
@@ -1238,6 +1240,12 @@ Picture interfacePicture(const std::string& name, double width, double height, c
     Picture picture { name, width, height, {} };
     if (Drawing drawing = achievementArt(plain)) {
         picture.draw = std::move(drawing);
+        return picture;
+    }
+    std::string words = given;
+    if (Drawing drawing = dailyRewardArt(plain, words)) {
+        picture.draw = std::move(drawing);
+        picture.text = words;
         return picture;
     }
     const Rule* rule = ruleFor(plain);

@@ -227,6 +227,7 @@ namespace {
         static const Names list
             = join({ { "fonts_other_40.png", "ui_main_LV.png", "font_jiesuo_look.png",
                          "fonts_shop_cunchu.png", "jiangli_biaoti_01.png", "jiangli_biaoti_02.png",
+                         "jiangli_biaoti_03_1.png", "jiangli_biaoti_03_2.png",
                          "jiangli_biaoti_03_3.png", "jiangli_sbg_001.png", "tryagain.png", "freeweapon.png",
                          "quanpingtishi.png", "ui_skip_1.png", "ui_skip_3.png", "ui_2p_002.png",
                          "ui_2p_003.png", "baoshiyu_tishi.png", "jinzunyu_tishi.png", "ui_shop_pooling.png" },

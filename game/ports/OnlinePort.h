@@ -67,4 +67,11 @@ public:
     // Asks the game server for its current notice; the reply stores a newer
     // one and lets the shown game scene's notice button blink.
     virtual void requestNotice() { }
+
+    // The free-cannon button with its shots left, which the score bar puts
+    // up and takes down for the free cannon in use, and forgets for a new
+    // scene.
+    virtual void showFreeWeaponButton() { }
+    virtual void hideFreeWeaponButton() { }
+    virtual void resetFreeWeaponButton() { }
 };

@@ -1407,6 +1407,9 @@ void GameSceneBase::closePauseMenu()
     if (CCScene* root = getCCScene()) {
         root->removeChildByTag(kPauseMenuTag, true);
     }
+    // A daily board offered while the menu was up (the return to the
+    // foreground offers one) waits for play to take input again.
+    showPendingBoard();
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile("UI_GamePauseLayer.plist");
     if (WeaponBase* weapon = m_weaponManager ? m_weaponManager->getCurrentWeapon() : nullptr) {
         CCDirector* director = CCDirector::sharedDirector();

@@ -20,6 +20,7 @@
 #include "game/effects/CCMergerPictures.h"
 #include "game/effects/CSpriteAnimationLayer.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/ports/OnlinePort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/MusicManagerLayerBred.h"
@@ -350,6 +351,12 @@ void ScoreBarLayer::Hud::refreshMusicPanel(int state)
 }
 
 void ScoreBarLayer::Hud::showJackpotBubble(int amount) { ShopLayer::sharedShopLayer()->showJackpotBubble(amount); }
+
+void ScoreBarLayer::Hud::showFreeWeapon(int /*cannonLevel*/) { OnlinePort::shared().showFreeWeaponButton(); }
+
+void ScoreBarLayer::Hud::hideFreeWeapon() { OnlinePort::shared().hideFreeWeaponButton(); }
+
+void ScoreBarLayer::Hud::resetFreeWeaponButton() { OnlinePort::shared().resetFreeWeaponButton(); }
 
 CCPoint ScoreBarLayer::Hud::shellTipOrigin() { return m_bar.memberInScene(kMaskSp); }
 

@@ -128,6 +128,10 @@ private:
         void refreshMusicPanel(int state) override;
         // The shop's bubble over play with the jackpot's payout.
         void showJackpotBubble(int amount) override;
+        // The online services' free-cannon button, which stands on the bar.
+        void showFreeWeapon(int cannonLevel) override;
+        void hideFreeWeapon() override;
+        void resetFreeWeaponButton() override;
 
     private:
         ScoreBarLayer& m_bar;

@@ -12,13 +12,13 @@
 #include "engine2d/platform/CCApplication.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/Report.h"
-#include "engine2d/sprite_nodes/CCAnimation.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrame.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
 #include "framework/QNScene.h"
 #include "game/PlaySession.h"
+#include "game/effects/FrameAnimation.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
@@ -46,25 +46,6 @@ constexpr float kHintFrameSeconds = 0.2f;
 constexpr float kPanelFadeSeconds = 0.4f;
 constexpr float kPanelStaySeconds = 3.0f;
 constexpr int kConfirmDialogZ = 120;
-
-// The frames pattern % first..last of the frame cache, each shown for the
-// delay; null, reported, when the cache has none of them.
-CCAnimate* frameAnimation(const char* pattern, int first, int last, float delay)
-{
-    CCArray* frames = CCArray::create();
-    for (int i = first; i <= last; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, pattern, i);
-        if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name)) {
-            frames->addObject(frame);
-        }
-    }
-    if (frames->count() == 0) {
-        report("score bar: no frames '%s' are loaded; the hint does not animate", pattern);
-        return nullptr;
-    }
-    return CCAnimate::create(CCAnimation::animationWithSpriteFrames(frames, delay));
-}
 
 // Retains the node, lets go of the field's old one and keeps the node.
 template <typename Node> void retainInto(Node*& field, Node* node)

@@ -140,10 +140,12 @@ stage)
   # A stage is entered through the loading scene: a few frames in, no game
   # scene is shown yet.
   expect 0 '^state: scene=0 ' --headless --frames 5 --seed 5 --stage 1 --summary
-  # Ten seconds of each stage from the start, in its game scene: the first
-  # two waves have put fish on the field.
+  # Ten seconds of each stage from the start, in its game scene, the daily
+  # board closed: the first two waves have put fish on the field.
+  close="$(cd "$(dirname "$0")" && pwd)/close-daily-board.touches"
   for stage in 1 2 3; do
-    expect 0 '^state: scene=1 coins=[0-9]+ fish=[1-9]' --headless --frames 600 --seed 5 --stage "$stage" --summary
+    expect 0 '^state: scene=1 coins=[0-9]+ fish=[1-9]' --headless --frames 600 --seed 5 --stage "$stage" \
+      --touch-script "$close" --summary
   done
   ;;
 scripted-play)
@@ -192,6 +194,19 @@ shop-purchase)
   [ "$coins" -ge 400 ] || fail "the bought pack did not raise the coins: $coins"
   VELORIN_HOME="$work/home-fail" VELORIN_SETTING_StoreResult=fail expect 0 '^state: scene=1 coins=200 ' \
     --headless --frames 700 --stage 1 --seed 7 --touch-script "$play" --summary
+  ;;
+daily-board)
+  # A first stage of the day opens the daily-reward board over the stage and
+  # play waits under it: no fish come. The day's one copper chest, opened
+  # from the board's lower left corner (the script beside this file), pays
+  # its prize at once: with this seed coins, added to the 200 a new player
+  # starts with.
+  expect 0 '^state: scene=1 coins=200 fish=0 ' --headless --frames 300 --stage 1 --seed 4 --summary
+  play="$(cd "$(dirname "$0")" && pwd)/daily-board.touches"
+  VELORIN_HOME="$work/home-chest" expect 0 '^state: scene=1 coins=[0-9]+ ' \
+    --headless --frames 300 --stage 1 --seed 4 --touch-script "$play" --summary
+  coins=$(sed -n 's/^state: scene=1 coins=\([0-9]*\) .*/\1/p' "$work/out")
+  [ "$coins" -gt 200 ] || fail "the opened chest did not raise the coins: $coins"
   ;;
 no-display)
   DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'

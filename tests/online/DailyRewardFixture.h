@@ -1,6 +1,7 @@
-// A daily-reward test: a player test in a fresh home, in a fixed time zone
-// with daylight saving, on a fixed clock, with the chest tables, the records'
-// current date and the free cannons started afresh.
+// The daily reward's world for a test: a fixed time zone with daylight
+// saving, a fixed clock, and the chest tables, the records' current date and
+// the free cannons started afresh; all put back when it goes. A
+// daily-reward test is a player test in a fresh home within that world.
 #pragma once
 
 #include "game/GameRandom.h"
@@ -17,11 +18,11 @@
 
 namespace velorin_test {
 
-class DailyRewardTest : public PlayerTest {
-protected:
-    void SetUp() override
+class DailyRewardWorld {
+public:
+    // Made once the player's home is in place.
+    DailyRewardWorld()
     {
-        PlayerTest::SetUp();
         // Central Europe: summer time from the last Sunday of March to the
         // last Sunday of October.
         setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
@@ -34,7 +35,7 @@ protected:
         DRFreeWeaponController::sharedController().loadFreeWeapons();
     }
 
-    void TearDown() override
+    ~DailyRewardWorld()
     {
         GameRandom::setSource(nullptr);
         DRDataRequest::sharedRequest().reset();
@@ -42,8 +43,10 @@ protected:
         DateUtil::setNow(0);
         unsetenv("TZ");
         tzset();
-        PlayerTest::TearDown();
     }
+
+    DailyRewardWorld(const DailyRewardWorld&) = delete;
+    DailyRewardWorld& operator=(const DailyRewardWorld&) = delete;
 
     // A local time; days beyond the month's end roll over.
     static std::time_t localTime(int year, int month, int day, int hour)
@@ -69,6 +72,36 @@ protected:
     }
 
     std::unique_ptr<DRFreeWeaponModel> freeWeapons;
+};
+
+class DailyRewardTest : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        world = std::make_unique<DailyRewardWorld>();
+    }
+
+    void TearDown() override
+    {
+        world.reset();
+        PlayerTest::TearDown();
+    }
+
+    static std::time_t localTime(int year, int month, int day, int hour)
+    {
+        return DailyRewardWorld::localTime(year, month, day, hour);
+    }
+    static void setNow(int year, int month, int day, int hour)
+    {
+        DailyRewardWorld::setNow(year, month, day, hour);
+    }
+    static std::int32_t day(int year, int month, int dayOfMonth)
+    {
+        return DailyRewardWorld::day(year, month, dayOfMonth);
+    }
+
+    std::unique_ptr<DailyRewardWorld> world;
 };
 
 } // namespace velorin_test

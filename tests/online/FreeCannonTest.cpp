@@ -18,7 +18,7 @@ protected:
 TEST_F(FreeCannonTest, TheModelKeepsEightLevels)
 {
     DRFreeWeaponModel& model = DRFreeWeaponModel::sharedModel();
-    EXPECT_EQ(&model, freeWeapons.get()) << "the newest model is the current one";
+    EXPECT_EQ(&model, world->freeWeapons.get()) << "the newest model is the current one";
     controller().grantFreeWeapon(3, 7);
     controller().grantFreeWeapon(3, 5);
     EXPECT_EQ(model.getUses(3), 5) << "a new prize replaces the shots left";

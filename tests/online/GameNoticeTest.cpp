@@ -40,6 +40,13 @@ public:
     }
 };
 
+// The online services without the day's reward board, which would pause
+// play over the notice button.
+class NoticeOnline : public OnlineServices {
+public:
+    engine2d::CCNode* createRewardLayerIfDue() override { return nullptr; }
+};
+
 class GameNoticeTest : public velorin_test::SceneTest {
 protected:
     void SetUp() override
@@ -90,7 +97,7 @@ protected:
 
     velorin_test::TestServer server;
     NoticeEndpoint notices { server };
-    OnlineServices online;
+    NoticeOnline online;
     NoticeShell shell;
 };
 
