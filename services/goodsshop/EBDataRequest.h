@@ -8,8 +8,12 @@
 
 #include "engine2d/platform/HttpClient.h"
 
+#include <json/value.h>
+
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +46,30 @@ public:
     // that names both.
     static engine2d::HttpError makeError(const std::string& domain, int code);
 
+    // The records of a list reply {"status":"ok","info":[rows]}: rejected
+    // rows left out (one line counts them), the rest in the server's order.
+    // None when the reply is no such list.
+    template <class Model>
+    static std::optional<std::vector<std::shared_ptr<Model>>> parseList(const Json::Value& reply, const char* what)
+    {
+        if (!reply.isObject() || reply["status"] != "ok" || !reply["info"].isArray()) {
+            return std::nullopt;
+        }
+        std::vector<std::shared_ptr<Model>> models;
+        std::size_t dropped = 0;
+        for (const Json::Value& row : reply["info"]) {
+            if (auto model = Model::modelWithDictionary(row)) {
+                models.push_back(std::move(model));
+            } else {
+                ++dropped;
+            }
+        }
+        if (dropped > 0) {
+            reportDropped(dropped, what);
+        }
+        return models;
+    }
+
 protected:
     EBDataRequest() = default;
     ~EBDataRequest() = default;
@@ -49,4 +77,7 @@ protected:
     // Points the loader at the URL with the delegate and method; replies are
     // kept for this run only.
     static void configure(JSONLoader& loader, const std::string& url, const std::string& method);
+
+private:
+    static void reportDropped(std::size_t count, const char* what);
 };

@@ -52,7 +52,6 @@ public:
 
     void JSONLoaderDidLoad(JSONLoader* loader, const Json::Value& result) override;
     void JSONLoaderDidFailedLoad(JSONLoader* loader, const engine2d::HttpError& error) override;
-    void jsonLoaderDidStart(JSONLoader* loader) override;
 
 private:
     JSONLoader m_configureLoader;
