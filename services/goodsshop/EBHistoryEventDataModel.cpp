@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 14> kKeys = { "id", "imageurl", "Infotype", "Infovalue", "title", "gottime",
+constexpr std::array<const char*, 14> kItemKeys = { "id", "imageurl", "Infotype", "Infovalue", "title", "gottime",
     "castcion", "eventtype", "ticket_number", "infourl", "goods_name", "goods_description", "ticket_url",
     "detail_imageurl" };
 
@@ -15,7 +15,7 @@ std::shared_ptr<EBHistoryEventDataModel> EBHistoryEventDataModel::modelWithDicti
     if (!row.isObject()) {
         return nullptr;
     }
-    for (const char* key : kKeys) {
+    for (const char* key : kItemKeys) {
         if (!objectIsString(row[key])) {
             return nullptr;
         }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 15> kKeys = { "eventid", "imageurl", "Infotype", "Infovalue", "title",
+constexpr std::array<const char*, 15> kOfferKeys = { "eventid", "imageurl", "Infotype", "Infovalue", "title",
     "begintime", "endtime", "castcion", "eventtype", "remainnum", "active", "goods_name", "sign",
     "detail_imageurl", "action_limit" };
 
@@ -17,7 +17,7 @@ std::shared_ptr<EBOnSaleEventDataModel> EBOnSaleEventDataModel::modelWithDiction
     if (!row.isObject()) {
         return nullptr;
     }
-    for (const char* key : kKeys) {
+    for (const char* key : kOfferKeys) {
         if (!objectIsString(row[key])) {
             return nullptr;
         }

@@ -38,6 +38,10 @@ public:
     // Button tags in the layouts.
     enum Button { kClose = 1, kConfirm = 2, kCancel = 3 };
 
+    // Where the question stands, and its box.
+    static constexpr float kMessageWidth = 520.0f;
+    static constexpr float kMessageFontSize = 28.0f;
+
     enum Member { kCloseButton, kConfirmButton, kCancelButton, kResultMessage, kMemberCount };
     static constexpr std::array<const char*, kMemberCount> kMemberNames
         = { "closeButton", "confirmButton", "cancelButton", "resultMessage" };
@@ -57,6 +61,8 @@ public:
     void popViewWithAnimation(engine2d::CCNode* view);
 
     void registerMemberSetters() override;
+    // The layout is read: the question's label at its place.
+    void onNodeLoaded() override;
     void onMenuItemClicked(engine2d::CCObject* sender) override;
 
     engine2d::CCLabelTTF* resultMessage() const;
@@ -77,4 +83,5 @@ private:
     template <int Which> static void storeMember(engine2d::CObject* owner, engine2d::CCNode* node);
 
     std::array<engine2d::CCNode*, kMemberCount> m_members {}; // children of the layout
+    engine2d::CCLabelTTF* m_message = nullptr; // a child of the question's place
 };

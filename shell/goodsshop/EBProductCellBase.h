@@ -81,9 +81,14 @@ public:
         const std::shared_ptr<EBEventDataModel>& model, const engine2d::HttpError& error) override;
 
     void registerMemberSetters() override;
+    // The layout is read: the labels at their places, the spinner turning.
     void onNodeLoaded() override;
+    // The information button.
+    void onMenuItemClicked(engine2d::CCObject* sender) override;
 
     engine2d::CCNode* member(Member which) const { return m_members[which]; }
+    // The label at a label's place (title, cost, time, remainder, detail).
+    engine2d::CCLabelTTF* label(Member which) const;
     const std::string& productID() const { return m_productID; }
     bool labelVisibal() const { return m_labelVisible; }
     int timerCount() const { return m_timerCount; }
@@ -100,6 +105,8 @@ protected:
     // The record's picture at once, or a download with the spinner turning.
     void showPicture(const std::shared_ptr<EBEventDataModel>& model);
     void setLabel(Member which, const std::string& text);
+    // A system alert of the localized text with the button "确定".
+    static void alert(const char* key);
     virtual std::shared_ptr<EBEventDataModel> record() const = 0;
 
     std::string m_productID;
@@ -108,10 +115,11 @@ protected:
 private:
     template <int Which> static void storeMember(engine2d::CObject* owner, engine2d::CCNode* node);
     void setSpinning(bool spinning);
-    void setPicture(engine2d::CCImage* image, const std::string& name);
-    void hideDetail(float dt);
+    void setPicture(engine2d::CCSprite* picture, const std::string& name);
+    void detailTimerFired();
 
     std::array<engine2d::CCNode*, kMemberCount> m_members {}; // children of the layout
+    std::array<engine2d::CCLabelTTF*, kMemberCount> m_labels {}; // children of their places
     std::unique_ptr<EBImageDownloader> m_downLoadImage;
     std::string m_shownPicture;
     bool m_labelVisible = false;
@@ -130,14 +138,14 @@ public:
     void redeem();
     void lottery();
 
+    void onMenuItemClicked(engine2d::CCObject* sender) override;
+
     // The player holds at least the offer's cost in coins.
     bool moneyIsEnough() const;
     // Takes the offer's cost from the player's coins when they cover it;
     // false, with nothing taken, when they do not. Once per answered grab
     // or draw.
     static bool payFor(const EBEventDataModel& offer);
-
-    void onMenuItemClicked(engine2d::CCObject* sender) override;
 
     const std::shared_ptr<EBOnSaleEventDataModel>& model() const { return m_model; }
 
