@@ -27,6 +27,8 @@ namespace ServerPath {
 // On the game server.
 constexpr const char* kTokenReport = "stat/tocken.php";
 constexpr const char* kGameConfig = "zqvm/index.php?Zelt1config/getConfig/";
+// The goods shop's business module: the module name follows.
+constexpr const char* kBusiness = "business/index.php?module=";
 // On the reward host.
 constexpr const char* kRewardApply = "torvik/udid_apply.php";
 constexpr const char* kRegistrationFailure = "torvik/device_tokenid.php";

@@ -30,7 +30,7 @@ void JSONLoader::startWithPriority(int priority)
     request.url = m_url;
     request.method = m_method;
     request.timeoutSeconds = m_timeOutSeconds;
-    request.cache = engine2d::HttpCacheStorage::Permanent;
+    request.cache = m_cache;
     request.priority = priority;
     m_request = engine2d::HttpClient::start(
         std::move(request), [this](const engine2d::HttpResponse& response) { received(response); },

@@ -46,6 +46,8 @@ public:
 
     // "GET" (the default) or "POST"; the query stays in the URL either way.
     void setRequestMethod(const std::string& method) { m_method = method; }
+    // Where replies may be kept: across runs unless a caller says otherwise.
+    void setCacheStorage(engine2d::HttpCacheStorage cache) { m_cache = cache; }
 
     // Among requests waiting for the network, higher priorities go first
     // (0 normal, 8 very high).
@@ -75,4 +77,5 @@ private:
     JSONLoaderDelegate* m_delegate = nullptr;
     double m_timeOutSeconds = engine2d::HttpRequest::kDefaultTimeoutSeconds;
     std::string m_method = "GET";
+    engine2d::HttpCacheStorage m_cache = engine2d::HttpCacheStorage::Permanent;
 };

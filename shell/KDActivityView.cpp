@@ -41,6 +41,8 @@ KDActivityView* s_panel = nullptr; // retained for the run
 TouchGate* s_gate = nullptr;      // registered while touch input is off
 bool s_purchasing = false;
 
+} // namespace
+
 // Twelve rounded spokes around the middle, brightest at the top and
 // fading clockwise, as white on clear.
 CCSprite* spinnerSprite()
@@ -80,8 +82,6 @@ CCSprite* spinnerSprite()
     texture->release();
     return sprite;
 }
-
-} // namespace
 
 KDActivityView* KDActivityView::createWithSize(float width, float height)
 {

@@ -49,6 +49,10 @@ private:
     engine2d::CCSprite* m_spinner = nullptr;      // a child
 };
 
+// The spinner's picture, standing still: twelve white spokes on clear,
+// brightest at the top. Autoreleased.
+engine2d::CCSprite* spinnerSprite();
+
 // Puts the panel with the text on the running scene and fades it in to 0.8.
 void addProgressIndicator(const std::string& text);
 // addProgressIndicator with the localized "Loading".

@@ -58,6 +58,7 @@ bool makeBundle(const std::string& folder, std::string& problem, const std::stri
     writeFonts(out);
     writeParticles(out);
     writeLayouts(out);
+    writeGoodsShopArt(out);
     writeData(out);
     writeShellTables(out);
     writeSounds(out);

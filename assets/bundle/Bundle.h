@@ -28,6 +28,8 @@ void writeDigitAtlases(Output& out);
 void writeFonts(Output& out);
 void writeParticles(Output& out);
 void writeLayouts(Output& out);
+// The goods shop's layouts and pictures (GoodsShopArt.cpp).
+void writeGoodsShopArt(Output& out);
 void writeContactSheets(Output& out, const std::string& folder);
 
 } // namespace assets

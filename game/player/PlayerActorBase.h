@@ -80,12 +80,13 @@ public:
     // Coins. Every change of the coins goes through changeCoins, which knows
     // where they come from or go to.
     // The rules of each source in PlayerEconomy.cpp follow this order.
-    enum class CoinSource { Shot, Catch, Chest, Refill, Purchase, Grant, Redeem, Reward, StageUnlock };
+    enum class CoinSource { Shot, Catch, Chest, Refill, Purchase, Grant, Redeem, Reward, StageUnlock, GoodsShop };
     // A shot's fee (Shot) is taken, down to 0 coins, and a stage's price
-    // (StageUnlock) only when the coins cover it; every other source
+    // (StageUnlock) or a goods-shop grab or draw (GoodsShop) only when the
+    // coins cover it; every other source
     // credits. A negative amount, or a credit the coins cannot hold, is
     // refused with one line and changes nothing. Purchases, grants, redeemed
-    // codes and rewards save the record at once; the other sources wait for
+    // codes, rewards and goods-shop payments save the record at once; the other sources wait for
     // the autosave. Returns the coins that moved.
     int changeCoins(CoinSource source, long long amount);
     // The coins a source has moved since the player was made, so that the
@@ -336,5 +337,5 @@ private:
     // The last load found the store unreadable: saves wait for a load that
     // reads it.
     bool m_recordUnread = false;
-    std::array<long long, static_cast<size_t>(CoinSource::StageUnlock) + 1> m_coinsMoved {};
+    std::array<long long, static_cast<size_t>(CoinSource::GoodsShop) + 1> m_coinsMoved {};
 };

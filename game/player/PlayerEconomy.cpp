@@ -62,6 +62,8 @@ const CoinRule& coinRule(PlayerActorBase::CoinSource source)
         { "redeemed code", false, true, true, true, false },
         { "reward", false, true, true, true, false },
         { "stage unlock", true, false, false, false, true },
+        // Paid for real goods the server has already granted.
+        { "goods shop payment", true, false, false, true, true },
     };
     return kRules[static_cast<size_t>(source)];
 }
@@ -83,6 +85,9 @@ int PlayerActorBase::changeCoins(CoinSource source, long long amount)
         m_money.setInt(static_cast<int>(left));
         const long long taken = std::max(0LL, money - left);
         moved += taken;
+        if (rule.saves) {
+            savePlayerRecord();
+        }
         return static_cast<int>(taken);
     }
     const int credit = static_cast<int>(amount);

@@ -267,6 +267,8 @@ TEST_F(PlayerEconomy, EachCoinSourceMovesTheCoinsOnce)
         { "grant", Source::Grant, 105, 12, 105, true },
         { "redeem", Source::Redeem, 105, 12, 105, true },
         { "reward", Source::Reward, 105, 12, 105, true },
+        { "stage unlock", Source::StageUnlock, 95, 7, 100, false },
+        { "goods shop", Source::GoodsShop, 95, 7, 100, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,6 +329,33 @@ TEST_F(PlayerEconomy, NegativeOrOverflowingAmountsAreRefusedWithOneLine)
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     EXPECT_EQ(player->changeCoins(Source::Reward, kMax - 200), kMax - 200) << "up to the largest count";
     EXPECT_EQ(player->money().intValue(), kMax);
+}
+
+// A price is taken whole or not at all: coins short of it stay as they are.
+TEST_F(PlayerEconomy, PricesAreTakenOnlyWhenTheCoinsCoverThem)
+{
+    using Source = PlayerActorBase::CoinSource;
+    struct Case {
+        Source source;
+        int money, price, moved, left;
+    } cases[] = {
+        { Source::StageUnlock, 500, 500, 500, 0 },
+        { Source::StageUnlock, 499, 500, 0, 499 },
+        { Source::GoodsShop, 501, 500, 500, 1 },
+        { Source::GoodsShop, 499, 500, 0, 499 },
+        { Source::GoodsShop, 0, 1, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.source) << ": " << c.price << " of " << c.money);
+        PlayerActorBase* player = playingPlayer();
+        player->money() = c.money;
+        const long long movedBefore = player->coinsMovedBy(c.source);
+        velorin_test::ReportLog log;
+        EXPECT_EQ(player->changeCoins(c.source, c.price), c.moved);
+        EXPECT_EQ(player->money().intValue(), c.left);
+        EXPECT_EQ(player->coinsMovedBy(c.source) - movedBefore, c.moved);
+        EXPECT_EQ(log.lines().size(), c.moved == 0 ? 1u : 0u) << log.text();
+    }
 }
 
 // The coins are the start less the fees plus the credits, whatever the

@@ -1,0 +1,96 @@
+#include "shell/goodsshop/EBAlertViewBase.h"
+
+#include "engine2d/label_nodes/CCLabelTTF.h"
+#include "engine2d/menu_nodes/CCMenuItem.h"
+#include "shell/UsageEvents.h"
+#include "shell/goodsshop/EBGoodsShopText.h"
+
+#include <utility>
+
+using namespace engine2d;
+
+template <int Which> void EBAlertViewBase::storeMember(CObject* owner, CCNode* node)
+{
+    if (auto* view = dynamic_cast<EBAlertViewBase*>(owner)) {
+        view->m_members[Which] = node;
+    }
+}
+
+void EBAlertViewBase::registerMemberSetters()
+{
+    [this]<int... Which>(std::integer_sequence<int, Which...>) {
+        ((m_memberSetters[std::string("set") + kMemberNames[Which]] = &EBAlertViewBase::storeMember<Which>), ...);
+    }(std::make_integer_sequence<int, kMemberCount>());
+}
+
+void EBAlertViewBase::onNodeLoaded()
+{
+    EBPopViewBase::onNodeLoaded();
+    m_message = EBGoodsShopText::labelAt(m_members[kResultMessage], kMessageWidth, kMessageFontSize);
+}
+
+CCLabelTTF* EBAlertViewBase::resultMessage() const { return m_message; }
+
+CCMenuItem* EBAlertViewBase::button(Member which) const { return dynamic_cast<CCMenuItem*>(m_members[which]); }
+
+void EBAlertViewBase::setMessage(const std::string& text)
+{
+    if (m_message) {
+        m_message->setString(text.c_str());
+    }
+}
+
+void EBAlertViewBase::loadByBuyEvent(const std::shared_ptr<EBOnSaleEventDataModel>& offer)
+{
+    m_offer = offer;
+    m_plateAction = false;
+    setMessage(EBGoodsShopText::withNumber(kGrabQuestion, offer ? offer->cost : 0));
+}
+
+void EBAlertViewBase::loadByOnSaleEvent(const std::shared_ptr<EBOnSaleEventDataModel>& offer)
+{
+    m_offer = offer;
+    m_plateAction = true;
+    setMessage(EBGoodsShopText::withNumber(kDrawQuestion, offer ? offer->cost : 0));
+}
+
+void EBAlertViewBase::loadByLotteryResult(
+    const std::shared_ptr<EBLotteryResultDataModel>& /*first*/, const std::shared_ptr<EBLotteryResultDataModel>& /*second*/)
+{
+}
+
+void EBAlertViewBase::onMenuItemClicked(CCObject* sender)
+{
+    auto* item = dynamic_cast<CCNode*>(sender);
+    switch (item ? item->getTag() : 0) {
+    case kConfirm:
+        requestPorduct(sender);
+        break;
+    case kClose:
+    case kCancel:
+        closeAlertView(sender);
+        break;
+    default:
+        break;
+    }
+}
+
+void EBAlertViewBase::requestPorduct(CCObject* /*sender*/)
+{
+    // Held across the slide-out and the delegate, which may let the view go.
+    retain();
+    actionSheetDashOutAnimationWithUIView(this);
+    if (m_delegate && m_offer) {
+        m_delegate->lotteryWithOnSaleEvent(m_offer, m_plateAction);
+    }
+    flurryLogEvent("click_continuepay");
+    release();
+}
+
+void EBAlertViewBase::closeAlertView(CCObject* /*sender*/)
+{
+    actionSheetDashOutAnimationWithUIView(this);
+    flurryLogEvent("click_cancelpay");
+}
+
+void EBAlertViewBase::popViewWithAnimation(CCNode* view) { fadeOutAndRemove(view); }
