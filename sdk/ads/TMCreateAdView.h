@@ -38,7 +38,8 @@ protected:
     ~TMCreateAdViewDelegate() = default;
 };
 
-class TMCreateAdView : public TMBigHandlerProtocol, public TMWebPanelDelegate, public engine2d::CCObject {
+// The engine object comes first: the scheduler calls the delayed removal through it.
+class TMCreateAdView : public engine2d::CCObject, public TMBigHandlerProtocol, public TMWebPanelDelegate {
 public:
     // The kinds of request a reply answers.
     enum AdType { kEventAd = 1, kFixedAutoAd = 5, kFixedAd = 6 };
