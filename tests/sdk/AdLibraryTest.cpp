@@ -9,15 +9,9 @@
 
 #include "analytics/CorvaneClock.h"
 #include "analytics/JsonParse.h"
-#include "engine2d/CCDirector.h"
-#include "engine2d/CCScheduler.h"
-#include "engine2d/platform/FrameClock.h"
-#include "engine2d/platform/MainThreadQueue.h"
 #include "engine2d/platform/RecordStore.h"
-#include "tests/support/Frames.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace velorin_test {
 
@@ -32,33 +26,19 @@ bool exchangesInFlight()
 
 } // namespace
 
-AdLibraryTest::AdLibraryTest()
-    : EngineGLTest(480, 320)
-{
-}
-
-AdLibraryTest::~AdLibraryTest() = default;
-
 void AdLibraryTest::SetUp()
 {
-    EngineGLTest::SetUp();
+    SdkTest::SetUp();
     CorvaneClock::fix(kStartTime);
-    setenv("VELORIN_SETTING_AdServer", server.url().c_str(), 1);
-    setenv("VELORIN_SETTING_SwitchingServer", server.url(kSwitchPath).c_str(), 1);
-    setenv("VELORIN_SETTING_NetworkStatus", "wifi", 1);
-    server.reply(kSwitchPath, json(R"({"Tessimo":{"Impress-Duration":15},"other-sdks":{"AdMob":false}})"));
+    switching.publish(15, false);
 }
 
 void AdLibraryTest::TearDown()
 {
     settle();
     TessimoAd::purge();
-    engine2d::MainThreadQueue::drain();
-    unsetenv("VELORIN_SETTING_AdServer");
-    unsetenv("VELORIN_SETTING_SwitchingServer");
-    unsetenv("VELORIN_SETTING_NetworkStatus");
     CorvaneClock::release();
-    EngineGLTest::TearDown();
+    SdkTest::TearDown();
 }
 
 void AdLibraryTest::start(bool test)
@@ -85,7 +65,7 @@ void AdLibraryTest::beginSession(const std::function<void()>& begin)
     TMBasicData& basic = TMBasicData::shareTMBasicData();
     basic.setShouldLoadAdmob(true);
     begin();
-    bool landed = runFramesUntil([&basic] { return !basic.shouldLoadAdmob(); }, 10.0);
+    bool landed = deliverUntil([&basic] { return !basic.shouldLoadAdmob(); });
     EXPECT_TRUE(landed) << "the switching configuration never arrived";
 }
 
@@ -93,17 +73,14 @@ void AdLibraryTest::settle()
 {
     // A request leaves in one frame and its outcome lands on the main
     // thread: wait for it in real time without moving the engine's clock.
-    bool settled = runFramesUntil([] { return !exchangesInFlight(); }, 10.0);
-    EXPECT_TRUE(settled) << "an exchange of the ad library never finished";
-    engine2d::MainThreadQueue::drain();
+    EXPECT_TRUE(deliverUntil([] { return !exchangesInFlight(); })) << "an exchange of the ad library never finished";
 }
 
 void AdLibraryTest::step(double seconds)
 {
-    auto frames = static_cast<long>(std::lround(seconds / engine2d::FrameClock::kRefreshPeriod));
-    engine2d::CCScheduler* scheduler = engine2d::CCDirector::sharedDirector()->getScheduler();
-    for (long frame = 0; frame < frames; ++frame) {
-        scheduler->update(static_cast<float>(engine2d::FrameClock::kRefreshPeriod));
+    auto count = std::lround(seconds * kFramesPerSecond);
+    for (long i = 0; i < count; ++i) {
+        frame();
         ++m_frames;
         CorvaneClock::fix(kStartTime + static_cast<std::time_t>(m_frames / kFramesPerSecond));
         settle();
@@ -125,9 +102,9 @@ Reply AdLibraryTest::brokenOff()
     return reply;
 }
 
-std::vector<std::pair<std::string, std::string>> AdLibraryTest::members(const std::string& body)
+AdLibraryTest::Members AdLibraryTest::members(const std::string& body)
 {
-    std::vector<std::pair<std::string, std::string>> found;
+    Members found;
     Json::Value object;
     if (!JsonParse::parse(body, JsonParse::Syntax::Strict, object, "report body") || !object.isObject()) {
         ADD_FAILURE() << "not a JSON object: " << body;
@@ -155,6 +132,25 @@ std::vector<std::pair<std::string, std::string>> AdLibraryTest::members(const st
         }
     }
     return found;
+}
+
+std::string AdLibraryTest::valueOf(const Members& report, const std::string& key)
+{
+    for (const auto& [name, value] : report) {
+        if (name == key) {
+            return value;
+        }
+    }
+    return "<missing>";
+}
+
+int AdLibraryTest::logLinesWith(const std::string& text) const
+{
+    int count = 0;
+    for (const std::string& line : log.lines()) {
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
 }
 
 std::vector<std::pair<std::string, std::string>> AdLibraryTest::storedRows() const

@@ -1,7 +1,6 @@
 #include "tests/sdk/AdLibraryTest.h"
 
 #include "sdk/ads/TMAdEvent.h"
-#include "tests/support/Frames.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,6 @@ namespace {
 using velorin_test::AdEndpoints;
 using velorin_test::AdLibraryTest;
 using velorin_test::RecordedRequest;
-using Members = std::vector<std::pair<std::string, std::string>>;
 
 class TMAdEventTest : public AdLibraryTest {
 protected:
@@ -27,16 +25,6 @@ protected:
             found.push_back(member.first);
         }
         return found;
-    }
-
-    static std::string valueOf(const Members& report, const std::string& key)
-    {
-        for (const auto& [name, value] : report) {
-            if (name == key) {
-                return value;
-            }
-        }
-        return "<missing>";
     }
 
     // The stored reports other than session rows.
@@ -150,7 +138,7 @@ TEST_F(TMAdEventTest, AFailedVideoReportIsStoredWithoutTellingTheApplication)
     report->setPPostData(R"({"sbd":"7","tp":"1000","vpos":"1000","replay":"0"})");
     server.reply("/vps/", brokenOff());
     TMCoreRequest::requestOneOff(std::move(report));
-    ASSERT_TRUE(velorin_test::runFramesUntil([this] { return storedRows().size() == 2; }));
+    ASSERT_TRUE(deliverUntil([this] { return storedRows().size() == 2; }));
 
     auto rows = storedRows();
     ASSERT_EQ(rows.size(), 2u);
@@ -209,23 +197,27 @@ TEST_F(TMAdEventTest, HostileRepliesShowNothingAndLeaveTheLibraryWorking)
     struct Case {
         const char* what;
         velorin_test::Reply reply;
+        bool logged; // a reply that is no JSON at all is named on the log
     };
-    auto withStatus = [](const std::string& body, int status) { return json(body, status); };
     const Case cases[] = {
-        { "HTML", withStatus("<html><body>Server busy</body></html>", 200) },
-        { "error page", withStatus("Internal error", 500) },
-        { "an array", withStatus("[1,2,3]", 200) },
-        { "wrong types",
-            withStatus(R"({"result":"yes","err":"none","pos":7,"size":[1],"datas":{"type":5},"ad-act-ctrl":"x"})", 200) },
-        { "no datas", withStatus(R"({"result":1,"pos":"0,0","size":"10x10"})", 200) },
-        { "deep nesting", withStatus(std::string(5000, '[') + std::string(5000, ']'), 200) },
+        { "HTML", json("<html><body>Server busy</body></html>"), true },
+        { "error page", json("Internal error", 500), true },
+        { "deep nesting", json(std::string(5000, '[') + std::string(5000, ']')), true },
+        { "an array", json("[1,2,3]"), false },
+        { "wrong types", json(R"({"result":"yes","err":"none","pos":7,"size":[1],"datas":{"type":5},"ad-act-ctrl":"x"})"),
+            false },
+        { "no datas", json(R"({"result":1,"pos":"0,0","size":"10x10"})"), false },
     };
     start();
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         endpoints.answerEvents(test.reply);
+        std::size_t linesBefore = log.lines().size();
         TessimoAd::logSingleEvent("GameStart");
         step(0.1);
+        if (test.logged) {
+            EXPECT_EQ(log.lines().size(), linesBefore + 1) << log.text();
+        }
     }
     EXPECT_TRUE(delegate.received.empty());
     EXPECT_TRUE(storedReports().empty()) << "a reply, however bad, is a delivered report";

@@ -29,12 +29,6 @@ protected:
         }
         return elapsed;
     }
-
-    void serveSwitching(int impressDuration)
-    {
-        server.reply(kSwitchPath,
-            json(R"({"Tessimo":{"Impress-Duration":)" + std::to_string(impressDuration) + "}}"));
-    }
 };
 
 TEST_F(TMAdFixedTest, TheFixedAdIsAskedAgainAfterItsDisplayInterval)
@@ -90,7 +84,7 @@ TEST_F(TMAdFixedTest, TheAutomaticAdShowsForTheImpressionDurationAndComesBackAft
         SCOPED_TRACE(std::to_string(test.reqInterval) + " / " + std::to_string(test.impressDuration));
         TessimoAd::purge();
         delegate.clear();
-        serveSwitching(test.impressDuration);
+        switching.publish(test.impressDuration, false);
         start();
         ASSERT_EQ(TMBasicData::shareTMBasicData().fixedAdRequestInterval(), test.impressDuration);
         endpoints.answerImpressions(json(AdEndpoints::adReply(test.reqInterval)));

@@ -29,33 +29,14 @@ protected:
     }
 
     // The last report's members, or nothing when none arrived.
-    std::vector<std::pair<std::string, std::string>> lastReport() const
+    Members lastReport() const
     {
         std::vector<RecordedRequest> events = endpoints.events();
-        return events.empty() ? std::vector<std::pair<std::string, std::string>>() : members(events.back().body);
-    }
-
-    static std::string valueOf(const std::vector<std::pair<std::string, std::string>>& report, const std::string& key)
-    {
-        for (const auto& [name, value] : report) {
-            if (name == key) {
-                return value;
-            }
-        }
-        return "<missing>";
+        return events.empty() ? Members() : members(events.back().body);
     }
 
     // Lets one more minute's worth of reports out, as the session's update does.
     static void liftCap() { TMBasicData::shareTMBasicData().setEventFreq(0); }
-
-    int logLinesWith(const std::string& text) const
-    {
-        int count = 0;
-        for (const std::string& line : log.lines()) {
-            count += line.find(text) != std::string::npos;
-        }
-        return count;
-    }
 };
 
 TEST_F(TessimoAdTest, NothingIsSentBeforeTheLibraryStarts)
