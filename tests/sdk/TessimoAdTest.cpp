@@ -63,6 +63,7 @@ TEST_F(TessimoAdTest, ReportsCarryTheCommonQueryTheTypeAndAGoodToken)
 {
     start(true);
     TessimoAd::logSingleEvent("GameStart");
+    step(0.1);
     TessimoAd::logScoreEvent("Score", "40");
     step(0.1);
 
@@ -141,15 +142,17 @@ TEST_F(TessimoAdTest, AFullNameListRefusesNewNamesAndKeepsTheKnownOnes)
     start();
     // Too long to be sent: it must not take a place in the list.
     TessimoAd::logSingleEvent(std::string(64, 'x'));
+    // One a frame, so that they reach the server in order.
     for (int i = 0; i < 50; ++i) {
         liftCap();
         TessimoAd::logSingleEvent("Event" + std::to_string(i));
+        step(0.02);
     }
     liftCap();
-    TessimoAd::logSingleEvent("OneTooMany");
-    TessimoAd::logSingleEvent("Event0");
-    TessimoAd::logSingleEvent("Event49");
-    step(0.1);
+    for (const char* name : { "OneTooMany", "Event0", "Event49" }) {
+        TessimoAd::logSingleEvent(name);
+        step(0.02);
+    }
 
     std::vector<std::string> names = sentNames();
     ASSERT_EQ(names.size(), 52u);
