@@ -247,7 +247,12 @@ TMWebPanel* TMCreateAdView::createWebViewWithAdType(int adType)
 
 void TMCreateAdView::addCloseButtonForFullscrWebview(TMWebPanel* panel)
 {
-    panel->addCloseButton([this] { closeTessimoFullscrWebview(); });
+    // The mark closes the ad it sits on: a full-screen fixed ad as well.
+    if (panel == m_fixedAdView) {
+        panel->addCloseButton([this] { removeFixedAd(); });
+    } else {
+        panel->addCloseButton([this] { closeTessimoFullscrWebview(); });
+    }
 }
 
 void TMCreateAdView::releasePanel(TMWebPanel*& panel)
