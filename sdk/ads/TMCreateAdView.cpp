@@ -261,7 +261,12 @@ void TMCreateAdView::releasePanel(TMWebPanel*& panel)
         return;
     }
     panel->setDelegate(nullptr);
-    panel->removeFromParentAndCleanup(true);
+    // A panel off screen may still wait for its load: that is given up too.
+    if (panel->getParent()) {
+        panel->removeFromParentAndCleanup(true);
+    } else {
+        panel->cleanup();
+    }
     panel->release();
     panel = nullptr;
 }

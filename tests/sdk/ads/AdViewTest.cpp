@@ -404,3 +404,17 @@ TEST_F(AdViewTest, ThePanelIsDrawnReadablyAtItsFrame)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AdViewTest, ABuilderLetGoOfBeforeItsAdLoadsTellsNoOne)
+{
+    builder->newFixedAdWithData(adReply("4ad", kHtml));
+    builder->release();
+    builder = new TMCreateAdView();
+    frames(3);
+    EXPECT_TRUE(application->received.empty());
+    EXPECT_TRUE(application->failures.empty());
+}
+
+} // namespace
