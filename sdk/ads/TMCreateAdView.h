@@ -11,6 +11,7 @@
 // live in TMCreateAdViewVideo.cpp and TMCreateAdViewBanner.cpp.
 #pragma once
 
+#include "sdk/ads/TMBannerNetwork.h"
 #include "sdk/ads/TMBigHandlerProtocol.h"
 #include "sdk/ads/TessimoAdDelegate.h"
 #include "sdk/ads/TMWebPanel.h"
@@ -38,7 +39,10 @@ protected:
     ~TMCreateAdViewDelegate() = default;
 };
 
-class TMCreateAdView : public TMBigHandlerProtocol, public TMWebPanelDelegate, public engine2d::CCObject {
+class TMCreateAdView : public TMBigHandlerProtocol,
+                       public TMWebPanelDelegate,
+                       public TMBannerDelegate,
+                       public engine2d::CCObject {
 public:
     // The kinds of request a reply answers.
     enum AdType { kEventAd = 1, kFixedAutoAd = 5, kFixedAd = 6 };
@@ -129,8 +133,8 @@ public:
     // --- The ad-network banner (TMCreateAdViewBanner.cpp) ---
     void createAdmobView(const engine2d::CCRect& frame, int adType);
     // The network's answers for a banner this builder asked for.
-    void bannerDidReceiveAd(engine2d::CCNode* banner);
-    void bannerDidFail(engine2d::CCNode* banner, int code);
+    void bannerDidReceiveAd(engine2d::CCNode* banner) override;
+    void bannerDidFail(engine2d::CCNode* banner, int code) override;
     // The process-wide banner slots and gate.
     static engine2d::CCNode* eventAdmobView();
     static engine2d::CCNode* fixedAdmobView();
