@@ -55,6 +55,9 @@ public:
     // Stops the timer, removes the ad and stops wanting it.
     void removeAd();
 
+    // Sends the request that waits for the gate once it has opened.
+    void update(float dt) override;
+
     // TMCoreRequestDelegate
     void didFinishWithData(const std::string& data, TMCoreRequest* request) override;
     void didFailWithError(const std::string& description, int requestType) override;
@@ -67,10 +70,12 @@ private:
     void updateTimerFired(float);
     void delayedRequest(float);
     void scheduleRequest(float delay);
+    void stopWaitingForGate();
 
     int m_lastRequestInterval = 0;
     bool m_updateTimerRunning = false;
     TMCreateAdView* m_builder = nullptr;
     std::string m_eventName;
     bool m_haveRequest = false;
+    bool m_waitingForGate = false;
 };

@@ -1,0 +1,163 @@
+#include "sdk/ads/TMAdFixed.h"
+
+#include "sdk/ads/TMBasicData.h"
+#include "sdk/ads/TMRequestGate.h"
+#include "sdk/common/TMUuidManager.h"
+
+#include "analytics/ServerSettings.h"
+#include "engine2d/CCDirector.h"
+#include "engine2d/CCScheduler.h"
+#include "engine2d/platform/HttpClient.h"
+
+namespace {
+
+TMRequestGate* g_fixedGate = nullptr;
+
+constexpr int kAutoType = 5;
+constexpr int kFixedType = 6;
+
+
+} // namespace
+
+TMAdFixed::TMAdFixed()
+    : m_builder(new TMCreateAdView())
+{
+    setPDelegate(this);
+    setPRequestMehtod("GET");
+    m_builder->setDelegate(this);
+}
+
+TMAdFixed::~TMAdFixed()
+{
+    // The builder may outlive this object (its delayed removals keep it).
+    m_builder->setDelegate(nullptr);
+    m_builder->release();
+}
+
+TMRequestGate& TMAdFixed::gate()
+{
+    if (!g_fixedGate) {
+        g_fixedGate = new TMRequestGate();
+    }
+    return *g_fixedGate;
+}
+
+bool TMAdFixed::shouldRequest()
+{
+    return gate().isOpen();
+}
+
+void TMAdFixed::setShouldRequest()
+{
+    gate().setShouldRequest();
+}
+
+void TMAdFixed::request()
+{
+    int type = pRequestType();
+    if (!m_haveRequest || (type != kAutoType && type != kFixedType)) {
+        return;
+    }
+    if (type == kFixedType && !shouldRequest()) {
+        // Held back, not dropped: it goes once the gate opens, so the ad
+        // that was removed to make room for it is replaced.
+        if (!m_waitingForGate) {
+            m_waitingForGate = true;
+            engine2d::CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(this, 0, false);
+        }
+        return;
+    }
+    m_builder->setCurrentEventName(m_eventName);
+    const TMBasicData& basic = TMBasicData::shareTMBasicData();
+    setPRequestURL(joinUrl(serverAddress(Server::Ad), "imp/?") + basic.getBasicURL() + basic.getRND() + "&n="
+        + engine2d::HttpClient::percentEncode(TMUuidManager::base64forData(m_eventName))
+        + "&test=" + (basic.testMode() ? "1" : "0"));
+    TMCoreRequest::request();
+}
+
+void TMAdFixed::requestAgain()
+{
+    removeAd();
+    m_haveRequest = true;
+    double delay = m_lastRequestInterval - TMBasicData::shareTMBasicData().fixedAdRequestInterval();
+    scheduleRequest(delay < 0 ? kShortIntervalWait : static_cast<float>(delay));
+}
+
+void TMAdFixed::scheduleRequest(float delay)
+{
+    engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(TMAdFixed::delayedRequest), this);
+    engine2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(schedule_selector(TMAdFixed::delayedRequest), this, delay, false, 0, 0.0f);
+}
+
+void TMAdFixed::update(float /*dt*/)
+{
+    if (shouldRequest()) {
+        stopWaitingForGate();
+        request();
+    }
+}
+
+void TMAdFixed::stopWaitingForGate()
+{
+    if (m_waitingForGate) {
+        engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
+        m_waitingForGate = false;
+    }
+}
+
+void TMAdFixed::delayedRequest(float)
+{
+    request();
+}
+
+void TMAdFixed::removeAd()
+{
+    if (m_updateTimerRunning) {
+        engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(TMAdFixed::updateTimerFired), this);
+        m_updateTimerRunning = false;
+    }
+    stopWaitingForGate();
+    m_builder->removeFixedAd();
+    m_haveRequest = false;
+}
+
+void TMAdFixed::updateTimerFired(float)
+{
+    m_updateTimerRunning = false;
+    if (pRequestType() == kAutoType) {
+        requestAgain();
+    } else {
+        request();
+    }
+}
+
+void TMAdFixed::didFinishWithData(const std::string& data, TMCoreRequest* /*request*/)
+{
+    if (pRequestType() == kAutoType) {
+        m_builder->newFixedAdAutoWithData(data);
+    } else {
+        m_builder->newFixedAdWithData(data);
+    }
+}
+
+void TMAdFixed::didFailWithError(const std::string& /*description*/, int requestType)
+{
+    if (TessimoAdDelegate* delegate = TMBasicData::shareTMBasicData().delegate()) {
+        delegate->didFailWithMessage(101);
+    }
+    if (requestType == kAutoType || requestType == kFixedType) {
+        m_builder->forNextRequest();
+    }
+}
+
+void TMAdFixed::didFixedAdFinished(unsigned seconds)
+{
+    float wait = pRequestType() == kAutoType
+        ? static_cast<float>(TMBasicData::shareTMBasicData().fixedAdRequestInterval())
+        : static_cast<float>(seconds);
+    engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(TMAdFixed::updateTimerFired), this);
+    engine2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(schedule_selector(TMAdFixed::updateTimerFired), this, wait, false, 0, 0.0f);
+    m_updateTimerRunning = true;
+    m_lastRequestInterval = static_cast<int>(seconds);
+    gate().close();
+}

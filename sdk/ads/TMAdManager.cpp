@@ -1,0 +1,57 @@
+#include "sdk/ads/TMAdManager.h"
+
+#include "sdk/ads/TMAdSession.h"
+
+#include "engine2d/CCDirector.h"
+#include "engine2d/CCScheduler.h"
+
+namespace {
+
+TMAdManager* g_sharedManager = nullptr;
+bool g_shouldRequestSDK = false;
+
+} // namespace
+
+TMAdManager::TMAdManager()
+    : m_session(new TMAdSession())
+{
+    m_session->sendSession();
+    g_shouldRequestSDK = true;
+}
+
+TMAdManager::~TMAdManager()
+{
+    engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(m_session);
+    m_session->release();
+}
+
+TMAdManager& TMAdManager::shareTMAdManager()
+{
+    if (!g_sharedManager) {
+        g_sharedManager = new TMAdManager();
+    }
+    return *g_sharedManager;
+}
+
+void TMAdManager::purgeShared()
+{
+    delete g_sharedManager;
+    g_sharedManager = nullptr;
+    g_shouldRequestSDK = false;
+}
+
+bool TMAdManager::shouldRequestSDK()
+{
+    return g_shouldRequestSDK;
+}
+
+void TMAdManager::enterForeground()
+{
+    m_session->sendSession();
+    g_shouldRequestSDK = true;
+}
+
+void TMAdManager::enterBackground()
+{
+    m_session->endSession();
+}
