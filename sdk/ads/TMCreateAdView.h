@@ -26,6 +26,7 @@
 #include <vector>
 
 class TMBigHandler;
+class TMVideoController;
 
 // All optional.
 class TMCreateAdViewDelegate {
@@ -117,6 +118,8 @@ public:
     // Starts a video over the whole screen, unless one is up.
     void createVideoView(const std::string& url);
     bool hasVideo() const { return m_video != nullptr; }
+    // The running video's player and buttons, or null.
+    TMVideoController* videoController() const;
     void closeVideo();
     // Refits a running video; false without one.
     bool changedVideoFrame(const engine2d::CCRect& frame);

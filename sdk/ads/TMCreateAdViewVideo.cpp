@@ -51,6 +51,8 @@ void TMCreateAdView::closeVideo()
     replayNum = 0;
 }
 
+TMVideoController* TMCreateAdView::videoController() const { return m_video ? m_video->controller : nullptr; }
+
 bool TMCreateAdView::changedVideoFrame(const engine2d::CCRect& frame)
 {
     if (!m_video) {

@@ -7,8 +7,8 @@
 //
 // The label's 1 s timer runs on the director's scheduler, so it keeps the
 // engine's time (and a test's fixed steps). The application's life cycle
-// reaches every running video through the two class operations, which stand
-// for the platform's will-enter-foreground and did-enter-background notices.
+// reaches every running video through the two class operations, which the ad
+// manager calls when the application comes back and goes to the background.
 #pragma once
 
 #include "engine2d/cocoa/CCGeometry.h"
