@@ -10,6 +10,7 @@
 // scheduler while the director runs.
 #pragma once
 
+#include "sdk/ads/TMCheckToken.h"
 #include "sdk/ads/TessimoAdDelegate.h"
 #include "sdk/common/TMCoreRequest.h"
 
@@ -25,27 +26,15 @@ namespace engine2d {
 class CCNode;
 }
 
-// The check token's constants, shared with the ad server. An app id longer
-// than kLongAppId characters and the device key both give the three
-// characters from kWindowStart; shorter ones their first three. A random
-// number of fewer than three digits is completed from the front of kFill.
-// Characters missing from a short text count as kFill's. Each token byte is
-// a character's code plus its addend, kept to eight bits.
-namespace TMCheckToken {
-constexpr std::size_t kLongAppId = 6;
-constexpr std::size_t kWindowStart = 2;
-constexpr unsigned kAppAddend = 0x1D;
-constexpr unsigned kKeyAddend = 0x35;
-constexpr unsigned kRandomAddend = 0x4B;
-constexpr const char* kFill = "q7k";
-} // namespace TMCheckToken
-
-class TMBasicData : public TMCoreRequestDelegate, public engine2d::CCObject {
+// The engine object comes first: the scheduler calls the network check through it.
+class TMBasicData : public engine2d::CCObject, public TMCoreRequestDelegate {
 public:
     // The query keys, in the order the common query writes them.
     static const std::vector<std::string>& parameterKeys();
 
     static constexpr double kDefaultImpressDuration = 15.0;
+    // A switching reply's duration is taken up to a day.
+    static constexpr double kMaxImpressDuration = 86400.0;
     static constexpr const char* kSdkVersion = "2.0C2012092202";
 
     // Made on first use.

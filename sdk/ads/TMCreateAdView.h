@@ -40,10 +40,11 @@ protected:
     ~TMCreateAdViewDelegate() = default;
 };
 
-class TMCreateAdView : public TMBigHandlerProtocol,
+// The engine object comes first: the scheduler calls the delayed removal through it.
+class TMCreateAdView : public engine2d::CCObject,
+                       public TMBigHandlerProtocol,
                        public TMWebPanelDelegate,
-                       public TMBannerDelegate,
-                       public engine2d::CCObject {
+                       public TMBannerDelegate {
 public:
     // The kinds of request a reply answers.
     enum AdType { kEventAd = 1, kFixedAutoAd = 5, kFixedAd = 6 };

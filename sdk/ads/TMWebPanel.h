@@ -60,6 +60,10 @@ public:
     // Points, origin at the top left of the screen. Oversized frames are
     // clamped to the screen, negative sizes read as empty.
     void setFrame(const engine2d::CCRect& frame);
+    // The frame as the panel takes it: a size that is negative or not a
+    // number reads as empty; one larger than the screen, or reaching past
+    // it, is clamped into it.
+    static engine2d::CCRect clampedToScreen(const engine2d::CCRect& frame);
     const engine2d::CCRect& frame() const { return m_frame; }
     void setScalesPageToFit(bool scales) { m_scalesPageToFit = scales; }
     bool scalesPageToFit() const { return m_scalesPageToFit; }
@@ -90,7 +94,7 @@ public:
     // ends where it began).
     void onEnter() override;
     void onExit() override;
-    void draw() override;
+    void update(float dt) override;
     bool ccTouchBegan(engine2d::CCTouch* touch, void* event) override;
     void ccTouchEnded(engine2d::CCTouch* touch, void* event) override;
 
@@ -100,9 +104,7 @@ protected:
 
 private:
     void startLoad();
-    void finishLoad(float);
     void layoutContent();
-    engine2d::CCSize screenSize() const;
 
     TMWebPanelDelegate* m_delegate = nullptr;
     engine2d::CCRect m_frame;
@@ -115,9 +117,11 @@ private:
     bool m_loaded = false;
     bool m_loadPending = false;
     bool m_loadFails = false;
+    bool m_touchRegistered = false;
     engine2d::CCLabelTTF* m_titleLabel = nullptr;
     engine2d::CCLabelTTF* m_textLabel = nullptr;
     engine2d::CCLabelTTF* m_hostLabel = nullptr;
+    engine2d::CCSprite* m_background = nullptr;
     engine2d::CCNode* m_closeButton = nullptr;
     std::function<void()> m_closeAction;
 };

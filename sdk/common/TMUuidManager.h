@@ -3,6 +3,7 @@
 // texts into the SHA-1 "ckid" the requests carry.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class TMUuidManager {
@@ -28,6 +29,8 @@ public:
     // one, else of the per-install identifier, so that machines without an
     // address never share one.
     static std::string deviceCKID();
+    // The "ckid" for an address text as getMacAddress gives it.
+    static std::string ckidFor(const std::string& macText);
     // Standard Base64 with "=" padding.
     static std::string base64forData(const std::string& bytes);
 

@@ -17,7 +17,8 @@
 #include <cstdint>
 #include <string>
 
-class TessimoOffLine : public TMCoreRequest, public TMCoreRequestDelegate, public engine2d::CCObject {
+// The engine object comes first: the scheduler calls the send timer through it.
+class TessimoOffLine : public engine2d::CCObject, public TMCoreRequest, public TMCoreRequestDelegate {
 public:
     static constexpr int kRequestType = 10;
     static constexpr float kSendInterval = 1.0f;

@@ -5,7 +5,6 @@
 // interface that is not a loopback one.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -42,10 +41,9 @@ public:
 
     static UIDeviceExtend& currentDevice();
 
-    // The machine's name, "Linux", the system version, and the model name
-    // of the device profile in use ("iPhone" or "iPad").
-    std::string name() const;
-    std::string systemName() const;
+    // "Linux", the system version, and the model of the device profile in
+    // use ("iPhone" or "iPad").
+    std::string systemName() const { return "Linux"; }
     std::string systemVersion() const;
     std::string model() const;
     // The per-install identifier.
@@ -56,14 +54,6 @@ public:
     // The kernel's machine name ("x86_64") and model ("Linux x86_64").
     std::string platform() const;
     std::string hwmodel() const;
-
-    // Bytes of memory in all and of the memory free for use.
-    std::uint64_t totalMemory() const;
-    std::uint64_t userMemory() const;
-    // Bytes of the home folder's file system in all and free; none when it
-    // cannot be read.
-    std::optional<std::uint64_t> totalDiskSpace() const;
-    std::optional<std::uint64_t> freeDiskSpace() const;
 
     // The platform string's type; the simulator types by the screen's width
     // in points (the director's, else the device profile's).
