@@ -13,8 +13,8 @@ using namespace engine2d;
 
 namespace {
 
-constexpr const char* kCommandScheme = "tessimo://";
-constexpr const char* kCommandPath = "jsctrl/?";
+constexpr const char* kBridgeScheme = "tessimo://";
+constexpr const char* kBridgePath = "jsctrl/?";
 
 bool isCommandStart(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
@@ -72,14 +72,14 @@ std::map<std::string, std::string> TMBigHandler::commandPairs(const std::string&
 
 void TMBigHandler::createBigView(const std::string& address, CCNode* issuingView)
 {
-    if (!isCommandStart(address, kCommandScheme)) {
+    if (!isCommandStart(address, kBridgeScheme)) {
         return;
     }
-    const std::string command = address.substr(std::char_traits<char>::length(kCommandScheme));
-    if (!isCommandStart(command, kCommandPath)) {
+    const std::string command = address.substr(std::char_traits<char>::length(kBridgeScheme));
+    if (!isCommandStart(command, kBridgePath)) {
         return;
     }
-    const auto pairs = commandPairs(command.substr(std::char_traits<char>::length(kCommandPath)));
+    const auto pairs = commandPairs(command.substr(std::char_traits<char>::length(kBridgePath)));
     const std::string mode = commandText(pairs, "mode");
     const std::string type = commandText(pairs, "type");
     const std::string url = commandText(pairs, "url");
@@ -97,10 +97,7 @@ void TMBigHandler::createBigView(const std::string& address, CCNode* issuingView
     }
 
     if (commandText(pairs, "exit") == "true") {
-        releasePage();
-        if (m_delegate) {
-            m_delegate->closeView();
-        }
+        closeTessimoView();
     }
 }
 
@@ -165,7 +162,7 @@ void TMBigHandler::changedFrame(const CCRect& frame)
 
 bool TMBigHandler::webPanelShouldStartLoad(TMWebPanel* panel, const std::string& url, bool tapped)
 {
-    if (isCommandStart(url, kCommandScheme)) {
+    if (isCommandStart(url, kBridgeScheme)) {
         createBigView(url, panel);
         return false;
     }

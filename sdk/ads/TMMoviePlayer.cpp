@@ -87,14 +87,16 @@ void TMMoviePlayer::setViewSize(const CCSize& size)
     layOut();
 }
 
+// The host and the hint stand above the middle, where the replay and play
+// buttons come.
 void TMMoviePlayer::layOut()
 {
     const CCSize size = getContentSize();
     if (m_host) {
-        m_host->setPosition(CCPoint(size.width / 2, size.height / 2 + 14));
+        m_host->setPosition(CCPoint(size.width / 2, size.height * 0.75f));
     }
     if (m_hint) {
-        m_hint->setPosition(CCPoint(size.width / 2, size.height / 2 - 16));
+        m_hint->setPosition(CCPoint(size.width / 2, size.height * 0.75f - 30));
     }
     if (m_track) {
         m_track->setContentSize(CCSize(std::max(0.0f, size.width - 2 * kPlayerMargin), kPlayerBarHeight));

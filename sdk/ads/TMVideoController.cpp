@@ -72,12 +72,11 @@ TMAdButtons* TMVideoController::buttons()
     return m_buttons;
 }
 
-CCMenuItem* TMVideoController::addButton(const char* picture, SEL_MenuHandler selector)
+void TMVideoController::addButton(CCMenuItem*& button, const char* picture, SEL_MenuHandler selector)
 {
     TMAdButtons* menu = buttons();
-    CCMenuItem* button = menu ? menu->addButton(picture, this, selector) : nullptr;
+    button = menu ? menu->addButton(picture, this, selector) : nullptr;
     placeButtons();
-    return button;
 }
 
 void TMVideoController::playerStateChanged()
@@ -86,7 +85,7 @@ void TMVideoController::playerStateChanged()
         return;
     }
     ++m_builder.replayNum;
-    m_closeButton = addButton("close_button", menu_selector(TMVideoController::closeButtonTapped));
+    addButton(m_closeButton, "close_button", menu_selector(TMVideoController::closeButtonTapped));
     if (!m_builder.surl.empty()) {
         TMVideoStatistics::sendTracking(m_builder.surl);
         m_builder.surl.clear();
@@ -128,7 +127,7 @@ void TMVideoController::playerDidFinish(int reason)
     }
     m_builder.shouldReplay = true;
     if (!m_repeatPlayButton) {
-        m_repeatPlayButton = addButton("repeat_play", menu_selector(TMVideoController::repeatPlayVideo));
+        addButton(m_repeatPlayButton, "repeat_play", menu_selector(TMVideoController::repeatPlayVideo));
     }
 }
 
@@ -160,7 +159,7 @@ void TMVideoController::enterForeground()
     if (m_builder.vbf) {
         m_movieController->play();
     } else if (!m_playButton) {
-        m_playButton = addButton("play", menu_selector(TMVideoController::playVideo));
+        addButton(m_playButton, "play", menu_selector(TMVideoController::playVideo));
     }
 }
 

@@ -65,7 +65,8 @@ public:
 
 private:
     TMAdButtons* buttons();
-    engine2d::CCMenuItem* addButton(const char* picture, engine2d::SEL_MenuHandler selector);
+    // The new button goes into its field before the buttons are placed.
+    void addButton(engine2d::CCMenuItem*& button, const char* picture, engine2d::SEL_MenuHandler selector);
     void placeButtons();
     static void removeButton(engine2d::CCMenuItem*& button);
     void stopTimer();
