@@ -143,6 +143,9 @@ CCRect TMCreateAdView::frameOfReply(const Json::Value& reply)
         report("ad reply: the frame \"%s\" \"%s\" does not read; the ad has none", pos.c_str(), size.c_str());
         return CCRectZero;
     }
+    if (!(width > 0) || !(height > 0)) {
+        return CCRectZero;
+    }
     return TMWebPanel::clampedToScreen(CCRect(x, y, width, height));
 }
 
