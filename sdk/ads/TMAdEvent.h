@@ -25,10 +25,11 @@ class TMRequestGate;
 // Report values by key ("dn", "dm", "cu", "ds", "fr", "to", "spt").
 using TMEventValues = std::map<std::string, std::string>;
 
-class TMAdEvent : public TMCoreRequest,
+// The engine object comes first: the scheduler calls the timers through it.
+class TMAdEvent : public engine2d::CCObject,
+                  public TMCoreRequest,
                   public TMCoreRequestDelegate,
-                  public TMCreateAdViewDelegate,
-                  public engine2d::CCObject {
+                  public TMCreateAdViewDelegate {
 public:
     // The request types of reports and of the video ads' requests.
     enum RequestType {

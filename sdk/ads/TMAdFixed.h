@@ -19,10 +19,11 @@
 
 class TMRequestGate;
 
-class TMAdFixed : public TMCoreRequest,
+// The engine object comes first: the scheduler calls the timers through it.
+class TMAdFixed : public engine2d::CCObject,
+                  public TMCoreRequest,
                   public TMCoreRequestDelegate,
-                  public TMCreateAdViewDelegate,
-                  public engine2d::CCObject {
+                  public TMCreateAdViewDelegate {
 public:
     static constexpr const char* kFixedAdName = "fixedAdName";
     static constexpr const char* kFixedAdAutoName = "fixedAdName_Auto";

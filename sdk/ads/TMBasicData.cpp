@@ -4,6 +4,7 @@
 #include "sdk/common/TessimoOffLine.h"
 #include "sdk/common/UIDeviceExtend.h"
 
+#include "analytics/CorvaneClock.h"
 #include "analytics/JsonParse.h"
 #include "analytics/ServerSettings.h"
 #include "engine2d/CCDirector.h"
@@ -22,7 +23,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <random>
 
 namespace {
@@ -220,7 +220,8 @@ std::string TMBasicData::checkToken(const std::string& appId, const std::string&
 
 std::string TMBasicData::getFR()
 {
-    return std::to_string(static_cast<long long>(std::time(nullptr)));
+    // The library's calendar clock, which tests fix and move with the frames.
+    return std::to_string(static_cast<long long>(CorvaneClock::now()));
 }
 
 void TMBasicData::requestSwitching()

@@ -81,8 +81,9 @@ void TessimoAd::startSession(const std::string& appId)
     TMBasicData& basic = TMBasicData::shareTMBasicData();
     basic.setAppId(appId);
     g_started = true;
-    TMAdManager::shareTMAdManager();
+    // Before the session starts, so that its first row carries the flag too.
     basic.setTestMode(g_test);
+    TMAdManager::shareTMAdManager();
 }
 
 void TessimoAd::isTest(bool test)
