@@ -10,37 +10,24 @@
 #include <vector>
 
 #include "engine2d/platform/ImageCodec.h"
-#include "sdk/ads/TessimoAdDelegate.h"
+#include "tests/sdk/AdLibraryTest.h"
 #include "tests/sdk/SdkFixture.h"
 
 namespace velorin_test {
 
-// Puts each ad view on the scene, as an application does, and keeps what it
-// heard.
-class RecordingAdApplication : public TessimoAdDelegate {
+// Records what the application hears and puts each ad view on the scene,
+// as an application does.
+class OnScreenAdDelegate : public RecordingAdDelegate {
 public:
-    struct Notice {
-        engine2d::CCNode* view;
-        TMAdParameters parameters;
-    };
-
     void didReceived(engine2d::CCNode* adView, const TMAdParameters& parameters) override
     {
-        received.push_back({ adView, parameters });
+        RecordingAdDelegate::didReceived(adView, parameters);
         if (scene && adView && !adView->getParent()) {
             scene->addChild(adView);
         }
     }
-    void willDismiss(engine2d::CCNode* adView, const TMAdParameters& parameters) override
-    {
-        dismissed.push_back({ adView, parameters });
-    }
-    void didFailWithMessage(int code) override { failures.push_back(code); }
 
     engine2d::CCScene* scene = nullptr;
-    std::vector<Notice> received;
-    std::vector<Notice> dismissed;
-    std::vector<int> failures;
 };
 
 class AdScreenTest : public SdkTest {
@@ -98,7 +85,7 @@ protected:
         tapAt(node->convertToWorldSpace(engine2d::CCPoint(size.width / 2, size.height / 2)));
     }
 
-    RecordingAdApplication application;
+    OnScreenAdDelegate application;
 };
 
 } // namespace velorin_test

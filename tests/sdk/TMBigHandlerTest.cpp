@@ -27,7 +27,12 @@ public:
     std::vector<std::string> calls;
 };
 
-std::array<float, 4> box(const CCRect& r) { return { r.origin.x, r.origin.y, r.size.width, r.size.height }; }
+// The page's frame as values a check can compare and print.
+std::array<float, 4> pageFrame(const TMWebPanel* page)
+{
+    const CCRect& r = page->frame();
+    return { r.origin.x, r.origin.y, r.size.width, r.size.height };
+}
 
 class BigHandlerTest : public velorin_test::AdScreenTest {
 protected:
@@ -103,7 +108,7 @@ TEST_F(BigHandlerTest, EachCommandOpensStartsOrIgnoresAsItSays)
             EXPECT_TRUE(application.received.empty());
             continue;
         }
-        EXPECT_EQ(box(page->frame()), *c.page);
+        EXPECT_EQ(pageFrame(page), *c.page);
         EXPECT_EQ(page->scalesPageToFit(), c.scaled);
         EXPECT_EQ(fresh.fullAd(), c.scaled);
         EXPECT_EQ(page->address(), c.pageAddress);
@@ -197,12 +202,12 @@ TEST_F(BigHandlerTest, TurningTheScreenRefitsAFullScreenPageButNotAWindow)
     handler.createBigView("tessimo://jsctrl/?mode=window&x=5&y=6&w=100&h=90&type=html&url=http://a.example.com/",
         adView);
     handler.changedFrame(turned);
-    EXPECT_EQ(box(handler.newWebView()->frame()), (std::array<float, 4> { 5, 6, 100, 90 }));
+    EXPECT_EQ(pageFrame(handler.newWebView()), (std::array<float, 4> { 5, 6, 100, 90 }));
 
     handler.createBigView("tessimo://jsctrl/?mode=fullscreen&type=html&url=http://a.example.com/", adView);
     const CCRect smaller(0, 0, 400, 300);
     handler.changedFrame(smaller);
-    EXPECT_EQ(box(handler.newWebView()->frame()), box(smaller));
+    EXPECT_EQ(pageFrame(handler.newWebView()), (std::array<float, 4> { 0, 0, 400, 300 }));
     const CCRect close = handler.newWebView()->closeButtonFrame();
     EXPECT_EQ(close.origin.x + close.size.width, 400);
     EXPECT_EQ(close.origin.y, 0);

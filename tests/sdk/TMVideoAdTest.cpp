@@ -4,6 +4,7 @@
 // offline queue for a failed one, and what the player draws.
 #include "sdk/ads/TMCreateAdView.h"
 
+#include "analytics/JsonParse.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "sdk/ads/TMVideoController.h"
@@ -202,6 +203,22 @@ TEST_F(VideoAdTest, TheCloseButtonSendsTheFiguresOfThePlayAndTakesThePlayerAway)
         EXPECT_EQ(tracking.query, c.trackingQuery);
     }
     EXPECT_TRUE(application.failures.empty());
+}
+
+TEST_F(VideoAdTest, AStatisticsIdWithQuotesStaysInsideItsValue)
+{
+    const std::string hostile = R"(7","tp":"999999","x":"\)";
+    builder->sbd = hostile;
+    startVideo();
+    seconds(2);
+    builder->closeVideo();
+    ASSERT_TRUE(framesUntil([&] { return endpoints.statistics().size() == 1; }));
+    Json::Value body;
+    ASSERT_TRUE(JsonParse::parse(endpoints.statistics()[0].body, JsonParse::Syntax::Strict, body, "statistics"))
+        << endpoints.statistics()[0].body;
+    EXPECT_EQ(body.getMemberNames(), (std::vector<std::string> { "replay", "sbd", "tp", "vpos" }));
+    EXPECT_EQ(body["sbd"].asString(), hostile);
+    EXPECT_EQ(body["tp"].asString(), "2000");
 }
 
 TEST_F(VideoAdTest, TheStartTrackingAddressIsAskedOnceAtTheFirstStartAndPlayTrackingOnlyWhenGiven)
