@@ -370,3 +370,40 @@ TEST_F(VideoAdTest, ThePlayerDrawsItsButtonsWhereTheyAreTapped)
     }
     EXPECT_GT(bright, 50) << "no readable text on the player";
 }
+
+TEST_F(VideoAdTest, AVideoReplyPlaysWithItsOwnFiguresAndTrackingAddresses)
+{
+    builder->sbd.clear();
+    const std::string reply = R"({"result":1,"fullscr":1,"sbd":88,"vbf":true,"datas":[{"type":"vad","body":")"
+        + std::string(kVideo) + R"(","surl":")" + endpoints.startTracking("v=88") + R"(","pturl":")"
+        + endpoints.playTracking("span=spantime&n=playtimes") + R"("}]})";
+    builder->newEventAdWithData(reply);
+    frame();
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(player()->address(), kVideo);
+    EXPECT_TRUE(builder->vbf);
+    seconds(5);
+    tap(controls()->closeButton());
+    ASSERT_TRUE(framesUntil([&] {
+        return endpoints.statistics().size() == 1 && endpoints.startTrackings().size() == 1
+            && endpoints.playTrackings().size() == 1;
+    }));
+    EXPECT_EQ(endpoints.statistics()[0].body, R"({"sbd":"88","tp":"5000","vpos":"5000","replay":"1"})");
+    EXPECT_EQ(endpoints.startTrackings()[0].query, "v=88");
+    EXPECT_EQ(endpoints.playTrackings()[0].query, "span=5000&n=1");
+}
+
+TEST_F(VideoAdTest, AVideoCommandBehindAnAdsLinkStartsTheBuildersVideo)
+{
+    builder->newFixedAdWithData(
+        R"({"result":1,"pos":"0,270","size":"320x50","datas":[{"type":"4ad","body":"<a href=\"tessimo://jsctrl/?type=video&url=)"
+        + std::string(kVideo) + R"(\">watch</a>"}]})");
+    frame();
+    ASSERT_NE(builder->fixedAdView(), nullptr);
+    tap(builder->fixedAdView());
+    ASSERT_TRUE(builder->hasVideo());
+    EXPECT_EQ(player()->address(), kVideo);
+    EXPECT_EQ(player()->getParent(), scene);
+    builder->closeVideo();
+    ASSERT_TRUE(framesUntil([&] { return endpoints.statistics().size() == 1; }));
+}
