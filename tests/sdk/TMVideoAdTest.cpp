@@ -311,19 +311,22 @@ TEST_F(VideoAdTest, ReturningFromTheBackgroundResumesOrOffersThePlayButtonAsTheR
     }
 }
 
-TEST_F(VideoAdTest, AFailedStatisticsReportWaitsOfflineAndTheApplicationHearsNothing)
+TEST_F(VideoAdTest, FailedStatisticsAndTrackingWaitOfflineAndTheApplicationHearsNothing)
 {
-    // A port nothing listens on: the report cannot be delivered.
-    std::string unreachable;
-    {
-        velorin_test::TestServer closed;
-        unreachable = closed.url();
+    // Replies that break off: neither request is delivered.
+    velorin_test::Reply brokenOff;
+    brokenOff.body = std::string(200, ' ');
+    brokenOff.truncateAfter = 5;
+    for (const char* path : { VideoEndpoints::kStatisticsPath, VideoEndpoints::kPlayTrackingPath }) {
+        server.handle(path, [brokenOff](const RecordedRequest&) { return brokenOff; });
     }
-    velorin_test::ScopedEnv nowhere { "VELORIN_SETTING_AdServer", unreachable.c_str() };
+    builder->pturl = endpoints.playTracking("t=spantime");
     startVideo();
     seconds(1);
     builder->closeVideo();
-    ASSERT_TRUE(framesUntil([] { return TessimoOffLine::shareTessimoOffLine().getOffLineCount() == 1; }));
+    ASSERT_TRUE(framesUntil([] { return TessimoOffLine::shareTessimoOffLine().getOffLineCount() == 2; }));
+    EXPECT_EQ(endpoints.statistics().size(), 1u);
+    EXPECT_EQ(endpoints.playTrackings().size(), 1u);
     EXPECT_TRUE(application.failures.empty());
 }
 

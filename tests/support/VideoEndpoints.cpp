@@ -15,10 +15,12 @@ VideoEndpoints::VideoEndpoints(TestServer& server)
         }
         return reply;
     });
-    Reply tracked;
-    tracked.body = "{}";
     for (const char* path : { kStartTrackingPath, kPlayTrackingPath }) {
-        server.reply(path, tracked);
+        server.handle(path, [](const RecordedRequest&) {
+            Reply reply;
+            reply.body = "{}";
+            return reply;
+        });
     }
 }
 

@@ -3,7 +3,8 @@
 // addresses of a video ad ("/track/start" and "/track/play", GETs with any
 // query) on a loopback test server. A statistics request whose "at" token
 // does not match its "rnd", "app" and "ckid" is answered 403, as the ad
-// server would; every other request gets 200 with an empty object.
+// server would; every other request gets 200 with an empty object. A test
+// may answer a path otherwise with the server's handle().
 #pragma once
 
 #include "tests/support/TestServer.h"
