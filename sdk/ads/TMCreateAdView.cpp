@@ -247,7 +247,12 @@ TMWebPanel* TMCreateAdView::createWebViewWithAdType(int adType)
 
 void TMCreateAdView::addCloseButtonForFullscrWebview(TMWebPanel* panel)
 {
-    panel->addCloseButton([this] { closeTessimoFullscrWebview(); });
+    // The mark closes the ad it sits on: a full-screen fixed ad as well.
+    if (panel == m_fixedAdView) {
+        panel->addCloseButton([this] { removeFixedAd(); });
+    } else {
+        panel->addCloseButton([this] { closeTessimoFullscrWebview(); });
+    }
 }
 
 void TMCreateAdView::releasePanel(TMWebPanel*& panel)
@@ -256,7 +261,12 @@ void TMCreateAdView::releasePanel(TMWebPanel*& panel)
         return;
     }
     panel->setDelegate(nullptr);
-    panel->removeFromParentAndCleanup(true);
+    // A panel off screen may still wait for its load: that is given up too.
+    if (panel->getParent()) {
+        panel->removeFromParentAndCleanup(true);
+    } else {
+        panel->cleanup();
+    }
     panel->release();
     panel = nullptr;
 }

@@ -175,6 +175,28 @@ std::string attributeValue(std::string_view tag, std::string_view name)
     return {};
 }
 
+// The '>' that closes the tag opening at start; a quoted attribute value
+// may hold one.
+std::size_t tagEnd(std::string_view html, std::size_t start)
+{
+    char quote = 0;
+    char previous = 0; // the last character outside blanks
+    for (std::size_t i = start + 1; i < html.size(); ++i) {
+        char c = html[i];
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if ((c == '"' || c == '\'') && previous == '=') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        }
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            previous = c;
+        }
+    }
+    return std::string_view::npos;
+}
+
 struct PageText {
     std::string title;
     std::string text;
@@ -206,7 +228,7 @@ PageText readPage(std::string_view html)
             i = end == std::string_view::npos ? html.size() : end + 3;
             continue;
         }
-        std::size_t end = html.find('>', i);
+        std::size_t end = tagEnd(html, i);
         std::string_view tag = html.substr(i + 1, end == std::string_view::npos ? html.size() - i - 1 : end - i - 1);
         i = end == std::string_view::npos ? html.size() : end + 1;
         std::string name;
@@ -289,6 +311,11 @@ void TMWebPanel::loadRequest(const std::string& url)
     if (m_delegate && !m_delegate->webPanelShouldStartLoad(this, url, false)) {
         return;
     }
+    showAddress(url);
+}
+
+void TMWebPanel::showAddress(const std::string& url)
+{
     m_title.clear();
     m_text.clear();
     m_address = url;
@@ -314,10 +341,11 @@ void TMWebPanel::update(float)
     if (!m_loadPending) {
         return;
     }
+    // Neither the scheduler nor the delegate may let go of the panel before
+    // this returns.
+    retain();
     m_loadPending = false;
     CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
-    // The delegate may let go of the panel.
-    retain();
     if (m_loadFails) {
         if (m_delegate) {
             m_delegate->webPanelDidFailLoad(this, kLoadFailedCode);
@@ -484,10 +512,7 @@ void TMWebPanel::followFirstLink()
         return;
     }
     // Nothing stopped it: the page goes to the link, as a browser would.
-    TMWebPanelDelegate* delegate = m_delegate;
-    m_delegate = nullptr;
-    loadRequest(link);
-    m_delegate = delegate;
+    showAddress(link);
 }
 
 void TMWebPanel::onEnter()

@@ -103,6 +103,8 @@ protected:
     ~TMWebPanel() override;
 
 private:
+    // Shows the page at an address; the delegate has been asked.
+    void showAddress(const std::string& url);
     void startLoad();
     void layoutContent();
 

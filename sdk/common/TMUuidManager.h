@@ -1,6 +1,6 @@
 // The ad library's device id: 40 lower-case hex digits kept in the user
-// defaults under "tmuuid", made once from a fresh random UUID. It also turns
-// texts into the SHA-1 "ckid" the requests carry.
+// defaults under "tmuuid", made once from a fresh random UUID. It also makes
+// the SHA-1 "ckid" the requests carry.
 #pragma once
 
 #include <cstddef>
@@ -18,13 +18,9 @@ public:
     static void purgeSharedManager();
 
     const std::string& currentUuid() const { return m_uuidMark; }
-    const std::string& uuidMark() const { return m_uuidMark; }
 
-    // The 20-byte SHA-1 digest.
-    static std::string getHashBytes(const std::string& bytes);
     // SHA-1 of the text up to its first zero byte, as 40 lower-case hex digits.
     static std::string sha1(const std::string& text);
-    static std::string getCKID(const std::string& text) { return sha1(text); }
     // The "ckid" this device sends: of the interface address when there is
     // one, else of the per-install identifier, so that machines without an
     // address never share one.

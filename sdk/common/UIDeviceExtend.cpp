@@ -1,7 +1,5 @@
 #include "sdk/common/UIDeviceExtend.h"
 
-#include "sdk/common/TMUuidManager.h"
-
 #include "engine2d/CCDirector.h"
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/platform/InstallId.h"
@@ -106,20 +104,10 @@ std::string UIDeviceExtend::uniqueIdentifier() const
     return engine2d::InstallId::get();
 }
 
-std::string UIDeviceExtend::TMIdentifier() const
-{
-    return TMUuidManager::sharedManager().currentUuid();
-}
-
 std::string UIDeviceExtend::platform() const
 {
     struct utsname system;
     return uname(&system) == 0 ? std::string(system.machine) : std::string();
-}
-
-std::string UIDeviceExtend::hwmodel() const
-{
-    return engine2d::SystemInfo::model();
 }
 
 int UIDeviceExtend::platformTypeOf(const std::string& platform, float screenWidthPoints)
@@ -149,16 +137,6 @@ std::string UIDeviceExtend::platformString(int type)
 std::string UIDeviceExtend::platformCode(int type)
 {
     return type >= 0 && type <= kIFPGA ? kNames[type].code : kNames[kUnknown].code;
-}
-
-std::string UIDeviceExtend::platformString() const
-{
-    return platformString(platformType());
-}
-
-std::string UIDeviceExtend::platformCode() const
-{
-    return platformCode(platformType());
 }
 
 std::optional<std::string> UIDeviceExtend::macaddress() const

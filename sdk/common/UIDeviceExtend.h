@@ -41,28 +41,22 @@ public:
 
     static UIDeviceExtend& currentDevice();
 
-    // "Linux", the system version, and the model of the device profile in
-    // use ("iPhone" or "iPad").
-    std::string systemName() const { return "Linux"; }
+    // The system version, and the model of the device profile in use
+    // ("iPhone" or "iPad").
     std::string systemVersion() const;
     std::string model() const;
     // The per-install identifier.
     std::string uniqueIdentifier() const;
-    // TMUuidManager's current id.
-    std::string TMIdentifier() const;
 
-    // The kernel's machine name ("x86_64") and model ("Linux x86_64").
+    // The kernel's machine name ("x86_64").
     std::string platform() const;
-    std::string hwmodel() const;
 
     // The platform string's type; the simulator types by the screen's width
     // in points (the director's, else the device profile's).
     int platformType() const;
     static int platformTypeOf(const std::string& platform, float screenWidthPoints);
-    std::string platformString() const;
     static std::string platformString(int type);
     static std::string platformCode(int type);
-    std::string platformCode() const;
 
     // The address as 12 upper-case hex digits without separators, or none.
     std::optional<std::string> macaddress() const;

@@ -217,6 +217,34 @@ TEST_F(HttpClientTest, FollowsRedirectsWithinHttp)
     EXPECT_EQ(response.body, "arrived");
 }
 
+TEST_F(HttpClientTest, ARedirectChainLongerThanTheRequestsLimitFailsAsSuch)
+{
+    // "/hop?n" moves to "/hop?n-1"; "/hop?0" answers.
+    server.handle("/hop", [](const velorin_test::RecordedRequest& request) {
+        int left = std::stoi(request.query);
+        Reply reply = body(left > 0 ? "" : "arrived", left > 0 ? 302 : 200);
+        if (left > 0) {
+            reply.headers = { { "Location", "/hop?" + std::to_string(left - 1) } };
+        }
+        return reply;
+    });
+    struct Case {
+        int limit;
+        int redirects;
+        bool arrives;
+    } cases[] = { { HttpRequest::kDefaultMaxRedirects, 5, true }, { HttpRequest::kDefaultMaxRedirects, 6, false },
+        { 0, 0, true }, { 0, 1, false }, { 20, 20, true } };
+    for (const Case& c : cases) {
+        HttpRequest request = get(server.url("/hop?" + std::to_string(c.redirects)));
+        request.maxRedirects = c.limit;
+        testing::internal::CaptureStderr();
+        HttpResponse response = fetch(request);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(response.completed, c.arrives) << c.redirects << " redirects, limit " << c.limit;
+        EXPECT_EQ(response.error.code, c.arrives ? HttpError::kNone : HttpError::kTooManyRedirects);
+    }
+}
+
 TEST_F(HttpClientTest, SendsMethodBodyAndHeaders)
 {
     server.reply("/form", body("ok"));

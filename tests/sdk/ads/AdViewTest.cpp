@@ -286,6 +286,15 @@ TEST_F(AdViewTest, AFullScreenEventAdFillsTheScreenAndItsCloseMarkRemovesIt)
     EXPECT_EQ(builder->eventAdView(), nullptr);
     EXPECT_EQ(childCount(screen), 0u);
     EXPECT_FALSE(builder->hasAdView());
+
+    // A full-screen fixed ad's mark closes that ad, not the event ad.
+    builder->setCurrentEventName("fixedAdName");
+    builder->newFixedAdWithData(adReply("5ad", kHtml, "\"fullscr\":1"));
+    frame();
+    ASSERT_NE(builder->fixedAdView(), nullptr);
+    ASSERT_TRUE(builder->fixedAdView()->tapAt(engine2d::CCPoint(470, 10)));
+    EXPECT_EQ(builder->fixedAdView(), nullptr);
+    EXPECT_EQ(childCount(screen), 0u);
 }
 
 TEST_F(AdViewTest, ATapFollowsThePanelsFirstLinkByItsScheme)
@@ -398,6 +407,20 @@ TEST_F(AdViewTest, ThePanelIsDrawnReadablyAtItsFrame)
         }
     }
     EXPECT_GT(dark, 30);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AdViewTest, ABuilderLetGoOfBeforeItsAdLoadsTellsNoOne)
+{
+    builder->newFixedAdWithData(adReply("4ad", kHtml));
+    builder->release();
+    builder = new TMCreateAdView();
+    frames(3);
+    EXPECT_TRUE(application->received.empty());
+    EXPECT_TRUE(application->failures.empty());
 }
 
 } // namespace

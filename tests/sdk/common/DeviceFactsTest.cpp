@@ -121,7 +121,6 @@ TEST(TextHelpersTest, DigestsMatchTheirKnownAnswers)
     EXPECT_EQ(TMUuidManager::sha1(""), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
     // Up to the first zero byte, as a C text.
     EXPECT_EQ(TMUuidManager::sha1(std::string("abc\0def", 7)), TMUuidManager::sha1("abc"));
-    EXPECT_EQ(TMUuidManager::getHashBytes("abc").size(), 20u);
 }
 
 class DeviceIdTest : public ::testing::Test {
