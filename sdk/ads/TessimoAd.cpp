@@ -16,7 +16,6 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 

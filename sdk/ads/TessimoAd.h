@@ -8,6 +8,7 @@
 #include "sdk/ads/TMAdEvent.h"
 #include "sdk/ads/TessimoAdDelegate.h"
 
+#include <cstddef>
 #include <string>
 
 namespace engine2d {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,30 +81,48 @@ TEST_F(TMAdEventTest, TextsThatLookLikeJsonStayInsideTheirValue)
     EXPECT_EQ(valueOf(report, "oo"), "1");
 }
 
-TEST_F(TMAdEventTest, AFailedReportIsStoredAsOfflineAndSentWithTheNextSession)
+TEST_F(TMAdEventTest, AFailedReportIsStoredAsOfflineAndSentLater)
 {
+    struct Case {
+        const char* when;
+        std::function<void()> resume;
+    };
+    const Case cases[] = {
+        { "with the next session", [this] { newSession(); } },
+        { "when the network comes back",
+            [this] {
+                setenv("VELORIN_SETTING_NetworkStatus", "none", 1);
+                step(2);
+                setenv("VELORIN_SETTING_NetworkStatus", "wifi", 1);
+            } },
+    };
     start();
-    endpoints.answerEvents(brokenOff());
-    TessimoAd::logPurchaseEvent("Coins", "3", "0.99", "USD");
-    step(0.05);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.when);
+        delegate.clear();
+        std::size_t sent = endpoints.events().size();
+        endpoints.answerEvents(brokenOff());
+        TessimoAd::logPurchaseEvent("Coins", "3", "0.99", "USD");
+        step(0.05);
 
-    EXPECT_EQ(delegate.failures, std::vector<int> { 101 });
-    auto stored = storedReports();
-    ASSERT_EQ(stored.size(), 1u);
-    Members kept = members(stored[0].second);
-    EXPECT_EQ(keys(kept), (std::vector<std::string> { "n", "oo", "fr", "dn", "dm", "cu" }));
-    EXPECT_EQ(valueOf(kept, "oo"), "0");
-    EXPECT_EQ(valueOf(kept, "dm"), "99000");
+        EXPECT_EQ(delegate.failures, std::vector<int> { 101 });
+        auto stored = storedReports();
+        ASSERT_EQ(stored.size(), 1u);
+        Members kept = members(stored[0].second);
+        EXPECT_EQ(keys(kept), (std::vector<std::string> { "n", "oo", "fr", "dn", "dm", "cu" }));
+        EXPECT_EQ(valueOf(kept, "oo"), "0");
+        EXPECT_EQ(valueOf(kept, "dm"), "99000");
 
-    endpoints.answerEvents(json(AdEndpoints::noAdReply(-1)));
-    newSession();
-    step(3);
-    std::vector<RecordedRequest> events = endpoints.events();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[1].method, "POST");
-    EXPECT_EQ(events[1].query, events[0].query) << "the stored report goes to the address it was made for";
-    EXPECT_EQ(events[1].body, stored[0].second);
-    EXPECT_TRUE(storedReports().empty());
+        endpoints.answerEvents(json(AdEndpoints::noAdReply(-1)));
+        test.resume();
+        step(3);
+        std::vector<RecordedRequest> events = endpoints.events();
+        ASSERT_EQ(events.size(), sent + 2);
+        EXPECT_EQ(events.back().method, "POST");
+        EXPECT_EQ(events.back().query, events[sent].query) << "the stored report goes to the address it was made for";
+        EXPECT_EQ(events.back().body, stored[0].second);
+        EXPECT_TRUE(storedReports().empty());
+    }
 }
 
 TEST_F(TMAdEventTest, ReportsSentTogetherKeepTheirOwnBodies)

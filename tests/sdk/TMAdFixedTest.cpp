@@ -152,20 +152,25 @@ TEST_F(TMAdFixedTest, UnusableRepliesAreAskedAgainAfter75Seconds)
     struct Case {
         const char* what;
         velorin_test::Reply reply;
+        bool logged; // a reply that is no JSON at all is named on the log
     };
     const Case cases[] = {
-        { "HTML", json("<html>maintenance</html>") },
-        { "error page", json("busy", 500) },
-        { "a number", json("42") },
-        { "wrong types", json(R"({"result":[],"pos":1,"size":{},"ad-act-ctrl":{"req-interval":"soon"}})") },
+        { "HTML", json("<html>maintenance</html>"), true },
+        { "error page", json("busy", 500), true },
+        { "a number", json("42"), false },
+        { "wrong types", json(R"({"result":[],"pos":1,"size":{},"ad-act-ctrl":{"req-interval":"soon"}})"), false },
     };
     start();
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         endpoints.answerImpressions(test.reply);
         TMAdFixed::setShouldRequest();
+        std::size_t linesBefore = log.lines().size();
         TessimoAd::requestFixedAd();
         step(0.1);
+        if (test.logged) {
+            EXPECT_EQ(log.lines().size(), linesBefore + 1) << log.text();
+        }
         EXPECT_NEAR(secondsToNextImpression(80), 75, 0.3);
         EXPECT_TRUE(delegate.received.empty());
     }

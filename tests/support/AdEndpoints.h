@@ -1,8 +1,9 @@
 // The ad server's impression, event and session endpoints on a loopback test
 // server: "/imp/" (fixed ads, GET), "/evt/" (event reports, POST) and "/ses/"
 // (session reports, sent by the offline queue). Every request's "at" token is
-// checked against its "app", "ckid" and "rnd" with the fixture's own token
-// code; a request whose token does not check out gets 403 and is kept apart.
+// checked against its "app", "ckid" and "rnd" by the test side's own token
+// code (AdToken.h); a request whose token does not check out gets 403 and is
+// kept apart.
 // Until a test queues replies, each endpoint answers {"result":0} (no ad).
 #pragma once
 
