@@ -22,7 +22,6 @@ int g_reportsInFlight = 0;
 constexpr const char* kLiveMark = "\"oo\":\"1\"";
 constexpr const char* kOffLineMark = "\"oo\":\"0\"";
 
-
 // A JSON string of the text, UTF-8 kept: the values come from the
 // application (a currency text may hold anything).
 std::string quoted(const std::string& text)
@@ -217,7 +216,7 @@ void TMAdEvent::storeFailed(const std::string& url, const std::string& body, int
     TessimoOffLine::shareTessimoOffLine().saveOffLine(url, offLineBody(body));
     if (requestType <= kFixedAdAuto) {
         if (TessimoAdDelegate* delegate = TMBasicData::shareTMBasicData().delegate()) {
-            delegate->didFailWithMessage(101);
+            delegate->didFailWithMessage(kRequestFailedCode);
         }
     }
 }

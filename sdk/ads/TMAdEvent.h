@@ -42,6 +42,8 @@ public:
         kVideoStatistics = 7,
         kVideoTracking = 8,
     };
+    // What the application hears when a report or an ad request failed.
+    static constexpr int kRequestFailedCode = 101;
 
     // POST, answered to by itself, with a builder of its own.
     TMAdEvent();

@@ -1,5 +1,6 @@
 #include "sdk/ads/TMAdFixed.h"
 
+#include "sdk/ads/TMAdEvent.h"
 #include "sdk/ads/TMBasicData.h"
 #include "sdk/ads/TMRequestGate.h"
 #include "sdk/common/TMUuidManager.h"
@@ -13,9 +14,8 @@ namespace {
 
 TMRequestGate* g_fixedGate = nullptr;
 
-constexpr int kAutoType = 5;
-constexpr int kFixedType = 6;
-
+constexpr int kAutoType = TMCreateAdView::kFixedAutoAd;
+constexpr int kFixedType = TMCreateAdView::kFixedAd;
 
 } // namespace
 
@@ -143,7 +143,7 @@ void TMAdFixed::didFinishWithData(const std::string& data, TMCoreRequest* /*requ
 void TMAdFixed::didFailWithError(const std::string& /*description*/, int requestType)
 {
     if (TessimoAdDelegate* delegate = TMBasicData::shareTMBasicData().delegate()) {
-        delegate->didFailWithMessage(101);
+        delegate->didFailWithMessage(TMAdEvent::kRequestFailedCode);
     }
     if (requestType == kAutoType || requestType == kFixedType) {
         m_builder->forNextRequest();
