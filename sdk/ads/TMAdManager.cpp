@@ -1,6 +1,7 @@
 #include "sdk/ads/TMAdManager.h"
 
 #include "sdk/ads/TMAdSession.h"
+#include "sdk/ads/TMVideoController.h"
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
@@ -49,9 +50,11 @@ void TMAdManager::enterForeground()
 {
     m_session->sendSession();
     g_shouldRequestSDK = true;
+    TMVideoController::applicationWillEnterForeground();
 }
 
 void TMAdManager::enterBackground()
 {
     m_session->endSession();
+    TMVideoController::applicationDidEnterBackground();
 }

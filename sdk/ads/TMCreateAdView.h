@@ -11,6 +11,7 @@
 // live in TMCreateAdViewVideo.cpp and TMCreateAdViewBanner.cpp.
 #pragma once
 
+#include "sdk/ads/TMBannerNetwork.h"
 #include "sdk/ads/TMBigHandlerProtocol.h"
 #include "sdk/ads/TessimoAdDelegate.h"
 #include "sdk/ads/TMWebPanel.h"
@@ -25,6 +26,7 @@
 #include <vector>
 
 class TMBigHandler;
+class TMVideoController;
 
 // All optional.
 class TMCreateAdViewDelegate {
@@ -39,7 +41,10 @@ protected:
 };
 
 // The engine object comes first: the scheduler calls the delayed removal through it.
-class TMCreateAdView : public engine2d::CCObject, public TMBigHandlerProtocol, public TMWebPanelDelegate {
+class TMCreateAdView : public engine2d::CCObject,
+                       public TMBigHandlerProtocol,
+                       public TMWebPanelDelegate,
+                       public TMBannerDelegate {
 public:
     // The kinds of request a reply answers.
     enum AdType { kEventAd = 1, kFixedAutoAd = 5, kFixedAd = 6 };
@@ -114,6 +119,8 @@ public:
     // Starts a video over the whole screen, unless one is up.
     void createVideoView(const std::string& url);
     bool hasVideo() const { return m_video != nullptr; }
+    // The running video's player and buttons, or null.
+    TMVideoController* videoController() const;
     void closeVideo();
     // Refits a running video; false without one.
     bool changedVideoFrame(const engine2d::CCRect& frame);
@@ -130,8 +137,8 @@ public:
     // --- The ad-network banner (TMCreateAdViewBanner.cpp) ---
     void createAdmobView(const engine2d::CCRect& frame, int adType);
     // The network's answers for a banner this builder asked for.
-    void bannerDidReceiveAd(engine2d::CCNode* banner);
-    void bannerDidFail(engine2d::CCNode* banner, int code);
+    void bannerDidReceiveAd(engine2d::CCNode* banner) override;
+    void bannerDidFail(engine2d::CCNode* banner, int code) override;
     // The process-wide banner slots and gate.
     static engine2d::CCNode* eventAdmobView();
     static engine2d::CCNode* fixedAdmobView();

@@ -325,6 +325,12 @@ TEST_F(AdViewTest, ATapFollowsThePanelsFirstLinkByItsScheme)
             EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
         }
         EXPECT_EQ(builder->bigHandler() != before, c.bridged);
+        if (c.bridged) {
+            // The bridge's page hides the ad until it closes.
+            EXPECT_FALSE(panel->isVisible());
+            builder->bigHandler()->closeTessimoView();
+            EXPECT_TRUE(panel->isVisible());
+        }
         EXPECT_EQ(panel->text(), "tap") << "the ad stays as it was";
         EXPECT_EQ(builder->fixedAdView(), panel);
     }
