@@ -12,6 +12,7 @@
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/support/CClassFactory.h"
 #include "game/ports/ShellPort.h"
+#include "game/settings/GameSetting.h"
 #include "tests/game/effects/ScreenFixture.h"
 #include "tests/support/Finger.h"
 
@@ -36,6 +37,9 @@ protected:
     {
         ScreenTest::SetUp();
         setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
+        // The settings outlive the test that first made them, on its own
+        // bundle: their bundle tables are this bundle's again.
+        GameSetting::sharedGameSetting()->loadBundleTables();
         savedDevice = engine2d::deviceProfile();
         engine2d::setDeviceProfile({ false, 2.0f });
         ShellPort::install(&shell);
