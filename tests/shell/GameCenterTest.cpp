@@ -14,9 +14,9 @@
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "engine2d/misc_nodes/RoundedPanel.h"
 #include "engine2d/platform/AppFolders.h"
 #include "game/ui/AlertViewLayer.h"
-#include "game/ui/RoundedPanel.h"
 #include "shell/GameCenterScreen.h"
 #include "shell/GameCenterStore.h"
 #include "shell/LocalGameCenter.h"
