@@ -21,18 +21,12 @@ using namespace engine2d;
 
 namespace {
 
-constexpr const char* kFont = "Arial Rounded MT Bold";
-constexpr ccColor4B kDim = { 0, 0, 0, 140 };
-constexpr ccColor4B kPanelFill = { 238, 243, 250, 255 };
-constexpr ccColor4B kPanelOutline = { 40, 70, 120, 255 };
 constexpr ccColor4B kHeaderFill = { 44, 86, 150, 255 };
 constexpr ccColor3B kHeaderText = { 255, 255, 255 };
 constexpr ccColor3B kSubtitleText = { 196, 216, 244 };
 constexpr ccColor4B kDoneFill = { 250, 250, 252, 255 };
 constexpr ccColor4B kDoneOutline = { 28, 58, 110, 255 };
 constexpr ccColor3B kDoneText = { 36, 72, 132 };
-constexpr ccColor3B kPressed = { 170, 170, 170 };
-constexpr ccColor3B kUnpressed = { 255, 255, 255 };
 constexpr ccColor4B kRowFill[2] = { { 255, 255, 255, 255 }, { 226, 234, 246, 255 } };
 constexpr ccColor3B kRowText = { 30, 36, 52 };
 constexpr ccColor3B kValueText = { 40, 92, 170 };
@@ -67,7 +61,7 @@ Metrics metrics()
 
 CCLabelTTF* label(const std::string& text, float size, const ccColor3B& colour)
 {
-    CCLabelTTF* made = CCLabelTTF::labelWithString(text.c_str(), kFont, size);
+    CCLabelTTF* made = CCLabelTTF::labelWithString(text.c_str(), PanelStyle::kFont, size);
     if (made) {
         made->setColor(colour);
     }
@@ -114,7 +108,7 @@ GameCenterScreen* GameCenterScreen::create(const std::string& title, const std::
 bool GameCenterScreen::initScreen(const std::string& title, const std::string& subtitle,
     const std::vector<Row>& rows, const std::string& emptyText, std::function<void()> onDone)
 {
-    if (!initWithColor(kDim)) {
+    if (!initWithColor(PanelStyle::kDim)) {
         return false;
     }
     m_onDone = std::move(onDone);
@@ -122,7 +116,7 @@ bool GameCenterScreen::initScreen(const std::string& title, const std::string& s
     const CCSize screen = CCDirector::sharedDirector()->getWinSize();
     const float width = std::min(screen.width - 2 * m.margin, isPad() ? 760.0f : 440.0f);
     const float height = screen.height - 2 * m.margin;
-    m_panel = RoundedPanel::create(width, height, m.radius, kPanelFill, kPanelOutline, 2.0f);
+    m_panel = RoundedPanel::create(width, height, m.radius, PanelStyle::kFill, PanelStyle::kOutline, 2.0f);
     if (!m_panel) {
         return false;
     }
@@ -308,7 +302,7 @@ bool GameCenterScreen::ccTouchBegan(CCTouch* touch, void* /*event*/)
     m_dragging = false;
     m_pressingDone = onDone(point);
     if (m_pressingDone) {
-        m_done->setColor(kPressed);
+        m_done->setColor(PanelStyle::kPressed);
     }
     // Every touch is the screen's while it is up.
     return true;
@@ -335,7 +329,7 @@ void GameCenterScreen::ccTouchEnded(CCTouch* touch, void* /*event*/)
     if (!pressed) {
         return;
     }
-    m_done->setColor(kUnpressed);
+    m_done->setColor(PanelStyle::kUnpressed);
     if (onDone(m_panel->convertTouchToNodeSpace(touch)) && m_onDone) {
         // The handler may take this screen off: keep it alive until done.
         retain();
@@ -347,7 +341,7 @@ void GameCenterScreen::ccTouchEnded(CCTouch* touch, void* /*event*/)
 void GameCenterScreen::ccTouchCancelled(CCTouch* /*touch*/, void* /*event*/)
 {
     if (m_pressingDone) {
-        m_done->setColor(kUnpressed);
+        m_done->setColor(PanelStyle::kUnpressed);
     }
     m_pressingDone = false;
     m_dragging = false;

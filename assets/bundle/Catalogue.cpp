@@ -318,12 +318,22 @@ namespace {
         }
     }
 
-    // The experience fill's shimmer: a bright band crossing the bar.
+    // The experience fill's shimmer, drawn added onto the level socket: its
+    // frame is larger than the socket, whose dark inside is a disc of a fifth
+    // of the frame. Inside that disc a faint fill of the colour with a soft
+    // light crossing it frame by frame; outside it nothing, as anything added
+    // there would whiten the panel and the level digit.
     void shimmer(cairo_t* cr, double w, double h, const Look& l)
     {
-        bar(cr, w, h, l);
-        const double x = w * (l.state - 0.5) / 5;
-        glow(cr, x, h / 2, h * 0.9, { 1, 1, 1, 0.8 });
+        const double r = small(w, h) * 0.2;
+        cairo_save(cr);
+        cairo_arc(cr, w / 2, h / 2, r, 0, 2 * M_PI);
+        cairo_clip(cr);
+        setColour(cr, shade(l.colour, 0.35));
+        cairo_paint(cr);
+        const double x = w / 2 - r + 2 * r * (l.state - 1) / 4;
+        glow(cr, x, h / 2, r * 0.9, { 0.5, 0.7, 0.8, 0.6 });
+        cairo_restore(cr);
     }
 
     void number(cairo_t* cr, double w, double h, const Look& l)

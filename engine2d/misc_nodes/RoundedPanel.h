@@ -9,6 +9,20 @@ namespace engine2d {
 class CCSprite;
 }
 
+// The one look of the panels drawn at run time (the alerts, the Game
+// Center's screens): the dimming behind them, the panel and its outline,
+// the labels' face and the tint of a pressed button.
+namespace PanelStyle {
+
+constexpr const char* kFont = "Arial Rounded MT Bold";
+constexpr engine2d::ccColor4B kDim = { 0, 0, 0, 120 };
+constexpr engine2d::ccColor4B kFill = { 250, 246, 235, 255 };
+constexpr engine2d::ccColor4B kOutline = { 52, 84, 132, 255 };
+constexpr engine2d::ccColor3B kPressed = { 170, 170, 170 };
+constexpr engine2d::ccColor3B kUnpressed = { 255, 255, 255 };
+
+} // namespace PanelStyle
+
 namespace RoundedPanel {
 
 // An autoreleased sprite of the size in points; an outline of width 0 has

@@ -670,15 +670,11 @@ void GameSceneUIMgr::showShareImage()
         return;
     }
     parent->removeChildByTag(kSharePanelTag, true);
-    CCNode* panel = buildSharePanel();
+    ShareImageLayer* panel = buildSharePanel();
     parent->removeChildByTag(kSnapshotBlockerTag, true);
     if (panel) {
-        const CCSize visible = VisibleRect::getVisibleRect().size;
-        panel->setPosition(CCPoint(visible.width * 0.5f, visible.height * (isPad() ? 0.572f : 0.495f)));
-        if (auto* touchable = dynamic_cast<CCLayer*>(panel)) {
-            CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(
-                touchable, kSharePanelPriority, true);
-        }
+        panel->placeOnScreen(VisibleRect::getVisibleRect(), isPad());
+        CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(panel, kSharePanelPriority, true);
         parent->addChild(panel, kSharePanelZ, kSharePanelTag);
     }
     parent->removeChildByTag(kSnapshotFlashTag, true);
@@ -785,4 +781,4 @@ CCNode* GameSceneUIMgr::buildTipLayer()
 
 CCNode* GameSceneUIMgr::buildAchievementCard(int index) { return AchievementShareLayer::create(index, true); }
 
-CCNode* GameSceneUIMgr::buildSharePanel() { return ShareImageLayer::createFromLayout(); }
+ShareImageLayer* GameSceneUIMgr::buildSharePanel() { return ShareImageLayer::createFromLayout(); }

@@ -33,6 +33,7 @@ class GameSceneTipLayer;
 class OptionsLayerBase;
 class PauseMenuLayerBase;
 class ScoreBarLayer;
+class ShareImageLayer;
 class TutorialConfirmLayer;
 class UserInfoLayerBase;
 
@@ -165,7 +166,7 @@ public:
     engine2d::CCNode* buildCompactUserInfo(); // CompactUserInfo -> m_compactUserInfo
     engine2d::CCNode* buildTipLayer(); // GameSceneTipLayer -> m_tipLayer
     engine2d::CCNode* buildAchievementCard(int index); // AchievementShareLayer
-    engine2d::CCNode* buildSharePanel(); // ShareImageLayer, from "GUI_ShareImage.ccb"
+    ShareImageLayer* buildSharePanel(); // from "GUI_ShareImage.ccb"
 
     // The kept panels.
     ChestGameLayer* getChestGameLayer() const { return m_chestGameLayer; }

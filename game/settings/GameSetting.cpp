@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engine2d/cocoa/CCArray.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "game/settings/StageTables.h"
 
@@ -49,6 +50,16 @@ void GameSetting::init()
     m_laserEnergyUnit = 1500;
     m_catchCounter = 0;
 
+    loadBundleTables();
+}
+
+void GameSetting::loadBundleTables()
+{
+    for (engine2d::CCArray** held : { &achievementTable, &chestFishTable }) {
+        if (*held) {
+            (*held)->release();
+        }
+    }
     achievementTable = engine2d::CCFileUtils::arrayWithContentsOfFile("Achievement.plist");
     chestFishTable = engine2d::CCFileUtils::arrayWithContentsOfFile("ChestFish.plist");
 }

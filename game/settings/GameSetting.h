@@ -13,6 +13,11 @@ public:
 
     GameSetting();
 
+    // The tables the bundle gives ("Achievement.plist", "ChestFish.plist"),
+    // read again from the bundle in use: the one instance outlives a change
+    // of bundle (tests make one).
+    void loadBundleTables();
+
 private:
     void init();
 };

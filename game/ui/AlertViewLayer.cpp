@@ -17,18 +17,12 @@ using namespace engine2d;
 
 namespace {
 
-constexpr const char* kAlertFont = "Arial Rounded MT Bold";
-constexpr ccColor4B kAlertDim = { 0, 0, 0, 120 };
-constexpr ccColor4B kAlertPanelFill = { 250, 246, 235, 255 };
-constexpr ccColor4B kAlertPanelOutline = { 52, 84, 132, 255 };
 constexpr ccColor3B kAlertTitleColour = { 28, 48, 86 };
 constexpr ccColor3B kAlertMessageColour = { 58, 62, 74 };
 constexpr ccColor4B kAlertButtonFill = { 64, 136, 214, 255 };
 constexpr ccColor4B kAlertButtonOutline = { 32, 82, 148, 255 };
 constexpr ccColor4B kAlertCancelFill = { 138, 150, 168, 255 };
 constexpr ccColor4B kAlertCancelOutline = { 88, 98, 116, 255 };
-constexpr ccColor3B kAlertPressed = { 170, 170, 170 };
-constexpr ccColor3B kAlertUnpressed = { 255, 255, 255 };
 constexpr ccColor4B kAlertFieldFill = { 255, 255, 255, 255 };
 constexpr ccColor4B kAlertFieldOutline = { 150, 156, 170, 255 };
 constexpr ccColor3B kAlertFieldText = { 30, 30, 36 };
@@ -55,7 +49,7 @@ AlertMetrics alertMetrics()
 
 CCLabelTTF* alertLabel(const std::string& text, float width, float size, const ccColor3B& colour)
 {
-    CCLabelTTF* label = CCLabelTTF::labelWithString(text.c_str(), CCSize(width, 0), kCCTextAlignmentCenter, kAlertFont, size);
+    CCLabelTTF* label = CCLabelTTF::labelWithString(text.c_str(), CCSize(width, 0), kCCTextAlignmentCenter, PanelStyle::kFont, size);
     if (label) {
         label->setColor(colour);
     }
@@ -97,7 +91,7 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
     const std::vector<std::string>& buttonTitles, const std::vector<CCRect>& fieldFrames, CCObject* target,
     ButtonHandler handler)
 {
-    if (!initWithColor(kAlertDim)) {
+    if (!initWithColor(PanelStyle::kDim)) {
         return false;
     }
     m_target = target;
@@ -131,7 +125,7 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
     }
     const float height = panelHeight();
 
-    m_panel = RoundedPanel::create(m.width, height, m.radius, kAlertPanelFill, kAlertPanelOutline, 3.0f);
+    m_panel = RoundedPanel::create(m.width, height, m.radius, PanelStyle::kFill, PanelStyle::kOutline, 3.0f);
     if (!m_panel) {
         return false;
     }
@@ -157,7 +151,7 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
             box->setPosition(CCPoint(m.width / 2, top - h / 2));
             m_panel->addChild(box);
         }
-        field.label = CCLabelTTF::labelWithString("", kAlertFont, std::min(m.messageSize + 2, h * 0.7f));
+        field.label = CCLabelTTF::labelWithString("", PanelStyle::kFont, std::min(m.messageSize + 2, h * 0.7f));
         if (field.label) {
             field.label->setColor(kAlertFieldText);
             field.label->setPosition(CCPoint(m.width / 2, top - h / 2));
@@ -190,7 +184,7 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
             button.face->setPosition(CCPoint(x + columnWidth / 2, y + m.buttonHeight / 2));
             m_panel->addChild(button.face);
             if (CCLabelTTF* caption
-                = CCLabelTTF::labelWithString(buttonTitles[i].c_str(), kAlertFont, m.buttonTextSize)) {
+                = CCLabelTTF::labelWithString(buttonTitles[i].c_str(), PanelStyle::kFont, m.buttonTextSize)) {
                 caption->setPosition(CCPoint(columnWidth / 2, m.buttonHeight / 2));
                 button.face->addChild(caption);
             }
@@ -233,7 +227,7 @@ bool AlertViewLayer::ccTouchBegan(CCTouch* touch, void* /*event*/)
     const CCPoint point = m_panel->convertTouchToNodeSpace(touch);
     m_pressedButton = buttonAt(point);
     if (m_pressedButton >= 0 && m_buttons[m_pressedButton].face) {
-        m_buttons[m_pressedButton].face->setColor(kAlertPressed);
+        m_buttons[m_pressedButton].face->setColor(PanelStyle::kPressed);
     }
     const int field = fieldAt(point);
     if (field >= 0) {
@@ -251,7 +245,7 @@ void AlertViewLayer::ccTouchEnded(CCTouch* touch, void* /*event*/)
         return;
     }
     if (m_buttons[pressed].face) {
-        m_buttons[pressed].face->setColor(kAlertUnpressed);
+        m_buttons[pressed].face->setColor(PanelStyle::kUnpressed);
     }
     if (buttonAt(m_panel->convertTouchToNodeSpace(touch)) != pressed) {
         return;

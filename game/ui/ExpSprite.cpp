@@ -1,5 +1,6 @@
 #include "game/ui/ExpSprite.h"
 
+#include "engine2d/cocoa/CCAffineTransform.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "game/ui/ClippedVisit.h"
@@ -25,5 +26,12 @@ ExpSprite* ExpSprite::spriteWithSpriteFrameName(const char* name)
 
 void ExpSprite::visit()
 {
-    visitClipped(*this, m_clipRect, [this] { CCSprite::visit(); });
+    // The clipped visit takes a rectangle of the parent's space; an empty
+    // one stands for the sprite's own rectangle there.
+    CCRect clip = m_clipRect;
+    CCNode* parent = getParent();
+    if (parent && clip.size.width != 0 && clip.size.height != 0) {
+        clip = CCRectApplyAffineTransform(clip, parent->worldToNodeTransform());
+    }
+    visitClipped(*this, clip, [this] { CCSprite::visit(); });
 }

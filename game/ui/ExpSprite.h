@@ -1,5 +1,7 @@
-// A sprite drawn only inside a clip rectangle of its parent's space: the
-// experience fill, which shows as much of itself as the rectangle's height.
+// A sprite drawn only inside a clip rectangle in screen points (the fill is
+// clipped where the level socket stands on the screen, wherever the sprite
+// itself is placed): the experience fill, which shows as much of itself as
+// the rectangle's height. An empty rectangle clips to the sprite's own.
 #pragma once
 
 #include "engine2d/sprite_nodes/CCSprite.h"

@@ -88,6 +88,10 @@ void ProcessSpriteBase::updateFill()
     const float ratio = max > 0
         ? std::clamp(static_cast<float>(m_def->getValue()) / static_cast<float>(max), 0.0f, 1.0f)
         : 0.0f;
-    fill->setClipRect(CCRect(
-        0, isPad() ? 691 : 277, VisibleRect::getVisibleRect().size.width, 0.6f * m_fillSize.height * ratio));
+    const float height = 0.6f * m_fillSize.height * ratio;
+    fill->setClipRect(CCRect(0, isPad() ? 691 : 277, VisibleRect::getVisibleRect().size.width, height));
+    // A clip rectangle without a height would show the whole fill (it
+    // stands for the sprite's own rectangle then): an empty fill shows
+    // nothing instead.
+    fill->setVisible(height > 0);
 }

@@ -1,8 +1,11 @@
 #include "game/ui/ShareImageLayer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine2d/CCDirector.h"
+#include "engine2d/cocoa/CCAffineTransform.h"
+#include "engine2d/cocoa/CCArray.h"
 #include "engine2d/extern/CCBReader/CCBReader.h"
 #include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/Report.h"
@@ -20,6 +23,48 @@
 using namespace engine2d;
 
 namespace {
+
+// The panel's middle as a share of the visible height.
+constexpr float kPhoneHeightShare = 0.495f;
+constexpr float kTabletHeightShare = 0.572f;
+
+// The smallest rectangle holding both; one of no area (a sprite of no
+// size, or shrunk to nothing) counts for nothing.
+CCRect unite(const CCRect& a, const CCRect& b)
+{
+    if (b.size.width <= 0 || b.size.height <= 0) {
+        return a;
+    }
+    if (a.size.width <= 0 || a.size.height <= 0) {
+        return b;
+    }
+    const float left = std::min(a.getMinX(), b.getMinX());
+    const float bottom = std::min(a.getMinY(), b.getMinY());
+    return CCRect(left, bottom, std::max(a.getMaxX(), b.getMaxX()) - left,
+        std::max(a.getMaxY(), b.getMaxY()) - bottom);
+}
+
+// The world rectangle of every visible sprite under the node: the layers
+// and menus around them are screen-sized and draw nothing themselves.
+CCRect spriteBounds(CCNode* node)
+{
+    CCRect bounds;
+    if (!node->isVisible()) {
+        return bounds;
+    }
+    if (auto* sprite = dynamic_cast<CCSprite*>(node)) {
+        const CCSize size = sprite->getContentSize();
+        bounds = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), sprite->nodeToWorldTransform());
+    }
+    if (CCArray* children = node->getChildren()) {
+        for (unsigned i = 0; i < children->count(); ++i) {
+            if (auto* child = dynamic_cast<CCNode*>(children->objectAtIndex(i))) {
+                bounds = unite(bounds, spriteBounds(child));
+            }
+        }
+    }
+    return bounds;
+}
 
 bool networkAvailable()
 {
@@ -76,6 +121,38 @@ void ShareImageLayer::onNodeLoaded()
     setIsRelativeAnchorPoint(true);
     setAnchorPoint(CCPoint(0.5f, 0.5f));
     showSnapshot();
+}
+
+CCRect ShareImageLayer::drawnBounds()
+{
+    const CCRect world = spriteBounds(this);
+    CCNode* parent = getParent();
+    if (!parent) {
+        return world;
+    }
+    return CCRectApplyAffineTransform(world, parent->worldToNodeTransform());
+}
+
+void ShareImageLayer::placeOnScreen(const CCRect& visible, bool tablet)
+{
+    // Measured where it stands at the origin, first unscaled, then at the
+    // scale that fits; a move then takes what it draws where it belongs.
+    setScale(1.0f);
+    setPosition(CCPointZero);
+    const CCRect own = drawnBounds();
+    if (own.size.width <= 0 || own.size.height <= 0) {
+        return;
+    }
+    setScale(std::min({ 1.0f, visible.size.width / own.size.width, visible.size.height / own.size.height }));
+    const CCRect drawn = drawnBounds();
+    const float halfWidth = drawn.size.width / 2;
+    const float halfHeight = drawn.size.height / 2;
+    const float x = std::clamp(visible.origin.x + visible.size.width / 2, visible.getMinX() + halfWidth,
+        visible.getMaxX() - halfWidth);
+    const float y = std::clamp(
+        visible.origin.y + visible.size.height * (tablet ? kTabletHeightShare : kPhoneHeightShare),
+        visible.getMinY() + halfHeight, visible.getMaxY() - halfHeight);
+    setPosition(CCPoint(x - (drawn.origin.x + halfWidth), y - (drawn.origin.y + halfHeight)));
 }
 
 void ShareImageLayer::showSnapshot()

@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "engine2d/cocoa/CCGeometry.h"
+
 #include "engine2d/layers_scenes_transitions_nodes/CObject.h"
 
 namespace engine2d {
@@ -48,6 +50,13 @@ public:
     // Five texts in turn; the turn ("WeiBoAdd") is kept across runs.
     void shareToWeibo();
     void close();
+
+    // Puts the panel wholly inside the visible rectangle, centred a little
+    // below its middle (a little above on a tablet): shrunk when the
+    // pictures it draws are larger than the rectangle, never enlarged.
+    void placeOnScreen(const engine2d::CCRect& visible, bool tablet);
+    // What the panel draws, in the coordinates of its parent.
+    engine2d::CCRect drawnBounds();
 
     engine2d::CCNode* member(Member which) const { return m_members[which]; }
     // The snapshot's file, in the Documents folder.

@@ -208,6 +208,19 @@ daily-board)
   coins=$(sed -n 's/^state: scene=1 coins=\([0-9]*\) .*/\1/p' "$work/out")
   [ "$coins" -gt 200 ] || fail "the opened chest did not raise the coins: $coins"
   ;;
+share-facebook)
+  # The snapshot button, then the share panel's Facebook button (the script
+  # beside this file): without a display the picture and the service's
+  # share page land in the outbox, and a line says where.
+  play="$(cd "$(dirname "$0")" && pwd)/share-facebook.touches"
+  VELORIN_SETTING_NetworkStatus=wifi expect 0 '^frames: 600$' \
+    --headless --frames 600 --stage 1 --seed 7 --touch-script "$play"
+  outbox="$VELORIN_HOME/Documents/Outbox"
+  [ -s "$outbox/share-1.png" ] || fail "no picture in the outbox"
+  grep -q '^https://www.facebook.com/sharer/sharer.php?' "$outbox/share-1.txt" \
+    || fail "no Facebook share page in the outbox"
+  grep -q "$outbox/share-1.txt" "$work/err" || fail "no line tells of the share"
+  ;;
 no-display)
   DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'
   ;;

@@ -14,6 +14,7 @@
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "engine2d/misc_nodes/RoundedPanel.h"
 #include "engine2d/platform/AppFolders.h"
 #include "game/ui/AlertViewLayer.h"
 #include "shell/GameCenterScreen.h"
@@ -383,7 +384,7 @@ TEST_F(GameCenterTest, TheScreensDrawTheirRowsOverTheDimmedScene)
     // shows the panel, not a row.
     const float panelBottom = list->getPanel()->getPosition().y - list->getPanel()->getContentSize().height / 2;
     EXPECT_TRUE(velorin_test::near(gl.pixel(kWidth / 2, static_cast<int>(panelBottom) + 4),
-        velorin_test::Rgba(238, 243, 250, 255), 12))
+        velorin_test::Rgba(PanelStyle::kFill.r, PanelStyle::kFill.g, PanelStyle::kFill.b, 255), 12))
         << gl.pixel(kWidth / 2, static_cast<int>(panelBottom) + 4);
 }
 

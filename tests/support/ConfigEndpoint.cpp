@@ -1,23 +1,11 @@
 #include "tests/support/ConfigEndpoint.h"
 
-#include "tests/support/ServerFormats.h"
-
 namespace velorin_test {
 
 ConfigEndpoint::ConfigEndpoint(TestServer& server)
-    : m_server(server)
-    , m_answers(std::make_shared<Answers>())
+    : ServedDocument(server, kDocumentPath)
 {
-    m_answers->query.status = m_answers->document.status = 404;
-    auto answers = m_answers;
-    server.handleQuery(kPath, kQueryStart, [answers](const RecordedRequest&) {
-        std::lock_guard<std::mutex> lock(answers->mutex);
-        return answers->query;
-    });
-    server.handle(kDocumentPath, [answers](const RecordedRequest&) {
-        std::lock_guard<std::mutex> lock(answers->mutex);
-        return answers->document;
-    });
+    server.handleQuery(kPath, kQueryStart, queryHandler());
 }
 
 std::string ConfigEndpoint::okReply(const std::string& url)
@@ -28,28 +16,8 @@ std::string ConfigEndpoint::okReply(const std::string& url)
 
 void ConfigEndpoint::publish(const std::string& documentText, const std::string& url)
 {
-    Reply query;
-    query.body = okReply(url.empty() ? documentUrl() : url);
-    answerQuery(query);
-    Reply document;
-    document.body = server::encodeNum(documentText);
-    document.contentType = "application/octet-stream";
-    answerDocument(document);
+    publishReplies(okReply(url.empty() ? documentUrl() : url), documentText);
 }
-
-void ConfigEndpoint::answerQuery(const Reply& reply)
-{
-    std::lock_guard<std::mutex> lock(m_answers->mutex);
-    m_answers->query = reply;
-}
-
-void ConfigEndpoint::answerDocument(const Reply& reply)
-{
-    std::lock_guard<std::mutex> lock(m_answers->mutex);
-    m_answers->document = reply;
-}
-
-std::string ConfigEndpoint::documentUrl() const { return m_server.url(kDocumentPath); }
 
 std::vector<RecordedRequest> ConfigEndpoint::queries() const
 {
@@ -60,11 +28,6 @@ std::vector<RecordedRequest> ConfigEndpoint::queries() const
         }
     }
     return configs;
-}
-
-std::vector<RecordedRequest> ConfigEndpoint::documentRequests() const
-{
-    return m_server.requestsTo(kDocumentPath);
 }
 
 std::optional<std::string> ConfigEndpoint::value(const RecordedRequest& query, const std::string& name)

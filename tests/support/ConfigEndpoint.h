@@ -5,17 +5,15 @@
 // notice queries and is told apart from them by its query.
 #pragma once
 
-#include "tests/support/TestServer.h"
+#include "tests/support/ServedDocument.h"
 
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace velorin_test {
 
-class ConfigEndpoint {
+class ConfigEndpoint : public ServedDocument {
 public:
     static constexpr const char* kPath = "/zqvm/index.php";
     static constexpr const char* kQueryStart = "Zelt1config/getConfig/";
@@ -27,28 +25,13 @@ public:
     // From now on the query answers "ok" with the document's address (or
     // the given one), and the document path serves the text enciphered.
     void publish(const std::string& documentText, const std::string& url = "");
-    // Raw replies from now on, for failures and hostile servers.
-    void answerQuery(const Reply& reply);
-    void answerDocument(const Reply& reply);
 
-    std::string documentUrl() const;
     std::vector<RecordedRequest> queries() const;
-    std::vector<RecordedRequest> documentRequests() const;
     // A value of a query's parameters, decoded.
     static std::optional<std::string> value(const RecordedRequest& query, const std::string& name);
 
     // {"status":"ok","info":{"url":"..."}}
     static std::string okReply(const std::string& url);
-
-private:
-    struct Answers {
-        std::mutex mutex;
-        Reply query, document;
-    };
-
-    TestServer& m_server;
-    // Shared with the server's handlers, which run on its threads.
-    std::shared_ptr<Answers> m_answers;
 };
 
 } // namespace velorin_test

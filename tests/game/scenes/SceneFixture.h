@@ -67,6 +67,9 @@ protected:
     {
         FrameworkTest::SetUp();
         setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
+        // The settings outlive the test that first made them, on its own
+        // bundle: their bundle tables are this bundle's again.
+        GameSetting::sharedGameSetting()->loadBundleTables();
         savedDevice = engine2d::deviceProfile();
         engine2d::setDeviceProfile({ false, 2.0f });
         AnalyticsPort::install(&playerServices);

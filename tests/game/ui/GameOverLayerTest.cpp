@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/label_nodes/CCLabelTTF.h"
-#include "engine2d/menu_nodes/CCMenuItem.h"
 #include "game/scenes/FightScene.h"
 #include "game/ui/GameOverLayerBase.h"
 #include "tests/game/ui/PlayPanelFixture.h"
+#include "tests/support/MenuItems.h"
 #include "tests/support/DrawSupport.h"
 
 using namespace engine2d;
@@ -36,13 +36,6 @@ protected:
             scene->seatPlayer(seat)->setFightScore(scores[seat]);
         }
         tick();
-    }
-
-    static void press(GameOverLayerBase* panel, int tag)
-    {
-        CCMenuItem item;
-        item.setTag(tag);
-        panel->onMenuItemClicked(&item);
     }
 };
 
@@ -89,12 +82,12 @@ TEST_F(GameOverLayerTest, RestartPlaysANewRoundAndMainMenuLeaves)
     GameOverLayerBase* panel = scene->getGameOverPanel();
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isVisible());
-    press(panel, 3);
+    velorin_test::pressItem(panel, 3);
     EXPECT_EQ(scene->getGameOverPanel(), panel) << "an unknown tag does nothing";
     EXPECT_EQ(scene->leaves, 0);
 
     panel->retain();
-    press(panel, GameOverLayerBase::kRestart);
+    velorin_test::pressItem(panel, GameOverLayerBase::kRestart);
     EXPECT_EQ(scene->getGameOverPanel(), nullptr);
     EXPECT_EQ(panel->getParent(), nullptr);
     panel->release();
@@ -111,7 +104,7 @@ TEST_F(GameOverLayerTest, RestartPlaysANewRoundAndMainMenuLeaves)
     endRound(scene, 100, 50);
     seconds(5.1f);
     ASSERT_NE(scene->getGameOverPanel(), nullptr);
-    press(scene->getGameOverPanel(), GameOverLayerBase::kMainMenu);
+    velorin_test::pressItem(scene->getGameOverPanel(), GameOverLayerBase::kMainMenu);
     EXPECT_EQ(scene->leaves, 1);
     leave(scene);
 }
@@ -124,7 +117,7 @@ TEST_F(GameOverLayerTest, UnderASinglePlayerSceneTheButtonsDoNothing)
     ASSERT_NE(panel, nullptr);
     scene->getCCScene()->addChild(panel);
     for (int tag : { 1, 2, 3 }) {
-        press(panel, tag);
+        velorin_test::pressItem(panel, tag);
     }
     EXPECT_EQ(panel->getParent(), scene->getCCScene());
     EXPECT_FALSE(scene->isPaused());

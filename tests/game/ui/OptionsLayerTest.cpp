@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "audio/SimpleAudioEngine.h"
-#include "engine2d/menu_nodes/CCMenuItem.h"
 #include "game/settings/GamePreference.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/AboutLayerBase.h"
 #include "game/ui/OptionsLayerBase.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "tests/game/ui/PanelFixture.h"
+#include "tests/support/MenuItems.h"
 #include "tests/support/ReportLog.h"
 
 using namespace engine2d;
@@ -49,12 +49,7 @@ protected:
     float maxX() const { return member(OptionsLayerBase::kVolumeMaxX)->getPositionX(); }
     // A point of the panel's space in the window.
     CCPoint window(float x, float y) const { return panel->convertToWorldSpace(CCPoint(x, y)); }
-    void pressTag(int tag)
-    {
-        CCMenuItem item;
-        item.setTag(tag);
-        panel->onMenuItemClicked(&item);
-    }
+    void pressTag(int tag) { velorin_test::pressItem(panel, tag); }
 
     OptionsLayerBase* panel = nullptr;
 };

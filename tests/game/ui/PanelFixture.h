@@ -12,7 +12,9 @@
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/support/CClassFactory.h"
 #include "game/ports/ShellPort.h"
+#include "game/settings/GameSetting.h"
 #include "tests/game/effects/ScreenFixture.h"
+#include "tests/support/Finger.h"
 
 namespace velorin_test {
 
@@ -35,6 +37,9 @@ protected:
     {
         ScreenTest::SetUp();
         setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
+        // The settings outlive the test that first made them, on its own
+        // bundle: their bundle tables are this bundle's again.
+        GameSetting::sharedGameSetting()->loadBundleTables();
         savedDevice = engine2d::deviceProfile();
         engine2d::setDeviceProfile({ false, 2.0f });
         ShellPort::install(&shell);
@@ -48,21 +53,10 @@ protected:
         engine2d::setDeviceProfile(savedDevice);
     }
 
-    static void finger(void (engine2d::CCEGLViewProtocol::*phase)(int, const int[], const float[], const float[]),
-        const engine2d::CCPoint& at)
-    {
-        int id = 0;
-        float x = at.x, y = kHeight - at.y;
-        (engine2d::CCEGLView::sharedOpenGLView()->*phase)(1, &id, &x, &y);
-    }
-    static void press(const engine2d::CCPoint& at) { finger(&engine2d::CCEGLViewProtocol::handleTouchesBegin, at); }
-    static void drag(const engine2d::CCPoint& at) { finger(&engine2d::CCEGLViewProtocol::handleTouchesMove, at); }
-    static void lift(const engine2d::CCPoint& at) { finger(&engine2d::CCEGLViewProtocol::handleTouchesEnd, at); }
-    static void tapAt(const engine2d::CCPoint& at)
-    {
-        press(at);
-        lift(at);
-    }
+    static void press(const engine2d::CCPoint& at) { finger::press(at); }
+    static void drag(const engine2d::CCPoint& at) { finger::drag(at); }
+    static void lift(const engine2d::CCPoint& at) { finger::lift(at); }
+    static void tapAt(const engine2d::CCPoint& at) { finger::tap(at); }
     // A tap on the middle of the node.
     static void tap(engine2d::CCNode* node)
     {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
-#include "engine2d/menu_nodes/CCMenuItem.h"
 #include "game/player/PlayerActor.h"
 #include "game/scenes/FightScene.h"
 #include "game/settings/SettingsAPI.h"
@@ -17,6 +16,7 @@
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponManagerFight.h"
 #include "tests/game/ui/PlayPanelFixture.h"
+#include "tests/support/MenuItems.h"
 
 using namespace engine2d;
 
@@ -54,13 +54,6 @@ protected:
         return menuOf(scene);
     }
 
-    static void press(PauseMenuLayerBase* menu, int tag)
-    {
-        CCMenuItem item;
-        item.setTag(tag);
-        menu->onMenuItemClicked(&item);
-    }
-
     static int playState() { return GameCtrlBase::sharedGameCtrl()->getPlayState(); }
 };
 
@@ -79,7 +72,7 @@ TEST_F(PauseMenuLayerTest, ThePauseButtonBringsTheMenuAndResumeTakesItAway)
     }
     EXPECT_FLOAT_EQ(menu->getPositionY(), 0) << "dropped in";
 
-    press(menu, PauseMenuLayerBase::kResume);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kResume);
     EXPECT_FALSE(menu->member(PauseMenuLayerBase::kBackButton)->isVisible());
     EXPECT_TRUE(menu->member(PauseMenuLayerBase::kBackSp)->isVisible());
     EXPECT_TRUE(scene->isPaused()) << "not before the menu has gone";
@@ -99,14 +92,14 @@ TEST_F(PauseMenuLayerTest, MainMenuTappedTwiceLeavesOnce)
     ASSERT_NE(scene, nullptr);
     PauseMenuLayerBase* menu = pause(scene);
     ASSERT_NE(menu, nullptr);
-    press(menu, PauseMenuLayerBase::kMainMenu);
-    press(menu, PauseMenuLayerBase::kMainMenu);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kMainMenu);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kMainMenu);
     EXPECT_EQ(scene->leaves, 0) << "the menu bounces away first";
     seconds(1);
     EXPECT_EQ(scene->leaves, 1);
     // The mark holds the stage map and the options back as well.
-    press(menu, PauseMenuLayerBase::kStageSelect);
-    press(menu, PauseMenuLayerBase::kOptions);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kStageSelect);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kOptions);
     seconds(1);
     EXPECT_EQ(overlay<StageSelectLayerBase>(scene), nullptr);
     EXPECT_EQ(overlay<OptionsLayerBase>(scene), nullptr);
@@ -120,14 +113,14 @@ TEST_F(PauseMenuLayerTest, TheStageMapClosedBringsTheMenuBackAndClearsLeaving)
     ASSERT_NE(scene, nullptr);
     PauseMenuLayerBase* menu = pause(scene);
     ASSERT_NE(menu, nullptr);
-    press(menu, PauseMenuLayerBase::kStageSelect);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kStageSelect);
     EXPECT_TRUE(menu->isLeaving());
     seconds(1);
     StageSelectLayerBase* map = overlay<StageSelectLayerBase>(scene);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getPauseMenu(), menu);
     EXPECT_FALSE(menu->isVisible());
-    press(menu, PauseMenuLayerBase::kMainMenu);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kMainMenu);
     seconds(1);
     EXPECT_EQ(scene->leaves, 0) << "held back while the map is up";
 
@@ -140,7 +133,7 @@ TEST_F(PauseMenuLayerTest, TheStageMapClosedBringsTheMenuBackAndClearsLeaving)
     EXPECT_FLOAT_EQ(menu->getPositionY(), 0) << "dropped in again";
     EXPECT_TRUE(scene->isPaused());
 
-    press(menu, PauseMenuLayerBase::kMainMenu);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kMainMenu);
     seconds(1);
     EXPECT_EQ(scene->leaves, 1);
     leave(scene);
@@ -152,7 +145,7 @@ TEST_F(PauseMenuLayerTest, ClosingTheOptionsResumesWithoutTheMenu)
     ASSERT_NE(scene, nullptr);
     PauseMenuLayerBase* menu = pause(scene);
     ASSERT_NE(menu, nullptr);
-    press(menu, PauseMenuLayerBase::kOptions);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kOptions);
     for (int tag : { PauseMenuLayerBase::kButtonsTag, PauseMenuLayerBase::kBackgroundTag,
              PauseMenuLayerBase::kResumedMarkTag }) {
         EXPECT_EQ(menu->getChildByTag(tag), nullptr) << tag;
@@ -221,7 +214,7 @@ TEST_F(PauseMenuLayerTest, LeavingDuringALaserGivesBackTheChargeItTook)
         PlayerActorBase* player = scene->getMainPlayer();
         player->setLaserCharge(c.charge);
         setIntegerSetting("OldLaserNum", c.stored);
-        press(menu, PauseMenuLayerBase::kMainMenu);
+        velorin_test::pressItem(menu, PauseMenuLayerBase::kMainMenu);
         seconds(1);
         EXPECT_EQ(scene->leaves, 1);
         EXPECT_EQ(player->laserCharge().intValue(), c.chargeAfter);
@@ -243,13 +236,13 @@ TEST_F(PauseMenuLayerTest, TheTwoPlayerMenuResumesRestartsAndLeavesWithoutTheLas
     EXPECT_EQ(menu->getChildByTag(PauseMenuLayerBase::kButtonsTag)->getChildren()->count(), 3u);
 
     // The one-player game's stage map and options are not there.
-    press(menu, PauseMenuLayerBase::kStageSelect);
-    press(menu, PauseMenuLayerBase::kOptions);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kStageSelect);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kOptions);
     seconds(1);
     EXPECT_FALSE(menu->isLeaving());
     EXPECT_EQ(menuOf(scene), menu);
 
-    press(menu, PauseMenuLayerBase::kFightResume);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kFightResume);
     seconds(1);
     EXPECT_FALSE(scene->isPaused());
     EXPECT_EQ(menuOf(scene), nullptr);
@@ -260,7 +253,7 @@ TEST_F(PauseMenuLayerTest, TheTwoPlayerMenuResumesRestartsAndLeavesWithoutTheLas
     ASSERT_GT(scene->getRoundClock(), kRoundStart);
     menu = pause(scene);
     ASSERT_NE(menu, nullptr);
-    press(menu, PauseMenuLayerBase::kFightRestart);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kFightRestart);
     EXPECT_EQ(menuOf(scene), nullptr);
     EXPECT_TRUE(scene->isPaused());
     EXPECT_FLOAT_EQ(scene->getRoundClock(), kRoundStart);
@@ -273,7 +266,7 @@ TEST_F(PauseMenuLayerTest, TheTwoPlayerMenuResumesRestartsAndLeavesWithoutTheLas
     PlayerActorBase* first = scene->seatPlayer(0);
     first->setLaserCharge(300);
     setIntegerSetting("OldLaserNum", 1500);
-    press(menu, PauseMenuLayerBase::kFightMainMenu);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kFightMainMenu);
     seconds(1);
     EXPECT_EQ(scene->leaves, 1);
     EXPECT_EQ(first->laserCharge().intValue(), 300);

@@ -70,6 +70,29 @@ TEST_F(ProcessSpriteTest, TheFillShowsTheValueOutOfTheMaximum)
         EXPECT_FLOAT_EQ(clip.size.height, 0.6f * kFillHeight * c.ratio);
         EXPECT_EQ(xy(clip.origin), xy(CCPoint(0, 277)));
         EXPECT_EQ(clip.size.width, 480);
+        EXPECT_EQ(fill->getFill()->isVisible(), c.ratio > 0);
+    }
+}
+
+TEST_F(ProcessSpriteTest, AnEmptyFillAddsNothingToTheScreen)
+{
+    ProcessDef* def = ProcessDef::create();
+    def->setValue(0);
+    ProcessSprite* fill = fillOf(def);
+    ASSERT_NE(fill, nullptr);
+    // The fill's picture covers 225 to 255 across and 265 to 315 up; the
+    // clip rectangle starts at 277.
+    fill->setPosition(CCPoint(240, 290));
+    struct Case {
+        int value;
+        bool drawn;
+    } cases[] = { { 0, false }, { 100, true }, { 0, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        def->setValue(c.value);
+        fill->updateFill();
+        draw(fill);
+        EXPECT_EQ(gl.pixel(240, 290) != Rgba(0, 0, 0, 255), c.drawn) << gl.pixel(240, 290);
     }
 }
 

@@ -1,8 +1,8 @@
-// The share panel after a snapshot of play: its preview, the shares that go
-// to the outbox without a display (the snapshot as a PNG beside the
-// service's page), the Weibo texts in turn across runs, nothing without a
-// network, an empty preview without a snapshot, touches kept from the game
-// below, and its close.
+// The share panel after a snapshot of play: wholly on the screen at every
+// size, its preview, the shares that go to the outbox without a display
+// (the snapshot as a PNG beside the service's page), the Weibo texts in
+// turn across runs, nothing without a network, an empty preview without a
+// snapshot, touches kept from the game below, and its close.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,19 +12,21 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/CCDirector.h"
-#include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/AppFolders.h"
-#include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/ImageCodec.h"
 #include "engine2d/platform/Sharing.h"
 #include "engine2d/platform/UserDefaults.h"
+#include "engine2d/support/VisibleRect.h"
 #include "game/scenes/GameSceneUIMgr.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/ShareImageLayer.h"
 #include "game/ui/ShellBridges.h"
+#include "tests/game/effects/ScreenFixture.h"
 #include "tests/game/ui/PlayPanelFixture.h"
+#include "tests/support/Finger.h"
+#include "tests/support/MenuItems.h"
 #include "tests/support/ReportLog.h"
 
 using namespace engine2d;
@@ -59,13 +61,6 @@ protected:
     {
         return dynamic_cast<ShareImageLayer*>(
             scene->getCCScene()->getChildByTag(GameSceneBase::kSharePanelTag));
-    }
-
-    static void press(ShareImageLayer* panel, int tag)
-    {
-        CCMenuItem item;
-        item.setTag(tag);
-        panel->onMenuItemClicked(&item);
     }
 
     static std::string outbox() { return AppFolders::documents() + "/" + Sharing::kOutboxFolder; }
@@ -133,7 +128,7 @@ TEST_F(ShareImageLayerTest, ASnapshotSharedHeadlessLeavesItsPictureAndPageInTheO
         SCOPED_TRACE(c.tag);
         ++n;
         velorin_test::ReportLog log;
-        press(panel, c.tag);
+        velorin_test::pressItem(panel, c.tag);
         const std::string base = outbox() + "/share-" + std::to_string(n);
         EXPECT_EQ(text(base + ".txt"), c.page + "\n");
         const ImageCodec::Picture kept = picture(base + ".png");
@@ -143,6 +138,51 @@ TEST_F(ShareImageLayerTest, ASnapshotSharedHeadlessLeavesItsPictureAndPageInTheO
         EXPECT_NE(log.lines()[0].find(base + ".txt"), std::string::npos) << log.text();
     }
     EXPECT_EQ(outboxFiles(), 4);
+    leave(scene);
+}
+
+TEST_F(ShareImageLayerTest, ThePanelLiesWhollyOnTheScreenAtEverySize)
+{
+    GameScene* scene = start<GameScene>();
+    ASSERT_NE(scene, nullptr);
+    ShareImageLayer* panel = snapshot(scene);
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* what;
+        bool tablet;
+        CCRect visible;
+    };
+    // The first as the scene shows it; the others placed by hand.
+    const Case cases[] = {
+        { "as shown on the phone", false, CCRect() },
+        { "a phone", false, CCRect(0, 0, 480, 320) },
+        { "a tablet", true, CCRect(0, 0, 1024, 768) },
+        { "a phone's screen under a tall status bar", false, CCRect(0, 40, 480, 280) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCRect visible = VisibleRect::getVisibleRect();
+        if (c.visible.size.width > 0) {
+            visible = c.visible;
+            panel->placeOnScreen(visible, c.tablet);
+        }
+        const CCRect drawn = panel->drawnBounds();
+        const std::string where = "drawn at " + testing::PrintToString(velorin_test::box(drawn)) + " on "
+            + testing::PrintToString(velorin_test::box(visible));
+        EXPECT_GE(drawn.getMinX(), visible.getMinX() - 0.01f) << where;
+        EXPECT_GE(drawn.getMinY(), visible.getMinY() - 0.01f) << where;
+        EXPECT_LE(drawn.getMaxX(), visible.getMaxX() + 0.01f) << where;
+        EXPECT_LE(drawn.getMaxY(), visible.getMaxY() + 0.01f) << where;
+        EXPECT_GT(drawn.size.width, 200) << "still large enough to read: " << where;
+        for (ShareImageLayer::Member which : { ShareImageLayer::kItemFacebook, ShareImageLayer::kItemCancel }) {
+            CCNode* item = panel->member(which);
+            ASSERT_NE(item, nullptr);
+            const CCPoint middle = item->convertToWorldSpace(
+                CCPoint(item->getContentSize().width / 2, item->getContentSize().height / 2));
+            EXPECT_TRUE(visible.containsPoint(middle)) << ShareImageLayer::kMemberNames[which] << " at "
+                                                       << middle.x << "," << middle.y << ", " << where;
+        }
+    }
     leave(scene);
 }
 
@@ -163,7 +203,7 @@ TEST_F(ShareImageLayerTest, WeiboTakesTheFiveTextsInTurnAcrossRuns)
             UserDefaults::resetStandardUserDefaults();
         }
         ++n;
-        press(panel, ShareImageLayer::kSinaWeibo);
+        velorin_test::pressItem(panel, ShareImageLayer::kSinaWeibo);
         EXPECT_EQ(text(outbox() + "/share-" + std::to_string(n) + ".txt"),
             "https://service.weibo.com/share/share.php?title="
                 + HttpClient::percentEncode(ShellBridges::weiboText(index)) + "\n");
@@ -181,7 +221,7 @@ TEST_F(ShareImageLayerTest, WithoutANetworkNothingIsSharedAndTheTurnStays)
     network.up = false;
     setIntegerSetting("WeiBoAdd", 2);
     for (int tag : { ShareImageLayer::kFacebook, ShareImageLayer::kTwitter, ShareImageLayer::kSinaWeibo }) {
-        press(panel, tag);
+        velorin_test::pressItem(panel, tag);
     }
     EXPECT_EQ(outboxFiles(), 0);
     EXPECT_EQ(getIntegerSetting("WeiBoAdd", -1), 2);
@@ -204,7 +244,7 @@ TEST_F(ShareImageLayerTest, WithoutASnapshotThePreviewIsEmptyAndTheTextGoesAlone
     }
     EXPECT_FALSE(panel->member(ShareImageLayer::kPreview)->isVisible());
     velorin_test::ReportLog log;
-    press(panel, ShareImageLayer::kTwitter);
+    velorin_test::pressItem(panel, ShareImageLayer::kTwitter);
     EXPECT_FALSE(text(outbox() + "/share-1.txt").empty());
     EXPECT_FALSE(std::filesystem::exists(outbox() + "/share-1.png"));
     EXPECT_EQ(log.lines().size(), 2u) << "the missing picture, then the page: " << log.text();
@@ -217,12 +257,7 @@ TEST_F(ShareImageLayerTest, ThePanelKeepsTouchesFromTheGameUntilItCloses)
     ASSERT_NE(scene, nullptr);
     ShareImageLayer* panel = snapshot(scene);
     ASSERT_NE(panel, nullptr);
-    auto tap = [](const CCPoint& at) {
-        int id = 0;
-        float x = at.x, y = 320 - at.y;
-        CCEGLView::sharedOpenGLView()->handleTouchesBegin(1, &id, &x, &y);
-        CCEGLView::sharedOpenGLView()->handleTouchesEnd(1, &id, &x, &y);
-    };
+    using velorin_test::finger::tap;
     tap(CCPoint(40, 200));
     tap(CCPoint(240, 160));
     EXPECT_EQ(scene->getShotQueue()->count(), 0u);
@@ -230,7 +265,7 @@ TEST_F(ShareImageLayerTest, ThePanelKeepsTouchesFromTheGameUntilItCloses)
     scene->onSnapshotButton(nullptr);
     EXPECT_FALSE(scene->isSnapshotUnderWay());
 
-    press(panel, ShareImageLayer::kClose);
+    velorin_test::pressItem(panel, ShareImageLayer::kClose);
     EXPECT_EQ(panelOf(scene), nullptr);
     tap(CCPoint(240, 160));
     EXPECT_EQ(scene->getShotQueue()->count(), 1u);

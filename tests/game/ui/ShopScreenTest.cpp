@@ -18,7 +18,6 @@
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
-#include "engine2d/platform/CCEGLView.h"
 #include "engine2d/support/CClassFactory.h"
 #include "game/ports/HudPort.h"
 #include "game/scenes/GameSceneUIMgr.h"
@@ -30,6 +29,7 @@
 #include "game/ui/ShopUserInterface.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "tests/game/scenes/SceneFixture.h"
+#include "tests/support/Finger.h"
 
 using namespace engine2d;
 
@@ -85,24 +85,8 @@ protected:
         SceneTest::TearDown();
     }
 
-    static void finger(void (CCEGLViewProtocol::*phase)(int, const int[], const float[], const float[]),
-        const CCPoint& at)
-    {
-        int id = 0;
-        float x = at.x, y = 320 - at.y;
-        (CCEGLView::sharedOpenGLView()->*phase)(1, &id, &x, &y);
-    }
-    static void tapAt(const CCPoint& at)
-    {
-        finger(&CCEGLViewProtocol::handleTouchesBegin, at);
-        finger(&CCEGLViewProtocol::handleTouchesEnd, at);
-    }
-    static void swipe(const CCPoint& from, const CCPoint& to)
-    {
-        finger(&CCEGLViewProtocol::handleTouchesBegin, from);
-        finger(&CCEGLViewProtocol::handleTouchesMove, to);
-        finger(&CCEGLViewProtocol::handleTouchesEnd, to);
-    }
+    static void tapAt(const CCPoint& at) { velorin_test::finger::tap(at); }
+    static void swipe(const CCPoint& from, const CCPoint& to) { velorin_test::finger::swipe(from, to); }
     static CCPoint centreOf(CCNode* node)
     {
         const CCSize size = node->getContentSize();
