@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/SimpleAudioEngine.h"
+#include "audio/platform/AudioSession.h"
 #include "game/settings/GamePreferenceBaseObjc.h"
 #include "game/settings/UserMusicPlayer.h"
 #include "shell/MusicPickerView.h"
@@ -38,6 +40,9 @@ protected:
     {
         unsetenv("XDG_MUSIC_DIR");
         GamePreferenceBaseObjc::purgeSharedPreference();
+        // The songs played: the sound device is let go before the process ends.
+        engine2d::SimpleAudioEngine::end();
+        engine2d::audio::AudioSession::sharedInstance().setOtherAudioPlaying(false);
         GoodsShopScreenTest::TearDown();
     }
 
