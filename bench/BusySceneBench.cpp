@@ -34,7 +34,6 @@
 #include "engine2d/base_nodes/CCCamera.h"
 #include "engine2d/cocoa/CCAffineTransform.h"
 #include "engine2d/cocoa/CCArray.h"
-#include "framework/QNActor.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/shaders/ccGLStateCache.h"
@@ -43,12 +42,14 @@
 #include "engine2d/support/MatrixStack.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"
+#include "framework/QNActor.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
-#include "game/player/PlayerActorBase.h"
 #include "game/fish/FishFactoryManager.h"
-#include "game/scenes/GameSceneUIMgr.h"
+#include "game/player/PlayerActorBase.h"
 #include "game/scenes/GameMainSessionController.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneUIMgr.h"
 #include "game/scenes/StageTracks.h"
 
 #include <GLES2/gl2.h>
@@ -326,7 +327,7 @@ private:
     Matrix4 m_projection;
 };
 
-unsigned fishInPlay(GameScene* scene) { return scene->objectsInGroup("GroupFishActor")->count(); }
+unsigned fishInPlay(GameScene* scene) { return scene->objectsInGroup(ActorGroups::kFish)->count(); }
 
 // Firing continuously: every frame a tap on the first fish in the field
 // (or the middle of the screen), which queues a shot whenever the cannon is
@@ -335,7 +336,7 @@ void tapAtFish(GameScene* scene)
 {
     PlayerActorBase::sharedPlayerActor()->money().setInt(kFiringCoins);
     CCPoint at(kWidth / 2.0f, kHeight / 2.0f);
-    CCArray* fish = scene->objectsInGroup("GroupFishActor");
+    CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
     for (unsigned i = 0; i < fish->count(); ++i) {
         const CCPoint p = static_cast<QNActor*>(fish->objectAtIndex(i))->getPosition();
         if (p.x > 0 && p.x < kWidth && p.y > GameScene::kMinimumTouchY && p.y < kHeight) {
@@ -398,8 +399,8 @@ int measure(GameScene* scene, GameMainSessionController* session, const bench::O
             waves += session->getWaveClock() < waveClock;
             fishLeast = std::min(fishLeast, fishInPlay(scene));
             fishMost = std::max(fishMost, fishInPlay(scene));
-            bulletsMost = std::max(bulletsMost, inGroup(scene, "GroupHeroBullet"));
-            netsMost = std::max(netsMost, inGroup(scene, "GroupFishNetActor"));
+            bulletsMost = std::max(bulletsMost, inGroup(scene, ActorGroups::kHeroBullet));
+            netsMost = std::max(netsMost, inGroup(scene, ActorGroups::kFishNet));
         }
         sceneTimes.push_back(total / options.frames);
         total = 0;

@@ -15,6 +15,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "framework/pools/ActorPools.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActor.h"
@@ -130,7 +131,7 @@ int main(int argc, char** argv)
             total += cpuMilliseconds() - start;
             CCPoolManager::sharedPoolManager()->pop();
         }
-        fishLeft = scene->objectsInGroup("GroupFishActor")->count();
+        fishLeft = scene->objectsInGroup(ActorGroups::kFish)->count();
         times.push_back(total / options.frames);
     }
     const bench::Spread t = bench::spread(times);

@@ -35,8 +35,13 @@ public:
     // game scene.
     virtual void showPrizeNumber(int /*coins*/, const engine2d::CCPoint& /*point*/) { }
     // The file to load for a resource name: with the language suffix, or
-    // the high-resolution one, when the bundle holds such a file.
-    virtual std::string resolveResourceName(const std::string& name) { return name; }
+    // the high-resolution one, when the bundle holds such a file. The shell
+    // installs the resolver at start-up (the framework cannot ask it);
+    // without one the name is used as it is.
+    virtual std::string resolveResourceName(const std::string& name);
+    using ResourceNameResolver = std::string (*)(const std::string& name);
+    // Null takes the installed resolver away.
+    static void installResourceNameResolver(ResourceNameResolver resolver);
     virtual void playSoundEffect(const std::string& /*file*/) { }
     // A bullet carrying a special shell (1 confusion, 2 enhanced) bursts at
     // a point with its cannon level.

@@ -7,6 +7,7 @@
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
 #include "framework/pools/QNReusablePool.h"
+#include "game/ActorGroups.h"
 #include "game/fish/FishClasses.h"
 #include "game/player/PlayerActor.h"
 
@@ -41,9 +42,10 @@ std::string line()
         fish += " " + std::string(name) + "=" + std::to_string(inPlay);
     }
     return "state: scene=" + std::to_string(scene ? scene->getSceneKind() : 0)
-        + " coins=" + std::to_string(PlayerActor::sharedPlayerActor()->money().intValue()) + " fish="
-        + std::to_string(total) + fish + " bullets=" + std::to_string(groupCount(scene, kBulletGroup))
-        + " nets=" + std::to_string(groupCount(scene, kNetGroup));
+        + " coins=" + std::to_string(PlayerActor::sharedPlayerActor()->money().intValue())
+        + " fish=" + std::to_string(total) + fish
+        + " bullets=" + std::to_string(groupCount(scene, ActorGroups::kHeroBullet))
+        + " nets=" + std::to_string(groupCount(scene, ActorGroups::kFishNet));
 }
 
 } // namespace GameStateSummary

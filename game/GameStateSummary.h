@@ -12,10 +12,6 @@
 
 namespace GameStateSummary {
 
-// The scene groups of bullets and nets.
-constexpr const char* kBulletGroup = "GroupHeroBullet";
-constexpr const char* kNetGroup = "GroupFishNetActor";
-
 std::string line();
 
 } // namespace GameStateSummary

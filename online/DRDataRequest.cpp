@@ -7,6 +7,7 @@
 #include "engine2d/platform/Report.h"
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/ports/ShellPort.h"
+#include "online/ServerDocument.h"
 
 #include <json/reader.h>
 #include <json/value.h>
@@ -166,29 +167,18 @@ void DRDataRequest::onFailed(const char* /*error*/) { m_loader.reset(); }
 
 void DRDataRequest::download(const std::string& url, int serverVersion)
 {
-    if (!isOnServer(Server::Game, url)) {
-        engine2d::report("chest data: refused to download from %s, which is not the game server", url.c_str());
-        return;
-    }
-    engine2d::HttpRequest get;
-    get.url = url;
-    m_download = engine2d::HttpClient::start(std::move(get), [this, url, serverVersion](const engine2d::HttpResponse& response) {
+    m_download = downloadServerDocument("chest data", url, [this, url, serverVersion](const std::string* text) {
         m_download.reset();
-        std::string text;
-        CGameDataManager cipher;
-        // The transfer's own failure is reported where it happens.
-        if (!response.completed) {
+        if (!text) {
             return;
         }
-        if (response.status != 200 || response.body.empty()
-            || !cipher.Crypt(response.body.c_str(), text, CGameDataManager::kDecipher, nullptr)
-            || !parseObject(text)) {
+        if (!parseObject(*text)) {
             engine2d::report("chest data: the download from %s is not chest data; the cache is kept", url.c_str());
             return;
         }
         // The tables in use stay for this run; the next launch reads these.
         m_localVersion = serverVersion;
-        saveLocalData(text);
+        saveLocalData(*text);
     });
 }
 

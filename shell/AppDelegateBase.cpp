@@ -9,6 +9,7 @@
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/support/VisibleRect.h"
 #include "engine2d/textures/CCTexture2D.h"
+#include "framework/PlaySessionServices.h"
 #include "framework/QNControl.h"
 #include "framework/QNOption.h"
 #include "framework/sprites/QNSprite.h"
@@ -40,6 +41,7 @@
 #include "shell/LegacyDataMigration.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
+#include "shell/ResourceNames.h"
 #include "shell/ShellLibraries.h"
 #include "shell/UsageEvents.h"
 
@@ -116,6 +118,7 @@ AppDelegateBase::~AppDelegateBase()
     OnlinePort::install(nullptr);
     ShellPort::install(nullptr);
     wrapper::GameCenterManager::install(nullptr);
+    PlaySessionServices::installResourceNameResolver(nullptr);
     g_launched = false;
     g_purged = false;
 }
@@ -133,6 +136,7 @@ bool AppDelegateBase::initInstance()
     OnlinePort::install(&m_online);
     AnalyticsPort::install(&m_analytics);
     wrapper::GameCenterManager::install(&m_gameCenter);
+    PlaySessionServices::installResourceNameResolver(::resolveResourceName);
     installPurgeHandler(purgeEverything);
     QNGameController::setSharedGame(new GameCtrl());
     // The record is not loaded yet: a new player's values are logged.

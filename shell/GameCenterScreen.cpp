@@ -14,7 +14,7 @@
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
-#include "game/ui/RoundedPanel.h"
+#include "engine2d/misc_nodes/RoundedPanel.h"
 #include "shell/LocalizedStrings.h"
 
 using namespace engine2d;

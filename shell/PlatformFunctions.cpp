@@ -1,17 +1,13 @@
 #include "shell/PlatformFunctions.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
-
 #include "audio/SimpleAudioEngine.h"
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/AppFolders.h"
-#include "engine2d/platform/AppSettings.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/CCApplication.h"
+#include "engine2d/platform/NetworkStatus.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/platform/UrlOpener.h"
 #include "game/ports/ShellPort.h"
@@ -22,7 +18,6 @@ using namespace engine2d;
 namespace {
 
 constexpr const char* kInfoFile = "Info.plist";
-constexpr const char* kNetworkSetting = "NetworkAvailable";
 
 PurgeHandler s_purgeHandler = nullptr;
 
@@ -32,24 +27,6 @@ std::string infoValue(const char* key)
     const std::string value = info->valueForKey(key)->getCString();
     info->release();
     return value;
-}
-
-bool anInterfaceIsUp()
-{
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0) {
-        return false;
-    }
-    bool up = false;
-    for (const ifaddrs* i = interfaces; i && !up; i = i->ifa_next) {
-        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP)
-            || !(i->ifa_flags & IFF_RUNNING)) {
-            continue;
-        }
-        up = i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6;
-    }
-    freeifaddrs(interfaces);
-    return up;
 }
 
 } // namespace
@@ -74,17 +51,7 @@ namespace wrapper {
 std::string getLanguageCode() { return CCApplication::getCurrentLanguageCode(); }
 } // namespace wrapper
 
-bool isNetworkAvailable()
-{
-    const std::string forced = AppSettings::text(kNetworkSetting, "");
-    if (forced == "yes") {
-        return true;
-    }
-    if (forced == "no") {
-        return false;
-    }
-    return anInterfaceIsUp();
-}
+bool isNetworkAvailable() { return NetworkStatus::isReachable(); }
 
 bool checkNetworkAvailable() { return isNetworkAvailable(); }
 

@@ -25,8 +25,8 @@ namespace wrapper {
 std::string getLanguageCode();
 } // namespace wrapper
 
-// True when a network interface other than loopback is up and has an
-// address. The setting "NetworkAvailable" ("yes" or "no") overrides it.
+// True when the network can be reached (engine2d/platform/NetworkStatus.h,
+// whose setting "NetworkStatus" forces the answer).
 bool isNetworkAvailable();
 // The same; the share screen asks it.
 bool checkNetworkAvailable();

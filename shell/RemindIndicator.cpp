@@ -8,7 +8,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
-#include "game/ui/RoundedPanel.h"
+#include "engine2d/misc_nodes/RoundedPanel.h"
 
 using namespace engine2d;
 

@@ -25,7 +25,7 @@ namespace engine2d {
 // code sorts the failure (kConnectionFailure: no connection, or a reply that
 // broke off or is not HTTP); description says what happened, in words.
 struct HttpError {
-    enum Code { kNone = 0, kConnectionFailure = 1, kTimedOut = 2, kUnsupportedURL = 3, kTooLarge = 4 };
+    enum Code { kNone = 0, kConnectionFailure = 1, kTimedOut = 2, kUnsupportedURL = 3, kTooLarge = 4, kTooManyRedirects = 5 };
     std::string domain;
     int code = kNone;
     std::string description;
@@ -42,6 +42,7 @@ enum class HttpCacheStorage {
 struct HttpRequest {
     static constexpr double kDefaultTimeoutSeconds = 10.0;
     static constexpr std::size_t kDefaultMaxBytes = 32u << 20;
+    static constexpr int kDefaultMaxRedirects = 5;
 
     std::string url;
     std::string method = "GET";
@@ -49,6 +50,8 @@ struct HttpRequest {
     HttpHeaders headers;
     double timeoutSeconds = kDefaultTimeoutSeconds;
     std::size_t maxBytes = kDefaultMaxBytes;
+    // Redirects followed before the transfer fails with kTooManyRedirects.
+    int maxRedirects = kDefaultMaxRedirects;
     HttpCacheStorage cache = HttpCacheStorage::None;
     // The operation-queue scale: 0 normal, 8 very high, negative below normal.
     int priority = 0;

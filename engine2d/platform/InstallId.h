@@ -14,4 +14,7 @@ namespace engine2d::InstallId {
 // caller keeps working for this run.
 std::string get();
 
+// A fresh random (version 4) UUID in the same form; nothing is stored.
+std::string newUuid();
+
 } // namespace engine2d::InstallId

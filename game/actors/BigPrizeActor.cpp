@@ -1,5 +1,7 @@
 #include "game/actors/BigPrizeActor.h"
 
+#include "game/ActorGroups.h"
+
 bool BigPrizeActor::init(const std::string& definitionName)
 {
     QNGameObject::init(definitionName);
@@ -7,6 +9,6 @@ bool BigPrizeActor::init(const std::string& definitionName)
         return false;
     }
     setAnimationIndex(0);
-    setGroup("GroupBigGoldPrizeActor");
+    setGroup(ActorGroups::kBigGoldPrize);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "engine2d/support/VisibleRect.h"
 #include "framework/PlaySessionServices.h"
 #include "framework/QNScene.h"
+#include "game/ActorGroups.h"
 
 using namespace engine2d;
 
@@ -32,7 +33,7 @@ bool ChestActorBase::init(const std::string& definitionName)
         return false;
     }
     setAnimationIndex(0);
-    setGroup(kGroup);
+    setGroup(ActorGroups::kChest);
     m_chestValue = 0;
     m_chestFlagB = false;
     return true;

@@ -16,7 +16,6 @@ class CCNode;
 class ChestActorBase : public BaseActor {
 public:
     static constexpr int kActorType = 7;
-    static constexpr const char* kGroup = "GroupChestActor";
 
     ChestActorBase() = default;
     ~ChestActorBase() override;

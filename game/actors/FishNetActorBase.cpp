@@ -5,6 +5,7 @@
 #include "framework/QNGameController.h"
 #include "framework/QNScene.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/ActorGroups.h"
 #include "game/PlaySession.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/settings/GameSetting.h"
@@ -37,7 +38,7 @@ bool FishNetActorBase::init(const std::string& definitionName)
     if (!initWithSprite("bullet", "SmallItem.png")) {
         return false;
     }
-    setGroup("GroupFishNetActor");
+    setGroup(ActorGroups::kFishNet);
     m_level = 1;
     m_energy = kFullEnergy;
     m_netScale = 1.0f;

@@ -9,6 +9,7 @@
 #include "engine2d/support/VisibleRect.h"
 #include "framework/QNScene.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/ActorGroups.h"
 #include "game/actors/MaxChestActorBase.h"
 #include "game/actors/RewardEffectSheets.h"
 
@@ -34,7 +35,7 @@ bool GoldPrizeActorBase::init(const std::string& definitionName)
     m_speed = 100;
     m_direction = CCPointZero;
     m_alive = true;
-    setGroup("GroupGoldPrizeActor");
+    setGroup(ActorGroups::kGoldPrize);
     return true;
 }
 
@@ -72,7 +73,7 @@ void GoldPrizeActorBase::deactivate()
     if (m_lastChestCoin) {
         m_lastChestCoin = false;
         if (QNScene* scene = getScene()) {
-            CCArray* chests = scene->objectsInGroup(MaxChestActorBase::kGroup);
+            CCArray* chests = scene->objectsInGroup(ActorGroups::kMaxChest);
             for (unsigned int i = 0; i < chests->count(); ++i) {
                 if (auto* chest = dynamic_cast<MaxChestActorBase*>(chests->objectAtIndex(i))) {
                     chest->deleteBigChest(nullptr);

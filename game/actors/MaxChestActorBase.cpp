@@ -26,6 +26,7 @@
 #include "framework/PlaySessionServices.h"
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/PlaySession.h"
 #include "game/actors/GoldPrizeActorBase.h"
@@ -156,7 +157,7 @@ bool MaxChestActorBase::init(const std::string& definitionName)
         return false;
     }
     setAnimationIndex(0);
-    setGroup(kGroup);
+    setGroup(ActorGroups::kMaxChest);
     return true;
 }
 
@@ -469,7 +470,7 @@ void MaxChestActorBase::deleteBigChest(CCNode* node)
     payReward();
     removeRewardNodes();
     if (QNScene* scene = playScene()) {
-        CCArray* chests = scene->objectsInGroup(kGroup);
+        CCArray* chests = scene->objectsInGroup(ActorGroups::kMaxChest);
         for (unsigned int i = 0; i < chests->count(); ++i) {
             if (auto* chest = dynamic_cast<BaseActorBase*>(chests->objectAtIndex(i))) {
                 chest->deactivate();

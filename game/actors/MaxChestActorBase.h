@@ -20,7 +20,6 @@ class CCSprite;
 
 class MaxChestActorBase : public ChestActorBase {
 public:
-    static constexpr const char* kGroup = "GroupMAXChestActor";
     // Reward names longer than this are cut.
     static constexpr size_t kRewardNameCapacity = 49;
 

@@ -26,6 +26,7 @@
 #include "framework/PlaySessionServices.h"
 #include "framework/QNScene.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/PlaySession.h"
 #include "game/actors/FishNetActorBase.h"
@@ -134,7 +135,7 @@ bool BaseFishActorBase::initWithName(const std::string& spriteName, const std::s
     if (!initWithSprite(spriteName, sheet)) {
         return false;
     }
-    setGroup(kGroup);
+    setGroup(ActorGroups::kFish);
     m_sizeClass = kSmall;
     m_movement.speed = 100.0f;
     m_hitPart = -1;
@@ -189,7 +190,7 @@ void BaseFishActorBase::activate()
 
 unsigned int BaseFishActorBase::admitToPlay(QNScene* scene, unsigned int asked)
 {
-    CCArray* fish = scene ? scene->objectsInGroup(kGroup) : nullptr;
+    CCArray* fish = scene ? scene->objectsInGroup(ActorGroups::kFish) : nullptr;
     const size_t inPlay = fish ? fish->count() : 0;
     const size_t room = inPlay < InputLimits::kMaxFishInPlay ? InputLimits::kMaxFishInPlay - inPlay : 0;
     if (asked <= room) {

@@ -40,7 +40,6 @@ class PlayerActorBase;
 class BaseFishActorBase : public BaseActor {
 public:
     static constexpr int kActorType = 1;
-    static constexpr const char* kGroup = "GroupFishActor";
     // The seat of the main player; 0 and 1 are the two-player seats.
     static constexpr int kMainSeat = 4;
     static constexpr float kNoAngle = FishMovement::kNoAngle;

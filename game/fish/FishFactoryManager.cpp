@@ -1,4 +1,5 @@
 #include "game/fish/FishFactoryManager.h"
+#include "game/ActorGroups.h"
 #include "game/PlaySession.h"
 
 #include <cstdio>
@@ -24,8 +25,6 @@ using namespace engine2d;
 using namespace TrackDataReader;
 
 namespace {
-
-const char* const kFishGroup = "GroupFishActor";
 
 FishFactoryManager* s_sharedManager = nullptr;
 
@@ -102,7 +101,7 @@ void FishFactoryManager::updatePhase(float dt)
     QNScene* scene = FishFactory::currentScene();
     if (!m_phaseRunning) {
         if (scene) {
-            CCArray* fish = scene->objectsInGroup(kFishGroup);
+            CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
             if (fish && fish->count() > 0) {
                 return;
             }
@@ -137,7 +136,7 @@ void FishFactoryManager::updatePhase(float dt)
     // animation has been caught: it ends that death at once, so that its
     // catch pays before it goes.
     if (scene) {
-        CCArray* fish = scene->objectsInGroup(kFishGroup);
+        CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
         for (unsigned int i = 0; fish && i < fish->count(); ++i) {
             auto* actor = dynamic_cast<BaseActorBase*>(fish->objectAtIndex(i));
             auto* dying = dynamic_cast<BaseFishActorBase*>(actor);

@@ -2,6 +2,7 @@
 
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/support/CCPointExtension.h"
+#include "game/ActorGroups.h"
 
 using namespace engine2d;
 
@@ -12,7 +13,7 @@ bool Starfish::init(const std::string& definitionName)
         return false;
     }
     setAnimationIndex(0);
-    setGroup(kGroup);
+    setGroup(ActorGroups::kStarfish);
     m_stopped = false;
     m_direction = ccpNormalize(CCPoint(-512, -384));
     m_speed = isPad() ? kPadSpeed : kPhoneSpeed;

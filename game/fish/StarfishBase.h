@@ -9,7 +9,6 @@
 
 class StarfishBase : public BaseActor {
 public:
-    static constexpr const char* kGroup = "GroupStarfishActor";
     static constexpr float kPhoneSpeed = 400;
     static constexpr float kPadSpeed = 600;
     // The flight covers speed x this many points in a 60th of a second.

@@ -4,6 +4,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "framework/PlaySessionServices.h"
+#include "game/ActorGroups.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActor.h"
 #include "game/fish/FishNetCollideHandler.h"
@@ -49,7 +50,7 @@ CCArray* BasicGameSessionController::objectsInGroup(const char* group) const
 
 unsigned int BasicGameSessionController::fishCount() const
 {
-    CCArray* fish = objectsInGroup(kFishGroup);
+    CCArray* fish = objectsInGroup(ActorGroups::kFish);
     return fish ? fish->count() : 0;
 }
 
@@ -72,10 +73,10 @@ void BasicGameSessionController::runInterplay(float dt, float fishDt)
             root->removeChildByTag(kStoreBusyNodeTag, true);
         }
     }
-    CCArray* fish = objectsInGroup(kFishGroup);
-    checkBulletsAgainstFish(objectsInGroup(kBulletGroup), fish, dt);
-    updatePrizes(objectsInGroup(kPrizeGroup), dt);
-    checkNetsAgainstFish(fish, objectsInGroup(kNetGroup), dt);
+    CCArray* fish = objectsInGroup(ActorGroups::kFish);
+    checkBulletsAgainstFish(objectsInGroup(ActorGroups::kHeroBullet), fish, dt);
+    updatePrizes(objectsInGroup(ActorGroups::kGoldPrize), dt);
+    checkNetsAgainstFish(fish, objectsInGroup(ActorGroups::kFishNet), dt);
     updateFireQueue(dt);
     for (unsigned int i = 0; fish && i < fish->count(); ++i) {
         static_cast<QNActor*>(fish->objectAtIndex(i))->update(fishDt);

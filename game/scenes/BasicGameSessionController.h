@@ -21,11 +21,6 @@ public:
     // The root node's child that stays up only while a store purchase is
     // under way.
     static constexpr int kStoreBusyNodeTag = 999;
-    // The actor groups of the interplay.
-    static constexpr const char* kFishGroup = "GroupFishActor";
-    static constexpr const char* kBulletGroup = "GroupHeroBullet";
-    static constexpr const char* kPrizeGroup = "GroupGoldPrizeActor";
-    static constexpr const char* kNetGroup = "GroupFishNetActor";
     // Bullet levels with a collision test of their own.
     static constexpr int kStormBulletLevel = 9;
     static constexpr int kSwirlBulletLevel = 12;

@@ -13,6 +13,8 @@
 #include "engine2d/support/VisibleRect.h"
 #include "framework/PlaySessionServices.h"
 #include "framework/pools/ActorPools.h"
+#include "game/ActorGroups.h"
+#include "game/ObjectTimers.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActor.h"
 #include "game/fish/FishGroup.h"
@@ -33,9 +35,6 @@ using namespace engine2d;
 
 namespace {
 
-constexpr const char* kFishGroup = "GroupFishActor";
-constexpr const char* kPrizeGroup = "GroupGoldPrizeActor";
-constexpr const char* kNetGroup = "GroupFishNetActor";
 constexpr const char* kBlurImage = "bgblur01_01.png";
 constexpr float kBlurFadeIn = 0.6f;
 constexpr float kBlurFadeOut = 0.8f;
@@ -320,8 +319,8 @@ void FightScene::fireForSeat(int seat, const CCPoint& point)
 
 void FightScene::updateActors(float dt)
 {
-    CCArray* fish = objectsInGroup(kFishGroup);
-    CCArray* bullets = objectsInGroup(BulletActor::kGroup);
+    CCArray* fish = objectsInGroup(ActorGroups::kFish);
+    CCArray* bullets = objectsInGroup(ActorGroups::kHeroBullet);
     for (unsigned int i = 0; bullets && i < bullets->count(); ++i) {
         auto* bullet = dynamic_cast<BulletActor*>(bullets->objectAtIndex(i));
         if (!bullet) {
@@ -336,11 +335,11 @@ void FightScene::updateActors(float dt)
             }
         }
     }
-    CCArray* prizes = objectsInGroup(kPrizeGroup);
+    CCArray* prizes = objectsInGroup(ActorGroups::kGoldPrize);
     for (unsigned int i = 0; prizes && i < prizes->count(); ++i) {
         static_cast<QNActor*>(prizes->objectAtIndex(i))->update(dt);
     }
-    CCArray* nets = objectsInGroup(kNetGroup);
+    CCArray* nets = objectsInGroup(ActorGroups::kFishNet);
     for (unsigned int i = 0; nets && i < nets->count(); ++i) {
         auto* net = dynamic_cast<FishNetActorBase*>(nets->objectAtIndex(i));
         if (!net) {
@@ -378,7 +377,7 @@ void FightScene::updateWaves(float dt)
         }
         return;
     }
-    CCArray* fish = objectsInGroup(kFishGroup);
+    CCArray* fish = objectsInGroup(ActorGroups::kFish);
     if (!fish || fish->count() == 0) {
         return;
     }
@@ -394,12 +393,11 @@ void FightScene::spawnWave()
     m_waveTimer = 0;
     resetActorPools();
     spawnGroupAt(true, 2.0f / 3);
-    CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
-    scheduler->scheduleSelector(schedule_selector(FightScene::spawnRightLow), this, 0.2f, false);
-    scheduler->scheduleSelector(schedule_selector(FightScene::spawnLeftHigh), this, 0.3f, false);
-    scheduler->scheduleSelector(schedule_selector(FightScene::spawnLeftLow), this, 0.4f, false);
-    scheduler->scheduleSelector(schedule_selector(FightScene::spawnRightMiddle), this, 0.5f, false);
-    scheduler->scheduleSelector(schedule_selector(FightScene::spawnLeftMiddle), this, 0.5f, false);
+    ObjectTimers::runOnce(this, schedule_selector(FightScene::spawnRightLow), 0.2f);
+    ObjectTimers::runOnce(this, schedule_selector(FightScene::spawnLeftHigh), 0.3f);
+    ObjectTimers::runOnce(this, schedule_selector(FightScene::spawnLeftLow), 0.4f);
+    ObjectTimers::runOnce(this, schedule_selector(FightScene::spawnRightMiddle), 0.5f);
+    ObjectTimers::runOnce(this, schedule_selector(FightScene::spawnLeftMiddle), 0.5f);
 }
 
 void FightScene::spawnGroupAt(bool right, float heightFraction)
@@ -413,40 +411,15 @@ void FightScene::spawnGroupAt(bool right, float heightFraction)
     groups->spawn(1);
 }
 
-void FightScene::spawnRightLow(float)
-{
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(FightScene::spawnRightLow), this);
-    spawnGroupAt(true, 1.0f / 3);
-}
+void FightScene::spawnRightLow(float) { spawnGroupAt(true, 1.0f / 3); }
 
-void FightScene::spawnLeftHigh(float)
-{
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(FightScene::spawnLeftHigh), this);
-    spawnGroupAt(false, 2.0f / 3);
-}
+void FightScene::spawnLeftHigh(float) { spawnGroupAt(false, 2.0f / 3); }
 
-void FightScene::spawnLeftLow(float)
-{
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(FightScene::spawnLeftLow), this);
-    spawnGroupAt(false, 1.0f / 3);
-}
+void FightScene::spawnLeftLow(float) { spawnGroupAt(false, 1.0f / 3); }
 
-void FightScene::spawnRightMiddle(float)
-{
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(FightScene::spawnRightMiddle), this);
-    spawnGroupAt(true, 0.5f);
-}
+void FightScene::spawnRightMiddle(float) { spawnGroupAt(true, 0.5f); }
 
-void FightScene::spawnLeftMiddle(float)
-{
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(FightScene::spawnLeftMiddle), this);
-    spawnGroupAt(false, 0.5f);
-}
+void FightScene::spawnLeftMiddle(float) { spawnGroupAt(false, 0.5f); }
 
 void FightScene::updateFightHud(float dt)
 {
@@ -664,8 +637,6 @@ void FightScene::removeFadedNode(CCNode* image) { image->removeFromParentAndClea
 
 void FightScene::showGameOverPanel(float)
 {
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(FightScene::showGameOverPanel), this);
     if (m_gameOverPanel) {
         m_gameOverPanel->setVisible(true);
     }
@@ -700,8 +671,7 @@ void FightScene::showGameOver()
     panel->retain();
     m_gameOverPanel = panel;
     root->addChild(panel, kGameOverPanelZ);
-    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
-        schedule_selector(FightScene::showGameOverPanel), this, kGameOverPanelDelay, false);
+    ObjectTimers::runOnce(this, schedule_selector(FightScene::showGameOverPanel), kGameOverPanelDelay);
 }
 
 void FightScene::endSeatLaser(int seat)

@@ -7,6 +7,7 @@
 #include "engine2d/support/VisibleRect.h"
 #include "framework/QNActor.h"
 #include "framework/pools/ActorPools.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
@@ -108,16 +109,16 @@ void GameMainSessionController::update(float dt)
 
 void GameMainSessionController::updateStarfish(float dt)
 {
-    CCArray* starfish = objectsInGroup(kStarfishGroup);
+    CCArray* starfish = objectsInGroup(ActorGroups::kStarfish);
     for (unsigned int i = 0; starfish && i < starfish->count(); ++i) {
         static_cast<QNActor*>(starfish->objectAtIndex(i))->update(dt);
     }
     // A plain shot that meets a starfish catches it; the laser and the
     // storm pass. A starfish already caught takes no more shots.
-    starfish = objectsInGroup(kStarfishGroup);
+    starfish = objectsInGroup(ActorGroups::kStarfish);
     for (unsigned int i = 0; starfish && i < starfish->count(); ++i) {
         auto* star = dynamic_cast<StarfishBase*>(starfish->objectAtIndex(i));
-        CCArray* bullets = objectsInGroup(kBulletGroup);
+        CCArray* bullets = objectsInGroup(ActorGroups::kHeroBullet);
         for (unsigned int j = 0; star && !star->isCaught() && bullets && j < bullets->count(); ++j) {
             auto* bullet = dynamic_cast<BaseActorBase*>(bullets->objectAtIndex(j));
             if (bullet && bullet->isAlive() && star->hitTest(bullet) && bullet->isCollidingWith(star)) {

@@ -13,7 +13,6 @@
 class GameMainSessionController : public BasicGameSessionController {
 public:
     static constexpr int kKind = 2;
-    static constexpr const char* kStarfishGroup = "GroupStarfishActor";
     // Seconds between two starfish fans.
     static constexpr float kStarfishInterval = 260.0f;
     // The speed of the fish left when the round ends, and its steps.

@@ -12,10 +12,10 @@
 #include "audio/SimpleAudioEngine.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
-#include "engine2d/actions/CCActionManager.h"
 #include "engine2d/actions/CCActionEase.h"
 #include "engine2d/actions/CCActionInstant.h"
 #include "engine2d/actions/CCActionInterval.h"
+#include "engine2d/actions/CCActionManager.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
@@ -40,6 +40,7 @@
 #include "framework/QNSwipe.h"
 #include "framework/pools/ActorPools.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/actors/ActorBaseClasses.h"
 #include "game/actors/FishNetActorBase.h"
@@ -48,9 +49,9 @@
 #include "game/fish/FishClasses.h"
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
+#include "game/fish/FishNetCollideHandler.h"
 #include "game/fish/SpecialFishManage.h"
 #include "game/fish/StarfishBase.h"
-#include "game/fish/FishNetCollideHandler.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActor.h"
 #include "game/ports/AccountPort.h"
@@ -217,8 +218,9 @@ template <size_t N> void showSuperWeaponTip(const SuperWeaponTip (&tips)[N], con
 }
 
 // Every actor group of the play, in the order removeAllActors empties them.
-const char* const kPlayGroups[] = { "GroupFishActor", "GroupGoldPrizeActor", "GroupBigGoldPrizeActor",
-    "GroupFishNetActor", "GroupHeroBullet", "GroupChestActor", "GroupMAXChestActor", "GroupStarfishActor" };
+const char* const kPlayGroups[]
+    = { ActorGroups::kFish, ActorGroups::kGoldPrize, ActorGroups::kBigGoldPrize, ActorGroups::kFishNet,
+          ActorGroups::kHeroBullet, ActorGroups::kChest, ActorGroups::kMaxChest, ActorGroups::kStarfish };
 
 // The pool of every actor class. Some names have no class in this game:
 // their pools stay empty.
@@ -702,9 +704,9 @@ void GameSceneBase::showDailyReward()
     }
 }
 
-CCArray* GameSceneBase::liveBullets() { return objectsInGroup(BulletActor::kGroup); }
+CCArray* GameSceneBase::liveBullets() { return objectsInGroup(ActorGroups::kHeroBullet); }
 
-CCArray* GameSceneBase::liveNets() { return objectsInGroup("GroupFishNetActor"); }
+CCArray* GameSceneBase::liveNets() { return objectsInGroup(ActorGroups::kFishNet); }
 
 void GameSceneBase::removeAllActors()
 {
@@ -985,7 +987,7 @@ void GameSceneBase::updateFireQueue(float dt, bool keepStoreBusyNode)
         }
     }
     stepShotQueue(dt);
-    CCArray* prizes = objectsInGroup("GroupGoldPrizeActor");
+    CCArray* prizes = objectsInGroup(ActorGroups::kGoldPrize);
     for (unsigned int i = 0; i < prizes->count(); ++i) {
         static_cast<QNActor*>(prizes->objectAtIndex(i))->update(dt);
     }
@@ -1637,7 +1639,7 @@ void GameSceneBase::clearStrayStarfish(float /*dt*/)
     CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
         schedule_selector(GameSceneBase::clearStrayStarfish), this);
     // A caught starfish still pays its prize and goes back by itself.
-    CCArray* group = objectsInGroup(StarfishBase::kGroup);
+    CCArray* group = objectsInGroup(ActorGroups::kStarfish);
     for (unsigned int i = 0; group && i < group->count(); ++i) {
         auto* star = dynamic_cast<StarfishBase*>(group->objectAtIndex(i));
         if (star && star->isAlive() && !star->isCaught()) {

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "engine2d/CCDirector.h"
-#include "engine2d/CCScheduler.h"
 #include "engine2d/actions/CCActionInstant.h"
 #include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/cocoa/CCArray.h"
@@ -21,6 +20,8 @@
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
 #include "framework/PlaySessionServices.h"
+#include "game/ActorGroups.h"
+#include "game/ObjectTimers.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActor.h"
 #include "game/fish/FishGroup.h"
@@ -40,9 +41,6 @@ using namespace engine2d;
 
 namespace {
 
-constexpr const char* kFishGroup = "GroupFishActor";
-constexpr const char* kBulletGroup = "GroupHeroBullet";
-constexpr const char* kNetGroup = "GroupFishNetActor";
 constexpr const char* kNetSound = "bgm_net.mp3";
 constexpr const char* kLaserWaitText = "Tutorial Text Step 5.2";
 constexpr float kHintFrameSeconds = 0.2f;
@@ -105,7 +103,7 @@ TutorialSessionController::TutorialSessionController() = default;
 
 TutorialSessionController::~TutorialSessionController()
 {
-    CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(this);
+    ObjectTimers::cancelAll(this);
     setCircleHint(nullptr);
     setFingerHint(nullptr);
     setHintPanel(nullptr);
@@ -253,7 +251,7 @@ void TutorialSessionController::notifyWillStart()
 
 void TutorialSessionController::notifyWillStop()
 {
-    CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(this);
+    ObjectTimers::cancelAll(this);
     removeLaserEffect();
     PlayerActorBase* p = player();
     p->setLaserCharge(getIntegerSetting("OldLaserNum", 0));
@@ -272,25 +270,13 @@ void TutorialSessionController::notifyWillStop()
 
 void TutorialSessionController::runStepAfter(float seconds)
 {
-    CCScheduler* timers = CCDirector::sharedDirector()->getScheduler();
-    timers->unscheduleSelector(schedule_selector(TutorialSessionController::runStep), this);
-    timers->scheduleSelector(schedule_selector(TutorialSessionController::runStep), this, seconds, false, 0, 0);
-}
-
-void TutorialSessionController::scheduleRepeating(SEL_SCHEDULE selector, float interval)
-{
-    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(selector, this, interval, false);
-}
-
-void TutorialSessionController::scheduleOnce(SEL_SCHEDULE selector, float delay)
-{
-    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(selector, this, delay, false, 0, 0);
+    ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::runStep));
+    ObjectTimers::runOnce(this, schedule_selector(TutorialSessionController::runStep), seconds);
 }
 
 void TutorialSessionController::runStep(float)
 {
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(TutorialSessionController::runStep), this);
+    ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::runStep));
     if (m_stepQueue.empty()) {
         return;
     }
@@ -300,7 +286,7 @@ void TutorialSessionController::runStep(float)
     m_inStep23 = step == kEndPanelStep;
     performStep(step);
     if (m_stepQueue.empty() && isStarted()) {
-        scheduleRepeating(schedule_selector(TutorialSessionController::finish), kPollSeconds);
+        ObjectTimers::runEvery(this, schedule_selector(TutorialSessionController::finish), kPollSeconds);
     }
 }
 
@@ -341,7 +327,7 @@ void TutorialSessionController::performStep(int step)
     case 5:
         m_catchMode = kAlwaysCaught;
         showInstruction("Tutorial Text Step 2.1");
-        scheduleOnce(schedule_selector(TutorialSessionController::onCheckFish), 5.0f);
+        ObjectTimers::runOnce(this, schedule_selector(TutorialSessionController::onCheckFish), 5.0f);
         break;
     case 6:
         // The cannon's level buttons.
@@ -401,7 +387,7 @@ void TutorialSessionController::performStep(int step)
         m_fishFrozen = true;
         m_catchMode = kNeverCaught;
         m_laserFilling = true;
-        scheduleRepeating(schedule_selector(TutorialSessionController::fillLaser), kPollSeconds);
+        ObjectTimers::runEvery(this, schedule_selector(TutorialSessionController::fillLaser), kPollSeconds);
         break;
     case 16:
         m_catchMode = kOwnRoll;
@@ -416,15 +402,14 @@ void TutorialSessionController::performStep(int step)
         break;
     case kLaserWaitStep:
         m_catchMode = kOwnRoll;
-        scheduleRepeating(schedule_selector(TutorialSessionController::fillLaser), kPollSeconds);
-        scheduleOnce(schedule_selector(TutorialSessionController::startLaserFill), 3.0f);
+        ObjectTimers::runEvery(this, schedule_selector(TutorialSessionController::fillLaser), kPollSeconds);
+        ObjectTimers::runOnce(this, schedule_selector(TutorialSessionController::startLaserFill), 3.0f);
         fadeOutInstruction();
         break;
     case kLastTextStep:
         hideHints();
-        CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
-            schedule_selector(TutorialSessionController::pollAwaitedPanel), this, kPollSeconds, false,
-            kCCRepeatForever, 5.0f);
+        ObjectTimers::runEvery(
+            this, schedule_selector(TutorialSessionController::pollAwaitedPanel), kPollSeconds, 5.0f);
         break;
     case 21:
     case 22:
@@ -575,9 +560,8 @@ void TutorialSessionController::jumpToStep(int target, bool cleanup)
 {
     if (cleanup) {
         // A chapter's own checks belong to the steps left.
-        CCScheduler* timers = CCDirector::sharedDirector()->getScheduler();
-        timers->unscheduleSelector(schedule_selector(TutorialSessionController::onCheckFish), this);
-        timers->unscheduleSelector(schedule_selector(TutorialSessionController::pollAwaitedPanel), this);
+        ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::onCheckFish));
+        ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::pollAwaitedPanel));
     }
     while (!m_stepQueue.empty()) {
         if (cleanup) {
@@ -588,8 +572,7 @@ void TutorialSessionController::jumpToStep(int target, bool cleanup)
             m_textShowing = false;
             m_fishFrozen = false;
         }
-        CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-            schedule_selector(TutorialSessionController::runStep), this);
+        ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::runStep));
         const int head = m_stepQueue.front();
         if (head == target) {
             runStep();
@@ -629,9 +612,8 @@ void TutorialSessionController::onTouchEvent(QNControl* control, CCPoint point)
 
 void TutorialSessionController::onCheckFish(float)
 {
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(TutorialSessionController::onCheckFish), this);
-    CCArray* fish = m_scene ? m_scene->objectsInGroup(kFishGroup) : nullptr;
+    ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::onCheckFish));
+    CCArray* fish = m_scene ? m_scene->objectsInGroup(ActorGroups::kFish) : nullptr;
     bool alive = false;
     for (unsigned int i = 0; fish && i < fish->count() && !alive; ++i) {
         auto* one = dynamic_cast<BaseFishActor*>(fish->objectAtIndex(i));
@@ -680,8 +662,8 @@ void TutorialSessionController::tick(float dt)
     if (!m_scene) {
         return;
     }
-    CCArray* fish = m_scene->objectsInGroup(kFishGroup);
-    CCArray* bullets = m_scene->objectsInGroup(kBulletGroup);
+    CCArray* fish = m_scene->objectsInGroup(ActorGroups::kFish);
+    CCArray* bullets = m_scene->objectsInGroup(ActorGroups::kHeroBullet);
     for (unsigned int i = 0; bullets && i < bullets->count(); ++i) {
         auto* bullet = dynamic_cast<BulletActor*>(bullets->objectAtIndex(i));
         if (!bullet) {
@@ -703,7 +685,7 @@ void TutorialSessionController::tick(float dt)
     }
 
     const bool laserSteps = m_currentStep >= kLaserStep && m_currentStep <= kLaserWaitStep;
-    CCArray* nets = m_scene->objectsInGroup(kNetGroup);
+    CCArray* nets = m_scene->objectsInGroup(ActorGroups::kFishNet);
     for (unsigned int i = 0; nets && i < nets->count(); ++i) {
         auto* net = dynamic_cast<FishNetActorBase*>(nets->objectAtIndex(i));
         if (!net) {
@@ -774,7 +756,7 @@ void TutorialSessionController::checkLaserStep()
     if (level >= kLaserLevel && level <= 12) {
         WeaponBase* weapon = currentWeapon();
         busy = weapon && weapon->isBusy();
-        CCArray* bullets = m_scene ? m_scene->objectsInGroup(kBulletGroup) : nullptr;
+        CCArray* bullets = m_scene ? m_scene->objectsInGroup(ActorGroups::kHeroBullet) : nullptr;
         for (unsigned int i = 0; bullets && i < bullets->count() && !busy; ++i) {
             auto* bullet = dynamic_cast<BulletActor*>(bullets->objectAtIndex(i));
             busy = bullet && bullet->getLevel() >= kLaserLevel && bullet->getLevel() <= 12;
@@ -795,7 +777,7 @@ void TutorialSessionController::checkLaserWait()
         || m_laserFilling || m_laserWaitShown) {
         return;
     }
-    scheduleOnce(schedule_selector(TutorialSessionController::startLaserFill), 3.0f);
+    ObjectTimers::runOnce(this, schedule_selector(TutorialSessionController::startLaserFill), 3.0f);
     showTextBox(kLaserWaitText, callfunc_selector(TutorialSessionController::onLaserWaitTextClosed));
     m_laserWaitShown = true;
     if (m_hintPanel) {
@@ -814,14 +796,13 @@ void TutorialSessionController::onLaserWaitTextClosed()
 
 void TutorialSessionController::startLaserFill(float)
 {
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(TutorialSessionController::startLaserFill), this);
+    ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::startLaserFill));
     if (!isStarted()) {
         return;
     }
     m_laserWaitShown = false;
     m_laserFilling = true;
-    scheduleRepeating(schedule_selector(TutorialSessionController::fillLaser), kPollSeconds);
+    ObjectTimers::runEvery(this, schedule_selector(TutorialSessionController::fillLaser), kPollSeconds);
 }
 
 void TutorialSessionController::fillLaser(float dt)
@@ -835,8 +816,7 @@ void TutorialSessionController::fillLaser(float dt)
     int charge = p->laserCharge().intValue() + static_cast<int>(dt * unit * multiplier) / 2;
     if (charge >= unit * multiplier) {
         m_laserFilling = false;
-        CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-            schedule_selector(TutorialSessionController::fillLaser), this);
+        ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::fillLaser));
         if (m_fingerHint && !m_fingerHint->isVisible()) {
             const CCPoint top = VisibleRect::top();
             showHintsAt(CCPoint(top.x - 100, top.y - 100));
@@ -851,8 +831,7 @@ void TutorialSessionController::pollAwaitedPanel(float)
     if (parent && parent->getChildByTag(kAwaitedPanelTag)) {
         return;
     }
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(TutorialSessionController::pollAwaitedPanel), this);
+    ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::pollAwaitedPanel));
     showTextBox("Tutorial Text Step 5.3", callfunc_selector(TutorialSessionController::onTextClosed));
     fadeOutInstruction();
 }
@@ -960,8 +939,7 @@ void TutorialSessionController::finish(float)
     if (weapons && weapons->isSwitching()) {
         return;
     }
-    CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(TutorialSessionController::finish), this);
+    ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::finish));
     if (!getBoolSetting("NewFishPrompt1", false)) {
         setBoolSetting("NewFishPrompt1", true);
     }

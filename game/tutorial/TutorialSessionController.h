@@ -138,8 +138,6 @@ private:
     int fullLaserCharge() const;
     // The next step after a delay; a step scheduled before is replaced.
     void runStepAfter(float seconds);
-    void scheduleRepeating(engine2d::SEL_SCHEDULE selector, float interval);
-    void scheduleOnce(engine2d::SEL_SCHEDULE selector, float delay);
     // Firing stops until the box is closed, which calls onClose.
     void showTextBox(const char* textKey, engine2d::SEL_CallFunc onClose);
     // The step's instruction in the panel, fading in.

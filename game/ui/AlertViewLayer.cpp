@@ -11,7 +11,7 @@
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
-#include "game/ui/RoundedPanel.h"
+#include "engine2d/misc_nodes/RoundedPanel.h"
 
 using namespace engine2d;
 

@@ -18,6 +18,7 @@
 #include "framework/PlaySessionServices.h"
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/PlaySession.h"
 #include "game/actors/ChestActorBase.h"
@@ -100,10 +101,10 @@ bool ChestGameLayerBase::touchSmallChest(const CCPoint& point)
 {
     QNScene* play = scene();
     if (!play || m_gameScene->isPaused()
-        || !chestsIn<MaxChestActorBase>(play, MaxChestActorBase::kGroup).empty()) {
+        || !chestsIn<MaxChestActorBase>(play, ActorGroups::kMaxChest).empty()) {
         return false;
     }
-    for (ChestActorBase* chest : chestsIn<ChestActorBase>(play, ChestActorBase::kGroup)) {
+    for (ChestActorBase* chest : chestsIn<ChestActorBase>(play, ActorGroups::kChest)) {
         if (!chest->boundingRect().containsPoint(point)) {
             continue;
         }
@@ -122,7 +123,7 @@ void ChestGameLayerBase::spawnBigChests()
     if (!play) {
         return;
     }
-    for (ChestActorBase* chest : chestsIn<ChestActorBase>(play, ChestActorBase::kGroup)) {
+    for (ChestActorBase* chest : chestsIn<ChestActorBase>(play, ActorGroups::kChest)) {
         if (CCNode* node = chest->getNode()) {
             node->setVisible(false);
         }
@@ -229,7 +230,7 @@ void ChestGameLayerBase::sendChestsToSlots(float)
     while (getChildByTag(kGoTag)) {
         removeChildByTag(kGoTag, true);
     }
-    for (MaxChestActorBase* chest : chestsIn<MaxChestActorBase>(scene(), MaxChestActorBase::kGroup)) {
+    for (MaxChestActorBase* chest : chestsIn<MaxChestActorBase>(scene(), ActorGroups::kMaxChest)) {
         chest->flyToRewardSlot();
     }
     m_shuffleCount = 0;
@@ -249,7 +250,7 @@ void ChestGameLayerBase::shuffleStep(float)
     const int b = GameRandom::next() % 4;
     const int c = GameRandom::next() % (b + 1);
     const int d = GameRandom::next() % (4 - b);
-    std::vector<MaxChestActorBase*> chests = chestsIn<MaxChestActorBase>(scene(), MaxChestActorBase::kGroup);
+    std::vector<MaxChestActorBase*> chests = chestsIn<MaxChestActorBase>(scene(), ActorGroups::kMaxChest);
     const size_t first = c;
     const size_t second = b + d + 1;
     if (second < chests.size()) {
@@ -267,7 +268,7 @@ bool ChestGameLayerBase::pickBigChest(const CCPoint& point)
         return false;
     }
     QNScene* play = scene();
-    std::vector<MaxChestActorBase*> chests = chestsIn<MaxChestActorBase>(play, MaxChestActorBase::kGroup);
+    std::vector<MaxChestActorBase*> chests = chestsIn<MaxChestActorBase>(play, ActorGroups::kMaxChest);
     MaxChestActorBase* chosen = nullptr;
     for (MaxChestActorBase* chest : chests) {
         if (chest->boundingRect().containsPoint(point)) {
@@ -284,7 +285,7 @@ bool ChestGameLayerBase::pickBigChest(const CCPoint& point)
     chosen->setAnimationIndex(kOpenedAnimation);
 
     const MaxChestActorBase::Prize prize
-        = MaxChestActorBase::drawPrize(play->objectsInGroup(MaxChestActorBase::kGroup));
+        = MaxChestActorBase::drawPrize(play->objectsInGroup(ActorGroups::kMaxChest));
     // The chosen chest must outlive the others leaving play.
     chosen->retain();
     for (MaxChestActorBase* chest : chests) {
@@ -295,10 +296,10 @@ bool ChestGameLayerBase::pickBigChest(const CCPoint& point)
             chest->deactivate();
         }
     }
-    for (MaxChestActorBase* chest : chestsIn<MaxChestActorBase>(play, MaxChestActorBase::kGroup)) {
+    for (MaxChestActorBase* chest : chestsIn<MaxChestActorBase>(play, ActorGroups::kMaxChest)) {
         chest->setAlive(false);
     }
-    for (ChestActorBase* chest : chestsIn<ChestActorBase>(play, ChestActorBase::kGroup)) {
+    for (ChestActorBase* chest : chestsIn<ChestActorBase>(play, ActorGroups::kChest)) {
         if (CCNode* node = chest->getNode()) {
             node->setVisible(true);
         }

@@ -1,4 +1,5 @@
 #include "game/weapons/BulletActor.h"
+#include "game/ActorGroups.h"
 #include "game/PlaySession.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ bool BulletActor::initBullet(const std::string& definitionName, const char* spri
     if (!initWithSprite(spriteName, imageFile)) {
         return false;
     }
-    setGroup(kGroup);
+    setGroup(ActorGroups::kHeroBullet);
     m_level = level;
     if (animation >= 0) {
         setAnimationIndex(animation);

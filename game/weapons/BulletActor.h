@@ -18,7 +18,6 @@ class CCParticleSystem;
 class BulletActor : public BaseActor {
 public:
     static constexpr int kActorType = 2;
-    static constexpr const char* kGroup = "GroupHeroBullet";
     // Special shells.
     enum ShellKind { kNoShell = 0, kConfusionShell = 1, kEnhancedShell = 2 };
     // What the hit fish and the play session tell apart.

@@ -5,6 +5,7 @@
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "framework/pools/ActorPools.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/ActorGroups.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/weapons/BulletActor.h"
 
@@ -39,7 +40,7 @@ FishNetActorBase* CreateGameObject::createFishNet(
     net->activate();
     net->setSeat(seat);
     net->setLevel(level);
-    net->setGroup("GroupFishNetActor");
+    net->setGroup(ActorGroups::kFishNet);
     net->setPosition(position);
     net->setZ(kNetZ);
     net->setNetKind(FishNetActorBase::kOrdinaryNet);

@@ -1,5 +1,7 @@
 #include "game/weapons/FishNetActor.h"
 
+#include "game/ActorGroups.h"
+
 bool FishNetActor::initNet(const std::string& definitionName, const char* spriteName, const char* imageFile,
     int level, int animation)
 {
@@ -8,7 +10,7 @@ bool FishNetActor::initNet(const std::string& definitionName, const char* sprite
         return false;
     }
     setLevel(level);
-    setGroup("GroupFishNetActor");
+    setGroup(ActorGroups::kFishNet);
     setAnimationIndex(animation);
     return true;
 }

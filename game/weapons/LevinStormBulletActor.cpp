@@ -11,6 +11,7 @@
 #include "framework/PlaySessionServices.h"
 #include "framework/QNScene.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/ActorGroups.h"
 #include "game/PlaySession.h"
 
 using namespace engine2d;
@@ -158,7 +159,7 @@ bool LevinStormBulletActor::collidesWith(BaseActorBase* other)
     if (!m_alive || !other || !other->isAlive() || !m_exploded) {
         return false;
     }
-    if (other->getGroup() == "GroupStarfishActor") {
+    if (other->getGroup() == ActorGroups::kStarfish) {
         return false;
     }
     float radius = isPad() ? 170.0f : 100.0f;

@@ -15,6 +15,7 @@
 #include "framework/QNGameController.h"
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
+#include "game/ActorGroups.h"
 #include "game/PlaySession.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/settings/GameSetting.h"
@@ -104,7 +105,7 @@ void WeaponCannonExtBase::shoot(const CCPoint& target, bool fromSeat, int seat)
     bullet->setLevel(level);
     bullet->activate();
     bullet->loadLevelSettings();
-    bullet->setGroup(BulletActor::kGroup);
+    bullet->setGroup(ActorGroups::kHeroBullet);
     if (fromSeat) {
         bullet->setFireStamp(getLastFireTime());
     }

@@ -13,6 +13,7 @@
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/ActorGroups.h"
 #include "game/PlaySession.h"
 #include "game/weapons/BulletActor.h"
 
@@ -125,7 +126,7 @@ void WeaponSpecialLevinStormBase::shootStorm(const CCPoint& target)
         const CCPoint direction = ccpNormalize(CCPoint(target.x - at.x, target.y - at.y));
         bolt->activate();
         bolt->loadLevelSettings();
-        bolt->setGroup(BulletActor::kGroup);
+        bolt->setGroup(ActorGroups::kHeroBullet);
         bolt->setDirection(direction);
         bolt->setFireStamp(getLastFireTime());
         bolt->setPosition(isPad() ? at : CCPoint(at.x - 26, at.y));

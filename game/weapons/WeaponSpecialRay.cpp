@@ -8,6 +8,7 @@
 #include "framework/QNScene.h"
 #include "framework/pools/ActorPools.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/ActorGroups.h"
 #include "game/PlaySession.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/HudPort.h"
@@ -121,7 +122,7 @@ void WeaponSpecialRay::placeRay(float muzzle)
     const CCPoint aim(from.x + std::sin(theta) * 100, from.y + std::cos(theta) * 100);
     const CCPoint direction = ccpNormalize(CCPoint(aim.x - from.x, aim.y - from.y));
     ray->activate();
-    ray->setGroup(BulletActor::kGroup);
+    ray->setGroup(ActorGroups::kHeroBullet);
     ray->setDirection(direction);
     ray->setFireStamp(getLastFireTime());
     ray->setPosition(CCPoint(from.x + direction.x * muzzle, from.y + direction.y * muzzle));

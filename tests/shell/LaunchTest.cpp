@@ -21,6 +21,7 @@
 #include "engine2d/platform/UserDefaults.h"
 #include "engine2d/platform/linux/InputPump.h"
 #include "engine2d/support/user_default/CCUserDefault.h"
+#include "framework/PlaySessionServices.h"
 #include "framework/QNGameController.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
@@ -177,6 +178,19 @@ TEST_F(ShellTest, LaunchLogsTheLaunchOnceAndStartsTheLogoScene)
     EXPECT_EQ(libraries.calls,
         (std::vector<std::string> { "setUpAdLibrary", "loadChestTables", "loadFreeCannons", "setUpMoreGames",
             "setUpAccountClient" }));
+}
+
+TEST_F(ShellTest, TheGameTakesResourceNamesFromTheShellWhileTheApplicationLives)
+{
+    // The bundle holds the simplified Chinese picture (in high resolution).
+    setenv("VELORIN_LANGUAGE", "zh-Hans", 1);
+    PlaySessionServices& services = PlaySessionServices::shared();
+    EXPECT_EQ(services.resolveResourceName("freeweapon.png"), "freeweapon.png") << "before the launch";
+    launch();
+    EXPECT_EQ(services.resolveResourceName("freeweapon.png"), "freeweapon_cn.png");
+    application.reset();
+    EXPECT_EQ(services.resolveResourceName("freeweapon.png"), "freeweapon.png") << "after the end";
+    unsetenv("VELORIN_LANGUAGE");
 }
 
 TEST_F(ShellTest, FirstRunDefaultsApplyOnceAndLaunchesAreCounted)

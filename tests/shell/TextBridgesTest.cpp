@@ -236,12 +236,12 @@ TEST_F(TablesTest, TheBundleVersionComesFromItsInfoFile)
 
 TEST(NetworkTest, TheSettingForcesTheAnswer)
 {
-    setenv("VELORIN_SETTING_NetworkAvailable", "no", 1);
+    setenv("VELORIN_SETTING_NetworkStatus", "none", 1);
     EXPECT_FALSE(isNetworkAvailable());
     EXPECT_FALSE(checkNetworkAvailable());
-    setenv("VELORIN_SETTING_NetworkAvailable", "yes", 1);
+    setenv("VELORIN_SETTING_NetworkStatus", "wifi", 1);
     EXPECT_TRUE(isNetworkAvailable());
-    unsetenv("VELORIN_SETTING_NetworkAvailable");
+    unsetenv("VELORIN_SETTING_NetworkStatus");
 }
 
 TEST(AlbumTest, TheSnapshotIsCopiedIntoTheAlbumWithoutWritingOverEarlierOnes)

@@ -1,11 +1,11 @@
 #include "engine2d/platform/DownloadCache.h"
 
 #include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/Digest.h"
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/Report.h"
 
 #include <curl/curl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,15 +112,7 @@ std::string DownloadCache::folder() const
 
 std::string DownloadCache::baseName(const std::string& url) const
 {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    EVP_Digest(url.data(), url.size(), digest, &length, EVP_sha256(), nullptr);
-    static const char hex[] = "0123456789abcdef";
-    std::string name;
-    for (unsigned i = 0; i < length; ++i) {
-        name += hex[digest[i] >> 4];
-        name += hex[digest[i] & 15];
-    }
+    std::string name = Digest::hex(Digest::Kind::SHA256, url);
     return folder() + "/" + name;
 }
 

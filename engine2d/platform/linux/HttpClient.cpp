@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -124,7 +125,7 @@ namespace {
         case CURLE_PARTIAL_FILE:
             return { HttpError::kConnectionFailure, "the reply was cut short (" + detail + ")" };
         case CURLE_TOO_MANY_REDIRECTS:
-            return { HttpError::kConnectionFailure, "too many redirects" };
+            return { HttpError::kTooManyRedirects, "too many redirects" };
         case CURLE_COULDNT_RESOLVE_HOST:
             return { HttpError::kConnectionFailure, "the server's name does not resolve (" + detail + ")" };
         case CURLE_COULDNT_CONNECT:
@@ -276,7 +277,7 @@ namespace {
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(request.maxRedirects, 0)));
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             double timeout
                 = request.timeoutSeconds > 0 ? request.timeoutSeconds : HttpRequest::kDefaultTimeoutSeconds;

@@ -31,7 +31,7 @@ namespace {
         return true;
     }
 
-    std::string randomUuid()
+    std::string randomUuidText()
     {
         unsigned char bytes[16] = {};
         size_t got = 0;
@@ -54,6 +54,11 @@ namespace {
 
 } // namespace
 
+std::string newUuid()
+{
+    return randomUuidText();
+}
+
 std::string get()
 {
     std::string path = AppFolders::library() + "/" + kFileName;
@@ -68,7 +73,7 @@ std::string get()
         }
         report("install identifier in %s is not valid; making a new one", path.c_str());
     }
-    std::string id = randomUuid();
+    std::string id = newUuid();
     std::string line = id + "\n";
     if (!FileIO::writeFileAtomically(path, line.data(), line.size())) {
         report("cannot store the install identifier in %s", path.c_str());

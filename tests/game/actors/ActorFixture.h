@@ -14,6 +14,7 @@
 #include "engine2d/platform/UserDefaults.h"
 #include "framework/CCSessionController.h"
 #include "framework/PlaySessionServices.h"
+#include "game/ActorGroups.h"
 #include "game/actors/ActorBaseClasses.h"
 #include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerActor.h"
@@ -57,7 +58,7 @@ class CoinPass : public CCSessionController {
 public:
     void update(float dt) override
     {
-        engine2d::CCArray* coins = getOwner()->objectsInGroup("GroupGoldPrizeActor");
+        engine2d::CCArray* coins = getOwner()->objectsInGroup(ActorGroups::kGoldPrize);
         for (unsigned i = 0; i < coins->count(); ++i) {
             coins->objectAtIndex(i)->update(dt);
         }

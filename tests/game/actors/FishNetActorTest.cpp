@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCArray.h"
+#include "game/ActorGroups.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/FishNetActor.h"
 #include "tests/framework/TestActors.h"
@@ -71,7 +72,7 @@ TEST_F(FishNetActorTest, ClassesGiveTheirLevelAndActivationStartsAfresh)
         FishNetActorBase* actor = net(className);
         ASSERT_NE(actor, nullptr) << className;
         EXPECT_EQ(actor->getLevel(), level) << className;
-        EXPECT_EQ(actor->getGroup(), "GroupFishNetActor");
+        EXPECT_EQ(actor->getGroup(), ActorGroups::kFishNet);
         EXPECT_EQ(actor->getActorType(), 3);
         actor->setEnergy(10);
         actor->setSeat(1);
@@ -134,7 +135,7 @@ TEST_F(FishNetActorTest, PassiveNetRetiresAtItsLastEntryBackToItsPool)
     // It left on the tick that showed the last entry, not a tick later.
     EXPECT_EQ(lastFrameBefore, 1);
     EXPECT_EQ(actor->getPosition().x, -100);
-    EXPECT_EQ(scene->objectsInGroup("GroupFishNetActor")->count(), 0u);
+    EXPECT_EQ(scene->objectsInGroup(ActorGroups::kFishNet)->count(), 0u);
     // Back in the pool: the next net of the class is this one again.
     EXPECT_EQ(takeActorFromPool("FishNetActor3"), actor);
 }

@@ -12,6 +12,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/actors/ChestActorBase.h"
 #include "game/actors/GoldPrizeActorBase.h"
@@ -88,7 +89,7 @@ protected:
     MaxChestActorBase* pick(const std::vector<MaxChestActorBase*>& chests, int chosen)
     {
         MaxChestActorBase::Prize prize
-            = MaxChestActorBase::drawPrize(scene->objectsInGroup("GroupMAXChestActor"));
+            = MaxChestActorBase::drawPrize(scene->objectsInGroup(ActorGroups::kMaxChest));
         MaxChestActorBase* opened = chests[chosen];
         opened->setOpened(true);
         opened->setRewardAmount(prize.amount);
@@ -132,7 +133,7 @@ protected:
         return node->getChildren() ? node->getChildren()->count() : 0;
     }
 
-    int bigChestsInPlay() { return static_cast<int>(scene->objectsInGroup("GroupMAXChestActor")->count()); }
+    int bigChestsInPlay() { return static_cast<int>(scene->objectsInGroup(ActorGroups::kMaxChest)->count()); }
 
     CCLayer* layer = nullptr;
     PlayerActorBase* player = nullptr;
@@ -166,7 +167,7 @@ TEST_F(PrizeFlightTest, CoinPassesItsEndPointAfterTheFlightTimeAndFliesOn)
     // On past the end and off the screen at x 480: out of play.
     ticks(24);
     EXPECT_FALSE(coin->isAlive());
-    EXPECT_EQ(scene->objectsInGroup("GroupGoldPrizeActor")->count(), 0u);
+    EXPECT_EQ(scene->objectsInGroup(ActorGroups::kGoldPrize)->count(), 0u);
     EXPECT_EQ(trail->getParent(), nullptr);
     EXPECT_EQ(coin->getTrail(), nullptr);
 
@@ -183,7 +184,7 @@ TEST_F(PrizeFlightTest, SmallChestFliesToTheCentreThenTheBigChestsAreLaidOut)
     auto* chest = spawn<ChestActorBase>("ChestActor", CCPoint(100, 60));
     ASSERT_NE(chest, nullptr);
     EXPECT_FALSE(chest->getSpriteNode()->isVisible());
-    EXPECT_EQ(chest->getGroup(), "GroupChestActor");
+    EXPECT_EQ(chest->getGroup(), ActorGroups::kChest);
     EXPECT_EQ(chest->getActorType(), 7);
     CCRect touch = chest->boundingRect();
     EXPECT_EQ(touch.origin.x, 32);
@@ -194,7 +195,7 @@ TEST_F(PrizeFlightTest, SmallChestFliesToTheCentreThenTheBigChestsAreLaidOut)
     ticks(10);
     EXPECT_EQ(session.bigChestLayouts, 1);
     EXPECT_FALSE(chest->isAlive());
-    EXPECT_EQ(scene->objectsInGroup("GroupChestActor")->count(), 0u);
+    EXPECT_EQ(scene->objectsInGroup(ActorGroups::kChest)->count(), 0u);
 
     // The reward operations belong to the big chest.
     chest->addScoreNumber();
@@ -269,7 +270,7 @@ TEST_F(PrizeFlightTest, RewardIsCreditedOnceWhenTheRoundIsCutShort)
         if (c.cut == ChestLeaves) {
             opened->deactivate();
         } else if (c.cut == LastCoinLeaves) {
-            CCArray* coins = scene->objectsInGroup("GroupGoldPrizeActor");
+            CCArray* coins = scene->objectsInGroup(ActorGroups::kGoldPrize);
             ASSERT_GT(coins->count(), 0u);
             for (unsigned i = 0; i < coins->count(); ++i) {
                 static_cast<GoldPrizeActorBase*>(coins->objectAtIndex(i))->deactivate();
@@ -282,7 +283,7 @@ TEST_F(PrizeFlightTest, RewardIsCreditedOnceWhenTheRoundIsCutShort)
         EXPECT_EQ(holdings(), plus(before, c.name, c.amount))
             << c.name << " cut " << c.cut << " credits twice";
         // Whatever is left of the round goes, as the next round needs.
-        CCArray* left = scene->objectsInGroup("GroupMAXChestActor");
+        CCArray* left = scene->objectsInGroup(ActorGroups::kMaxChest);
         for (unsigned i = 0; i < left->count(); ++i) {
             static_cast<BaseActorBase*>(left->objectAtIndex(i))->deactivate();
         }
@@ -308,7 +309,7 @@ TEST_F(PrizeFlightTest, DrawFollowsTheWeights)
         chests[i]->setRewardWeight(weights[i]);
         chests[i]->setRewardAmount(i);
     }
-    CCArray* group = scene->objectsInGroup("GroupMAXChestActor");
+    CCArray* group = scene->objectsInGroup(ActorGroups::kMaxChest);
     for (unsigned seed = 1; seed < 40; ++seed) {
         GameRandom::seed(seed);
         int r = GameRandom::next() % 10;

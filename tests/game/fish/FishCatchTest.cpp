@@ -11,6 +11,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/platform/FrameClock.h"
 #include "framework/pools/QNReusablePool.h"
+#include "game/ActorGroups.h"
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/player/MoneyBands.h"
 #include "game/weapons/FishNetActor.h"
@@ -251,7 +252,7 @@ TEST_F(FishCatchTest, ACaptureCreditsTheMainPlayerAndPaysCoinsFromEveryMarkerPoi
     EXPECT_FALSE(shark->isAlive());
     EXPECT_EQ(session.catchCoins, std::vector<int> { score })
         << "the scene multiplies the credit by the stage";
-    CCArray* coins = scene->objectsInGroup("GroupGoldPrizeActor");
+    CCArray* coins = scene->objectsInGroup(ActorGroups::kGoldPrize);
     ASSERT_EQ(coins->count(), 2u) << "one coin per marker point";
     for (unsigned i = 0; i < coins->count(); ++i) {
         auto* coin = static_cast<GoldPrizeActorBase*>(coins->objectAtIndex(i));
@@ -403,7 +404,7 @@ TEST_F(FishCatchTest, APoolOfFishGoesRoundFiftyTimesWithoutLeaking)
     QNReusablePool* pool = actorPool("AmphiprionActor");
     EXPECT_EQ(pool->getUsedObjects()->count(), 0u);
     EXPECT_EQ(pool->getFreeObjects()->count(), 1u) << "the same fish served every round";
-    EXPECT_EQ(scene->objectsInGroup("GroupFishActor")->count(), 0u);
+    EXPECT_EQ(scene->objectsInGroup(ActorGroups::kFish)->count(), 0u);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "framework/pools/QNReusablePool.h"
+#include "game/ActorGroups.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/FishFactory.h"
@@ -84,7 +85,7 @@ protected:
     {
         for (int i = 0; i < frames; ++i) {
             tick();
-            CCArray* fish = scene->objectsInGroup("GroupFishActor");
+            CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
             for (unsigned int f = 0; f < fish->count(); ++f) {
                 auto* one = static_cast<BaseFishActorBase*>(fish->objectAtIndex(f));
                 if (one != straggler) {
@@ -109,7 +110,7 @@ protected:
 
     void clearField()
     {
-        CCArray* fish = scene->objectsInGroup("GroupFishActor");
+        CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
         for (unsigned int i = 0; i < fish->count(); ++i) {
             static_cast<BaseFishActorBase*>(fish->objectAtIndex(i))->deactivate();
         }
@@ -213,7 +214,7 @@ TEST_F(FishFactoryManagerTest, AFishCaughtAsThePhaseEndsStillPaysOnce)
         library({ wave({ straightTrack(0, 60) }, true, 1, 0.1) }, { unit(0.0, 0) }, 1.0));
     play(30);
     ASSERT_EQ(fishCount(), 1u);
-    auto* fish = static_cast<BaseFishActorBase*>(scene->objectsInGroup("GroupFishActor")->objectAtIndex(0));
+    auto* fish = static_cast<BaseFishActorBase*>(scene->objectsInGroup(ActorGroups::kFish)->objectAtIndex(0));
     auto* net = spawn<FishNetActorBase>("FishNetActor", fish->getPosition());
     ASSERT_NE(net, nullptr);
     const int score = fish->getScore();

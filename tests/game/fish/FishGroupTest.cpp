@@ -9,6 +9,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/platform/CCFileUtils.h"
+#include "game/ActorGroups.h"
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/FishGroup.h"
 #include "game/fish/FishServices.h"
@@ -96,7 +97,7 @@ protected:
     std::map<int, int> fishByKind()
     {
         std::map<int, int> counts;
-        CCArray* fish = scene->objectsInGroup("GroupFishActor");
+        CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
         for (unsigned int i = 0; i < fish->count(); ++i) {
             ++counts[static_cast<BaseFishActorBase*>(fish->objectAtIndex(i))->getKindIndex()];
         }
@@ -153,7 +154,7 @@ TEST_F(FishGroupTest, GoldenVariantsComeFromTheChestRowsOfTheirClass)
         group->spawnPath(1, FishGroupBase::fishIndexOf("SharkActor"), group->getEntryPoint());
         group->spawnPath(1, FishGroupBase::fishIndexOf("RayActor"), group->getEntryPoint());
     }
-    CCArray* fish = scene->objectsInGroup("GroupFishActor");
+    CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
     int golden = 0, rays = 0;
     for (unsigned int i = 0; i < fish->count(); ++i) {
         auto* one = static_cast<BaseFishActorBase*>(fish->objectAtIndex(i));
@@ -182,7 +183,7 @@ TEST_F(FishGroupTest, FishEnteringOnTheRightHeadLeftWithMirroredOffsets)
     GameRandom::setSource(scriptedSpawnDraw);
     group->setEntryPoint(CCPoint(470, 100));
     group->spawn(1);
-    CCArray* fish = scene->objectsInGroup("GroupFishActor");
+    CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
     ASSERT_EQ(fish->count(), 2u);
     auto* second = static_cast<BaseFishActorBase*>(fish->objectAtIndex(1));
     EXPECT_FALSE(second->isHeadingRight());
@@ -199,7 +200,7 @@ TEST_F(FishGroupTest, GoldenGroupCountsItsFishUntilTheyLeavePlay)
     GameRandom::seed(5);
     const CCPoint entry = FishGroup::createGoldenFishGroup(2);
     EXPECT_EQ(FishGroup::getGoldenGroupCount(), 2);
-    CCArray* fish = scene->objectsInGroup("GroupFishActor");
+    CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
     ASSERT_EQ(fish->count(), 2u);
     auto* last = static_cast<BaseFishActorBase*>(fish->objectAtIndex(1));
     EXPECT_EQ(last->getPosition().x, entry.x);
@@ -208,7 +209,7 @@ TEST_F(FishGroupTest, GoldenGroupCountsItsFishUntilTheyLeavePlay)
     EXPECT_EQ(last->getHitPoints(), 30);
     // Another fish leaving play leaves the count alone; a golden one lowers it.
     group->spawn(1);
-    CCArray* all = scene->objectsInGroup("GroupFishActor");
+    CCArray* all = scene->objectsInGroup(ActorGroups::kFish);
     static_cast<BaseFishActorBase*>(all->objectAtIndex(all->count() - 1))->deactivate();
     EXPECT_EQ(FishGroup::getGoldenGroupCount(), 2);
     last->deactivate();
@@ -228,7 +229,7 @@ TEST_F(FishGroupTest, TheFieldTakesSoManyFishWhateverThePathsAskFor)
     EXPECT_EQ(log.lines().size(), 1u) << "one line while the field stays full: " << log.text();
     // Once fish have left, the field takes more again.
     for (int i = 0; i < 10; ++i) {
-        CCArray* fish = scene->objectsInGroup("GroupFishActor");
+        CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
         static_cast<BaseFishActorBase*>(fish->objectAtIndex(0))->deactivate();
     }
     group->spawnPath(1, FishGroupBase::fishIndexOf("SmallFishActor"), CCPoint(0, 160));

@@ -8,6 +8,7 @@
 
 #include "engine2d/platform/FrameClock.h"
 #include "framework/pools/QNReusablePool.h"
+#include "game/ActorGroups.h"
 #include "game/weapons/FishNetActor.h"
 #include "tests/game/fish/FishFixture.h"
 
@@ -56,7 +57,7 @@ TEST_F(FishKindsTest, EveryKindComesFromItsPoolSetUpAndSwims)
         EXPECT_EQ(fish->getSizeClass(), kind.sizeClass);
         EXPECT_EQ(fish->kindId(), kind.id);
         EXPECT_EQ(fish->isChestFish(), kind.id == 2);
-        EXPECT_EQ(fish->getGroup(), "GroupFishActor");
+        EXPECT_EQ(fish->getGroup(), ActorGroups::kFish);
         EXPECT_EQ(fish->getActorType(), 1);
         EXPECT_EQ(fish->getHitPart(), -1);
         EXPECT_EQ(fish->getOwnerSeat(), 4);

@@ -7,6 +7,7 @@
 
 #include "assets/writers/PlistWriter.h"
 #include "framework/pools/ActorPools.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/fish/FishClasses.h"
 #include "game/player/PlayerActor.h"
@@ -46,7 +47,7 @@ protected:
     }
 
     // The fish in play.
-    unsigned int fishCount() { return scene->objectsInGroup("GroupFishActor")->count(); }
+    unsigned int fishCount() { return scene->objectsInGroup(ActorGroups::kFish)->count(); }
 
     PlayerActorBase* player() { return PlayerActor::sharedPlayerActor(); }
 };

@@ -8,6 +8,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/support/VisibleRect.h"
+#include "game/ActorGroups.h"
 #include "game/effects/CSpriteAnimationLayer.h"
 #include "game/fish/DropItem.h"
 #include "game/fish/DropItemRegisterLayer.h"
@@ -97,7 +98,7 @@ TEST_F(SpecialFishActorTest, AGoldenTroutThatEscapesReturnsOnceRedAndAnyNetCatch
     trout->deactivate();
     ASSERT_EQ(inPlay("GoldenTroutActor"), 1u) << "it comes back";
     EXPECT_EQ(GoldenTroutActor::getLiveCount(), 1);
-    CCArray* fish = scene->objectsInGroup(BaseFishActorBase::kGroup);
+    CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
     ASSERT_EQ(fish->count(), 1u);
     auto* second = dynamic_cast<GoldenTroutActor*>(fish->objectAtIndex(0));
     ASSERT_NE(second, nullptr);
@@ -159,7 +160,7 @@ TEST_F(SpecialFishActorTest, AGemFishPaysOneGemAndNoCoins)
     ticks(300);
     EXPECT_EQ(player->gems().intValue(), gems + 1);
     EXPECT_TRUE(playing.catchCoins.empty());
-    EXPECT_EQ(scene->objectsInGroup("GroupGoldPrizeActor")->count(), 0u);
+    EXPECT_EQ(scene->objectsInGroup(ActorGroups::kGoldPrize)->count(), 0u);
 }
 
 TEST_F(SpecialFishActorTest, DropsOutsideAGameSceneMakeNothing)

@@ -12,6 +12,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "game/ActorGroups.h"
 #include "game/fish/FishGroup.h"
 #include "game/fish/GoldenTroutActor.h"
 #include "game/fish/JadePerchActor.h"
@@ -114,7 +115,7 @@ protected:
     // The fish of a class in play.
     unsigned int inPlay(const std::string& className)
     {
-        engine2d::CCArray* fish = scene->objectsInGroup(BaseFishActorBase::kGroup);
+        engine2d::CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
         unsigned int count = 0;
         for (unsigned int i = 0; i < fish->count(); ++i) {
             auto* one = dynamic_cast<BaseFishActorBase*>(fish->objectAtIndex(i));

@@ -9,6 +9,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/platform/CCFileUtils.h"
+#include "game/ActorGroups.h"
 #include "game/fish/GoldenTroutActor.h"
 #include "game/fish/JadePerchActor.h"
 #include "game/settings/SettingsAPI.h"
@@ -118,7 +119,7 @@ TEST_F(SpecialFishScheduleTest, ADueGroupWaitsForRoundTimeThenSwimsIn)
 
     seconds(manager, 3);
     EXPECT_EQ(manager->getState(), SpecialFishManage::kWaiting) << "no countdown while they swim";
-    CCArray* fish = scene->objectsInGroup(BaseFishActorBase::kGroup);
+    CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
     for (unsigned int i = 0; i < fish->count(); ++i) {
         static_cast<BaseFishActorBase*>(fish->objectAtIndex(i))->deactivate();
     }

@@ -10,6 +10,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/support/VisibleRect.h"
+#include "game/ActorGroups.h"
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/fish/Starfish.h"
 #include "tests/game/fish/SpecialFishFixture.h"
@@ -108,7 +109,7 @@ TEST_F(StarfishTest, ACatchPaysOnePrizeHalfASecondLater)
     EXPECT_EQ(player->money().intValue(), 130) << "value 3 pays 30 coins, once";
     EXPECT_FALSE(star->isAlive()) << "the starfish goes back to its pool";
     EXPECT_EQ(std::count(session.sounds.begin(), session.sounds.end(), "bgm_coin_01.mp3"), 1);
-    CCArray* coins = scene->objectsInGroup("GroupGoldPrizeActor");
+    CCArray* coins = scene->objectsInGroup(ActorGroups::kGoldPrize);
     ASSERT_EQ(coins->count(), 1u);
     EXPECT_EQ(static_cast<GoldPrizeActorBase*>(coins->objectAtIndex(0))->getCoinValue(), 30);
     int popUps = 0;

@@ -7,6 +7,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "framework/PlaySessionServices.h"
+#include "game/ActorGroups.h"
 #include "game/actors/ChestActorBase.h"
 #include "game/actors/MaxChestActorBase.h"
 #include "game/fish/FishServices.h"
@@ -38,7 +39,7 @@ TEST_F(ChestRoundSceneTest, TheRoundTakesTheTouchOnASmallChestBeforeTheCannon)
     EXPECT_EQ(scene->getChestDrops()[0].y, 30);
     scene->queueChestDrop(CCPoint(240, 200));
     scene->releaseChestDrops();
-    CCArray* dropped = scene->objectsInGroup(ChestActorBase::kGroup);
+    CCArray* dropped = scene->objectsInGroup(ActorGroups::kChest);
     ASSERT_EQ(dropped->count(), 2u);
     for (unsigned i = 0; i < dropped->count(); ++i) {
         EXPECT_TRUE(dynamic_cast<ChestActorBase*>(dropped->objectAtIndex(i))->getNode()->isVisible())
@@ -54,8 +55,8 @@ TEST_F(ChestRoundSceneTest, TheRoundTakesTheTouchOnASmallChestBeforeTheCannon)
     for (int i = 0; i < 70; ++i) {
         tick();
     }
-    EXPECT_EQ(scene->objectsInGroup(MaxChestActorBase::kGroup)->count(), 5u);
-    EXPECT_EQ(scene->objectsInGroup(ChestActorBase::kGroup)->count(), 1u);
+    EXPECT_EQ(scene->objectsInGroup(ActorGroups::kMaxChest)->count(), 5u);
+    EXPECT_EQ(scene->objectsInGroup(ActorGroups::kChest)->count(), 1u);
 }
 
 TEST_F(ChestRoundSceneTest, TheBackpackAnswersTheHudBesideTheScoreBar)

@@ -19,6 +19,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/FishClasses.h"
@@ -131,7 +132,7 @@ TEST_P(FieldCountTest, ARoundKeepsTheSeaReadable)
     for (int frame = 1; frame <= kRoundSeconds * kFramesPerSecond; ++frame) {
         tick();
         const double t = frame / static_cast<double>(kFramesPerSecond);
-        CCArray* fish = scene->objectsInGroup("GroupFishActor");
+        CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
         std::set<FishKey> present;
         std::map<int, std::vector<BaseFishActorBase*>> bigSchools;
         for (unsigned int i = 0; i < fish->count(); ++i) {

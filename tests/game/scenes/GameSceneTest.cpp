@@ -10,8 +10,9 @@
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
-#include "game/PlaySession.h"
 #include "framework/pools/ActorPools.h"
+#include "game/ActorGroups.h"
+#include "game/PlaySession.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActorBase.h"
 #include "game/fish/FishClasses.h"
@@ -264,7 +265,7 @@ TEST_F(GameSceneTest, AGoldenFishThatLeavesPlayNoLongerCountsWhenItsPoolHandsItO
     ASSERT_NE(scene, nullptr);
     FishGroup::createGoldenFishGroup(2);
     ASSERT_EQ(FishGroup::getGoldenGroupCount(), 2);
-    CCArray* fish = scene->objectsInGroup("GroupFishActor");
+    CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
     ASSERT_EQ(fish->count(), 2u);
     auto* golden = static_cast<BaseFishActorBase*>(fish->objectAtIndex(0));
     golden->deactivate();
@@ -424,7 +425,7 @@ TEST_F(GameSceneTest, AStarfishFanRestsOnItsArcAndItsStraysAreCleared)
     scene->launchStarfishFan();
 
     std::vector<StarfishBase*> fan;
-    CCArray* group = scene->objectsInGroup(StarfishBase::kGroup);
+    CCArray* group = scene->objectsInGroup(ActorGroups::kStarfish);
     for (unsigned int i = 0; group && i < group->count(); ++i) {
         auto* star = dynamic_cast<StarfishBase*>(group->objectAtIndex(i));
         if (star && star->isAlive()) {

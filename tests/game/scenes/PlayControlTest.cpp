@@ -11,12 +11,13 @@
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/CCImage.h"
-#include "engine2d/support/VisibleRect.h"
-#include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/support/VisibleRect.h"
 #include "framework/PlaySessionServices.h"
+#include "game/ActorGroups.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/ShellPort.h"
@@ -96,7 +97,10 @@ protected:
         }
     }
 
-    unsigned bullets(GameSceneBase* scene) { return scene->objectsInGroup(BulletActor::kGroup)->count(); }
+    unsigned bullets(GameSceneBase* scene)
+    {
+        return scene->objectsInGroup(ActorGroups::kHeroBullet)->count();
+    }
 
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     SoundRecorder sounds;
@@ -561,7 +565,7 @@ TEST_F(PlayControlTest, ChestsDropWhereTheRoundLeftThemOnceItsBannerEnds)
     EXPECT_FALSE(scene->isBannerShowing());
     EXPECT_TRUE(scene->getChestDrops().empty());
     EXPECT_EQ(scene->getCCScene()->getChildByTag(GameSceneBase::kChestRoundLeftoverTag), nullptr);
-    CCArray* chests = scene->objectsInGroup("GroupChestActor");
+    CCArray* chests = scene->objectsInGroup(ActorGroups::kChest);
     ASSERT_EQ(chests->count(), 3u);
     // From the last queued point to the first.
     for (unsigned i = 0; i < 3; ++i) {
@@ -571,7 +575,7 @@ TEST_F(PlayControlTest, ChestsDropWhereTheRoundLeftThemOnceItsBannerEnds)
         EXPECT_EQ(chest->getAnimationIndex(), GameSceneBase::kChestDropAnimation);
     }
     scene->removeAllActors();
-    EXPECT_EQ(scene->objectsInGroup("GroupChestActor")->count(), 0u);
+    EXPECT_EQ(scene->objectsInGroup(ActorGroups::kChest)->count(), 0u);
     leave(scene);
 }
 
@@ -582,7 +586,7 @@ TEST_F(PlayControlTest, TheCelebrationOpensOneToThreeNetsATickForFiveSeconds)
     unsigned before = 0;
     for (int tickCount = 0; tickCount < 6; ++tickCount) {
         scene->celebrationTick(0.2f);
-        CCArray* nets = scene->objectsInGroup("GroupFishNetActor");
+        CCArray* nets = scene->objectsInGroup(ActorGroups::kFishNet);
         const unsigned made = nets->count() - before;
         EXPECT_GE(made, 1u);
         EXPECT_LE(made, 3u);

@@ -2,9 +2,10 @@
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/menu_nodes/CCMenu.h"
-#include "framework/QNActor.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/UserDefaults.h"
+#include "framework/QNActor.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/fish/FishClasses.h"
 #include "game/player/CorrinDBManager.h"
@@ -39,7 +40,7 @@ protected:
     // Where the first fish above the score bar swims, if one does.
     static bool fishTarget(GameSceneBase* scene, CCPoint& at)
     {
-        CCArray* fish = scene->objectsInGroup("GroupFishActor");
+        CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
         for (unsigned i = 0; i < fish->count(); ++i) {
             const CCPoint p = static_cast<QNActor*>(fish->objectAtIndex(i))->getPosition();
             if (p.x > 0 && p.x < 480 && p.y > GameScene::kMinimumTouchY + 10 && p.y < 320) {

@@ -11,6 +11,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/FrameClock.h"
 #include "framework/pools/ActorPools.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActor.h"
@@ -268,7 +269,7 @@ TEST_F(GameSessionTest, ABulletOnFishSoundsOncePerHitNotOncePerFrame)
             storm->setExploded(true);
         }
         session->updateGroups(kSessionFrame);
-        EXPECT_EQ(count(scene, "GroupFishNetActor"), test.nets);
+        EXPECT_EQ(count(scene, ActorGroups::kFishNet), test.nets);
         for (int frame = 1; frame < 30; ++frame) {
             session->updateGroups(kSessionFrame);
         }
@@ -308,7 +309,7 @@ TEST_F(GameSessionTest, ABulletAtTheEndOfItsRangeOpensANetThatCatchesTheFishTher
 
     session->updateGroups(kSessionFrame);
     EXPECT_FALSE(bullet->isAlive());
-    CCArray* nets = scene->objectsInGroup("GroupFishNetActor");
+    CCArray* nets = scene->objectsInGroup(ActorGroups::kFishNet);
     ASSERT_EQ(nets->count(), 1u) << "the bullet opened its net";
     auto* net = static_cast<FishNetActorBase*>(nets->objectAtIndex(0));
     EXPECT_FALSE(net->isCatching()) << "tested in the pass that opened it";
@@ -407,9 +408,9 @@ TEST_F(GameSessionTest, AStageOneRoundPlaysWavesEndsSpeedsUpClearsAndHandsOverTo
     for (int frame = 1; frame <= 440 * 60 && nextRoundAt < 0; ++frame) {
         tick();
         t = frame * static_cast<double>(kSessionFrame);
-        mostFish = std::max(mostFish, count(scene, "GroupFishActor"));
+        mostFish = std::max(mostFish, count(scene, ActorGroups::kFish));
         if (frame == 30 * 60) {
-            fishAt30s = count(scene, "GroupFishActor");
+            fishAt30s = count(scene, ActorGroups::kFish);
         }
         if (running<FishSeasonSessionController>(scene)) {
             seasonSeen = true;
@@ -419,7 +420,7 @@ TEST_F(GameSessionTest, AStageOneRoundPlaysWavesEndsSpeedsUpClearsAndHandsOverTo
                 // A group on the field as the clock runs out.
                 FishGroup::sharedFishGroup()->createCentredGroup(11);
                 groupPlaced = true;
-                EXPECT_GT(count(scene, "GroupFishActor"), 0u);
+                EXPECT_GT(count(scene, ActorGroups::kFish), 0u);
             }
             if (first->getWaveClock() < lastWaveClock) {
                 waves.push_back(t);
@@ -445,13 +446,13 @@ TEST_F(GameSessionTest, AStageOneRoundPlaysWavesEndsSpeedsUpClearsAndHandsOverTo
         }
         if (clearAt < 0) {
             clearAt = t;
-            EXPECT_EQ(count(scene, "GroupFishActor"), 0u);
+            EXPECT_EQ(count(scene, ActorGroups::kFish), 0u);
             EXPECT_TRUE(player->isFormationPhase());
             EXPECT_TRUE(scene->isFormation());
         }
         GameMainSessionController* next = running<GameMainSessionController>(scene);
         if (player->isFormationPhase()) {
-            if (count(scene, "GroupFishActor") > 0) {
+            if (count(scene, ActorGroups::kFish) > 0) {
                 formationFishSeen = true;
             }
             if (next) {
@@ -540,7 +541,7 @@ TEST_F(GameSessionTest, WithoutTrackLibrariesTheSeasonFollowsHowWellThePlayerDid
         season->start();
         season->update(kSessionFrame);
         EXPECT_EQ(season->getPhase(), c.phaseAfterFirstFrame);
-        EXPECT_GT(count(scene, "GroupFishActor"), 0u) << "a group came";
+        EXPECT_GT(count(scene, ActorGroups::kFish), 0u) << "a group came";
         if (c.phaseAfterFirstFrame == 1) {
             // Ten seconds later and once the field is clear, the left group.
             for (int i = 0; i < 600; ++i) {
@@ -551,7 +552,7 @@ TEST_F(GameSessionTest, WithoutTrackLibrariesTheSeasonFollowsHowWellThePlayerDid
             season->update(kSessionFrame);
             EXPECT_EQ(season->getPhase(), 3);
             EXPECT_FLOAT_EQ(season->getPhaseClock(), 0);
-            EXPECT_GT(count(scene, "GroupFishActor"), 0u);
+            EXPECT_GT(count(scene, ActorGroups::kFish), 0u);
         }
         scene->removeAllActors();
         season->update(kSessionFrame);

@@ -3,6 +3,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "framework/PlaySessionServices.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/FishServices.h"
@@ -18,7 +19,7 @@ protected:
     static int netsOfKind(GameSceneBase* scene, int kind)
     {
         int count = 0;
-        CCArray* nets = scene->objectsInGroup("GroupFishNetActor");
+        CCArray* nets = scene->objectsInGroup(ActorGroups::kFishNet);
         for (unsigned int i = 0; nets && i < nets->count(); ++i) {
             auto* net = dynamic_cast<FishNetActorBase*>(nets->objectAtIndex(i));
             count += net && net->isAlive() && net->getNetKind() == kind;

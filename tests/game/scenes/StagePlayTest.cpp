@@ -12,6 +12,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/support/CCPointExtension.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/GameStateSummary.h"
 #include "game/actors/FishNetActorBase.h"
@@ -90,7 +91,7 @@ protected:
         bullet->setLevel(level);
         bullet->activate();
         bullet->loadLevelSettings();
-        bullet->setGroup(BulletActor::kGroup);
+        bullet->setGroup(ActorGroups::kHeroBullet);
         bullet->setDirection(ccpNormalize(CCPoint(to.x - from.x, to.y - from.y)));
         bullet->setPosition(from);
         bullet->setTarget(to);
@@ -103,7 +104,7 @@ protected:
     // each catching net is judged against the fish.
     void interplay(float dt)
     {
-        CCArray* fish = scene->objectsInGroup("GroupFishActor");
+        CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
         CCArray* bullets = scene->liveBullets();
         for (unsigned int i = 0; i < bullets->count(); ++i) {
             auto* bullet = static_cast<BulletActor*>(bullets->objectAtIndex(i));

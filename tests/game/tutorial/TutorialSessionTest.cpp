@@ -11,6 +11,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/support/VisibleRect.h"
+#include "game/ActorGroups.h"
 #include "game/effects/CameraAnimation.h"
 #include "game/fish/BaseFishActor.h"
 #include "game/fish/SharkActor.h"
@@ -255,7 +256,7 @@ TEST_F(TutorialSessionTest, FiveSecondsIntoTheLevelChapterTheCannonAndTheFieldCh
         if (c.fish) {
             FishGroup::sharedFishGroup()->setEntryPoint(VisibleRect::center());
             FishGroup::sharedFishGroup()->createCentredGroup(22);
-            ASSERT_GT(scene->objectsInGroup("GroupFishActor")->count(), 0u);
+            ASSERT_GT(scene->objectsInGroup(ActorGroups::kFish)->count(), 0u);
         }
         scene->getWeaponManager()->changeCannon(c.cannonLevel);
         ticks(framesFor(4.8f));
@@ -277,7 +278,7 @@ TEST_F(TutorialSessionTest, InTheSharkChapterOnlyTheSharkSwimsOnOnceAFishCrosses
     ASSERT_EQ(tutorial->getCurrentStep(), 10);
     FishGroup::sharedFishGroup()->setEntryPoint(VisibleRect::right());
     FishGroup::sharedFishGroup()->createTrackGroup(23);
-    CCArray* fish = scene->objectsInGroup("GroupFishActor");
+    CCArray* fish = scene->objectsInGroup(ActorGroups::kFish);
     BaseFishActor* shark = nullptr;
     BaseFishActor* other = nullptr;
     for (unsigned int i = 0; i < fish->count(); ++i) {

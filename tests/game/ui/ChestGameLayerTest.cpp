@@ -17,6 +17,7 @@
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/platform/FrameClock.h"
 #include "framework/pools/ActorPools.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/actors/ChestActorBase.h"
 #include "game/actors/MaxChestActorBase.h"
@@ -149,7 +150,7 @@ protected:
     std::vector<MaxChestActorBase*> bigChests()
     {
         std::vector<MaxChestActorBase*> chests;
-        CCArray* group = scene->objectsInGroup(MaxChestActorBase::kGroup);
+        CCArray* group = scene->objectsInGroup(ActorGroups::kMaxChest);
         for (unsigned i = 0; i < group->count(); ++i) {
             chests.push_back(dynamic_cast<MaxChestActorBase*>(group->objectAtIndex(i)));
         }
@@ -269,7 +270,7 @@ TEST_F(ChestRoundTest, AKindWithTooFewUsableRowsLaysOutEmptyChestsAndPaysNothing
         EXPECT_EQ(log.lines().size(), 1u) << c.what << "\n" << log.text();
         // The pick draws among the filled chests only.
         const MaxChestActorBase::Prize prize
-            = MaxChestActorBase::drawPrize(scene->objectsInGroup(MaxChestActorBase::kGroup));
+            = MaxChestActorBase::drawPrize(scene->objectsInGroup(ActorGroups::kMaxChest));
         if (c.filled == 0) {
             EXPECT_EQ(prize.amount, 0) << c.what;
             EXPECT_EQ(prize.name, "Gold") << c.what;
@@ -348,7 +349,7 @@ TEST_F(ChestRoundTest, ARoundRunsFromTheSmallChestThroughFifteenSwapsToOnePaidPi
     EXPECT_FALSE(round->handleTouch(CCPoint(240, 300)));
     const MaxChestActorBase::Prize expected = [&] {
         GameRandom::seed(21);
-        return MaxChestActorBase::drawPrize(scene->objectsInGroup(MaxChestActorBase::kGroup));
+        return MaxChestActorBase::drawPrize(scene->objectsInGroup(ActorGroups::kMaxChest));
     }();
     GameRandom::seed(21);
     MaxChestActorBase* picked = bigChests()[2];

@@ -10,6 +10,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/support/VisibleRect.h"
+#include "game/ActorGroups.h"
 #include "game/actors/GoldPrizeActorBase.h"
 #include "game/ui/StaticGameUI.h"
 #include "tests/game/fish/SpecialFishFixture.h"
@@ -75,7 +76,7 @@ TEST_F(StaticGameUITest, PrizeCoinsShareTheTotalTheSceneCredits)
         session.sounds.clear();
         bannerServices.banners.clear();
         StaticGameUI::addGoldPrizeCoins(c.total, c.n, scene);
-        CCArray* coins = scene->objectsInGroup("GroupGoldPrizeActor");
+        CCArray* coins = scene->objectsInGroup(ActorGroups::kGoldPrize);
         ASSERT_EQ(coins->count(), static_cast<unsigned>(c.n));
         const CCRect visible = VisibleRect::getVisibleRect();
         std::vector<float> xs;
@@ -109,7 +110,7 @@ TEST_F(StaticGameUITest, FewerThanOneCoinPaysNothing)
     for (int n : { 0, -1 }) {
         StaticGameUI::addGoldPrizeCoins(50, n, scene);
     }
-    EXPECT_EQ(scene->objectsInGroup("GroupGoldPrizeActor")->count(), 0u);
+    EXPECT_EQ(scene->objectsInGroup(ActorGroups::kGoldPrize)->count(), 0u);
     EXPECT_TRUE(playing.catchCoins.empty());
     EXPECT_TRUE(session.sounds.empty());
 }

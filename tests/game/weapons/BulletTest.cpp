@@ -6,6 +6,7 @@
 
 #include "engine2d/cocoa/CCArray.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/ActorGroups.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/weapons/HarpoonBulletActor.h"
@@ -60,7 +61,7 @@ TEST_F(BulletTest, LevelSettingsComeFromTheRangeAndSpeedTables)
         EXPECT_FLOAT_EQ(bullet->getSpeed(), c.speed) << c.className << " " << c.level;
         EXPECT_EQ(bullet->getSeat(), 4);
         EXPECT_EQ(bullet->getActorType(), 2);
-        EXPECT_EQ(bullet->getGroup(), "GroupHeroBullet");
+        EXPECT_EQ(bullet->getGroup(), ActorGroups::kHeroBullet);
     }
     auto* swirl = fire<SwirlBulletActor>("SwirlBulletActor", 12, CCPoint(40, 40), CCPoint(340, 440));
     EXPECT_FLOAT_EQ(swirl->getSpeed(), 200);
@@ -79,7 +80,7 @@ TEST_F(BulletTest, ALevelOneBulletOpensItsNetInTheFirstFramePastItsRange)
     EXPECT_EQ(net->getLevel(), 1);
     EXPECT_NEAR(ccpDistance(net->getPosition(), CCPoint(20, 20)), 350, 6);
     EXPECT_EQ(session.sounds, std::vector<std::string> { "bgm_net.mp3" });
-    EXPECT_EQ(scene->objectsInGroup("GroupHeroBullet")->count(), 0u);
+    EXPECT_EQ(scene->objectsInGroup(ActorGroups::kHeroBullet)->count(), 0u);
 }
 
 TEST_F(BulletTest, EachCannonBulletFliesToItsRangeAndOpensTheNetOfItsLevel)
@@ -180,7 +181,7 @@ TEST_F(BulletTest, TheStormExplodesPastItsTargetAndCatchesAroundItForTwoSeconds)
     BaseActorBase* near = fish(CCPoint(240, 260));
     BaseActorBase* far = fish(CCPoint(240, 320));
     BaseActorBase* star = fish(CCPoint(250, 200));
-    star->setGroup("GroupStarfishActor");
+    star->setGroup(ActorGroups::kStarfish);
     int frames = 0;
     while (!storm->isExploded() && frames < 200) {
         EXPECT_FALSE(storm->collidesWith(near)) << "no catch before the explosion";

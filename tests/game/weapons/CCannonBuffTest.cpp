@@ -10,6 +10,7 @@
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/ActorGroups.h"
 #include "game/GameRandom.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/effects/CSpriteAnimationLayer.h"
@@ -121,7 +122,7 @@ protected:
     {
         std::set<FishNetActorBase*> live;
         QNScene* in = gameScene ? gameScene->sessionScene() : scene;
-        CCArray* group = in->objectsInGroup("GroupFishNetActor");
+        CCArray* group = in->objectsInGroup(ActorGroups::kFishNet);
         for (unsigned int i = 0; group && i < group->count(); ++i) {
             if (auto* net = dynamic_cast<FishNetActorBase*>(group->objectAtIndex(i)); net && net->isAlive()) {
                 live.insert(net);

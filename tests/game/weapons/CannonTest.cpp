@@ -8,6 +8,7 @@
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
+#include "game/ActorGroups.h"
 #include "game/player/PlayerActor.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/weapons/EquippedShell.h"
@@ -114,7 +115,7 @@ TEST_F(CannonTest, EachShotCostsTheLevelTimesTheStageMultiplier)
         ASSERT_NE(weapon, nullptr);
         weapon->fire(CCPoint(240, 300));
         EXPECT_EQ(player->money().intValue(), 1000 - c.fee);
-        CCArray* bullets = scene->objectsInGroup(BulletActor::kGroup);
+        CCArray* bullets = scene->objectsInGroup(ActorGroups::kHeroBullet);
         ASSERT_NE(bullets, nullptr);
         ASSERT_GE(bullets->count(), 1u);
         auto* bullet = dynamic_cast<BulletActor*>(bullets->lastObject());
@@ -149,7 +150,8 @@ TEST_F(CannonTest, TheEquippedShellSetsTheBulletsKindAndAnimation)
         WeaponCannonExtBase* weapon = cannon(c.level);
         ASSERT_NE(weapon, nullptr);
         weapon->fire(CCPoint(100, 300));
-        auto* bullet = dynamic_cast<BulletActor*>(scene->objectsInGroup(BulletActor::kGroup)->lastObject());
+        auto* bullet
+            = dynamic_cast<BulletActor*>(scene->objectsInGroup(ActorGroups::kHeroBullet)->lastObject());
         ASSERT_NE(bullet, nullptr);
         EXPECT_EQ(bullet->getShellKind(), c.shell);
         EXPECT_EQ(bullet->getAnimationIndex(), c.animation);
@@ -183,7 +185,8 @@ TEST_F(CannonTest, ASeatsShotIsAPlainBulletChargedToTheSeatsPlayer)
         ASSERT_NE(weapon, nullptr);
         weapon->setLastFireTime(12.5);
         weapon->fireFromSeat(CCPoint(240, 300), c.seat);
-        auto* bullet = dynamic_cast<BulletActor*>(scene->objectsInGroup(BulletActor::kGroup)->lastObject());
+        auto* bullet
+            = dynamic_cast<BulletActor*>(scene->objectsInGroup(ActorGroups::kHeroBullet)->lastObject());
         ASSERT_NE(bullet, nullptr);
         EXPECT_EQ(bullet->definitionName(), "BulletActor");
         EXPECT_EQ(bullet->getSeat(), c.seat);

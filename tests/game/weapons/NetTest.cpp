@@ -7,6 +7,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/particle_nodes/CCParticleSystem.h"
 #include "framework/sprites/QNSprite.h"
+#include "game/ActorGroups.h"
 #include "game/actors/FishNetActorBase.h"
 #include "game/weapons/CreateGameObject.h"
 #include "tests/game/weapons/WeaponFixture.h"
@@ -47,7 +48,7 @@ TEST_F(NetTest, EveryLevelOpensItsOwnNetOnceAndLeavesForItsPool)
         EXPECT_EQ(net->definitionName(), "FishNetActor" + std::to_string(level));
         EXPECT_EQ(net->getLevel(), level);
         EXPECT_EQ(net->getAnimationIndex(), level - 1);
-        EXPECT_EQ(net->getGroup(), "GroupFishNetActor");
+        EXPECT_EQ(net->getGroup(), ActorGroups::kFishNet);
         EXPECT_EQ(net->getSeat(), 1);
         EXPECT_EQ(net->getZ(), 100);
         EXPECT_EQ(net->getNetKind(), 0);

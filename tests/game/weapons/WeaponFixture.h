@@ -14,6 +14,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/support/CCPointExtension.h"
 #include "engine2d/support/VisibleRect.h"
+#include "game/ActorGroups.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/WeaponActorClasses.h"
@@ -157,7 +158,7 @@ protected:
 
     BaseActorBase* fish(const engine2d::CCPoint& at) { return spawn<BaseActorBase>("Fish", at); }
 
-    engine2d::CCArray* nets() { return scene->objectsInGroup("GroupFishNetActor"); }
+    engine2d::CCArray* nets() { return scene->objectsInGroup(ActorGroups::kFishNet); }
 
     GameSetting* settings = GameSetting::sharedGameSetting();
     std::vector<int> savedRanges;

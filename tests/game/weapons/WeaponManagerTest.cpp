@@ -4,19 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
-#include "tests/game/StandInPlaySession.h"
+#include "game/ActorGroups.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/weapons/WeaponCannonExtBase.h"
 #include "game/weapons/WeaponManager.h"
+#include "tests/game/StandInPlaySession.h"
 #include "tests/game/player/PlayerFixture.h"
 #include "tests/game/weapons/WeaponFixture.h"
 #include "tests/support/FrameSheet.h"
@@ -363,7 +364,7 @@ TEST_F(WeaponManagerTest, ASeatsShotComesOnlyFromAReadyCannonAndOneSwitchingAims
     player->money() = 100;
     manager->fireFromSeat(CCPoint(300, 200), 4);
     EXPECT_EQ(player->money().intValue(), 99);
-    auto* bullet = dynamic_cast<BulletActor*>(scene->objectsInGroup(BulletActor::kGroup)->lastObject());
+    auto* bullet = dynamic_cast<BulletActor*>(scene->objectsInGroup(ActorGroups::kHeroBullet)->lastObject());
     ASSERT_NE(bullet, nullptr);
     EXPECT_EQ(bullet->getSeat(), 4);
 

@@ -15,6 +15,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "game/ActorGroups.h"
 #include "game/fish/FishServices.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/settings/SettingsAPI.h"
@@ -132,7 +133,7 @@ protected:
     template <class Bullet> std::vector<Bullet*> bullets()
     {
         std::vector<Bullet*> found;
-        CCArray* all = scene->objectsInGroup(BulletActor::kGroup);
+        CCArray* all = scene->objectsInGroup(ActorGroups::kHeroBullet);
         for (unsigned i = 0; all && i < all->count(); ++i) {
             if (auto* bullet = dynamic_cast<Bullet*>(all->objectAtIndex(i)); bullet && bullet->isAlive()) {
                 found.push_back(bullet);

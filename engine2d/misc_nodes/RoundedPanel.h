@@ -1,6 +1,6 @@
-// Rounded rectangles drawn at run time, for the panels and buttons of the
-// alerts and the overlays, which have no picture in the bundle: a fill, an
-// optional outline, smooth edges, at the screen's pixel density.
+// Rounded rectangles drawn at run time, for the panels and buttons that have
+// no picture in the bundle (alerts, overlays, ad panels): a fill, an optional
+// outline, smooth edges, at the screen's pixel density.
 #pragma once
 
 #include "engine2d/base_nodes/ccTypes.h"

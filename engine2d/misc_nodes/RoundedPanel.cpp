@@ -1,4 +1,4 @@
-#include "game/ui/RoundedPanel.h"
+#include "engine2d/misc_nodes/RoundedPanel.h"
 
 #include <algorithm>
 #include <cmath>
