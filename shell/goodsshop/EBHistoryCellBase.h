@@ -3,7 +3,7 @@
 #pragma once
 
 #include "services/goodsshop/EBHistoryEventDataModel.h"
-#include "shell/goodsshop/EBProductCellBase.h"
+#include "shell/goodsshop/EBCellBase.h"
 
 class EBHistoryCellBase : public EBCellBase {
 public:

@@ -127,7 +127,8 @@ void EBPopViewBase::onNodeLoaded()
     for (unsigned i = 0; children && i < children->count(); ++i) {
         if (auto* board = dynamic_cast<CCSprite*>(children->objectAtIndex(i))) {
             const CCRect frame = board->boundingBox();
-            setContentSize(CCSize(frame.origin.x + frame.size.width, frame.origin.y + frame.size.height));
+            m_interfaceSize = CCSize(frame.origin.x + frame.size.width, frame.origin.y + frame.size.height);
+            setContentSize(m_interfaceSize);
             return;
         }
     }

@@ -79,10 +79,15 @@ public:
     // the view's descendants, the last drawn first; null when none.
     engine2d::CCMenuItem* itemAt(const engine2d::CCPoint& point);
 
+    // The view's size in interface points.
+    const engine2d::CCSize& interfaceSize() const { return m_interfaceSize; }
+
 protected:
     static engine2d::CCNode* checkedLayout(const char* file, const std::function<bool(engine2d::CCNode*)>& isView);
     // Where an animation that ends off screen calls in.
     void removeAnimatedView(engine2d::CCNode* view);
+
+    engine2d::CCSize m_interfaceSize;
 
 private:
     void releaseItem();

@@ -18,6 +18,7 @@
 #include "engine2d/platform/MainThreadQueue.h"
 #include "game/player/PlayerActorBase.h"
 #include "services/goodsshop/EBDataRequest.h"
+#include "shell/LocalizedStrings.h"
 #include "shell/UsageEvents.h"
 #include "shell/goodsshop/EBAlertView.h"
 #include "shell/goodsshop/EBAlertViewLottery.h"
@@ -84,6 +85,8 @@ protected:
         // The phone's high-density art at its size in points.
         director->setContentScaleFactor(2.0f);
         setenv("VELORIN_SETTING_GameServer", server.url().c_str(), 1);
+        // The texts of the built bundle, not those an earlier test read.
+        purgeLocalizedStrings();
         UsageEvents::installRecorder(&events);
         EBDataRequest::setClock([this] { return clock; });
         below = new velorin_test::TouchCounter(-128);
@@ -99,6 +102,7 @@ protected:
         MainThreadQueue::drain();
         unsetenv("VELORIN_SETTING_GameServer");
         director->setContentScaleFactor(1.0f);
+        purgeLocalizedStrings();
         PanelTest::TearDown();
     }
 
