@@ -339,6 +339,24 @@ void CCDirector::calculateDeltaTime()
     m_lastUpdate = now;
 }
 
+void CCDirector::setOverlayNode(CCNode* node)
+{
+    if (node == m_overlayNode) {
+        return;
+    }
+    if (node) {
+        node->retain();
+        node->onEnter();
+        node->onEnterTransitionDidFinish();
+    }
+    if (m_overlayNode) {
+        m_overlayNode->onExit();
+        m_overlayNode->cleanup();
+        m_overlayNode->release();
+    }
+    m_overlayNode = node;
+}
+
 void CCDirector::drawScene()
 {
     calculateDeltaTime();
@@ -358,6 +376,9 @@ void CCDirector::drawScene()
         matrixStackPush();
         if (m_runningScene) {
             m_runningScene->visit();
+        }
+        if (m_overlayNode) {
+            m_overlayNode->visit();
         }
         if (m_displayStats) {
             showStats();
@@ -473,6 +494,7 @@ void CCDirector::purgeDirector()
     m_runningScene = nullptr;
     m_nextScene = nullptr;
     m_scenesStack->removeAllObjects();
+    setOverlayNode(nullptr);
 
     stopAnimation();
 

@@ -19,6 +19,7 @@ class CCArray;
 class CCEGLView;
 class CCKeypadDispatcher;
 class CCLabelTTF;
+class CCNode;
 class CCScene;
 class CCScheduler;
 class CCTouchDispatcher;
@@ -87,6 +88,11 @@ public:
     void pushScene(CCScene* scene);
     void replaceScene(CCScene* scene);
     CCScene* getRunningScene() { return m_runningScene; }
+    // A node drawn over the running scene in every frame and kept across
+    // scene changes: the views laid over the GL view. It is retained and
+    // entered (so its actions and timers run); null takes it away.
+    void setOverlayNode(CCNode* node);
+    CCNode* getOverlayNode() { return m_overlayNode; }
     // The director is purged by the next tick.
     void end();
     void pause();
@@ -134,6 +140,7 @@ protected:
     float m_secondsPerFrame = 0;
     CCScene* m_runningScene = nullptr;
     CCScene* m_nextScene = nullptr; // not retained: the scene stack holds it
+    CCNode* m_overlayNode = nullptr;
     bool m_sendCleanupToScene = false;
     CCArray* m_scenesStack = nullptr;
     // Seconds on the frame clock at the previous tick.

@@ -1,4 +1,5 @@
 #include "shell/AppDelegateBase.h"
+#include "shell/GLViewSubviews.h"
 
 #include "analytics/ServerSettings.h"
 #include "audio/SimpleAudioEngine.h"
@@ -92,6 +93,8 @@ AppDelegateBase::AppDelegateBase(int harnessStage)
 
 AppDelegateBase::~AppDelegateBase()
 {
+    m_rootViewController.reset();
+    GLViewSubviews::purge();
     if (QNGameController::hasSharedGame()) {
         QNGameController* game = QNGameController::sharedGame();
         // A game scene is left the way the game leaves it.
@@ -186,6 +189,7 @@ bool AppDelegateBase::applicationDidFinishLaunching()
     player->prepareOnLaunch();
     runVersionMigrations();
     libraries.setUpAccountClient();
+    m_rootViewController = std::make_unique<CCRootViewController>();
     synchronizeSettings();
 
     director->setDisplayStats(false);

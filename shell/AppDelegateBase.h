@@ -7,11 +7,14 @@
 // the game's shared objects once.
 #pragma once
 
+#include <memory>
+
 #include "engine2d/cocoa/CCObject.h"
 #include "engine2d/platform/CCApplication.h"
 #include "game/tutorial/TutorialStarter.h"
 #include "game/ui/CCAlertView.h"
 #include "online/OnlineServices.h"
+#include "shell/CCRootViewController.h"
 #include "shell/LocalGameCenter.h"
 #include "shell/ShellServices.h"
 #include "shell/UsageAnalytics.h"
@@ -71,4 +74,6 @@ private:
     UsageAnalytics m_analytics;
     LocalGameCenter m_gameCenter;
     TutorialStarter m_tutorial;
+    // The root view controller's holder, made in the second launch phase.
+    std::unique_ptr<CCRootViewController> m_rootViewController;
 };

@@ -7,8 +7,10 @@
 #include "game/ui/StoreStep.h"
 #include "shell/AppController.h"
 #include "shell/AppDelegateBase.h"
+#include "shell/CCDirectorAddition.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
+#include "shell/RootViewControllerBase.h"
 
 
 PlaySession* ShellServices::shownPlaySession()
@@ -53,4 +55,19 @@ void ShellServices::startMainMenuSession()
     if (AppDelegateBase* application = AppDelegateBase::sharedAppDelegate()) {
         application->startMainMenuSession();
     }
+}
+
+void ShellServices::showGoodsShop()
+{
+    if (RootViewControllerBase* root = CCDirectorAddition::sharedDirectorAddition()->currentRootViewController()) {
+        root->showEBViewController();
+        return;
+    }
+    ShellPort::showGoodsShop();
+}
+
+bool ShellServices::showMusicPicker()
+{
+    RootViewControllerBase* root = CCDirectorAddition::sharedDirectorAddition()->currentRootViewController();
+    return root && root->UserSelectMusicFiles();
 }

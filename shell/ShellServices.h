@@ -1,8 +1,8 @@
 // The application shell as the game reaches it through its shell port: the
 // game controller's shown play session, the application's version, its
 // texts and alerts, the local store's purchase step, the about screen's
-// reward request, and the application object's tap bookkeeping and
-// main-menu session. Installed by the application object at launch.
+// reward request, the application object's tap bookkeeping and main-menu
+// session, and the root view controller's goods shop and music picker. Installed by the application object at launch.
 #pragma once
 
 #include "game/ports/ShellPort.h"
@@ -20,4 +20,7 @@ public:
     void startMainMenuSession() override;
     // The about screen's reward request, sent by the delegate.
     void requestRedeem() override;
+    // Through the application's root view controller.
+    void showGoodsShop() override;
+    bool showMusicPicker() override;
 };

@@ -57,4 +57,10 @@ public:
     // shell nothing shows.
     virtual void addProgressIndicator(const std::string& /*text*/) { }
     virtual void removeProgressIndicator() { }
+    // The goods shop over the running game (the start menu's lottery
+    // button); without the shell it is only logged.
+    virtual void showGoodsShop() { engine2d::report("the goods shop is not available here"); }
+    // The picker of the player's own songs; false when none can be shown
+    // (the music folder's songs are then all taken).
+    virtual bool showMusicPicker() { return false; }
 };

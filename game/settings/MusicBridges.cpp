@@ -1,5 +1,6 @@
 #include "game/settings/MusicBridges.h"
 
+#include "game/ports/ShellPort.h"
 #include "game/settings/GamePreferenceBaseObjc.h"
 #include "game/settings/UserMusicPlayer.h"
 
@@ -19,7 +20,10 @@ void setMusicEnableNeedSave(bool enable, bool save) { music()->setMuiscEnable(en
 
 void playNextMusic() { music()->playNextMusic(); }
 
-bool selectUserMusicFiles() { return music()->currentRootViewController()->UserSelectMusicFiles(); }
+bool selectUserMusicFiles()
+{
+    return ShellPort::shared().showMusicPicker() || music()->currentRootViewController()->UserSelectMusicFiles();
+}
 
 void changeToUseriPodMusic() { music()->changeToPlayUseriPodMusicPlayer(); }
 

@@ -7,8 +7,8 @@ void playTM33Music();
 void refreshCurrentMusicState();
 void setMusicEnableNeedSave(bool enable, bool save);
 void playNextMusic();
-// Takes the player's music folder as the collection; false when it holds no
-// sound files.
+// Shows the shell's picker of the player's songs; without one, takes the
+// whole music folder as the collection (false when it holds no sound files).
 bool selectUserMusicFiles();
 void changeToUseriPodMusic();
 void setPreferencePlayMusic(bool play);

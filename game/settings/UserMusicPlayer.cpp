@@ -47,12 +47,15 @@ std::vector<std::string> UserMusicPlayer::listMusicFiles()
 
 bool UserMusicPlayer::UserSelectMusicFiles()
 {
-    pause();
-    m_collection = listMusicFiles();
-    m_current = 0;
-    m_loaded = false;
-    m_state = kStopped;
+    setCollection(listMusicFiles());
     return !m_collection.empty();
+}
+
+void UserMusicPlayer::setCollection(const std::vector<std::string>& files)
+{
+    stop();
+    m_collection = files;
+    m_current = 0;
 }
 
 CDLongAudioSource* UserMusicPlayer::channel()
@@ -94,6 +97,13 @@ void UserMusicPlayer::pause()
     channel()->pause();
     m_state = kPaused;
     AudioSession::sharedInstance().setOtherAudioPlaying(false);
+}
+
+void UserMusicPlayer::stop()
+{
+    pause();
+    m_loaded = false;
+    m_state = kStopped;
 }
 
 void UserMusicPlayer::skipToNextItem()

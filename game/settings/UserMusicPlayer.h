@@ -28,6 +28,8 @@ public:
     // Takes the music folder's files as the collection; false when it has
     // none (the collection is then empty).
     bool UserSelectMusicFiles();
+    // Takes the files as the collection, stopped at its first song.
+    void setCollection(const std::vector<std::string>& files);
     // The picked collection; empty when nothing is picked.
     const std::vector<std::string>& userMediaItemCollection() const { return m_collection; }
 
@@ -38,6 +40,8 @@ public:
     // The music player itself.
     void play();
     void pause();
+    // Stops: the next play starts the current song from its beginning.
+    void stop();
     void skipToNextItem();
     int playbackState() const { return m_state; }
     int currentItem() const { return m_current; }

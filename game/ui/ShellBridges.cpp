@@ -22,7 +22,6 @@ namespace ShellBridges {
 namespace {
 
 constexpr const char* kDefaultStoreLink = "https://velorin.example/store";
-constexpr const char* kDefaultLotteryLink = "https://velorin.example/lottery";
 constexpr const char* kDefaultSupportAddress = "support@velorin.example";
 constexpr const char* kDefaultWeiboTexts[kWeiboTextCount] = {
     "我在《Velorin》里钓到了一条大鱼！快来和我一起出海吧：",
@@ -113,35 +112,37 @@ std::string sendSupportEmail()
     const std::string body = localized("Please leave your suggestions and advice to us.") + "\n\r\n\r\n\r"
         + localized("The following information is valuable for us to confirm the problem. Please keep in on.")
         + "\n" + deviceReport();
-    const std::string to = supportAddress();
+    return sendMail(supportAddress(), subject, body).value_or("");
+}
+
+std::optional<std::string> sendMail(const std::string& to, const std::string& subject, const std::string& body)
+{
     if (UrlOpener::hasDesktop()) {
         const std::string url = "mailto:" + to + "?subject=" + HttpClient::percentEncode(subject)
             + "&body=" + HttpClient::percentEncode(body);
-        UrlOpener::open(url.c_str());
-        return "";
+        if (UrlOpener::open(url.c_str())) {
+            return std::string();
+        }
+        return std::nullopt;
     }
     const std::string folder = AppFolders::documents() + "/" + kOutboxFolder;
     if (!AppFolders::makePath(folder)) {
-        report("support mail: cannot make the outbox %s; the mail is not written", folder.c_str());
-        return "";
+        report("mail: cannot make the outbox %s; the mail is not written", folder.c_str());
+        return std::nullopt;
     }
     const std::string path = nextOutboxFile(folder);
     std::ofstream out(path, std::ios::binary);
     out << "To: " << to << "\nSubject: " << subject << "\n\n" << body;
     out.close();
     if (!out) {
-        report("support mail: cannot write %s", path.c_str());
-        return "";
+        report("mail: cannot write %s", path.c_str());
+        return std::nullopt;
     }
-    report("no display: the support mail went to %s", path.c_str());
+    report("no display: the mail went to %s", path.c_str());
     return path;
 }
 
-void showLottery()
-{
-    const std::string link = readStringSetting("LotteryLink", kDefaultLotteryLink);
-    UrlOpener::open(link.c_str());
-}
+void showLottery() { ShellPort::shared().showGoodsShop(); }
 
 void purgeAndQuit()
 {

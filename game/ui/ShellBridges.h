@@ -1,5 +1,5 @@
 // What the menus hand to the desktop: shares, the support mail, the goods
-// lottery, the store page and the way out. Shares go through the platform's
+// shop, the store page and the way out. Shares go through the platform's
 // sharing (the snapshot kept as a picture, the service's page opened;
 // headless both in the outbox), pages to the desktop's URL opener (headless
 // it logs them); the mail is a mailto: URL, written to the outbox folder
@@ -9,6 +9,7 @@
 // (Library/Settings.plist), with the game's own values as defaults.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine2d/platform/Sharing.h"
@@ -39,7 +40,12 @@ bool shareNextWeiboText();
 // The support mail, with the device report. The path of the written mail
 // when it went to the outbox, else empty.
 std::string sendSupportEmail();
-// The goods lottery's page.
+// A mail with the subject and body to the address (which may be empty): a
+// mailto: URL for the desktop's mail program, or without a desktop a file
+// in the outbox. The path of that file, "" when the desktop took the mail,
+// nothing when neither could.
+std::optional<std::string> sendMail(const std::string& to, const std::string& subject, const std::string& body);
+// The goods shop, over the running game.
 void showLottery();
 // Saves the player and ends the run: the back key's way out of the menus.
 void purgeAndQuit();

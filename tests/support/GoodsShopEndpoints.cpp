@@ -35,7 +35,7 @@ std::string pictureBytes(unsigned argb, bool png)
     return std::string(bytes.begin(), bytes.end());
 }
 
-Reply jsonValueReply(const Json::Value& value)
+Reply goodsJsonReply(const Json::Value& value)
 {
     Reply reply;
     reply.body = GoodsShopEndpoints::compact(value);
@@ -50,7 +50,7 @@ Reply listReply(const std::vector<Json::Value>& rows)
     for (const Json::Value& row : rows) {
         body["info"].append(row);
     }
-    return jsonValueReply(body);
+    return goodsJsonReply(body);
 }
 
 std::string value(const RecordedRequest& request, const char* key)
@@ -68,7 +68,7 @@ GoodsShopEndpoints::GoodsShopEndpoints(TestServer& server)
     m_state->replies["history_action"] = listReply({});
     Json::Value ok(Json::objectValue);
     ok["status"] = "ok";
-    m_state->replies["send_mail"] = jsonValueReply(ok);
+    m_state->replies["send_mail"] = goodsJsonReply(ok);
     m_state->pictureUrl = server.url(kPngPath);
     auto state = m_state;
     server.handle(kPath, [state](const RecordedRequest& request) { return answerFor(*state, request); });
@@ -115,7 +115,7 @@ Reply GoodsShopEndpoints::answerFor(State& state, const RecordedRequest& request
                 body["status"] = "fail";
                 body["info"] = state.reason;
             }
-            return jsonValueReply(body);
+            return goodsJsonReply(body);
         }
     } else if (module == "send_mail") {
         signedWell = value(request, "sign") == signOf(udid + "," + value(request, "appid") + "," + time);

@@ -32,6 +32,34 @@ public:
     int visits = 0;
 };
 
+// A node that paints a square at the window's lower left corner.
+class PaintingNode : public CCNode {
+public:
+    void visit() override
+    {
+        ++visits;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 20, 20);
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    void onEnter() override
+    {
+        CCNode::onEnter();
+        ++entered;
+    }
+    void onExit() override
+    {
+        CCNode::onExit();
+        ++exited;
+    }
+
+    int visits = 0;
+    int entered = 0;
+    int exited = 0;
+};
+
 class DirectorDrawTest : public FrameLoopTest {
 protected:
     void SetUp() override
@@ -108,6 +136,35 @@ TEST_F(DirectorDrawTest, RunningSceneIsDrawnAndPresentedEveryFrameAlsoWhilePause
     refresh(60);
     EXPECT_EQ(scene->visits, 7);
     EXPECT_EQ(probe->steps.size(), 3u);
+}
+
+TEST_F(DirectorDrawTest, TheOverlayIsDrawnOverEveryRunningSceneUntilTakenAway)
+{
+    PaintingNode* overlay = new PaintingNode();
+    director->setOverlayNode(overlay);
+    EXPECT_EQ(overlay->entered, 1);
+    EXPECT_TRUE(overlay->isRunning());
+    director->runWithScene(scene);
+    refresh(2);
+    EXPECT_EQ(overlay->visits, 2);
+    // Over the scene's green.
+    EXPECT_EQ(gl.pixel(5, 5), Rgba(0, 0, 255, 255));
+    EXPECT_EQ(gl.pixel(100, 100), Rgba(0, 255, 0, 255));
+
+    // A scene change keeps it.
+    PaintingScene* next = new PaintingScene();
+    director->replaceScene(next);
+    next->release();
+    refresh(1);
+    EXPECT_EQ(overlay->visits, 3);
+    EXPECT_EQ(overlay->exited, 0);
+
+    director->setOverlayNode(nullptr);
+    EXPECT_EQ(overlay->exited, 1);
+    EXPECT_EQ(overlay->retainCount(), 1u);
+    refresh(1);
+    EXPECT_EQ(overlay->visits, 3);
+    overlay->release();
 }
 
 TEST_F(DirectorDrawTest, StatisticsResetTheDrawCounterOnlyWhenShown)

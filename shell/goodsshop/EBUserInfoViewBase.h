@@ -1,0 +1,69 @@
+// The ticket pop-up: the ticket's description, picture and redemption code,
+// and three ways to take the ticket out of the game. E-mail goes as a
+// mailto: URL to the desktop's mail program (without a desktop it is
+// written to the outbox); only when neither can take it does the e-mail
+// pop-up ask for an address for the game server's mail service. The page
+// opens in the desktop's browser (http and https only), and the code goes
+// to the clipboard.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "services/goodsshop/EBLotteryResultDataModel.h"
+#include "shell/goodsshop/EBPopViewBase.h"
+
+namespace engine2d {
+class CCLabelTTF;
+class CCMenuItemSprite;
+}
+
+class EBUserEmailInputView;
+
+class EBUserInfoViewBase : public EBPopViewBase {
+public:
+    static constexpr float kWidth = 620.0f;
+    static constexpr float kHeight = 420.0f;
+    static constexpr const char* kCodeText = "兑换码: %@";
+    static constexpr const char* kCopiedText = "复制到粘贴板";
+    static constexpr const char* kBadAddressText = "无法打开此链接";
+    // Longer page addresses are refused.
+    static constexpr std::size_t kMaxUrlLength = 2048;
+
+    bool init() override;
+
+    void giveData(const std::shared_ptr<EBLotteryResultDataModel>& ticket);
+    const std::shared_ptr<EBLotteryResultDataModel>& ebLotteryResultDataModel() const { return m_ticket; }
+
+    // The deliveries and the closes.
+    void sendEmail(engine2d::CCObject* sender = nullptr);
+    void openOnSafari(engine2d::CCObject* sender = nullptr);
+    void copyToPasteboard(engine2d::CCObject* sender = nullptr);
+    void closeWithAnimation(engine2d::CCObject* sender = nullptr);
+    void cancel(engine2d::CCObject* sender = nullptr);
+    void confirm(engine2d::CCObject* sender = nullptr);
+
+    engine2d::CCLabelTTF* ticketInfo() const { return m_ticketInfo; }
+    engine2d::CCLabelTTF* verificationCodeField() const { return m_verificationCodeField; }
+    engine2d::CCMenuItemSprite* btnSendEmail() const { return m_btnSendEmail; }
+    engine2d::CCMenuItemSprite* btnCopy() const { return m_btnCopy; }
+    engine2d::CCMenuItemSprite* btnOpenOnSafari() const { return m_btnOpenOnSafari; }
+    // The e-mail pop-up while it is shown.
+    EBUserEmailInputView* emailInputView() const;
+    // The file the last mail went to in the outbox; empty when none did.
+    const std::string& lastOutboxMail() const { return m_lastOutboxMail; }
+
+protected:
+    EBUserInfoViewBase() = default;
+    // The pop-up's title.
+    virtual const char* title() const { return "您的奖券"; }
+
+private:
+    std::shared_ptr<EBLotteryResultDataModel> m_ticket;
+    engine2d::CCLabelTTF* m_ticketInfo = nullptr;
+    engine2d::CCLabelTTF* m_verificationCodeField = nullptr;
+    engine2d::CCMenuItemSprite* m_btnSendEmail = nullptr;
+    engine2d::CCMenuItemSprite* m_btnCopy = nullptr;
+    engine2d::CCMenuItemSprite* m_btnOpenOnSafari = nullptr;
+    std::string m_lastOutboxMail;
+};

@@ -1,0 +1,298 @@
+// The goods shop over the running game: its slide in and out with the
+// game's touches off in between, the offers' pages and the tabs worked by
+// injected touches, and a draw on the prize wheel against the business
+// module's loopback fixture, paid once.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine2d/menu_nodes/CCMenuItem.h"
+#include "game/player/PlayerActorBase.h"
+#include "game/ui/ShellBridges.h"
+#include "shell/LocalizedStrings.h"
+#include "shell/ShellServices.h"
+#include "shell/goodsshop/EBProductView.h"
+#include "shell/goodsshop/EBProductViewController.h"
+#include "shell/goodsshop/EBTurnPlateView.h"
+#include "tests/shell/GoodsShopScreen.h"
+
+using namespace engine2d;
+using velorin_test::GoodsShopEndpoints;
+using velorin_test::Reply;
+using velorin_test::runFramesFor;
+
+namespace {
+
+class GoodsShopTest : public velorin_test::GoodsShopScreenTest {
+protected:
+    // Opens the shop as the start menu does and waits for the slide and
+    // the offers.
+    EBProductViewController* openShop()
+    {
+        rootController->showEBViewController();
+        EBProductViewController* shop = rootController->ebProductViewController();
+        if (!shop) {
+            return nullptr;
+        }
+        seconds(0.35);
+        answeredUntil([&] { return !shop->productionView()->isSpinning(); });
+        return shop;
+    }
+
+    void publishOffers(int count, const std::string& eventType = "0")
+    {
+        std::vector<Json::Value> rows;
+        for (int i = 0; i < count; ++i) {
+            GoodsShopEndpoints::Offer offer;
+            offer.eventid = std::to_string(1000 + i);
+            offer.eventType = eventType;
+            rows.push_back(business.offerRow(offer));
+        }
+        business.publishOffers(rows);
+    }
+
+    static std::string text(CCLabelTTF* label) { return label->getString(); }
+};
+
+} // namespace
+
+TEST_F(GoodsShopTest, TheShopSlidesInAndOutWithTheGamesTouchesOffInBetween)
+{
+    tap(CCPoint(100, 100));
+    ASSERT_EQ(below->touches, 1);
+
+    rootController->showEBViewController();
+    EBProductViewController* shop = rootController->ebProductViewController();
+    ASSERT_NE(shop, nullptr);
+    shop->retain();
+    EXPECT_FALSE(gameTouchesOn());
+    EXPECT_TRUE(shop->isAnimating());
+    EXPECT_EQ(shop->getPosition().y, static_cast<float>(kHeight)); // a screen above
+    EXPECT_EQ(shop->getParent(), GLViewSubviews::shared()->view());
+    // A second present during the slide is ignored.
+    shop->presentProductView();
+    seconds(0.15);
+    EXPECT_GT(shop->getPosition().y, 0.0f);
+    EXPECT_LT(shop->getPosition().y, static_cast<float>(kHeight));
+    seconds(0.2);
+    EXPECT_FALSE(shop->isAnimating());
+    EXPECT_EQ(shop->getPosition().y, 0.0f);
+    seconds(0.7);
+    EXPECT_EQ(shop->getOpacity(), EBProductViewControllerBase::kShownOpacity);
+    // Taps, also where the shop is see-through, never reach the game.
+    tap(CCPoint(2, 2));
+    tap(CCPoint(100, 100));
+    EXPECT_EQ(below->touches, 1);
+
+    // The close button: the root controller lets go at once, the slide runs.
+    tapNode(shop->productionView()->btnClose());
+    EXPECT_EQ(rootController->ebProductViewController(), nullptr);
+    EXPECT_TRUE(shop->isAnimating());
+    EXPECT_FALSE(gameTouchesOn());
+    seconds(0.15);
+    EXPECT_EQ(shop->getParent(), GLViewSubviews::shared()->view());
+    tap(CCPoint(100, 100));
+    EXPECT_EQ(below->touches, 1);
+    seconds(0.2);
+    EXPECT_EQ(shop->getParent(), nullptr);
+    EXPECT_TRUE(gameTouchesOn());
+    tap(CCPoint(100, 100));
+    EXPECT_EQ(below->touches, 2);
+    shop->release();
+}
+
+TEST_F(GoodsShopTest, TheStartMenusLotteryEntryOpensTheShopThroughTheRootViewController)
+{
+    ShellServices services;
+    ShellPort::install(&services);
+    ShellBridges::showLottery();
+    EXPECT_NE(rootController->ebProductViewController(), nullptr);
+    EXPECT_FALSE(gameTouchesOn());
+    ShellPort::install(&shell);
+    // The shell's texts were read from this test's bundle.
+    purgeLocalizedStrings();
+}
+
+TEST_F(GoodsShopTest, OffersLayOutTwoToAPageAndTheArrowsAndDragsTurnThem)
+{
+    struct Case {
+        int offers;
+        int pages;
+        bool labelShown;
+        std::string label;
+        bool right;
+    };
+    const std::vector<Case> cases = {
+        { 0, 0, false, "1/0", false },
+        { 2, 1, true, "1/1", false },
+        { 5, 3, true, "1/3", true },
+    };
+    for (const Case& c : cases) {
+        publishOffers(c.offers);
+        EBProductViewController* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        ASSERT_TRUE(answeredUntil([&] { return shop->productOnSaleArray().size() == static_cast<size_t>(c.offers); }));
+        EBProductView* view = shop->productionView();
+        EXPECT_EQ(view->pageCount(), c.pages) << c.offers;
+        EXPECT_EQ(view->contentWidth(), 667.0f * static_cast<float>(c.pages)) << c.offers;
+        EXPECT_EQ(view->pageLabel()->isVisible(), c.labelShown) << c.offers;
+        if (c.labelShown) {
+            EXPECT_EQ(text(view->pageLabel()), c.label);
+        }
+        EXPECT_FALSE(view->btnMovetoLeft()->isEnabled()) << c.offers;
+        EXPECT_EQ(view->btnMoveToRight()->isEnabled(), c.right) << c.offers;
+        rootController->dismissEBViewController();
+        seconds(0.35);
+    }
+
+    // Five offers: cells at x = 171, 503, 838, 1170, 1505 (y 210 from the
+    // strip's top); the right arrow and a drag turn the pages.
+    publishOffers(5);
+    EBProductViewController* shop = openShop();
+    EBProductView* view = shop->productionView();
+    const float xs[] = { 171, 503, 838, 1170, 1505 };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(view->cellCentre(i).x, xs[i]);
+        EXPECT_EQ(view->cellCentre(i).y, 433.0f - 210.0f);
+    }
+    tapNode(view->btnMoveToRight());
+    EXPECT_EQ(view->currentPage(), 1);
+    EXPECT_EQ(text(view->pageLabel()), "2/3");
+    EXPECT_TRUE(view->btnMovetoLeft()->isEnabled());
+    EXPECT_EQ(view->contentOffset(), 667.0f);
+    tapNode(view->btnMoveToRight());
+    EXPECT_EQ(text(view->pageLabel()), "3/3");
+    EXPECT_FALSE(view->btnMoveToRight()->isEnabled());
+    // A swipe to the right over the strip goes back a page.
+    const CCPoint middle = view->bodyView()->convertToWorldSpace(CCPoint(512, 337));
+    drag(middle, CCPoint(middle.x + 120, middle.y));
+    EXPECT_EQ(view->currentPage(), 1);
+    EXPECT_EQ(text(view->pageLabel()), "2/3");
+    EXPECT_EQ(view->contentOffset(), 667.0f);
+    tapNode(view->btnMovetoLeft());
+    EXPECT_EQ(text(view->pageLabel()), "1/3");
+    EXPECT_FALSE(view->btnMovetoLeft()->isEnabled());
+}
+
+TEST_F(GoodsShopTest, TheHistoryTabAsksForTheItemsWonAndShowsThemOrTheEmptyNotice)
+{
+    publishOffers(1);
+    EBProductViewController* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    EBProductView* view = shop->productionView();
+    EXPECT_EQ(std::string(view->onSaleTabPicture()), "button_b2b_04.png");
+    EXPECT_TRUE(view->onSaleMessage()->isVisible());
+
+    tapNode(view->buttonHistory());
+    EXPECT_EQ(std::string(view->onSaleTabPicture()), "button_b2b_03.png");
+    EXPECT_EQ(std::string(view->historyTabPicture()), "button_b2b_10.png");
+    EXPECT_FALSE(view->onSaleMessage()->isVisible());
+    ASSERT_TRUE(answeredUntil([&] { return !business.requests("history_action").empty() && !view->isSpinning(); }));
+    // Nothing won: the notice, no page label.
+    EXPECT_EQ(view->noHistoryView()->getParent(), view->bodyView());
+    EXPECT_FALSE(view->pageLabel()->isVisible());
+    EXPECT_EQ(text(view->messagelabel()), "您在七天内没有抢购到任何物品");
+
+    std::vector<Json::Value> items;
+    for (int i = 0; i < 3; ++i) {
+        GoodsShopEndpoints::Item item;
+        item.id = std::to_string(2000 + i);
+        items.push_back(business.itemRow(item));
+    }
+    business.publishHistory(items);
+    tapNode(view->buttonHistory());
+    ASSERT_TRUE(answeredUntil([&] { return shop->productHistoryArray().size() == 3; }));
+    EXPECT_EQ(view->noHistoryView()->getParent(), nullptr);
+    EXPECT_EQ(view->historyView()->getParent(), view->bodyView());
+    EXPECT_EQ(text(view->pageLabel()), "1/2");
+    EXPECT_TRUE(view->btnMoveToRight()->isEnabled());
+
+    tapNode(view->buttonOnSale());
+    EXPECT_EQ(view->historyView()->getParent(), nullptr);
+    EXPECT_EQ(std::string(view->historyTabPicture()), "button_b2b_09.png");
+}
+
+TEST_F(GoodsShopTest, ADrawByTouchesSpinsTheWheelShowsTheAnswerAndIsPaidOnce)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->money().setInt(2000);
+    publishOffers(1, "1");
+    business.answerWins(true);
+    EBProductViewController* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(answeredUntil([&] { return shop->productOnSaleArray().size() == 1; }));
+    EBProductView* view = shop->productionView();
+    auto offer = shop->productOnSaleArray()[0];
+    const int limit = offer->actionLimit;
+
+    // The offer's draw button (as its cell hands it on) shows the wheel.
+    view->showAlertView(offer, true);
+    EBTurnPlateView* wheel = shop->turnPlateView();
+    ASSERT_EQ(wheel->getParent(), view->bodyView());
+    seconds(0.3);
+    EXPECT_EQ(text(wheel->conditionLable()), "此次抽奖需要花费500枚Zelt金币");
+    EXPECT_EQ(text(wheel->resultLable()), "准备");
+    // Drawn over the game: the wheel's first spoke (gold) right of its hub.
+    drawWithSubviews("goods-shop-wheel");
+    const CCPoint spoke = wheel->convertToWorldSpace(CCPoint(190 + 80, 215));
+    EXPECT_TRUE(velorin_test::near(gl.pixel(static_cast<int>(spoke.x), static_cast<int>(spoke.y)),
+        velorin_test::Rgba(240, 190, 40, 255), 8))
+        << gl.pixel(static_cast<int>(spoke.x), static_cast<int>(spoke.y));
+
+    tapNode(wheel->btnRun());
+    EXPECT_TRUE(wheel->isSpinning());
+    // While it spins the shop cannot be closed, nor the tab changed.
+    EXPECT_FALSE(view->btnClose()->isEnabled());
+    EXPECT_FALSE(view->buttonHistory()->isEnabled());
+    ASSERT_TRUE(answeredUntil([&] { return !business.requests("lottery_action").empty() && !view->isSpinning(); }));
+    EXPECT_EQ(business.requests("lottery_action").size(), 1u);
+    // Answered: paid once, one draw fewer left.
+    EXPECT_EQ(player->money().intValue(), 1500);
+    EXPECT_EQ(offer->actionLimit, limit - 1);
+    for (int frame = 0; frame < 60 * 12 && wheel->isSpinning(); ++frame) {
+        tick();
+    }
+    EXPECT_FALSE(wheel->isSpinning());
+    EXPECT_EQ(text(wheel->resultLable()), "恭喜您获得了 Prize of 1000!");
+    EXPECT_TRUE(view->btnClose()->isEnabled());
+    EXPECT_EQ(player->money().intValue(), 1500);
+}
+
+TEST_F(GoodsShopTest, AFailedDrawStopsTheWheelFreeAndASpentLimitSendsNothing)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->money().setInt(2000);
+    publishOffers(1, "1");
+    Reply broken;
+    broken.status = 500;
+    broken.body = "oops";
+    business.answer("lottery_action", broken);
+    EBProductViewController* shop = openShop();
+    ASSERT_TRUE(answeredUntil([&] { return shop->productOnSaleArray().size() == 1; }));
+    EBProductView* view = shop->productionView();
+    auto offer = shop->productOnSaleArray()[0];
+    const int limit = offer->actionLimit;
+    view->showAlertView(offer, true);
+    EBTurnPlateView* wheel = shop->turnPlateView();
+    seconds(0.3);
+    tapNode(wheel->btnRun());
+    ASSERT_TRUE(answeredUntil([&] { return !view->isSpinning(); }));
+    seconds(10.0);
+    EXPECT_EQ(text(wheel->resultLable()), "很遗憾，本次抽奖失败");
+    EXPECT_EQ(offer->actionLimit, limit);
+    EXPECT_EQ(player->money().intValue(), 2000);
+
+    // No draws left: the alert, no request, the wheel still.
+    offer->actionLimit = 0;
+    tapNode(wheel->btnRun());
+    EXPECT_FALSE(wheel->isSpinning());
+    ASSERT_EQ(shell.alerts.size(), 1u);
+    EXPECT_EQ(shell.alerts[0], "«EB Email Lottery Limit»|确定");
+    // A grab likewise: "次数已到", nothing sent.
+    EXPECT_FALSE(view->lotteryWithOnSaleEvent(offer, false));
+    EXPECT_EQ(shell.alerts.back(), "次数已到|确定");
+    runFramesFor(0.2);
+    EXPECT_EQ(business.requests("lottery_action").size(), 1u);
+    EXPECT_TRUE(business.requests("grab_action").empty());
+}
