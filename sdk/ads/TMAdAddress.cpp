@@ -35,10 +35,7 @@ std::string host(const std::string& address)
     if (const size_t at = authority.rfind('@'); at != std::string::npos) {
         authority.erase(0, at + 1);
     }
-    if (!authority.empty() && authority.front() == '[') {
-        return authority.substr(0, authority.find(']') + 1);
-    }
-    return authority.substr(0, authority.find(':'));
+    return authority;
 }
 
 bool openInBrowser(const std::string& address)

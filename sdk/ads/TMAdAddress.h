@@ -11,8 +11,8 @@ namespace TMAdAddress {
 // True for an http or https address (any letter case).
 bool isWeb(const std::string& address);
 
-// The host of an http or https address ("example.com" of
-// "https://user@example.com:8080/a"), else empty.
+// The host, with its port when it names one, of an http or https address
+// ("example.com:8080" of "https://user@example.com:8080/a"), else empty.
 std::string host(const std::string& address);
 
 // Hands a web address to the URL opener; true when it took it.

@@ -1,5 +1,7 @@
 #include "sdk/ads/TMCreateAdView.h"
 
+#include "sdk/ads/TMAdAddress.h"
+
 #include "sdk/ads/TMBasicData.h"
 #include "sdk/ads/TMBigHandler.h"
 
@@ -7,7 +9,6 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/platform/Report.h"
-#include "engine2d/platform/UrlOpener.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -401,11 +402,7 @@ bool TMCreateAdView::webPanelShouldStartLoad(TMWebPanel* panel, const std::strin
     if (!tapped) {
         return true;
     }
-    if (UrlOpener::isAllowed(url.c_str()) && (url.starts_with("http://") || url.starts_with("https://"))) {
-        UrlOpener::open(url.c_str());
-    } else {
-        report("ad link refused: only http and https addresses are opened");
-    }
+    TMAdAddress::openInBrowser(url);
     return false;
 }
 

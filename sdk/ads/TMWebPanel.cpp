@@ -1,5 +1,7 @@
 #include "sdk/ads/TMWebPanel.h"
 
+#include "sdk/ads/TMAdAddress.h"
+
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
@@ -32,41 +34,6 @@ constexpr ccColor3B kHostColour = { 70, 100, 150 };
 constexpr float kPadding = 6.0f;
 constexpr float kCloseSize = 30.0f;
 constexpr const char* kFont = "Helvetica";
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool isWebAddress(std::string_view url)
-{
-    return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
-}
-
-// The host (and port) of an address, or empty.
-std::string hostOf(std::string_view url)
-{
-    std::size_t start = url.find("://");
-    if (start == std::string_view::npos) {
-        return {};
-    }
-    start += 3;
-    std::size_t end = url.find_first_of("/?#", start);
-    std::string_view authority = url.substr(start, end == std::string_view::npos ? url.size() - start : end - start);
-    std::size_t at = authority.rfind('@');
-    if (at != std::string_view::npos) {
-        authority.remove_prefix(at + 1);
-    }
-    return std::string(authority);
-}
 
 const struct {
     const char* name;
@@ -320,8 +287,8 @@ void TMWebPanel::showAddress(const std::string& url)
     m_text.clear();
     m_address = url;
     m_links.assign(1, url);
-    m_loadFails = !isWebAddress(url);
-    m_host = m_loadFails ? std::string() : bounded(hostOf(url));
+    m_loadFails = !TMAdAddress::isWeb(url);
+    m_host = m_loadFails ? std::string() : bounded(TMAdAddress::host(url));
     startLoad();
 }
 

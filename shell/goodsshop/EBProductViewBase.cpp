@@ -283,15 +283,9 @@ void EBProductViewBase::loadOnSaleProductArray(const EBOnSaleList& products)
         }
         cell->setDelegate(this);
         cell->loadWithModel(products[static_cast<size_t>(i)]);
-        cell->setIsRelativeAnchorPoint(true);
-        cell->setAnchorPoint(CCPoint(0.5f, 0.5f));
-        cell->setPosition(cellCentre(i));
-        m_scrollContent->addChild(cell);
+        addCellAt(cell, i);
     }
-    setScrollEnabled(true);
-    m_maxPage = m_pageCount;
-    setContentOffset(0.0f);
-    updateCurrentPage();
+    showFirstPage();
 }
 
 void EBProductViewBase::loadHistoryProductArray(const EBHistoryList& history)
@@ -325,11 +319,21 @@ void EBProductViewBase::loadHistoryProductArray(const EBHistoryList& history)
         }
         cell->setDelegate(this);
         cell->loadWithModel(history[static_cast<size_t>(i)]);
-        cell->setIsRelativeAnchorPoint(true);
-        cell->setAnchorPoint(CCPoint(0.5f, 0.5f));
-        cell->setPosition(cellCentre(i));
-        m_scrollContent->addChild(cell);
+        addCellAt(cell, i);
     }
+    showFirstPage();
+}
+
+void EBProductViewBase::addCellAt(CCNode* cell, int index)
+{
+    cell->setIsRelativeAnchorPoint(true);
+    cell->setAnchorPoint(CCPoint(0.5f, 0.5f));
+    cell->setPosition(cellCentre(index));
+    m_scrollContent->addChild(cell);
+}
+
+void EBProductViewBase::showFirstPage()
+{
     setScrollEnabled(true);
     m_maxPage = m_pageCount;
     setContentOffset(0.0f);

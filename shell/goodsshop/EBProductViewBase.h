@@ -163,6 +163,10 @@ protected:
 private:
     void build();
     void removeCells();
+    // Puts a cell of the strip at its place in the pages.
+    void addCellAt(engine2d::CCNode* cell, int index);
+    // Lets the strip scroll again and shows its first page.
+    void showFirstPage();
     void setContentOffset(float x);
     void insertPopup(EBPopViewBase* view);
     void sendRequest(int actionType);

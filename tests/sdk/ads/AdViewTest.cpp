@@ -308,9 +308,9 @@ TEST_F(AdViewTest, ATapFollowsThePanelsFirstLinkByItsScheme)
         { "http://ads.example.test/go", "not opening URL http://ads.example.test/go", false },
         { "https://ads.example.test/secure", "not opening URL https://ads.example.test/secure", false },
         { "tessimo://jsctrl/?mode=window&type=html&url=http://x.test/", "", true },
-        { "file:///etc/passwd", "refused", false },
-        { "javascript:alert(1)", "refused", false },
-        { "mailto:someone@example.test", "refused", false },
+        { "file:///etc/passwd", "not opened: only http and https", false },
+        { "javascript:alert(1)", "not opened: only http and https", false },
+        { "mailto:someone@example.test", "not opened: only http and https", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
