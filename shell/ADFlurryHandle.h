@@ -6,7 +6,8 @@
 //
 // A rewarded video pays once: the award waits for the library's notice that
 // a video is available and is spent by the first finished notice after it,
-// so a finished notice repeated for the same video pays nothing. No video
+// so a finished notice repeated for the same video pays nothing; a notice
+// that no video is available takes it back. No video
 // notices come on Linux; the library's delegate calls them when there is one.
 #pragma once
 
