@@ -358,3 +358,20 @@ TEST_F(AccountTest, ANetworkFailureStopsTheHeartbeatAndAFailedHeartbeatIsNeverRe
     EXPECT_FALSE(engine().hasHeartTimer());
     EXPECT_TRUE(delegate.of(TMManager::kHeartbeat).empty());
 }
+
+TEST_F(AccountTest, EveryRequestGoesUnderTheConfiguredBaseAddressHttpsIncluded)
+{
+    ScopedEnv secure { "VELORIN_SETTING_AccountServer", "https://127.0.0.1:1/v0/" };
+    TessimoUc::initWithAppKey(kAppKey, kSecretKey);
+    const std::pair<int, const char*> cases[] = {
+        { TMManager::kServerTime, "unit/serverTime" },
+        { TMManager::kLogin, "user/login" },
+        { TMManager::kHeartbeat, "user/heartbeat" },
+        { TMManager::kGetLastestData, "storage/getLastestData" },
+        { TMManager::kPaidRecord, "order/record" },
+    };
+    for (const auto& [type, path] : cases) {
+        EXPECT_EQ(engine().getURL(type), std::string("https://127.0.0.1:1/v0/") + path);
+    }
+    EXPECT_EQ(engine().getURL(TMManager::kRequestTypeCount), "");
+}
