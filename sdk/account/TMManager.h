@@ -22,7 +22,6 @@
 #include "engine2d/cocoa/CCObject.h"
 
 #include <cstdint>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -136,13 +135,16 @@ public:
 private:
     TMManager(const std::string& appKey, const std::string& secretKey);
 
+    class Exchange;
+
     void collectBasicParameters();
-    void send(std::unique_ptr<TMCoreRequest> request);
-    void reapFinished();
     void heartTimerFired(float);
-    // Applies a reply's content; false when the reply is bad.
-    bool applyReply(int type, const std::string& status, Json::Value& data);
-    void report(bool success, int type, const Json::Value& data);
+    // Applies an "ok" reply's data; false when its kinds are wrong.
+    bool applyOk(int type, Json::Value& data);
+    // A reply the engine cannot read: one report line, and a "fail" without
+    // data for the delegate.
+    void badReply(int type, const char* why);
+    void tell(bool success, int type, const char* reason, const Json::Value& data);
 
     Parameters m_basicDict;
     std::vector<std::string> m_urlDict;
@@ -161,8 +163,7 @@ private:
     int m_heartNumber = 0;
     std::string m_appKey;
     std::string m_secretKey;
-    // Requests in flight, and those whose outcome has been delivered (let go
-    // of later: a request must not be destroyed inside its own outcome).
-    std::list<std::unique_ptr<TMCoreRequest>> m_inFlight;
-    std::list<std::unique_ptr<TMCoreRequest>> m_finished;
+    // The exchanges in flight hold it weakly: once the engine is gone their
+    // outcomes go nowhere.
+    std::shared_ptr<TMManager*> m_alive;
 };
