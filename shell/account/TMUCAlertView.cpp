@@ -31,6 +31,7 @@ TMUCAlertView* TMUCAlertView::createFromLayout(bool isPad)
 
 void TMUCAlertView::onNodeLoaded()
 {
+    TMUCLayoutView::onNodeLoaded();
     m_alertText = labelAt(kAlertText, "", kTextSize, kInk);
     captionOn(kOk, ShellPort::shared().getLocalizedString("OK"));
 }

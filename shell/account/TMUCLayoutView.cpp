@@ -3,6 +3,7 @@
 #include "engine2d/extern/CCBReader/CCBReader.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/sprite_nodes/CCSprite.h"
 #include "shell/ViewWidgets.h"
 
 #include <array>
@@ -36,6 +37,19 @@ void TMUCLayoutView::registerMemberSetters()
 CCNode* TMUCLayoutView::member(int which) const
 {
     return which >= 0 && which < static_cast<int>(m_members.size()) ? m_members[static_cast<size_t>(which)] : nullptr;
+}
+
+void TMUCLayoutView::onNodeLoaded()
+{
+    CCNode* content = member(0);
+    CCArray* children = content ? content->getChildren() : nullptr;
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        if (auto* board = dynamic_cast<CCSprite*>(children->objectAtIndex(i))) {
+            const CCRect frame = board->boundingBox();
+            content->setContentSize(CCSize(frame.origin.x + frame.size.width, frame.origin.y + frame.size.height));
+            return;
+        }
+    }
 }
 
 CCLabelTTF* TMUCLayoutView::labelAt(int which, const std::string& text, float size, const ccColor3B& colour)

@@ -1,6 +1,6 @@
 // The base of the account panels read from their interface files: the
-// layout's named nodes kept by their place in the class's list of names,
-// and labels put on the layout's marked spots.
+// layout's named nodes kept by their place in the class's list of names
+// (the content view first), and labels put on the layout's marked spots.
 #pragma once
 
 #include "engine2d/base_nodes/ccTypes.h"
@@ -29,6 +29,10 @@ public:
 
     // The named node, or null when the layout has none.
     engine2d::CCNode* member(int which) const;
+
+    // The layouts give their nodes no size: the content view (the first
+    // name) takes the size of its board, the first picture in it.
+    void onNodeLoaded() override;
 
 protected:
     // The panels' lettering.

@@ -87,6 +87,7 @@ TMUCRegisterView* TMUCRegisterView::createFromLayout(bool isPad)
 
 void TMUCRegisterView::onNodeLoaded()
 {
+    TMUCLayoutView::onNodeLoaded();
     ShellPort& shell = ShellPort::shared();
     labelAt(kLblTitle, shell.getLocalizedString("User Center Reward Text"), kTitleSize, kInk);
     const Member captions[] = { kLblEmail, kLblPassword, kLblRepassword };

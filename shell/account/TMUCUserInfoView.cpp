@@ -35,6 +35,7 @@ TMUCUserInfoView* TMUCUserInfoView::createFromLayout(bool isPad)
 
 void TMUCUserInfoView::onNodeLoaded()
 {
+    TMUCLayoutView::onNodeLoaded();
     ShellPort& shell = ShellPort::shared();
     labelAt(kLblTitle, shell.getLocalizedString("UserCenter UserInfo Title"), kTitleSize, kInk);
     labelAt(kLblEmail, shell.getLocalizedString("UserCenter Email") + ":", kTextSize, kInk);
