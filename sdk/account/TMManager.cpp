@@ -183,6 +183,9 @@ TMManager* TMManager::sharedTMManager()
 void TMManager::purgeShared()
 {
     for (TMManager* engine : madeEngines()) {
+        // The scheduler holds the engine while its heartbeat runs.
+        engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(engine);
+        engine->m_alive.reset();
         engine->release();
     }
     madeEngines().clear();
@@ -197,11 +200,7 @@ TMManager::TMManager(const std::string& appKey, const std::string& secretKey)
     m_urlDict.assign(std::begin(kPaths), std::end(kPaths));
 }
 
-TMManager::~TMManager()
-{
-    m_alive.reset();
-    engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(this);
-}
+TMManager::~TMManager() = default;
 
 void TMManager::collectBasicParameters()
 {

@@ -24,8 +24,10 @@ public:
     // What every log-in reply hands out.
     static constexpr const char* kLoginToken = "fixture-login-token";
     static constexpr const char* kUrlTo = "node-7";
-    // Error numbers: wrong password or unknown user, no such slot, the
-    // name is taken, the heartbeat must stop.
+    // Error numbers: a bad token or sign, wrong password or unknown user,
+    // no such slot, the name is taken, an unknown session (which stops the
+    // heartbeat).
+    static constexpr const char* kErrorBadRequest = "10001";
     static constexpr const char* kErrorLogin = "10004";
     static constexpr const char* kErrorNoData = "10005";
     static constexpr const char* kErrorNameTaken = "10007";
