@@ -5,6 +5,7 @@
 // the game as it was.
 #include "online/account/TMUserCenterController.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "game/ui/CCAlertView.h"
 #include "online/account/TMUserDataController.h"
 #include "sdk/account/TMAccountKeys.h"
+#include "sdk/account/TMManager.h"
 #include "sdk/account/TessimoUc.h"
 #include "tests/game/player/PlayerFixture.h"
 #include "tests/support/AccountEndpoints.h"
@@ -58,6 +60,14 @@ Json::Value savedPlayer()
     return data;
 }
 
+Reply replyOf(int status, const std::string& body)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
+}
+
 std::string encipher(const Json::Value& data)
 {
     Json::StreamWriterBuilder writer;
@@ -95,12 +105,17 @@ protected:
 
     static TMUserCenterController& front() { return TMUserCenterController::sharedController(); }
 
-    // The front started as at launch, run until its first upload has landed.
-    void startAndUpload()
+    // The front started as at launch, run until its first upload has
+    // landed; the server time answers once the switch configuration has.
+    static void startAndUpload(AccountEndpoints& server)
     {
+        server.hold("unit/serverTime");
         front().initTMUserCenter();
         ASSERT_TRUE(velorin_test::runFramesUntil(
-            [this] { return endpoints.slot(TMUserCenterController::kUserDataKey, "180").has_value(); }));
+            [] { return TMManager::sharedTMManager() && TMManager::sharedTMManager()->shouldSDK(); }));
+        server.release("unit/serverTime");
+        ASSERT_TRUE(velorin_test::runFramesUntil(
+            [&server] { return server.slot(TMUserCenterController::kUserDataKey, "180").has_value(); }));
     }
 
     // The message of the last alert the save data's controller showed.
@@ -141,16 +156,20 @@ TEST_F(AccountFrontTest, TheFirstUploadFollowsTheServerTimeAndCarriesTheThirteen
     player->setGemNum(9);
     setIntegerSetting("LaserNum", 4);
     setBoolSetting("k_isBuyedSupperWeaponSave", true);
-    startAndUpload();
+    startAndUpload(endpoints);
 
     const std::vector<AccountEndpoints::Call> calls = endpoints.calls();
     std::vector<std::string> order;
     for (const AccountEndpoints::Call& call : calls) {
         order.push_back(call.path);
     }
-    ASSERT_GE(order.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
-        (std::vector<std::string> { "unit/switchconfig", "unit/serverTime", "user/login", "storage/save" }));
+    // The log-in waits for both of the engine's start requests; the upload
+    // for the log-in.
+    const auto at = [&order](const char* path) { return std::find(order.begin(), order.end(), path) - order.begin(); };
+    EXPECT_LT(at("unit/switchconfig"), at("user/login"));
+    EXPECT_LT(at("unit/serverTime"), at("user/login"));
+    EXPECT_LT(at("user/login"), at("storage/save"));
+    EXPECT_LT(at("storage/save"), static_cast<long>(order.size()));
     const AccountEndpoints::Call login = endpoints.calls("user/login").at(0);
     EXPECT_EQ(login.parameters.at("user_name"), "");
     EXPECT_EQ(login.parameters.at("password"), AccountEndpoints::md5Hex(""));
@@ -239,13 +258,13 @@ TEST_F(AccountFrontTest, RecoveryAppliesWholeSaveDataOnlyWithItsMessage)
         { "log-in refused with 10004",
             [](AccountEndpoints& server) {
                 server.putSlot("kTMUCUserDataKey", "177", encipher(savedPlayer()));
-                server.answer("user/login", Reply { 200, R"({"status":"fail","data":{"error_no":"10004"}})" });
+                server.answer("user/login", replyOf(200, R"({"status":"fail","data":{"error_no":"10004"}})"));
             },
             account, 100, 1 },
         { "log-in without reply data",
             [](AccountEndpoints& server) {
                 server.putSlot("kTMUCUserDataKey", "177", encipher(savedPlayer()));
-                server.answer("user/login", Reply { 503, "down" });
+                server.answer("user/login", replyOf(503, "down"));
             },
             unknown, 100, 1 },
     };
@@ -257,8 +276,7 @@ TEST_F(AccountFrontTest, RecoveryAppliesWholeSaveDataOnlyWithItsMessage)
         PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
         player->money().setInt(100);
         player->setGemNum(1);
-        front().initTMUserCenter();
-        ASSERT_TRUE(velorin_test::runFramesUntil([&caseEndpoints] { return !caseEndpoints.calls("storage/save").empty(); }));
+        startAndUpload(caseEndpoints);
         each.prepare(caseEndpoints);
 
         EXPECT_EQ(recover(), each.message);
