@@ -1,7 +1,7 @@
 // The account panels' interface files and their pictures: the registration
 // form, its alert and the user-info panel, each for the phone (480 x 320
-// points) and the tablet ("_ipad", 1024 x 768 points, the same panel at
-// twice the size). A panel's board sits in its content view, which the
+// points) and the tablet ("_ipad", 1024 x 768 points, where the same art
+// measures twice the points). A panel's board sits in its content view, which the
 // panel slides in over a dimming background; the texts are the views' own
 // (they are localised), so the layouts only mark where they stand.
 #include "assets/bundle/Bundle.h"
@@ -43,18 +43,28 @@ namespace {
         return node;
     }
 
-    LayoutNode spot(const std::string& name, double x, double y) { return member(placed(LayoutNode("CCNode"), x, y), name); }
+    // The screen's place of a point of the board: the tablet's art is the
+    // phone's at twice its size.
+    LayoutNode onBoard(LayoutNode node, const Screen& screen, double x, double y)
+    {
+        return placed(std::move(node), x * screen.factor, y * screen.factor);
+    }
 
-    LayoutNode picture(const std::string& file, double x, double y)
+    LayoutNode spot(const Screen& screen, const std::string& name, double x, double y)
+    {
+        return member(onBoard(LayoutNode("CCNode"), screen, x, y), name);
+    }
+
+    LayoutNode picture(const Screen& screen, const std::string& file, double x, double y)
     {
         LayoutNode node("CCSprite");
         node.set("spriteFile", file);
-        return placed(node, x, y);
+        return onBoard(node, screen, x, y);
     }
 
     // A button of "<stem>_1.png" and "<stem>_2.png" (pressed) calling the
     // layout's root with its tag.
-    LayoutNode item(const std::string& stem, int tag, const std::string& name, double x, double y)
+    LayoutNode item(const Screen& screen, const std::string& stem, int tag, const std::string& name, double x, double y)
     {
         LayoutNode node("CCMenuItemImage");
         node.set("spriteFileNormal", stem + "_1.png");
@@ -63,7 +73,7 @@ namespace {
         node.set("target", 1);
         node.set("selector", kAccountClick);
         node.set("tag", tag);
-        return member(placed(node, x, y), name);
+        return member(onBoard(node, screen, x, y), name);
     }
 
     // The buttons' menu: the panels take their touches over the GL view, so
@@ -94,10 +104,8 @@ namespace {
     LayoutNode content(double width, double height, const Screen& screen)
     {
         LayoutNode node("CCNode");
-        node.set("contentSize", layoutSize(width, height));
+        node.set("contentSize", layoutSize(width * screen.factor, height * screen.factor));
         node.set("anchorPoint", layoutPoint(0.5, 0.5));
-        node.set("scaleX", screen.factor);
-        node.set("scaleY", screen.factor);
         return member(placed(node, screen.width / 2, screen.height / 2), "contentView");
     }
 
@@ -106,8 +114,8 @@ namespace {
         const double w = 380, h = 280;
         LayoutNode root = view("TMUCRegisterView", screen);
         LayoutNode box = content(w, h, screen);
-        box.add(picture("tmuc_board.png", w / 2, h / 2));
-        box.add(spot("lblTitle", w / 2, h - 26));
+        box.add(picture(screen, "tmuc_board.png", w / 2, h / 2));
+        box.add(spot(screen, "lblTitle", w / 2, h - 26));
         const char* rows[3][4] = {
             { "lblEmail", "tfEmail", "imgEmail", "lblEmailAlert" },
             { "lblPassword", "tfPassword", "imgPassword", "lblPasswordAlert" },
@@ -116,13 +124,13 @@ namespace {
         LayoutNode buttons = menu(w, h);
         for (int row = 0; row < 3; ++row) {
             const double y = h - 74 - 56 * row;
-            box.add(spot(rows[row][0], 62, y));
-            buttons.add(item("tmuc_field", kEmailFieldTag + row, rows[row][1], 210, y));
-            box.add(member(picture("ui_zhuce_ok.png", 340, y), rows[row][2]));
-            box.add(spot(rows[row][3], 210, y - 22));
+            box.add(spot(screen, rows[row][0], 62, y));
+            buttons.add(item(screen, "tmuc_field", kEmailFieldTag + row, rows[row][1], 210, y));
+            box.add(member(picture(screen, "ui_zhuce_ok.png", 340, y), rows[row][2]));
+            box.add(spot(screen, rows[row][3], 210, y - 22));
         }
-        buttons.add(item("tmuc_submit", kSubmitTag, "btnSubmit", w / 2 - 70, 30));
-        buttons.add(item("tmuc_cancel", kCancelTag, "btnCancel", w / 2 + 70, 30));
+        buttons.add(item(screen, "tmuc_submit", kSubmitTag, "btnSubmit", w / 2 - 70, 30));
+        buttons.add(item(screen, "tmuc_cancel", kCancelTag, "btnCancel", w / 2 + 70, 30));
         box.add(buttons);
         root.add(box);
         return Layout(root);
@@ -133,14 +141,14 @@ namespace {
         const double w = 320, h = 200;
         LayoutNode root = view("TMUCUserInfoView", screen);
         LayoutNode box = content(w, h, screen);
-        box.add(picture("tmuc_info_board.png", w / 2, h / 2));
-        box.add(spot("lblTitle", w / 2, h - 26));
-        box.add(spot("lblEmail", 80, 130));
-        box.add(spot("lblEmailField", 210, 130));
-        box.add(spot("lblId", 80, 95));
-        box.add(spot("lblIdField", 210, 95));
+        box.add(picture(screen, "tmuc_info_board.png", w / 2, h / 2));
+        box.add(spot(screen, "lblTitle", w / 2, h - 26));
+        box.add(spot(screen, "lblEmail", 80, 130));
+        box.add(spot(screen, "lblEmailField", 210, 130));
+        box.add(spot(screen, "lblId", 80, 95));
+        box.add(spot(screen, "lblIdField", 210, 95));
         LayoutNode buttons = menu(w, h);
-        buttons.add(item("tmuc_submit", kOkTag, "btnOk", w / 2, 32));
+        buttons.add(item(screen, "tmuc_submit", kOkTag, "btnOk", w / 2, 32));
         box.add(buttons);
         root.add(box);
         return Layout(root);
@@ -154,10 +162,10 @@ namespace {
         root.set("contentSize", layoutSize(screen.width, screen.height));
         root.set("customClass", "TMUCAlertView");
         LayoutNode box = content(w, h, screen);
-        box.add(picture("tmuc_alert_board.png", w / 2, h / 2));
-        box.add(spot("lblAlertText", w / 2, 90));
+        box.add(picture(screen, "tmuc_alert_board.png", w / 2, h / 2));
+        box.add(spot(screen, "lblAlertText", w / 2, 90));
         LayoutNode buttons = menu(w, h);
-        buttons.add(item("tmuc_submit", kOkTag, "btnOk", w / 2, 30));
+        buttons.add(item(screen, "tmuc_submit", kOkTag, "btnOk", w / 2, 30));
         box.add(buttons);
         root.add(box);
         return Layout(root);
