@@ -38,6 +38,7 @@
 #include "game/ui/ShopLayer.h"
 #include "game/ui/StoreStep.h"
 #include "online/GameConfigRequest.h"
+#include "online/account/TMUserCenterController.h"
 #include "shell/LegacyDataMigration.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
@@ -115,6 +116,7 @@ AppDelegateBase::~AppDelegateBase()
     GameSceneServices::install(nullptr);
     installPurgeHandler(nullptr);
     AnalyticsPort::install(nullptr);
+    AccountPort::install(nullptr);
     OnlinePort::install(nullptr);
     ShellPort::install(nullptr);
     wrapper::GameCenterManager::install(nullptr);
@@ -135,6 +137,7 @@ bool AppDelegateBase::initInstance()
     ShellPort::install(&m_shell);
     OnlinePort::install(&m_online);
     AnalyticsPort::install(&m_analytics);
+    AccountPort::install(&TMUserCenterController::sharedController());
     wrapper::GameCenterManager::install(&m_gameCenter);
     PlaySessionServices::installResourceNameResolver(::resolveResourceName);
     installPurgeHandler(purgeEverything);

@@ -5,7 +5,9 @@
 #include "online/DRDataRequest.h"
 #include "online/DRFreeWeaponController.h"
 #include "online/DRRewardModel.h"
+#include "online/account/TMUserCenterController.h"
 #include "shell/AppController.h"
+#include "shell/account/AccountPanels.h"
 
 #include <string>
 
@@ -50,6 +52,13 @@ void LinkedLibraries::analyticsOpenGame(int coins)
 }
 
 void LinkedLibraries::analyticsWillTerminate() { ::analyticsWillTerminate(); }
+
+void LinkedLibraries::setUpAccountClient()
+{
+    TMUserCenterController& account = TMUserCenterController::sharedController();
+    account.setPanels(&AccountPanels::shared());
+    account.initTMUserCenter();
+}
 
 void LinkedLibraries::loadChestTables() { DRDataRequest::sharedRequest().loadAndUpdate(); }
 

@@ -1,6 +1,6 @@
 // The libraries this build links, as the shell's launch and life cycle reach
-// them: the statistics recorder and the daily reward's chest tables, free
-// cannons and chest tally. The application object installs it at launch;
+// them: the statistics recorder, the account client and the daily reward's
+// chest tables, free cannons and chest tally. The application object installs it at launch;
 // the libraries not linked yet keep the do-nothing answers.
 #pragma once
 
@@ -13,6 +13,9 @@ public:
     void analyticsWillEnterForeground(int coins) override;
     void analyticsOpenGame(int coins) override;
     void analyticsWillTerminate() override;
+
+    // The account front, with its panels over the GL view.
+    void setUpAccountClient() override;
 
     void loadChestTables() override;
     void loadFreeCannons() override;

@@ -5,6 +5,7 @@
 #include "game/ui/CCAlertView.h"
 #include "game/ui/ShopLayer.h"
 #include "game/ui/StoreStep.h"
+#include "online/account/TMUserCenterController.h"
 #include "shell/AppController.h"
 #include "shell/AppDelegateBase.h"
 #include "shell/CCDirectorAddition.h"
@@ -54,6 +55,8 @@ void ShellServices::requestRedeem()
         controller->requestRedeem();
     }
 }
+
+void ShellServices::userCenterRecoverUserData() { TMUserCenterController::sharedController().recoverUserData(); }
 
 void ShellServices::startMainMenuSession()
 {

@@ -21,6 +21,8 @@ public:
     void startMainMenuSession() override;
     // The about screen's reward request, sent by the delegate.
     void requestRedeem() override;
+    // The account front's recovery of the previous version's save data.
+    void userCenterRecoverUserData() override;
     // Through the application's root view controller.
     void showGoodsShop() override;
     bool showMusicPicker() override;

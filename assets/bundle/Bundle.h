@@ -30,6 +30,8 @@ void writeParticles(Output& out);
 void writeLayouts(Output& out);
 // The goods shop's layouts and pictures (GoodsShopArt.cpp).
 void writeGoodsShopArt(Output& out);
+// The account panels' layouts and pictures (AccountArt.cpp).
+void writeAccountArt(Output& out);
 void writeContactSheets(Output& out, const std::string& folder);
 
 } // namespace assets

@@ -22,6 +22,8 @@ struct LayoutFile {
 const std::vector<LayoutFile>& bundleLayouts();
 // The goods shop's views (GoodsShopArt.cpp).
 const std::vector<LayoutFile>& goodsShopLayouts();
+// The account panels (AccountArt.cpp).
+const std::vector<LayoutFile>& accountLayouts();
 
 // The frames the layouts take from the sheet "<stem>.plist", and the
 // pictures they load by file name.

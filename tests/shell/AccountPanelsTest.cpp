@@ -1,0 +1,358 @@
+// The account panels over the GL view on the built bundle: the registration
+// form's field checks, its alerts for the server's answers, a registration
+// carried out by injected touches and typing (the form slides in, the game
+// dims under it and takes no touches, and pictures are read back), the
+// account kept with its password in the credential store only, the reward
+// paid once per install, and the user-info panel of a registered player.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine2d/label_nodes/CCLabelTTF.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "engine2d/platform/UserDefaults.h"
+#include "engine2d/platform/Keychain.h"
+#include "engine2d/text_input_node/CCIMEDispatcher.h"
+#include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
+#include "game/player/PlayerActorBase.h"
+#include "game/settings/SettingsAPI.h"
+#include "online/account/TMUserCenterController.h"
+#include "shell/GLViewSubviews.h"
+#include "shell/LocalizedStrings.h"
+#include "shell/account/AccountPanels.h"
+#include "shell/account/TMUCRegisterView.h"
+#include "shell/account/TMUCUserInfoView.h"
+#include "sdk/account/TMManager.h"
+#include "tests/game/StandInPlaySession.h"
+#include "tests/game/ui/PanelFixture.h"
+#include "tests/support/TouchCounter.h"
+
+using namespace engine2d;
+using velorin_test::Rgba;
+
+namespace {
+
+// A play session that counts its pauses under overlays.
+class PausedSession : public velorin_test::StandInPlaySession {
+public:
+    void pauseForOverlay(const CCPoint&) override { paused = true; }
+    void resumeGame() override { paused = false; }
+    bool paused = false;
+};
+
+class SessionShell : public velorin_test::RecordingPanelShell {
+public:
+    PlaySession* shownPlaySession() override { return &session; }
+    PausedSession session;
+};
+
+class AccountPanelsTest : public velorin_test::PanelTest {
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        director->setContentScaleFactor(2.0f);
+        purgeLocalizedStrings();
+        ShellPort::install(&sessionShell);
+        setenv("VELORIN_SETTING_NetworkStatus", "wifi", 1);
+        front().reset();
+        front().setPanels(&AccountPanels::shared());
+        PlayerActorBase::sharedPlayerActor()->money().setInt(100);
+        // A white field under the panels, so their dimming shows.
+        CCLayerColor* white = CCLayerColor::create(ccColor4B { 255, 255, 255, 255 });
+        root()->addChild(white, -1);
+        // At the priority of the scene's menus.
+        below = new velorin_test::TouchCounter(-128);
+        root()->addChild(below, 0);
+        below->release();
+    }
+
+    void TearDown() override
+    {
+        front().reset();
+        front().setPanels(nullptr);
+        GLViewSubviews::purge();
+        director->getTouchDispatcher()->setDispatchEvents(true);
+        unsetenv("VELORIN_SETTING_NetworkStatus");
+        director->setContentScaleFactor(1.0f);
+        purgeLocalizedStrings();
+        PanelTest::TearDown();
+    }
+
+    static TMUserCenterController& front() { return TMUserCenterController::sharedController(); }
+    static bool gameTouchesOn() { return CCDirector::sharedDirector()->getTouchDispatcher()->isDispatchEvents(); }
+
+    void ticksFor(float seconds)
+    {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+            tick();
+        }
+    }
+
+    // The panel of the class over the GL view, or null.
+    template <class View> static View* shown()
+    {
+        View* found = nullptr;
+        CCArray* children = GLViewSubviews::shared()->view()->getChildren();
+        for (unsigned i = 0; children && i < children->count(); ++i) {
+            if (auto* view = dynamic_cast<View*>(children->objectAtIndex(i))) {
+                found = view;
+            }
+        }
+        return found;
+    }
+
+    // The form opened as a screen offering it would, slid in.
+    TMUCRegisterView* openForm()
+    {
+        front().showRegisterView();
+        ticksFor(1.1f);
+        return shown<TMUCRegisterView>();
+    }
+
+    static void type(const std::string& text)
+    {
+        CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), text.size());
+    }
+
+    void fillIn(TMUCRegisterView* form, const std::string& email, const std::string& password, const std::string& again)
+    {
+        const std::string texts[] = { email, password, again };
+        for (int field = 0; field < TMUCRegisterView::kFieldCount; ++field) {
+            tap(form->member(TMUCRegisterView::kTfEmail + field));
+            type(texts[field]);
+        }
+        type("\n");
+    }
+
+    // The registration's reply as the account front hands it on.
+    static TMUCReslut reply(bool ok, const Json::Value& data)
+    {
+        TMUCReslut result;
+        result.requestCode = TMManager::kRegister;
+        result.reason = ok ? TMUCReslut::kReasonOk : TMUCReslut::kReasonFail;
+        result.data = data;
+        return result;
+    }
+
+    static Json::Value errorData(const char* number)
+    {
+        Json::Value data(Json::objectValue);
+        data["error_no"] = number;
+        return data;
+    }
+
+    Rgba pixelAt(float x, float y) const { return gl.pixel(static_cast<int>(x), static_cast<int>(y)); }
+
+    void drawPanels(const std::string& snapshot)
+    {
+        draw(root());
+        GLViewSubviews::shared()->view()->visit();
+        if (const char* folder = std::getenv("VELORIN_TEST_SNAPSHOTS")) {
+            gl.savePng(std::string(folder) + "/" + snapshot + ".png");
+        }
+    }
+
+    SessionShell sessionShell;
+    velorin_test::TouchCounter* below = nullptr;
+};
+
+} // namespace
+
+TEST_F(AccountPanelsTest, TheFormChecksItsFieldsByCharacters)
+{
+    struct Case {
+        const char* email;
+        const char* password;
+        const char* again;
+        bool valid;
+        const char* refused; // the first field refused, or null
+    };
+    const std::string sixteen(16, 'p');
+    const Case cases[] = {
+        { "diver@reef.example", "pearls", "pearls", true, nullptr },
+        { "diver@reef.example", "pearl", "pearl", false, "UserCenter Alert Invalid Password" },
+        { "diver@reef.example", sixteen.c_str(), sixteen.c_str(), true, nullptr },
+        { "diver@reef.example", "ppppppppppppppppp", "ppppppppppppppppp", false, "UserCenter Alert Invalid Password" },
+        { "diver@reef.example", "pearls", "pearlz", false, "UserCenter Alert Invalid Repassword" },
+        { "diver@reef.example", "pearls", "", false, "UserCenter Alert Invalid Repassword" },
+        // Six characters of two bytes each, then five.
+        { "diver@reef.example", "éééééé", "éééééé", true, nullptr },
+        { "diver@reef.example", "ééééé", "ééééé", false, "UserCenter Alert Invalid Password" },
+        { "diver.reef.example", "pearls", "pearls", false, "UserCenter Invalid Email" },
+        { "   ", "pearls", "pearls", false, "UserCenter Invalid Email" },
+    };
+    TMUCRegisterView* form = openForm();
+    ASSERT_NE(form, nullptr);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.email) + " / " + each.password + " / " + each.again);
+        form->setFieldText(TMUCRegisterView::kEmail, each.email);
+        form->setFieldText(TMUCRegisterView::kPassword, each.password);
+        form->setFieldText(TMUCRegisterView::kRepeatPassword, each.again);
+        EXPECT_EQ(form->validateUserInfo(), each.valid);
+        if (each.refused) {
+            const std::string refused = each.refused;
+            const int field = refused == "UserCenter Invalid Email" ? TMUCRegisterView::kEmail
+                : refused == "UserCenter Alert Invalid Password"    ? TMUCRegisterView::kPassword
+                                                                    : TMUCRegisterView::kRepeatPassword;
+            EXPECT_EQ(form->errorTextOf(field), refused);
+            EXPECT_EQ(form->iconOf(field), TMUCRegisterView::kNoIcon);
+        } else {
+            EXPECT_EQ(form->iconOf(TMUCRegisterView::kEmail), TMUCRegisterView::kOkIcon);
+            EXPECT_EQ(form->iconOf(TMUCRegisterView::kRepeatPassword), TMUCRegisterView::kOkIcon);
+            EXPECT_EQ(form->errorTextOf(TMUCRegisterView::kPassword), "");
+        }
+    }
+
+    // Submitting a refused form shows the check alert and sends nothing.
+    form->setFieldText(TMUCRegisterView::kPassword, "pearl");
+    tap(form->member(TMUCRegisterView::kBtnSubmit));
+    ASSERT_NE(form->alertView(), nullptr);
+    EXPECT_EQ(form->alertView()->alertType(), TMUCAlertView::kCheckUserInfo);
+    EXPECT_EQ(std::string(form->alertView()->alertText()->getString()), "UserCenter Please Check User Info");
+    // Under the alert the form's buttons take no touches.
+    tap(form->member(TMUCRegisterView::kBtnCancel));
+    EXPECT_EQ(shown<TMUCRegisterView>(), form);
+    tap(form->alertView()->member(TMUCAlertView::kOk));
+    EXPECT_EQ(form->alertView(), nullptr);
+    EXPECT_EQ(shown<TMUCRegisterView>(), form);
+}
+
+TEST_F(AccountPanelsTest, TheServersRefusalsAndAMissingNetworkShowTheirAlerts)
+{
+    struct Case {
+        const char* name;
+        Json::Value data;
+        int alert;
+        const char* emailError;
+    };
+    const Case cases[] = {
+        { "address taken", errorData("10005"), TMUCAlertView::kEmailExist, "UserCenter Alert Email Exist" },
+        { "another error", errorData("10004"), TMUCAlertView::kCheckUserInfo, "" },
+        { "no reply data", Json::Value(), TMUCAlertView::kNoNetwork, "" },
+    };
+    TMUCRegisterView* form = openForm();
+    ASSERT_NE(form, nullptr);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        form->setFieldText(TMUCRegisterView::kEmail, "diver@reef.example");
+        form->validateUserInfo(TMUCRegisterView::kEmail);
+        front().didFailWithResult(reply(false, each.data));
+        ASSERT_NE(form->alertView(), nullptr);
+        EXPECT_EQ(form->alertView()->alertType(), each.alert);
+        EXPECT_EQ(form->errorTextOf(TMUCRegisterView::kEmail), each.emailError);
+        tap(form->alertView()->member(TMUCAlertView::kOk));
+    }
+    setenv("VELORIN_SETTING_NetworkStatus", "none", 1);
+    form->setFieldText(TMUCRegisterView::kPassword, "pearls");
+    form->setFieldText(TMUCRegisterView::kRepeatPassword, "pearls");
+    tap(form->member(TMUCRegisterView::kBtnSubmit));
+    ASSERT_NE(form->alertView(), nullptr);
+    EXPECT_EQ(form->alertView()->alertType(), TMUCAlertView::kNoNetwork);
+    EXPECT_FALSE(getBoolSetting(TMUserCenterController::kRegisterCompletedKey, false));
+}
+
+TEST_F(AccountPanelsTest, ARegistrationByTouchKeepsTheAccountAndPaysOncePerInstall)
+{
+    front().showRegisterView();
+    TMUCRegisterView* form = shown<TMUCRegisterView>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(front().currentRegisterView(), form);
+    EXPECT_FALSE(gameTouchesOn());
+    EXPECT_TRUE(sessionShell.session.paused);
+    // Sliding in, it ignores a second show and a hide.
+    ticksFor(0.1f);
+    form->hide();
+    EXPECT_TRUE(form->isAnimating());
+    drawPanels("account-form-sliding");
+    EXPECT_TRUE(velorin_test::near(pixelAt(10, 300), Rgba(255, 255, 255, 255), 8)) << pixelAt(10, 300);
+    ticksFor(1.1f);
+    EXPECT_EQ(shown<TMUCRegisterView>(), form);
+    drawPanels("account-form");
+    // The board in the middle, the game dimmed to black at 0.45 around it.
+    // The board's face: light, bluish, not dimmed.
+    const CCPoint face = form->member(TMUCRegisterView::kContentView)->convertToWorldSpace(CCPoint(20, 200));
+    const Rgba board = pixelAt(face.x, face.y);
+    EXPECT_TRUE(board.r > 180 && board.g > 180 && board.b > 190 && board.b >= board.r) << board;
+    EXPECT_TRUE(velorin_test::near(pixelAt(10, 300), Rgba(140, 140, 140, 255), 10)) << pixelAt(10, 300);
+
+    // Taps and typing fill the form; nothing reaches the game under it.
+    fillIn(form, "diver@reef.example", "pearls42", "pearls42");
+    EXPECT_EQ(form->fieldText(TMUCRegisterView::kEmail), "diver@reef.example");
+    EXPECT_EQ(form->fieldText(TMUCRegisterView::kRepeatPassword), "pearls42");
+    EXPECT_EQ(form->focusedField(), -1);
+    EXPECT_EQ(below->touches, 0);
+    tap(form->member(TMUCRegisterView::kBtnSubmit));
+    EXPECT_EQ(form->alertView(), nullptr);
+
+    Json::Value data(Json::objectValue);
+    data["user_id"] = "u-4711";
+    front().didSuccessWithResult(reply(true, data));
+    ASSERT_NE(form->alertView(), nullptr);
+    EXPECT_EQ(form->alertView()->alertType(), TMUCAlertView::kRegisterSuccess);
+    EXPECT_EQ(Keychain::get(TMUserCenterController::kPasswordKey), std::optional<std::string>("pearls42"));
+    EXPECT_EQ(readStringSetting(TMUserCenterController::kUserNameKey), "diver@reef.example");
+    EXPECT_EQ(readStringSetting(TMUserCenterController::kUserIdKey), "u-4711");
+    EXPECT_TRUE(getBoolSetting(TMUserCenterController::kRegisterCompletedKey, false));
+
+    tap(form->alertView()->member(TMUCAlertView::kOk));
+    EXPECT_EQ(PlayerActorBase::sharedPlayerActor()->money().intValue(), 300);
+    ASSERT_EQ(sessionShell.alerts.size(), 1u);
+    EXPECT_EQ(sessionShell.alerts[0], "|You got 200 coins!|OK");
+    ticksFor(0.5f);
+    EXPECT_EQ(shown<TMUCRegisterView>(), nullptr);
+    EXPECT_EQ(front().currentRegisterView(), nullptr);
+    EXPECT_TRUE(gameTouchesOn());
+    EXPECT_FALSE(sessionShell.session.paused);
+
+    // The password is in no file of the home but the credential store's.
+    UserDefaults::resetStandardUserDefaults();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::getenv("VELORIN_HOME"))) {
+        if (!entry.is_regular_file() || entry.path() == Keychain::filePath()) {
+            continue;
+        }
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::stringstream stored;
+        stored << file.rdbuf();
+        EXPECT_EQ(stored.str().find("pearls42"), std::string::npos) << entry.path();
+    }
+
+    // A second account on this install pays nothing.
+    setBoolSetting(TMUserCenterController::kRegisterCompletedKey, false);
+    front().startRegister();
+    ticksFor(1.1f);
+    TMUCRegisterView* again = shown<TMUCRegisterView>();
+    ASSERT_NE(again, nullptr);
+    again->setFieldText(TMUCRegisterView::kPassword, "corals99");
+    front().didSuccessWithResult(reply(true, data));
+    ASSERT_NE(again->alertView(), nullptr);
+    tap(again->alertView()->member(TMUCAlertView::kOk));
+    EXPECT_EQ(PlayerActorBase::sharedPlayerActor()->money().intValue(), 300);
+    EXPECT_EQ(sessionShell.alerts.size(), 1u);
+    ticksFor(0.5f);
+    EXPECT_EQ(shown<TMUCRegisterView>(), nullptr);
+}
+
+TEST_F(AccountPanelsTest, ARegisteredPlayerSeesTheAccountAndClosesItWithOk)
+{
+    setBoolSetting(TMUserCenterController::kRegisterCompletedKey, true);
+    setStringSetting(TMUserCenterController::kUserNameKey, "diver@reef.example");
+    setStringSetting(TMUserCenterController::kUserIdKey, "u-4711");
+    front().showRegisterView();
+    TMUCUserInfoView* info = shown<TMUCUserInfoView>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(shown<TMUCRegisterView>(), nullptr);
+    EXPECT_EQ(info->emailText(), "diver@reef.example");
+    EXPECT_EQ(info->idText(), "u-4711");
+    EXPECT_FALSE(gameTouchesOn());
+    ticksFor(1.1f);
+    tap(info->member(TMUCUserInfoView::kBtnOk));
+    ticksFor(0.5f);
+    EXPECT_EQ(shown<TMUCUserInfoView>(), nullptr);
+    EXPECT_TRUE(gameTouchesOn());
+}
