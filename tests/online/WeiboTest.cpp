@@ -258,6 +258,17 @@ TEST_F(WeiboTest, TheLoginPanelsButtonsPasteAndCancel)
     const CCPoint paste = view->buttonCentre(WBOauthView::kPasteButton);
     const CCPoint cancel = view->buttonCentre(WBOauthView::kCancelButton);
     ASSERT_TRUE(paste.x > 0 && paste.x < kWidth && paste.y > 0 && paste.y < kHeight);
+    // Drawn over the scene: the dimmed frame at the edge, the buttons' face.
+    draw(root());
+    if (const char* folder = std::getenv("VELORIN_TEST_SNAPSHOTS")) {
+        gl.savePng(std::string(folder) + "/weibo-login.png");
+    }
+    EXPECT_TRUE(velorin_test::near(gl.pixel(14, kHeight / 2), velorin_test::Rgba(62, 62, 62, 255), 10))
+        << gl.pixel(14, kHeight / 2);
+    const int belowCaption = static_cast<int>(paste.y) - 12;
+    EXPECT_TRUE(velorin_test::near(gl.pixel(static_cast<int>(paste.x), belowCaption),
+        velorin_test::Rgba(109, 132, 180, 255), 10))
+        << gl.pixel(static_cast<int>(paste.x), belowCaption);
 
     // Something else on the clipboard: the view stays; the redirect signs in.
     Clipboard::setText("https://weibo.example/some/page");
