@@ -12,6 +12,7 @@
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
 #include "shell/RootViewControllerBase.h"
+#include "shell/SharingBridges.h"
 
 
 PlaySession* ShellServices::shownPlaySession()
@@ -78,4 +79,9 @@ bool ShellServices::showMusicPicker()
 {
     RootViewControllerBase* root = CCDirectorAddition::sharedDirectorAddition()->currentRootViewController();
     return root && root->UserSelectMusicFiles();
+}
+
+bool ShellServices::shareToSinaWeibo(const engine2d::Sharing::ShareRecord& record)
+{
+    return SharingBridges::shareToSinaWeibo(record);
 }

@@ -26,4 +26,6 @@ public:
     // Through the application's root view controller.
     void showGoodsShop() override;
     bool showMusicPicker() override;
+    // Through the Weibo game centre's front.
+    bool shareToSinaWeibo(const engine2d::Sharing::ShareRecord& record) override;
 };

@@ -69,6 +69,12 @@ namespace {
         { "sure to Jump Out?", "Leave the game for this page?" },
     };
 
+    // The sharing kit's own texts.
+    const std::pair<const char*, const char*> kSharingTexts[] = {
+        { "Share To Sina Sucessfull", "Shared to Sina Weibo!" },
+        { "Close", "Close" },
+    };
+
 } // namespace
 
 void writeShellTables(Output& out)
@@ -78,6 +84,12 @@ void writeShellTables(Output& out)
         setEntry(table, key, text);
     }
     out.write("Localizable.plist", plistXml(table));
+
+    PlistDictionary sharing;
+    for (const auto& [key, text] : kSharingTexts) {
+        setEntry(sharing, key, text);
+    }
+    out.write("SharingLocalizable.plist", plistXml(sharing));
 
     PlistDictionary info;
     setEntry(info, "CFBundleDisplayName", "Velorin");

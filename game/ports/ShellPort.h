@@ -7,6 +7,7 @@
 
 #include "engine2d/platform/CCApplication.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/platform/Sharing.h"
 #include "game/ports/Port.h"
 
 #include <string>
@@ -66,4 +67,10 @@ public:
     // The picker of the player's own songs; false when none can be shown
     // (the music folder's songs are then all taken).
     virtual bool showMusicPicker() { return false; }
+    // A share to Sina Weibo. The shell signs the player in to the Weibo game
+    // platform and posts there; without it the public share page takes it.
+    virtual bool shareToSinaWeibo(const engine2d::Sharing::ShareRecord& record)
+    {
+        return engine2d::Sharing::share(engine2d::Sharing::kSinaWeibo, record);
+    }
 };

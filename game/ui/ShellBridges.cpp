@@ -88,7 +88,7 @@ bool share(ShareKind kind, const std::string& message)
     record.text = message;
     switch (kind) {
     case kSinaWeibo:
-    return Sharing::share(Sharing::kSinaWeibo, record);
+    return ShellPort::shared().shareToSinaWeibo(record);
     case kTwitter:
     return Sharing::share(Sharing::kTwitter, record);
     case kFacebook:
@@ -106,8 +106,13 @@ bool shareNextWeiboText()
     return share(kSinaWeibo, weiboText(index));
 }
 
-std::string sendSupportEmail()
+std::string sendSupportEmail() { return mail(true); }
+
+std::string mail(bool support)
 {
+    if (!support) {
+        return sendMail(supportAddress(), "I suggest:", localized("GameTitle") + " suggestion").value_or("");
+    }
     const std::string subject = localized("GameTitle") + " " + localized("Support");
     const std::string body = localized("Please leave your suggestions and advice to us.") + "\n\r\n\r\n\r"
         + localized("The following information is valuable for us to confirm the problem. Please keep in on.")

@@ -40,6 +40,9 @@ bool shareNextWeiboText();
 // The support mail, with the device report. The path of the written mail
 // when it went to the outbox, else empty.
 std::string sendSupportEmail();
+// The support mail, or else the plain suggestion mail ("I suggest:"), to
+// the support address; what it returns as sendSupportEmail.
+std::string mail(bool support);
 // A mail with the subject and body to the address (which may be empty): a
 // mailto: URL for the desktop's mail program, or without a desktop a file
 // in the outbox. The path of that file, "" when the desktop took the mail,

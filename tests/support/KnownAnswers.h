@@ -145,4 +145,38 @@ inline constexpr AccountSignCase kAccountSign[] = {
     { {}, 0, "", "1f782d64ffb8cc704f4a35ac379148e4" },
 };
 
+struct WeiboSignCase {
+    const char* variant; // "timestamp", "value" or "uid": the closing key of the form
+    const char* signedText;
+    const char* sha1;
+};
+
+// The Weibo game platform's call signatures under the secret "s3cr3t", for
+// the session key "2.00abc_1700000000_1793452731", the key "12345" and the
+// time stamp "1700000000123.000000"; the upload's status is
+// "Big fish & more \xe9\xb1\xbc".
+inline constexpr WeiboSignCase kWeiboSign[] = {
+    { "timestamp",
+        "achv_id=7&platform_id=3&session_key=2.00abc_1700000000_1793452731&source=12345"
+        "&timestamp=1700000000123.000000s3cr3t",
+        "a72f05667838f2efcda1d52b59ef920612dc855d" },
+    { "value",
+        "platform_id=3&rank_id=2&session_key=2.00abc_1700000000_1793452731&source=12345"
+        "&timestamp=1700000000123.000000&value=950s3cr3t",
+        "71d89dd1db17e5cd9f406ad992c64f6e2911f6e0" },
+    { "uid",
+        "platform_id=3&secret=e4d7c2a9f0b3816572c4e9d0a3b6f187&session_key=2.00abc_1700000000_1793452731"
+        "&source=12345&status=Big%20fish%20%26%20more%20%E9%B1%BC&timestamp=1700000000123.000000"
+        "&uid=1793452731s3cr3t",
+        "7ae109cced5c90029b91ef6a9a853a1b75961e2e" },
+};
+
+// SHA-1 of texts, as 40 lower-case hex digits (FIPS 180 "abc"; a fish
+// character covers every UTF-8 byte).
+inline constexpr TextPair kSha1[] = {
+    { "", "da39a3ee5e6b4b0d3255bfef95601890afd80709" },
+    { "abc", "a9993e364706816aba3e25717850c26c9cd0d89d" },
+    { "\xe9\xb1\xbc", "92468fdf7c343269f7f3e4bd81e5d22a0e19980f" },
+};
+
 } // namespace velorin_test::known

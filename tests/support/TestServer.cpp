@@ -31,6 +31,11 @@ std::optional<std::string> RecordedRequest::queryValue(const std::string& name) 
 
 std::optional<std::string> RecordedRequest::formValue(const std::string& name) const
 {
+    for (const Part& part : parts) {
+        if (part.name == name) {
+            return part.content;
+        }
+    }
     return lookup(body, name);
 }
 
@@ -56,6 +61,9 @@ TestServer::TestServer()
             recorded.query = request.target.substr(question + 1);
         }
         recorded.body = request.body;
+        for (const auto& [name, file] : request.files) {
+            recorded.parts.push_back({ name, file.content, file.filename });
+        }
         for (const auto& [key, value] : request.headers) {
             recorded.headers.emplace_back(key, value);
         }

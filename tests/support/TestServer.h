@@ -30,8 +30,16 @@ struct RecordedRequest {
     std::string query; // as sent, without the "?"
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    // The fields of a multipart form body, by name.
+    struct Part {
+        std::string name;
+        std::string content;
+        std::string filename;
+    };
+    std::vector<Part> parts;
 
-    // Decoded value of a query parameter, or of a form field of the body.
+    // Decoded value of a query parameter, or of a form field of the body
+    // (URL-encoded or multipart).
     std::optional<std::string> queryValue(const std::string& name) const;
     std::optional<std::string> formValue(const std::string& name) const;
     std::optional<std::string> header(const std::string& name) const;

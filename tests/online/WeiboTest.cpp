@@ -1,0 +1,410 @@
+// The Weibo game platform's client against the loopback platform: the call
+// signatures (checked with the fixture's own code and known answers), the
+// login view's page-load watcher with pasted addresses good and hostile,
+// the stored session and its expiry, and the front's status sharing: nothing
+// goes out before a login of the run, one signed upload and one alert after.
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/Clipboard.h"
+#include "engine2d/platform/Keychain.h"
+#include "engine2d/platform/MainThreadQueue.h"
+#include "engine2d/platform/UserDefaults.h"
+#include "game/ports/ShellPort.h"
+#include "online/weibo/ShareToSina.h"
+#include "tests/game/effects/ScreenFixture.h"
+#include "tests/support/Frames.h"
+#include "tests/support/KnownAnswers.h"
+#include "tests/support/ReportLog.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/WeiboEndpoints.h"
+
+using namespace engine2d;
+using velorin_test::RecordedRequest;
+using velorin_test::WeiboEndpoints;
+
+namespace {
+
+constexpr const char* kAppKey = "12345";
+constexpr const char* kAppSecret = "s3cr3t";
+constexpr const char* kUserId = "1793452731";
+
+struct ShownAlert {
+    std::string message;
+    std::string button;
+};
+
+class WeiboAlertShell : public ShellPort {
+public:
+    void showAlert(
+        const std::string& /*title*/, const std::string& message, const std::string& button) override
+    {
+        alerts.push_back({ message, button });
+    }
+    std::vector<ShownAlert> alerts;
+};
+
+class LoginRecorder : public WBEngineDelegate {
+public:
+    void didLoginSuccessed() override { ++successes; }
+    void loginOut() override { ++signOuts; }
+    void didNotLogin(const std::string& message) override { failures.push_back(message); }
+    int successes = 0;
+    int signOuts = 0;
+    std::vector<std::string> failures;
+};
+
+long long unixNow() { return static_cast<long long>(std::time(nullptr)); }
+
+class WeiboTest : public velorin_test::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("VELORIN_SETTING_WeiboGameHost", platform.gameHost().c_str(), 1);
+        setenv("VELORIN_SETTING_WeiboApiHost", platform.apiHost().c_str(), 1);
+        setenv("VELORIN_SETTING_WeiboAppKey", kAppKey, 1);
+        setenv("VELORIN_SETTING_WeiboAppSecret", kAppSecret, 1);
+        setenv("VELORIN_SETTING_WeiboUserId", "42", 1);
+        ShellPort::install(&shell);
+    }
+
+    void TearDown() override
+    {
+        ShareToSina::purgeSharedToSina();
+        MainThreadQueue::drain();
+        ShellPort::install(nullptr);
+        for (const char* name :
+            { "VELORIN_SETTING_WeiboGameHost", "VELORIN_SETTING_WeiboApiHost", "VELORIN_SETTING_WeiboAppKey",
+                "VELORIN_SETTING_WeiboAppSecret", "VELORIN_SETTING_WeiboUserId" }) {
+            unsetenv(name);
+        }
+        ScreenTest::TearDown();
+    }
+
+    // The redirect the platform's login page ends on for the player.
+    std::string redirectFor(
+        const std::string& loginPage, long long issued = unixNow(), long long lifetime = 3600)
+    {
+        return platform.browse(loginPage, kUserId, issued, lifetime);
+    }
+
+    // Lets the replies of the calls in flight arrive.
+    static void settle() { velorin_test::runFramesFor(0.3); }
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        return velorin_test::runFramesUntil(done, 30.0);
+    }
+
+    static void tap(const CCPoint& point)
+    {
+        int id = 0;
+        float x = point.x;
+        float y = kHeight - point.y;
+        CCEGLView::sharedOpenGLView()->handleTouchesBegin(1, &id, &x, &y);
+        CCEGLView::sharedOpenGLView()->handleTouchesEnd(1, &id, &x, &y);
+    }
+
+    velorin_test::TestServer server;
+    WeiboEndpoints platform { server, kAppKey, kAppSecret };
+    WeiboAlertShell shell;
+};
+
+TEST_F(WeiboTest, SignaturesMatchTheKnownAnswersOnBothSides)
+{
+    WBGameCenterManager::sharedInstance()->getPlistInfo();
+    const std::string session = "2.00abc_1700000000_1793452731";
+    const std::string stamp = "1700000000123.000000";
+    const WBGameApiManager::Params forms[] = {
+        { { "session_key", session }, { "source", kAppKey }, { "timestamp", stamp }, { "platform_id", "3" },
+            { "achv_id", "7" } },
+        { { "source", kAppKey }, { "session_key", session }, { "rank_id", "2" }, { "value", "950" },
+            { "timestamp", stamp }, { "platform_id", "3" } },
+        { { "platform_id", "3" }, { "source", kAppKey }, { "session_key", session },
+            { "status", "Big fish & more \xe9\xb1\xbc" }, { "uid", kUserId },
+            { "secret", "e4d7c2a9f0b3816572c4e9d0a3b6f187" }, { "timestamp", stamp } },
+    };
+    const bool escapes[] = { false, false, true };
+    auto clientSignature = [](std::size_t variant, const WBGameApiManager::Params& params) {
+        return variant == 0 ? WBGameApiManager::generateSig(params)
+            : variant == 1  ? WBGameApiManager::generateSig1(params)
+                            : WBGameApiManager::generateSig2(params);
+    };
+    for (std::size_t i = 0; i < std::size(velorin_test::known::kWeiboSign); ++i) {
+        const auto& answer = velorin_test::known::kWeiboSign[i];
+        SCOPED_TRACE(answer.variant);
+        EXPECT_EQ(WBGameApiManager::digest(answer.signedText), answer.sha1);
+        EXPECT_EQ(clientSignature(i, forms[i]), answer.sha1);
+        std::vector<std::pair<std::string, std::string>> fields;
+        for (const auto& [key, value] : forms[i]) {
+            fields.emplace_back(key, *value);
+        }
+        EXPECT_EQ(WeiboEndpoints::signature(fields, escapes[i], kAppSecret), answer.sha1);
+        // A value that is not text (the picture) stays out of the signed text.
+        WBGameApiManager::Params withPicture = forms[i];
+        withPicture.insert(withPicture.begin() + 1, { "pic", std::nullopt });
+        EXPECT_EQ(clientSignature(i, withPicture), answer.sha1);
+    }
+    for (const auto& [text, sha1] : velorin_test::known::kSha1) {
+        EXPECT_EQ(WBGameApiManager::digest(text), sha1) << text;
+    }
+}
+
+TEST_F(WeiboTest, LoginPageAddressEscapesItsValues)
+{
+    EXPECT_EQ(WBOauthView::generateURL("http://h/oauth/auth/", {}), "http://h/oauth/auth/");
+    EXPECT_EQ(WBOauthView::generateURL(
+                  "http://h/oauth/auth/", { { "source", "a&b=c d" }, { "response_type", "ios" } }),
+        "http://h/oauth/auth/?source=a%26b%3Dc%20d&response_type=ios");
+    const auto params = WBOauthView::parseURLParams("a=1&b=%E9%B1%BC&novalue&c=x%26y");
+    EXPECT_EQ(params.size(), 3u);
+    EXPECT_EQ(params.at("b"), "\xe9\xb1\xbc");
+    EXPECT_EQ(params.at("c"), "x&y");
+    std::string value;
+    EXPECT_FALSE(WBOauthView::getStringFromUrl("wyx://a#b=1", "access_token=", value));
+    EXPECT_TRUE(WBOauthView::getStringFromUrl("wyx://a#access_token=t%5F1&b=2", "access_token=", value));
+    EXPECT_EQ(value, "t_1");
+}
+
+TEST_F(WeiboTest, PageLoadWatcherSignsInOnlyFromTheLoginsOwnRedirect)
+{
+    enum Outcome { kSignedIn, kCancelled, kNothing };
+    struct Case {
+        const char* name;
+        std::string address;
+        Outcome outcome;
+    };
+    const long long issued = unixNow() - 60;
+    const std::string tail = "_" + std::to_string(issued) + "_" + kUserId;
+    const Case cases[] = {
+        { "the redirect's fragment",
+            "wyx12345://oauth#access_token=2.00abc" + tail + "&expires_in=3600&refresh_token=r", kSignedIn },
+        { "the redirect's query", "wyx12345://oauth?access_token=2.00abc" + tail + "&expires_in=3600",
+            kSignedIn },
+        { "blanks around a pasted address", "  wyx://o#access_token=x" + tail + "&expires_in=3600\n",
+            kSignedIn },
+        { "no token", "wyx12345://oauth#expires_in=3600&refresh_token=r", kNothing },
+        { "an empty token", "wyx12345://oauth#access_token=&expires_in=3600", kNothing },
+        { "a page that is not the redirect",
+            "http://evil.example/#access_token=2.00abc" + tail + "&expires_in=3600", kNothing },
+        { "a token without parts", "wyx://o#access_token=abcdef&expires_in=3600", kNothing },
+        { "a token whose issue is no number",
+            "wyx://o#access_token=a_b_" + std::string(kUserId) + "&expires_in=3600", kNothing },
+        { "a token without a user", "wyx://o#access_token=a_" + std::to_string(issued) + "_&expires_in=3600",
+            kNothing },
+        { "a huge lifetime", "wyx://o#access_token=a" + tail + "&expires_in=99999999999", kNothing },
+        { "a lifetime past 2038",
+            "wyx://o#access_token=a_2147000000_" + std::string(kUserId) + "&expires_in=9999999", kNothing },
+        { "a negative lifetime", "wyx://o#access_token=a" + tail + "&expires_in=-5", kNothing },
+        { "an expired session",
+            "wyx://o#access_token=a_1000000000_" + std::string(kUserId) + "&expires_in=3600", kNothing },
+        { "the close page", platform.closePage(), kCancelled },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WBGameEngine engine(kAppKey, kAppSecret);
+        LoginRecorder recorder;
+        engine.setEngineDelegate(&recorder);
+        engine.startAuthorize();
+        WBOauthView* view = engine.oauthView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getParent(), root());
+        velorin_test::ReportLog log;
+        view->submitAddress(c.address);
+        EXPECT_EQ(recorder.successes, c.outcome == kSignedIn ? 1 : 0);
+        EXPECT_EQ(recorder.failures,
+            c.outcome == kCancelled ? std::vector<std::string> { "" } : std::vector<std::string> {});
+        EXPECT_EQ(engine.isSignning(), c.outcome == kSignedIn);
+        if (c.outcome == kSignedIn) {
+            EXPECT_EQ(engine.curruntID(), kUserId);
+            EXPECT_EQ(engine.expirationDate(), std::to_string(issued + 3600));
+            EXPECT_EQ(view->getParent(), nullptr);
+        } else if (c.outcome == kNothing) {
+            EXPECT_TRUE(view->isInProgress());
+            EXPECT_EQ(view->getParent(), root());
+            EXPECT_FALSE(log.lines().empty());
+            // The view goes on watching: the login's redirect still signs in.
+            view->submitAddress(redirectFor(view->getLoadingURL()));
+            EXPECT_EQ(recorder.successes, 1);
+        } else {
+            // The view fades out within 0.1 s, then goes.
+            EXPECT_EQ(view->getParent(), root());
+            view->retain();
+            seconds(0.2);
+            EXPECT_EQ(view->getParent(), nullptr);
+            view->release();
+        }
+        engine.signOut();
+        EXPECT_FALSE(engine.isSignning());
+    }
+}
+
+TEST_F(WeiboTest, TheLoginPanelsButtonsPasteAndCancel)
+{
+    WBGameEngine engine(kAppKey, kAppSecret);
+    LoginRecorder recorder;
+    engine.setEngineDelegate(&recorder);
+    engine.startAuthorize();
+    WBOauthView* view = engine.oauthView();
+    ASSERT_NE(view, nullptr);
+    const CCPoint paste = view->buttonCentre(WBOauthView::kPasteButton);
+    const CCPoint cancel = view->buttonCentre(WBOauthView::kCancelButton);
+    ASSERT_TRUE(paste.x > 0 && paste.x < kWidth && paste.y > 0 && paste.y < kHeight);
+    // Drawn over the scene: the dimmed frame at the edge, the buttons' face.
+    draw(root());
+    if (const char* folder = std::getenv("VELORIN_TEST_SNAPSHOTS")) {
+        gl.savePng(std::string(folder) + "/weibo-login.png");
+    }
+    EXPECT_TRUE(velorin_test::near(gl.pixel(14, kHeight / 2), velorin_test::Rgba(62, 62, 62, 255), 10))
+        << gl.pixel(14, kHeight / 2);
+    const int belowCaption = static_cast<int>(paste.y) - 12;
+    EXPECT_TRUE(velorin_test::near(gl.pixel(static_cast<int>(paste.x), belowCaption),
+        velorin_test::Rgba(109, 132, 180, 255), 10))
+        << gl.pixel(static_cast<int>(paste.x), belowCaption);
+
+    // Something else on the clipboard: the view stays; the redirect signs in.
+    Clipboard::setText("https://weibo.example/some/page");
+    {
+        velorin_test::ReportLog log;
+        tap(paste);
+    }
+    EXPECT_TRUE(view->isInProgress());
+    Clipboard::setText(redirectFor(view->getLoadingURL()));
+    tap(paste);
+    EXPECT_EQ(recorder.successes, 1);
+    EXPECT_TRUE(engine.isSignning());
+
+    engine.signOut();
+    engine.startAuthorize();
+    view = engine.oauthView();
+    ASSERT_NE(view, nullptr);
+    tap(cancel);
+    EXPECT_EQ(recorder.failures, std::vector<std::string> { "" });
+    EXPECT_FALSE(engine.isSignning());
+}
+
+TEST_F(WeiboTest, AnExpiredStoredSessionCountsAsSignedOut)
+{
+    struct Case {
+        long long expiry;
+        bool signedIn;
+    };
+    for (const Case c : { Case { unixNow() + 3600, true }, Case { unixNow() - 1, false } }) {
+        WBGameEngine engine(kAppKey, kAppSecret);
+        engine.LoginSuccess("2.00abc_1700000000_" + std::string(kUserId), std::to_string(c.expiry), "r");
+        // A later run reads the stored session afresh.
+        UserDefaults::resetStandardUserDefaults();
+        EXPECT_EQ(WBGameCenterManager::sharedInstance()->isSignning(), c.signedIn) << c.expiry;
+        EXPECT_EQ(WBGameEngine(kAppKey, kAppSecret).isSignning(), c.signedIn) << c.expiry;
+        EXPECT_EQ(WBGameCenterManager::sharedInstance()->currentUserId(), kUserId);
+        // The key is kept as a secret, never among the plain defaults.
+        EXPECT_EQ(Keychain::get(WBGameEngine::kSessionKey), "2.00abc_1700000000_" + std::string(kUserId));
+        EXPECT_FALSE(UserDefaults::standardUserDefaults().hasKey(WBGameEngine::kSessionKey));
+        WBGameCenterManager::sharedInstance()->signOut();
+        EXPECT_FALSE(Keychain::get(WBGameEngine::kSessionKey).has_value());
+        EXPECT_FALSE(WBGameCenterManager::sharedInstance()->isSignning());
+    }
+}
+
+TEST_F(WeiboTest, ASharedStatusGoesOutOnlyAfterTheRunsLogin)
+{
+    ShareToSina* front = ShareToSina::sharedToSina();
+    // The front asks for the fixed user's information at once; its reply
+    // shows nothing.
+    ASSERT_TRUE(server.waitForRequests(1, 30.0));
+    settle();
+    ASSERT_EQ(platform.callsTo(WeiboEndpoints::kUserShowPath).size(), 1u);
+    EXPECT_EQ(platform.callsTo(WeiboEndpoints::kUserShowPath)[0].formValue("uid"), "42");
+    EXPECT_EQ(platform.callsTo(WeiboEndpoints::kUserShowPath)[0].formValue("source"), kAppKey);
+
+    ImageCodec::Picture picture { 4, 4, false, std::vector<unsigned char>(4 * 4 * 4, 200) };
+    const std::string status = "Big fish & more \xe9\xb1\xbc";
+    front->uploadStatusesWithImage(status, &picture, "e4d7c2a9f0b3816572c4e9d0a3b6f187");
+    front->postAchievement("7");
+    settle();
+    EXPECT_EQ(platform.calls().size(), 1u);
+    EXPECT_TRUE(shell.alerts.empty());
+
+    // The login: the panel over the scene, the player's pasted redirect.
+    front->showStartAuthorize();
+    WBOauthView* view = WBGameCenterManager::sharedInstance()->gameEngine()->oauthView();
+    ASSERT_NE(view, nullptr);
+    view->submitAddress(redirectFor(view->getLoadingURL()));
+    EXPECT_TRUE(front->isLoggedIn());
+    front->showStartAuthorize();
+    EXPECT_EQ(WBGameCenterManager::sharedInstance()->gameEngine()->oauthView(), nullptr);
+
+    front->uploadStatusesWithImage(status, &picture, "e4d7c2a9f0b3816572c4e9d0a3b6f187");
+    ASSERT_TRUE(waitFor([&] { return !shell.alerts.empty(); }));
+    settle();
+    const std::vector<RecordedRequest> uploads = platform.callsTo(WeiboEndpoints::kUploadPath);
+    ASSERT_EQ(uploads.size(), 1u);
+    const RecordedRequest& upload = uploads[0];
+    EXPECT_TRUE(platform.isSigned(upload));
+    EXPECT_EQ(upload.formValue("status"), status);
+    EXPECT_EQ(upload.formValue("uid"), kUserId);
+    EXPECT_EQ(upload.formValue("platform_id"), "3");
+    EXPECT_EQ(upload.formValue("secret"), "e4d7c2a9f0b3816572c4e9d0a3b6f187");
+    const std::string jpeg = upload.formValue("pic").value_or("");
+    ASSERT_GE(jpeg.size(), 2u);
+    EXPECT_EQ(jpeg.substr(0, 2), "\xff\xd8");
+    ASSERT_EQ(shell.alerts.size(), 1u);
+    EXPECT_EQ(shell.alerts[0].message, "Share To Sina Sucessfull");
+    EXPECT_EQ(shell.alerts[0].button, "Close");
+
+    // Signed out, the calls that post are dropped again.
+    front->logOut();
+    front->postAchievement("7");
+    front->leaderboardsIncrement("2", "950");
+    front->uploadStatusesWithImage(status, &picture, "x");
+    settle();
+    EXPECT_EQ(platform.calls().size(), 2u);
+    EXPECT_EQ(shell.alerts.size(), 1u);
+}
+
+TEST_F(WeiboTest, SignedCallsReachThePlatformSignedAndARefusedUploadShowsNoAlert)
+{
+    ShareToSina* front = ShareToSina::sharedToSina();
+    front->showStartAuthorize();
+    WBOauthView* view = WBGameCenterManager::sharedInstance()->gameEngine()->oauthView();
+    ASSERT_NE(view, nullptr);
+    view->submitAddress(redirectFor(view->getLoadingURL()));
+    ASSERT_TRUE(front->isLoggedIn());
+
+    front->postAchievement("7");
+    front->postUserScore(2, 950);
+    front->leaderboardsIncrement("2", "960");
+    ASSERT_TRUE(server.waitForRequests(4, 30.0));
+    settle();
+    for (const char* path : { WeiboEndpoints::kAchievementSetPath, "/weibo-api/game/1/leaderboards/set.json",
+             "/weibo-api/game/1/leaderboards/increment.json" }) {
+        const auto calls = platform.callsTo(path);
+        ASSERT_EQ(calls.size(), 1u) << path;
+        EXPECT_TRUE(platform.isSigned(calls[0])) << path;
+    }
+
+    // The platform refuses an upload whose signature it cannot match: a
+    // refusal is no success.
+    ShareToSina::purgeSharedToSina();
+    setenv("VELORIN_SETTING_WeiboAppSecret", "not-the-secret", 1);
+    front = ShareToSina::sharedToSina();
+    front->showStartAuthorize();
+    view = WBGameCenterManager::sharedInstance()->gameEngine()->oauthView();
+    ASSERT_NE(view, nullptr);
+    view->submitAddress(redirectFor(view->getLoadingURL()));
+    front->uploadStatusesWithImage("refused", nullptr, "x");
+    ASSERT_TRUE(waitFor([&] { return platform.callsTo(WeiboEndpoints::kUploadPath).size() == 1; }));
+    settle();
+    EXPECT_FALSE(platform.isSigned(platform.callsTo(WeiboEndpoints::kUploadPath)[0]));
+    EXPECT_TRUE(shell.alerts.empty());
+}
+
+} // namespace
