@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-class TMMDataFetcher;
-
 class TMMAdDataManager {
 public:
     static constexpr const char* kLibraryVersion = "2.0";
@@ -62,12 +60,12 @@ private:
     void processData();
     bool prasePublisher(const Json::Value& appinfo);
     void praseADlist(const Json::Value& list, const std::string& currentAppId);
-    void insertADObject(const Json::Value& entry);
+    // The new ad, or none when the entry is refused.
+    std::shared_ptr<TMMAdObject> insertADObject(const Json::Value& entry);
     void modifyADObject(const Json::Value& entry, TMMAdObject& ad);
     void praseADObject(const Json::Value& entry, TMMAdObject& ad);
 
     std::vector<std::shared_ptr<TMMAdObject>> m_adArray;
     std::shared_ptr<TMMPublisher> m_publisher;
     std::string m_appid;
-    TMMDataFetcher& m_fetcher;
 };

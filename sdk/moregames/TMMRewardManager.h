@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class TMMRewardManager : public TMMJSONLoaderDelegate {
+class TMMRewardManager final : public TMMJSONLoaderDelegate {
 public:
     enum Tag { kCheckTag = 0, kReportTag = 1 };
     static constexpr double kTimeoutSeconds = 20.0;
@@ -41,7 +41,8 @@ private:
     TMMRewardManager() = default;
     void addRewardRecord(const std::string& appid, const std::string& clickedAppid, int rewardCount);
     void send(Tag tag, const std::string& appid, const std::shared_ptr<TMMRewardRecord>& record);
-    void checkRewardSucceed(const Json::Value& result, TMMRewardRecord& record, const std::string& appid);
+    void checkRewardSucceed(
+        const Json::Value& result, const std::shared_ptr<TMMRewardRecord>& record, const std::string& appid);
     void checkCompleted();
     void rewardAfterChecking();
     void updateRewardSucceed(const Json::Value& result, TMMRewardRecord& record);

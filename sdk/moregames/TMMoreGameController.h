@@ -27,7 +27,7 @@ class CCNode;
 
 class TMMAdDataManager;
 
-class TMMoreGameController : public TMMJSONLoaderDelegate {
+class TMMoreGameController final : public TMMJSONLoaderDelegate {
 public:
     static constexpr const char* kStringTable = "TMMLocalizable";
     static constexpr const char* kConnectionFailedKey = "TMM Connection Failed";
@@ -81,6 +81,8 @@ public:
 
 private:
     TMMoreGameController(const std::string& appId, TMMDelegate* delegate);
+    // The status request and the first reward pass, once the instance is shared.
+    void start();
 
     void checkADVersion();
     void checkPlatformStatus();
