@@ -196,7 +196,8 @@ bool TMMAdDataManager::prasePublisher(const Json::Value& appinfo)
     m_publisher->incentive = TMMUtil::integerValue(appinfo["incentive"].asString());
     m_publisher->appid = appinfo["appid"].asString();
     m_publisher->currencyname = appinfo["currencyname"].asString();
-    m_publisher->currencyrate = static_cast<double>(TMMUtil::integerValue(appinfo["currencyrate"].asString()));
+    m_publisher->currencyrate
+        = static_cast<double>(TMMUtil::integerValue(appinfo["currencyrate"].asString()));
     TMMDataFetcher::sharedFetcher().saveAllData();
     return true;
 }

@@ -56,19 +56,20 @@ void TMMAdObject::downloadIcon()
     // The store keeps the icon itself.
     request.cache = engine2d::HttpCacheStorage::None;
     std::weak_ptr<TMMAdObject> self = weak_from_this();
-    m_download = engine2d::HttpClient::start(std::move(request), [self](const engine2d::HttpResponse& response) {
-        if (std::shared_ptr<TMMAdObject> ad = self.lock()) {
-            ad->iconReceived(response);
-        }
-    });
+    m_download
+        = engine2d::HttpClient::start(std::move(request), [self](const engine2d::HttpResponse& response) {
+              if (std::shared_ptr<TMMAdObject> ad = self.lock()) {
+                  ad->iconReceived(response);
+              }
+          });
 }
 
 void TMMAdObject::iconReceived(const engine2d::HttpResponse& response)
 {
     std::shared_ptr<engine2d::HttpTransfer> transfer = std::move(m_download);
     if (!response.completed) {
-        engine2d::report("the icon of game %s did not arrive (%s); it is asked for again later", app_id.c_str(),
-            response.error.description.c_str());
+        engine2d::report("the icon of game %s did not arrive (%s); it is asked for again later",
+            app_id.c_str(), response.error.description.c_str());
         return;
     }
     std::shared_ptr<TMMImage> icon;

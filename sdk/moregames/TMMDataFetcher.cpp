@@ -16,10 +16,12 @@ TMMDataFetcher*& theFetcher()
 }
 
 constexpr const char* kCreateTables[] = {
-    "create table if not exists TMMAdObject(id INTEGER PRIMARY KEY AUTOINCREMENT, app_id TEXT, app_name TEXT, "
+    "create table if not exists TMMAdObject(id INTEGER PRIMARY KEY AUTOINCREMENT, app_id TEXT, app_name "
+    "TEXT, "
     "app_description TEXT, app_link TEXT, image_url TEXT, icon_image BLOB, sort_index INTEGER, rate REAL, "
     "rewardcoins REAL, price REAL, currency INTEGER, displayed TEXT, clicked TEXT)",
-    "create table if not exists TMMPublisher(id INTEGER PRIMARY KEY AUTOINCREMENT, appid TEXT, incentive INTEGER, "
+    "create table if not exists TMMPublisher(id INTEGER PRIMARY KEY AUTOINCREMENT, appid TEXT, incentive "
+    "INTEGER, "
     "currencyname TEXT, currencyrate REAL, platformstatus INTEGER)",
     "create table if not exists TMMRewardRecord(id INTEGER PRIMARY KEY AUTOINCREMENT, appid TEXT, "
     "rewardcount INTEGER, rewarded INTEGER, synchronized INTEGER, sign TEXT)",
@@ -77,8 +79,8 @@ void TMMDataFetcher::open()
     RecordStore::OpenResult result = m_store->open(path, createTables);
     if (result == RecordStore::OpenResult::Failed) {
         // Whatever is in the way goes aside, and a fresh store takes its place.
-        engine2d::report("more games: cannot open %s (%s); it is moved aside", path.c_str(),
-            m_store->lastError().c_str());
+        engine2d::report(
+            "more games: cannot open %s (%s); it is moved aside", path.c_str(), m_store->lastError().c_str());
         engine2d::FileIO::moveAside(path);
         result = m_store->open(path, createTables);
     }
@@ -139,7 +141,8 @@ void TMMDataFetcher::load()
 std::vector<std::shared_ptr<TMMAdObject>> TMMDataFetcher::fetchAds() const
 {
     std::vector<std::shared_ptr<TMMAdObject>> ads = m_ads;
-    std::stable_sort(ads.begin(), ads.end(), [](const auto& a, const auto& b) { return a->sort_index < b->sort_index; });
+    std::stable_sort(
+        ads.begin(), ads.end(), [](const auto& a, const auto& b) { return a->sort_index < b->sort_index; });
     return ads;
 }
 
@@ -154,7 +157,10 @@ std::vector<std::shared_ptr<TMMRewardRecord>> TMMDataFetcher::fetchRewardRecords
     return records;
 }
 
-std::shared_ptr<TMMAdObject> TMMDataFetcher::insertAd() { return m_ads.emplace_back(std::make_shared<TMMAdObject>()); }
+std::shared_ptr<TMMAdObject> TMMDataFetcher::insertAd()
+{
+    return m_ads.emplace_back(std::make_shared<TMMAdObject>());
+}
 
 std::shared_ptr<TMMPublisher> TMMDataFetcher::insertPublisher()
 {
@@ -194,12 +200,17 @@ bool TMMDataFetcher::saveAllData()
         }
         for (const std::shared_ptr<TMMAdObject>& ad : m_ads) {
             const char* sql = ad->m_rowId == 0
-                ? "insert into TMMAdObject(app_id, app_name, app_description, app_link, image_url, sort_index, rate, "
-                  "rewardcoins, price, currency, displayed, clicked) values(:app_id, :app_name, :app_description, "
-                  ":app_link, :image_url, :sort_index, :rate, :rewardcoins, :price, :currency, :displayed, :clicked)"
+                ? "insert into TMMAdObject(app_id, app_name, app_description, app_link, image_url, "
+                  "sort_index, rate, "
+                  "rewardcoins, price, currency, displayed, clicked) values(:app_id, :app_name, "
+                  ":app_description, "
+                  ":app_link, :image_url, :sort_index, :rate, :rewardcoins, :price, :currency, :displayed, "
+                  ":clicked)"
                 : "update TMMAdObject set app_id = :app_id, app_name = :app_name, app_description = "
-                  ":app_description, app_link = :app_link, image_url = :image_url, sort_index = :sort_index, rate = "
-                  ":rate, rewardcoins = :rewardcoins, price = :price, currency = :currency, displayed = :displayed, "
+                  ":app_description, app_link = :app_link, image_url = :image_url, sort_index = :sort_index, "
+                  "rate = "
+                  ":rate, rewardcoins = :rewardcoins, price = :price, currency = :currency, displayed = "
+                  ":displayed, "
                   "clicked = :clicked where id = :id";
             RecordStore::Statement statement = m_store->prepare(sql);
             if (ad->m_rowId != 0) {
@@ -226,7 +237,8 @@ bool TMMDataFetcher::saveAllData()
                 ad->m_iconChanged = ad->m_icon != nullptr;
             }
             if (ad->m_iconChanged) {
-                RecordStore::Statement icon = m_store->prepare("update TMMAdObject set icon_image = :icon where id = :id");
+                RecordStore::Statement icon
+                    = m_store->prepare("update TMMAdObject set icon_image = :icon where id = :id");
                 if (ad->m_icon) {
                     icon.bindBytes("icon", ad->m_icon->data());
                 } else {
@@ -239,10 +251,12 @@ bool TMMDataFetcher::saveAllData()
         }
         for (const std::shared_ptr<TMMPublisher>& publisher : m_publishers) {
             RecordStore::Statement statement = m_store->prepare(publisher->m_rowId == 0
-                    ? "insert into TMMPublisher(appid, incentive, currencyname, currencyrate, platformstatus) "
+                    ? "insert into TMMPublisher(appid, incentive, currencyname, currencyrate, "
+                      "platformstatus) "
                       "values(:appid, :incentive, :currencyname, :currencyrate, :platformstatus)"
                     : "update TMMPublisher set appid = :appid, incentive = :incentive, currencyname = "
-                      ":currencyname, currencyrate = :currencyrate, platformstatus = :platformstatus where id = :id");
+                      ":currencyname, currencyrate = :currencyrate, platformstatus = :platformstatus where "
+                      "id = :id");
             if (publisher->m_rowId != 0) {
                 statement.bind("id", publisher->m_rowId);
             }
@@ -263,7 +277,8 @@ bool TMMDataFetcher::saveAllData()
             RecordStore::Statement statement = m_store->prepare(record->m_rowId == 0
                     ? "insert into TMMRewardRecord(appid, rewardcount, rewarded, synchronized, sign) "
                       "values(:appid, :rewardcount, :rewarded, :synchronized, :sign)"
-                    : "update TMMRewardRecord set appid = :appid, rewardcount = :rewardcount, rewarded = :rewarded, "
+                    : "update TMMRewardRecord set appid = :appid, rewardcount = :rewardcount, rewarded = "
+                      ":rewarded, "
                       "synchronized = :synchronized, sign = :sign where id = :id");
             if (record->m_rowId != 0) {
                 statement.bind("id", record->m_rowId);

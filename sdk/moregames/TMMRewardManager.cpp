@@ -44,22 +44,26 @@ bool TMMRewardManager::validateSign(const TMMRewardRecord& record)
     return TMMUtil::signMatches(record.sign, record.signedText());
 }
 
-std::string TMMRewardManager::requestSignText(const std::string& appid, const std::string& advertiserOrRewarded)
+std::string TMMRewardManager::requestSignText(
+    const std::string& appid, const std::string& advertiserOrRewarded)
 {
     return appid + "," + TMMUtil::udid() + "," + advertiserOrRewarded;
 }
 
-void TMMRewardManager::dealWithReward(const std::string& appid, const std::string& clickedAppid, int rewardCount)
+void TMMRewardManager::dealWithReward(
+    const std::string& appid, const std::string& clickedAppid, int rewardCount)
 {
-    std::vector<std::shared_ptr<TMMRewardRecord>> existing = TMMDataFetcher::sharedFetcher().fetchRewardRecords(
-        [&clickedAppid](const TMMRewardRecord& record) { return record.appid == clickedAppid; });
+    std::vector<std::shared_ptr<TMMRewardRecord>> existing
+        = TMMDataFetcher::sharedFetcher().fetchRewardRecords(
+            [&clickedAppid](const TMMRewardRecord& record) { return record.appid == clickedAppid; });
     if (!existing.empty()) {
         return;
     }
     addRewardRecord(appid, clickedAppid, rewardCount);
 }
 
-void TMMRewardManager::addRewardRecord(const std::string& appid, const std::string& clickedAppid, int rewardCount)
+void TMMRewardManager::addRewardRecord(
+    const std::string& appid, const std::string& clickedAppid, int rewardCount)
 {
     if (appid.empty() || clickedAppid.empty() || rewardCount < 1) {
         return;
@@ -106,8 +110,9 @@ void TMMRewardManager::doReward(const std::string& appid)
 
 void TMMRewardManager::send(Tag tag, const std::string& appid, const std::shared_ptr<TMMRewardRecord>& record)
 {
-    const std::string url = joinUrl(serverAddress(Server::CrossPromotion), tag == kCheckTag ? kCheckQuery : kReportQuery)
-        + "&" + TMMUtil::parameters(appid) + "&advertiserid=" + engine2d::HttpClient::percentEncode(record->appid)
+    const std::string url
+        = joinUrl(serverAddress(Server::CrossPromotion), tag == kCheckTag ? kCheckQuery : kReportQuery) + "&"
+        + TMMUtil::parameters(appid) + "&advertiserid=" + engine2d::HttpClient::percentEncode(record->appid)
         + "&sign=" + std::to_string(TMMUtil::sign(requestSignText(appid, record->appid)));
     auto loader = TMMJSONLoader::requestWithURL(url, this);
     loader->setTimeOutSeconds(kTimeoutSeconds);
@@ -163,7 +168,8 @@ void TMMRewardManager::checkRewardSucceed(
     const Json::Value& result, const std::shared_ptr<TMMRewardRecord>& record, const std::string& appid)
 {
     if (!result.isObject() || !result["rewarded"].isString() || !result["sign"].isString()
-        || !TMMUtil::signMatches(result["sign"].asString(), requestSignText(appid, result["rewarded"].asString()))) {
+        || !TMMUtil::signMatches(
+            result["sign"].asString(), requestSignText(appid, result["rewarded"].asString()))) {
         engine2d::report("more games: the install check of game %s has a bad reply; it stays pending",
             record->appid.c_str());
         return;

@@ -16,10 +16,7 @@
 
 namespace {
 
-std::string orNullText(std::string text)
-{
-    return text.empty() ? TMMUtil::kNullText : text;
-}
+std::string orNullText(std::string text) { return text.empty() ? TMMUtil::kNullText : text; }
 
 // The language part of the most preferred language ("zh" of "zh-Hans").
 std::string languageCode()
@@ -61,13 +58,15 @@ std::string TMMUtil::commonParameters()
         // No advertising limit is kept on this system.
         { "lad", "0" },
         { "language", languageCode() },
-        { "appversion", UIDeviceExtend::bundleShortVersion().empty() ? "nil" : UIDeviceExtend::bundleShortVersion() },
+        { "appversion",
+            UIDeviceExtend::bundleShortVersion().empty() ? "nil" : UIDeviceExtend::bundleShortVersion() },
         { "systemver", orNullText(device.systemVersion()) },
         { "devicename", orNullText(platform()) },
     };
     std::string query;
     for (const auto& [key, value] : values) {
-        query += (query.empty() ? "" : "&") + std::string(key) + "=" + engine2d::HttpClient::percentEncode(value);
+        query += (query.empty() ? "" : "&") + std::string(key) + "="
+            + engine2d::HttpClient::percentEncode(value);
     }
     return query;
 }
@@ -129,10 +128,7 @@ std::string TMMUtil::udid() { return UIDeviceExtend::currentDevice().uniqueIdent
 
 std::string TMMUtil::platform() { return UIDeviceExtend::currentDevice().platform(); }
 
-std::int64_t TMMUtil::integerValue(const std::string& text)
-{
-    return leadingNumber<std::int64_t>(text);
-}
+std::int64_t TMMUtil::integerValue(const std::string& text) { return leadingNumber<std::int64_t>(text); }
 
 double TMMUtil::doubleValue(const std::string& text)
 {

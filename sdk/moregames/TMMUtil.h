@@ -17,8 +17,8 @@ class TMMUtil {
 public:
     // Chosen once and shared with the cross-promotion server; changing any
     // of them makes every stored record and every reply fail its check.
-    static constexpr engine2d::KeylessHashConstants kHashConstants = { 0x2D41, 5, 0x0FFFFFFFu, 1 + (1u << 10),
-        0x0FE00000u, 21 };
+    static constexpr engine2d::KeylessHashConstants kHashConstants
+        = { 0x2D41, 5, 0x0FFFFFFFu, 1 + (1u << 10), 0x0FE00000u, 21 };
     static constexpr const char* kSdkVersion = "2.0";
     // Written for a fact the system cannot give.
     static constexpr const char* kNullText = "(null)";

@@ -39,7 +39,8 @@ constexpr const char* kListQuery = "?m=Applist&a=get";
 
 } // namespace
 
-TMMoreGameController& TMMoreGameController::initializeWithAppID(const std::string& appId, TMMDelegate* delegate)
+TMMoreGameController& TMMoreGameController::initializeWithAppID(
+    const std::string& appId, TMMDelegate* delegate)
 {
     if (!theController()) {
         theController() = new TMMoreGameController(appId, delegate);
@@ -61,14 +62,18 @@ void TMMoreGameController::purgeShared()
 
 void TMMoreGameController::setViewFactory(ViewFactory factory) { viewFactory() = std::move(factory); }
 
-void TMMoreGameController::setAlertPresenter(AlertPresenter presenter) { alertPresenter() = std::move(presenter); }
+void TMMoreGameController::setAlertPresenter(AlertPresenter presenter)
+{
+    alertPresenter() = std::move(presenter);
+}
 
 TMMoreGameController::TMMoreGameController(const std::string& appId, TMMDelegate* delegate)
     : m_dataManager(TMMAdDataManager::initializeWithAppID(appId))
     , m_delegate(delegate)
     , m_appid(appId)
     , m_isPad(engine2d::isPad())
-    , m_observesForeground(TMMUtil::compareVersion(UIDeviceExtend::currentDevice().systemVersion(), "4.0") != -1)
+    , m_observesForeground(
+          TMMUtil::compareVersion(UIDeviceExtend::currentDevice().systemVersion(), "4.0") != -1)
 {
 }
 
@@ -150,15 +155,16 @@ void TMMoreGameController::checkPlatformStatus() { sendPlain(kStatusTag, kStatus
 
 void TMMoreGameController::sendPlain(PlainTag tag, const char* query)
 {
-    std::shared_ptr<engine2d::HttpTransfer>& transfer = tag == kVersionTag ? m_versionTransfer : m_statusTransfer;
+    std::shared_ptr<engine2d::HttpTransfer>& transfer
+        = tag == kVersionTag ? m_versionTransfer : m_statusTransfer;
     if (transfer) {
         transfer->cancel();
     }
     engine2d::HttpRequest request;
     request.url = url(query);
     request.maxBytes = kMaxPlainReplyBytes;
-    transfer = engine2d::HttpClient::start(
-        std::move(request), [this, tag](const engine2d::HttpResponse& response) { requestFinished(tag, response); });
+    transfer = engine2d::HttpClient::start(std::move(request),
+        [this, tag](const engine2d::HttpResponse& response) { requestFinished(tag, response); });
 }
 
 void TMMoreGameController::requestFinished(PlainTag tag, const engine2d::HttpResponse& response)

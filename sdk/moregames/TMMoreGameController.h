@@ -42,8 +42,8 @@ public:
         engine2d::CCNode* rootView, bool isPad, int orientation, const engine2d::CCSize& winSize)>;
     // Shows a message (a key of a string table) with one "OK" button and
     // calls dismissed when it goes.
-    using AlertPresenter
-        = std::function<void(const std::string& table, const std::string& key, std::function<void()> dismissed)>;
+    using AlertPresenter = std::function<void(
+        const std::string& table, const std::string& key, std::function<void()> dismissed)>;
 
     // Made on the first call; later calls return it and ignore their arguments.
     static TMMoreGameController& initializeWithAppID(const std::string& appId, TMMDelegate* delegate);
