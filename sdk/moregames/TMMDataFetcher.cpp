@@ -184,119 +184,113 @@ void TMMDataFetcher::deleteAd(const std::shared_ptr<TMMAdObject>& ad)
     m_ads.erase(found);
 }
 
+bool TMMDataFetcher::runRow(RecordStore::Statement& statement, std::int64_t& rowId, NewRows& newRows)
+{
+    if (rowId != 0) {
+        statement.bind("id", rowId);
+    }
+    if (!statement.run()) {
+        return false;
+    }
+    if (rowId == 0) {
+        rowId = lastRowId(*m_store);
+        newRows.push_back(&rowId);
+    }
+    return true;
+}
+
+bool TMMDataFetcher::writeAd(TMMAdObject& ad, NewRows& newRows)
+{
+    const bool isNew = ad.m_rowId == 0;
+    RecordStore::Statement statement
+        = m_store->prepare(isNew ? "insert into TMMAdObject(app_id, app_name, app_description, app_link, "
+                                   "image_url, sort_index, rate, "
+                                   "rewardcoins, price, currency, displayed, clicked) values(:app_id, "
+                                   ":app_name, :app_description, "
+                                   ":app_link, :image_url, :sort_index, :rate, :rewardcoins, :price, "
+                                   ":currency, :displayed, :clicked)"
+                                 : "update TMMAdObject set app_id = :app_id, app_name = :app_name, "
+                                   "app_description = :app_description, "
+                                   "app_link = :app_link, image_url = :image_url, sort_index = :sort_index, "
+                                   "rate = :rate, rewardcoins = "
+                                   ":rewardcoins, price = :price, currency = :currency, displayed = "
+                                   ":displayed, clicked = :clicked "
+                                   "where id = :id");
+    statement.bind("app_id", ad.app_id)
+        .bind("app_name", ad.app_name)
+        .bind("app_description", ad.app_description)
+        .bind("app_link", ad.app_link)
+        .bind("image_url", ad.m_imageUrl)
+        .bind("sort_index", ad.sort_index)
+        .bind("rate", ad.rate)
+        .bind("rewardcoins", ad.rewardcoins)
+        .bind("price", ad.price)
+        .bind("currency", ad.currency)
+        .bind("displayed", ad.displayed)
+        .bind("clicked", ad.clicked);
+    if (!runRow(statement, ad.m_rowId, newRows)) {
+        return false;
+    }
+    if (!ad.m_iconChanged && !(isNew && ad.m_icon)) {
+        return true;
+    }
+    RecordStore::Statement icon
+        = m_store->prepare("update TMMAdObject set icon_image = :icon where id = :id");
+    if (ad.m_icon) {
+        icon.bindBytes("icon", ad.m_icon->data());
+    } else {
+        icon.bindNull("icon");
+    }
+    return icon.bind("id", ad.m_rowId).run();
+}
+
+bool TMMDataFetcher::writePublisher(TMMPublisher& publisher, NewRows& newRows)
+{
+    RecordStore::Statement statement = m_store->prepare(publisher.m_rowId == 0
+            ? "insert into TMMPublisher(appid, incentive, currencyname, currencyrate, platformstatus) "
+              "values(:appid, :incentive, :currencyname, :currencyrate, :platformstatus)"
+            : "update TMMPublisher set appid = :appid, incentive = :incentive, currencyname = :currencyname, "
+              "currencyrate = :currencyrate, platformstatus = :platformstatus where id = :id");
+    statement.bind("appid", publisher.appid)
+        .bind("incentive", publisher.incentive)
+        .bind("currencyname", publisher.currencyname)
+        .bind("currencyrate", publisher.currencyrate)
+        .bind("platformstatus", std::int64_t { publisher.platformstatus });
+    return runRow(statement, publisher.m_rowId, newRows);
+}
+
+bool TMMDataFetcher::writeRewardRecord(TMMRewardRecord& record, NewRows& newRows)
+{
+    RecordStore::Statement statement = m_store->prepare(record.m_rowId == 0
+            ? "insert into TMMRewardRecord(appid, rewardcount, rewarded, synchronized, sign) "
+              "values(:appid, :rewardcount, :rewarded, :synchronized, :sign)"
+            : "update TMMRewardRecord set appid = :appid, rewardcount = :rewardcount, rewarded = :rewarded, "
+              "synchronized = :synchronized, sign = :sign where id = :id");
+    statement.bind("appid", record.appid)
+        .bind("rewardcount", record.rewardcount)
+        .bind("rewarded", std::int64_t { record.rewarded })
+        .bind("synchronized", std::int64_t { record.synchronized })
+        .bind("sign", record.sign);
+    return runRow(statement, record.m_rowId, newRows);
+}
+
 bool TMMDataFetcher::saveAllData()
 {
     if (!isPersistent()) {
         return false;
     }
-    // Rows made in a transaction that fails do not exist afterwards: their
-    // objects are new again for the next save.
-    std::vector<std::int64_t*> newRows;
+    NewRows newRows;
     auto write = [&]() {
         for (std::int64_t id : m_deletedAdRows) {
             if (!m_store->prepare("delete from TMMAdObject where id = :id").bind("id", id).run()) {
                 return false;
             }
         }
-        for (const std::shared_ptr<TMMAdObject>& ad : m_ads) {
-            const char* sql = ad->m_rowId == 0
-                ? "insert into TMMAdObject(app_id, app_name, app_description, app_link, image_url, "
-                  "sort_index, rate, "
-                  "rewardcoins, price, currency, displayed, clicked) values(:app_id, :app_name, "
-                  ":app_description, "
-                  ":app_link, :image_url, :sort_index, :rate, :rewardcoins, :price, :currency, :displayed, "
-                  ":clicked)"
-                : "update TMMAdObject set app_id = :app_id, app_name = :app_name, app_description = "
-                  ":app_description, app_link = :app_link, image_url = :image_url, sort_index = :sort_index, "
-                  "rate = "
-                  ":rate, rewardcoins = :rewardcoins, price = :price, currency = :currency, displayed = "
-                  ":displayed, "
-                  "clicked = :clicked where id = :id";
-            RecordStore::Statement statement = m_store->prepare(sql);
-            if (ad->m_rowId != 0) {
-                statement.bind("id", ad->m_rowId);
-            }
-            statement.bind("app_id", ad->app_id)
-                .bind("app_name", ad->app_name)
-                .bind("app_description", ad->app_description)
-                .bind("app_link", ad->app_link)
-                .bind("image_url", ad->m_imageUrl)
-                .bind("sort_index", ad->sort_index)
-                .bind("rate", ad->rate)
-                .bind("rewardcoins", ad->rewardcoins)
-                .bind("price", ad->price)
-                .bind("currency", ad->currency)
-                .bind("displayed", ad->displayed)
-                .bind("clicked", ad->clicked);
-            if (!statement.run()) {
-                return false;
-            }
-            if (ad->m_rowId == 0) {
-                ad->m_rowId = lastRowId(*m_store);
-                newRows.push_back(&ad->m_rowId);
-                ad->m_iconChanged = ad->m_icon != nullptr;
-            }
-            if (ad->m_iconChanged) {
-                RecordStore::Statement icon
-                    = m_store->prepare("update TMMAdObject set icon_image = :icon where id = :id");
-                if (ad->m_icon) {
-                    icon.bindBytes("icon", ad->m_icon->data());
-                } else {
-                    icon.bindNull("icon");
-                }
-                if (!icon.bind("id", ad->m_rowId).run()) {
-                    return false;
-                }
-            }
-        }
-        for (const std::shared_ptr<TMMPublisher>& publisher : m_publishers) {
-            RecordStore::Statement statement = m_store->prepare(publisher->m_rowId == 0
-                    ? "insert into TMMPublisher(appid, incentive, currencyname, currencyrate, "
-                      "platformstatus) "
-                      "values(:appid, :incentive, :currencyname, :currencyrate, :platformstatus)"
-                    : "update TMMPublisher set appid = :appid, incentive = :incentive, currencyname = "
-                      ":currencyname, currencyrate = :currencyrate, platformstatus = :platformstatus where "
-                      "id = :id");
-            if (publisher->m_rowId != 0) {
-                statement.bind("id", publisher->m_rowId);
-            }
-            statement.bind("appid", publisher->appid)
-                .bind("incentive", publisher->incentive)
-                .bind("currencyname", publisher->currencyname)
-                .bind("currencyrate", publisher->currencyrate)
-                .bind("platformstatus", std::int64_t { publisher->platformstatus });
-            if (!statement.run()) {
-                return false;
-            }
-            if (publisher->m_rowId == 0) {
-                publisher->m_rowId = lastRowId(*m_store);
-                newRows.push_back(&publisher->m_rowId);
-            }
-        }
-        for (const std::shared_ptr<TMMRewardRecord>& record : m_rewardRecords) {
-            RecordStore::Statement statement = m_store->prepare(record->m_rowId == 0
-                    ? "insert into TMMRewardRecord(appid, rewardcount, rewarded, synchronized, sign) "
-                      "values(:appid, :rewardcount, :rewarded, :synchronized, :sign)"
-                    : "update TMMRewardRecord set appid = :appid, rewardcount = :rewardcount, rewarded = "
-                      ":rewarded, "
-                      "synchronized = :synchronized, sign = :sign where id = :id");
-            if (record->m_rowId != 0) {
-                statement.bind("id", record->m_rowId);
-            }
-            statement.bind("appid", record->appid)
-                .bind("rewardcount", record->rewardcount)
-                .bind("rewarded", std::int64_t { record->rewarded })
-                .bind("synchronized", std::int64_t { record->synchronized })
-                .bind("sign", record->sign);
-            if (!statement.run()) {
-                return false;
-            }
-            if (record->m_rowId == 0) {
-                record->m_rowId = lastRowId(*m_store);
-                newRows.push_back(&record->m_rowId);
-            }
-        }
-        return true;
+        return std::all_of(m_ads.begin(), m_ads.end(), [&](const auto& ad) { return writeAd(*ad, newRows); })
+            && std::all_of(m_publishers.begin(), m_publishers.end(),
+                [&](const auto& publisher) { return writePublisher(*publisher, newRows); })
+            && std::all_of(m_rewardRecords.begin(), m_rewardRecords.end(),
+                [&](const auto& record) { return writeRewardRecord(*record, newRows); });
     };
     if (m_store->begin() && write() && m_store->commit()) {
         m_deletedAdRows.clear();
@@ -309,6 +303,8 @@ bool TMMDataFetcher::saveAllData()
     if (m_store->inTransaction()) {
         m_store->rollback();
     }
+    // Rows made in the failed transaction do not exist: their objects are new
+    // again for the next save.
     for (std::int64_t* row : newRows) {
         *row = 0;
     }

@@ -13,12 +13,12 @@
 #include "sdk/moregames/TMMPublisher.h"
 #include "sdk/moregames/TMMRewardRecord.h"
 
+#include "engine2d/platform/RecordStore.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-class RecordStore;
 
 class TMMDataFetcher {
 public:
@@ -57,9 +57,17 @@ public:
     TMMDataFetcher& operator=(const TMMDataFetcher&) = delete;
 
 private:
+    // The row ids given out in the save under way.
+    using NewRows = std::vector<std::int64_t*>;
+
     TMMDataFetcher();
     void open();
     void load();
+    bool writeAd(TMMAdObject& ad, NewRows& newRows);
+    bool writePublisher(TMMPublisher& publisher, NewRows& newRows);
+    bool writeRewardRecord(TMMRewardRecord& record, NewRows& newRows);
+    // Runs an insert or update of a row and learns a new row's id.
+    bool runRow(RecordStore::Statement& statement, std::int64_t& rowId, NewRows& newRows);
 
     std::unique_ptr<RecordStore> m_store;
     std::vector<std::shared_ptr<TMMAdObject>> m_ads;
