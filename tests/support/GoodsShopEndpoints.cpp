@@ -1,39 +1,14 @@
 #include "tests/support/GoodsShopEndpoints.h"
 
-#include "engine2d/platform/ImageCodec.h"
-#include "tests/support/FileBytes.h"
 #include "tests/support/ServerFormats.h"
 
 #include <json/writer.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <unistd.h>
 
 namespace velorin_test {
 
 namespace {
 
 std::string signOf(const std::string& text) { return std::to_string(server::frSign(text)); }
-
-// One colour in a picture file of the codec's, read back as bytes.
-std::string pictureBytes(unsigned argb, bool png)
-{
-    std::vector<unsigned char> rgba;
-    for (int i = 0; i < GoodsShopEndpoints::kPictureSide * GoodsShopEndpoints::kPictureSide; ++i) {
-        rgba.insert(rgba.end(),
-            { static_cast<unsigned char>(argb >> 16), static_cast<unsigned char>(argb >> 8),
-                static_cast<unsigned char>(argb), static_cast<unsigned char>(argb >> 24) });
-    }
-    const std::string path = (std::filesystem::temp_directory_path()
-        / ("goods-picture-" + std::to_string(getpid()) + (png ? ".png" : ".jpg"))).string();
-    const int side = GoodsShopEndpoints::kPictureSide;
-    const bool written = png ? engine2d::ImageCodec::encodePng(path, side, side, rgba.data())
-                             : engine2d::ImageCodec::encodeJpeg(path, side, side, rgba.data());
-    const std::vector<unsigned char> bytes = written ? readFile(path) : std::vector<unsigned char>();
-    std::remove(path.c_str());
-    return std::string(bytes.begin(), bytes.end());
-}
 
 Reply goodsJsonReply(const Json::Value& value)
 {
@@ -74,11 +49,11 @@ GoodsShopEndpoints::GoodsShopEndpoints(TestServer& server)
     server.handle(kPath, [state](const RecordedRequest& request) { return answerFor(*state, request); });
 
     Reply png;
-    png.body = pictureBytes(kPngColour, true);
+    png.body = server::pictureBytes(kPngColour, kPictureSide, true);
     png.contentType = "image/png";
     server.reply(kPngPath, png);
     Reply jpeg;
-    jpeg.body = pictureBytes(kJpegColour, false);
+    jpeg.body = server::pictureBytes(kJpegColour, kPictureSide, false);
     jpeg.contentType = "image/jpeg";
     server.reply(kJpegPath, jpeg);
     Reply html;

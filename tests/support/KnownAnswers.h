@@ -68,6 +68,21 @@ inline constexpr SignCase kFRSign[] = {
     { "\xe9\xad\x9a,\xf0\x9f\x90\x9f", 154539719 },
 };
 
+// The cross-promotion server's hash of requests, replies and reward records.
+inline constexpr SignCase kMoreGamesSign[] = {
+    { "", 11585 },
+    { "a", 99425 },
+    { "b", 100450 },
+    { "ab", 3313824 },
+    { "ba", 3282051 },
+    { "1,0,3,0.99", 39741987 },
+    { "com.example.fish,0,1,0", 181585877 },
+    { "app7,udid-1,game2", 114268471 },
+    { "app7,udid-1,0", 118073657 },
+    { "game2,150,0,0", 200753176 },
+    { "\xe9\xad\x9a,\xf0\x9f\x90\x9f", 95865719 },
+};
+
 // The statistics server's scramble of Base64 text: characters 2k and 2k+1
 // change places while 2k + 4 is below the length.
 inline constexpr TextPair kSwap[] = {

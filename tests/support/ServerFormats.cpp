@@ -1,8 +1,14 @@
 #include "tests/support/ServerFormats.h"
 
+#include "engine2d/platform/ImageCodec.h"
+#include "tests/support/FileBytes.h"
+
 #include <iconv.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace velorin_test::server {
@@ -152,30 +158,58 @@ std::optional<std::string> decodeNum(const std::string& text)
     return plain.substr(0, plain.find('\0'));
 }
 
-std::int32_t frSign(const std::string& utf8)
-{
-    if (utf8.empty()) {
-        return 1;
-    }
-    iconv_t converter = iconv_open("UTF-16LE", "UTF-8");
-    std::string input = utf8;
-    std::vector<char> output(utf8.size() * 4 + 4);
-    char* in = input.data();
-    char* out = output.data();
-    std::size_t inLeft = input.size(), outLeft = output.size();
-    iconv(converter, &in, &inLeft, &out, &outLeft);
-    iconv_close(converter);
-    std::size_t units = (output.size() - outLeft) / 2;
-    std::uint32_t hash = 0;
-    for (std::size_t i = units; i-- > 0;) {
-        std::uint32_t unit
-            = static_cast<unsigned char>(output[2 * i]) | static_cast<unsigned char>(output[2 * i + 1]) << 8;
-        hash = ((hash << 4) & 0x0fffffff) + unit * 131;
-        if (hash & 0x0fe00000) {
-            hash ^= (hash & 0x0fe00000) >> 21;
+namespace {
+
+    // The keyless hash over the text's UTF-16 units, last to first.
+    std::int32_t keylessSign(
+        const std::string& utf8, std::int32_t empty, unsigned shift, std::uint32_t multiplier)
+    {
+        if (utf8.empty()) {
+            return empty;
         }
+        iconv_t converter = iconv_open("UTF-16LE", "UTF-8");
+        std::string input = utf8;
+        std::vector<char> output(utf8.size() * 4 + 4);
+        char* in = input.data();
+        char* out = output.data();
+        std::size_t inLeft = input.size(), outLeft = output.size();
+        iconv(converter, &in, &inLeft, &out, &outLeft);
+        iconv_close(converter);
+        std::size_t units = (output.size() - outLeft) / 2;
+        std::uint32_t hash = 0;
+        for (std::size_t i = units; i-- > 0;) {
+            std::uint32_t unit = static_cast<unsigned char>(output[2 * i])
+                | static_cast<unsigned char>(output[2 * i + 1]) << 8;
+            hash = ((hash << shift) & 0x0fffffff) + unit * multiplier;
+            if (hash & 0x0fe00000) {
+                hash ^= (hash & 0x0fe00000) >> 21;
+            }
+        }
+        return static_cast<std::int32_t>(hash);
     }
-    return static_cast<std::int32_t>(hash);
+
+} // namespace
+
+std::int32_t frSign(const std::string& utf8) { return keylessSign(utf8, 1, 4, 131); }
+
+std::int32_t moreGamesSign(const std::string& utf8) { return keylessSign(utf8, 11585, 5, 1025); }
+
+std::string pictureBytes(unsigned argb, int side, bool png)
+{
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < side * side; ++i) {
+        rgba.insert(rgba.end(),
+            { static_cast<unsigned char>(argb >> 16), static_cast<unsigned char>(argb >> 8),
+                static_cast<unsigned char>(argb), static_cast<unsigned char>(argb >> 24) });
+    }
+    const std::string path = (std::filesystem::temp_directory_path()
+        / ("server-picture-" + std::to_string(getpid()) + (png ? ".png" : ".jpg")))
+                                 .string();
+    const bool written = png ? engine2d::ImageCodec::encodePng(path, side, side, rgba.data())
+                             : engine2d::ImageCodec::encodeJpeg(path, side, side, rgba.data());
+    const std::vector<unsigned char> bytes = written ? readFile(path) : std::vector<unsigned char>();
+    std::remove(path.c_str());
+    return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace velorin_test::server

@@ -23,6 +23,13 @@ std::optional<std::string> decodeNum(const std::string& text);
 
 std::int32_t frSign(const std::string& utf8);
 
+// The more-games server's keyless hash, with its own constants.
+std::int32_t moreGamesSign(const std::string& utf8);
+
+// A picture file of one colour (ARGB), side x side, PNG or JPEG, made with the
+// engine's encoders and read back as bytes.
+std::string pictureBytes(unsigned argb, int side, bool png);
+
 std::string bytesFromHex(const std::string& hex);
 std::string hexFromBytes(const std::string& bytes);
 
