@@ -363,8 +363,9 @@ namespace {
         for (int field = 0; field < 2; ++field) {
             const double y = h - 148 - 72 * field;
             const std::string number = std::to_string(field + 1);
+            // The typed text over its field's box.
             buttons.add(at(item("eb_field", tags[field]), w / 2 - 20, y));
-            view.add(named(at(spot(), w / 2 - 20, y), fields[field]));
+            view.add(layered(named(at(spot(), w / 2 - 20, y), fields[field]), 1));
             view.add(named(at(sprite("eb_mark_valid.png"), w - 50, y), "lightMsg" + number));
             view.add(named(at(sprite("eb_mark_invalid.png"), w - 50, y), "darkMsg" + number));
         }

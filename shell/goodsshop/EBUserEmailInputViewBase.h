@@ -1,6 +1,6 @@
-// The e-mail pop-up (its parts from its interface file): an address typed twice, checked, and handed with the
-// ticket's text to the game server's mail service ("send_mail" of the
-// business module). Only the typed address and the ticket's text go to the
+// The e-mail pop-up, its parts from its interface file: an address typed
+// twice, checked, and handed with the ticket's text to the game server's
+// mail service ("send_mail" of the business module). Only the typed address and the ticket's text go to the
 // service; the sender and the subject are the server's own.
 #pragma once
 

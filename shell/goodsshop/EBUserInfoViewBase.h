@@ -1,10 +1,10 @@
-// The ticket pop-up (its parts from its interface file): the ticket's description, picture and redemption code,
-// and three ways to take the ticket out of the game. E-mail goes as a
-// mailto: URL to the desktop's mail program (without a desktop it is
-// written to the outbox); only when neither can take it does the e-mail
-// pop-up ask for an address for the game server's mail service. The page
-// opens in the desktop's browser (http and https only), and the code goes
-// to the clipboard.
+// The ticket pop-up, its parts from its interface file: the ticket's
+// description and redemption code, and three ways to take the ticket out of
+// the game. E-mail goes as a mailto: URL to the desktop's mail program
+// (without a desktop it is written to the outbox); only when neither can
+// take it does the e-mail pop-up ask for an address for the game server's
+// mail service. The page opens in the desktop's browser (http and https
+// only), and the code goes to the clipboard.
 #pragma once
 
 #include <array>
