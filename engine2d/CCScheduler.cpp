@@ -1,6 +1,5 @@
 #include "engine2d/CCScheduler.h"
 
-#include "engine2d/CCDirector.h"
 #include "engine2d/platform/CCCommon.h"
 
 #include <algorithm>
@@ -36,19 +35,24 @@ void CCTimer::update(float dt)
     }
     if (m_useDelay) {
         if (m_elapsed >= m_delay) {
-            (m_target->*m_selector)(m_elapsed);
+            call();
             m_elapsed -= m_delay;
-            ++m_timesExecuted;
             m_useDelay = false;
         }
     } else if (m_elapsed >= m_interval) {
-        (m_target->*m_selector)(m_elapsed);
+        call();
         m_elapsed = 0;
-        ++m_timesExecuted;
     }
-    if (m_timesExecuted > m_repeat) {
-        CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(m_selector, m_target);
-    }
+}
+
+// Marked done before its last call, so that the selector may schedule itself
+// again from that call: the scheduler then makes a new timer instead of
+// adjusting this one, and removes only this one afterwards.
+void CCTimer::call()
+{
+    m_done = !m_runForever && m_timesExecuted >= m_repeat;
+    ++m_timesExecuted;
+    (m_target->*m_selector)(m_elapsed);
 }
 
 CCScheduler::~CCScheduler() { unscheduleAll(); }
@@ -84,7 +88,7 @@ void CCScheduler::scheduleSelector(
 
     TimersEntry& entry = *found->second;
     for (CCTimer* timer : entry.timers) {
-        if (timer->getSelector() == selector) {
+        if (timer->getSelector() == selector && !timer->isDone()) {
             timer->setInterval(interval);
             return;
         }
@@ -102,30 +106,39 @@ void CCScheduler::unscheduleSelector(SEL_SCHEDULE selector, CCObject* target)
     if (found == m_timersIndex.end()) {
         return;
     }
-    TimersEntry& entry = *found->second;
-    for (size_t i = 0; i < entry.timers.size(); ++i) {
-        CCTimer* timer = entry.timers[i];
-        if (timer->getSelector() != selector) {
-            continue;
-        }
-        if (timer == entry.currentTimer && !entry.currentTimerSalvaged) {
-            timer->retain();
-            entry.currentTimerSalvaged = true;
-        }
-        entry.timers.erase(entry.timers.begin() + static_cast<std::ptrdiff_t>(i));
-        timer->release();
-        // Keeps the running pass on the timer that followed the removed one.
-        if (entry.timerIndex >= i) {
-            --entry.timerIndex;
-        }
-        if (entry.timers.empty()) {
-            if (m_currentTarget == &entry) {
-                m_currentTargetSalvaged = true;
-            } else {
-                removeTimersEntry(found->second);
-            }
-        }
+    // A timer making its last call is removed by the pass once the call
+    // returns; the selector's name now belongs to any timer scheduled since.
+    std::vector<CCTimer*>& timers = found->second->timers;
+    auto timer = std::find_if(timers.begin(), timers.end(),
+        [selector](const CCTimer* each) { return each->getSelector() == selector && !each->isDone(); });
+    if (timer != timers.end()) {
+        removeTimer(found->second, *timer);
+    }
+}
+
+void CCScheduler::removeTimer(TimersList::iterator entry, CCTimer* timer)
+{
+    auto at = std::find(entry->timers.begin(), entry->timers.end(), timer);
+    if (at == entry->timers.end()) {
         return;
+    }
+    const size_t i = static_cast<size_t>(at - entry->timers.begin());
+    if (timer == entry->currentTimer && !entry->currentTimerSalvaged) {
+        timer->retain();
+        entry->currentTimerSalvaged = true;
+    }
+    entry->timers.erase(at);
+    timer->release();
+    // Keeps the running pass on the timer that followed the removed one.
+    if (entry->timerIndex >= i) {
+        --entry->timerIndex;
+    }
+    if (entry->timers.empty()) {
+        if (m_currentTarget == &*entry) {
+            m_currentTargetSalvaged = true;
+        } else {
+            removeTimersEntry(entry);
+        }
     }
 }
 
@@ -292,16 +305,20 @@ void CCScheduler::walkUpdates(UpdateList& list, float dt)
     }
 }
 
-void CCScheduler::runTimers(TimersEntry& entry, float dt)
+void CCScheduler::runTimers(TimersList::iterator entry, float dt)
 {
-    for (entry.timerIndex = 0; entry.timerIndex < entry.timers.size(); ++entry.timerIndex) {
-        entry.currentTimer = entry.timers[entry.timerIndex];
-        entry.currentTimerSalvaged = false;
-        entry.currentTimer->update(dt);
-        if (entry.currentTimerSalvaged) {
-            entry.currentTimer->release();
+    for (entry->timerIndex = 0; entry->timerIndex < entry->timers.size(); ++entry->timerIndex) {
+        CCTimer* timer = entry->timers[entry->timerIndex];
+        entry->currentTimer = timer;
+        entry->currentTimerSalvaged = false;
+        timer->update(dt);
+        if (timer->isDone()) {
+            removeTimer(entry, timer);
         }
-        entry.currentTimer = nullptr;
+        if (entry->currentTimerSalvaged) {
+            timer->release();
+        }
+        entry->currentTimer = nullptr;
     }
 }
 
@@ -330,7 +347,7 @@ void CCScheduler::update(float dt)
         m_currentTarget = &*entry;
         m_currentTargetSalvaged = false;
         if (!entry->paused) {
-            runTimers(*entry, dt);
+            runTimers(entry, dt);
         }
         auto next = std::next(entry);
         if (m_currentTargetSalvaged && entry->timers.empty()) {

@@ -4,7 +4,8 @@
 // priority order) or timers (a member function called every interval seconds,
 // optionally after a delay and a limited number of times). Registrations may
 // change while CCScheduler::update runs; a timer or target removed during its
-// own call is kept alive until the call returns ("salvaged").
+// own call is kept alive until the call returns ("salvaged"). A timer whose
+// last call schedules its own selector again leaves a new timer behind.
 #pragma once
 
 #include "engine2d/cocoa/CCObject.h"
@@ -30,8 +31,13 @@ public:
     // Counts the frame's time and calls the selector when it is due. The
     // first update after scheduling only starts the timer.
     void update(float dt) override;
+    // The last call allowed by its repeat count is made (or under way): the
+    // scheduler removes it after the call.
+    bool isDone() const { return m_done; }
 
 private:
+    void call();
+
     SEL_SCHEDULE m_selector;
     float m_interval;
     CCObject* m_target; // not retained: the scheduler's entry holds it
@@ -39,6 +45,7 @@ private:
     bool m_runForever;
     bool m_useDelay;
     unsigned int m_timesExecuted = 0;
+    bool m_done = false;
     unsigned int m_repeat;
     float m_delay;
 };
@@ -92,10 +99,11 @@ private:
 
     void insertUpdate(UpdateList& list, CCObject* target, int priority, bool paused);
     void removeUpdate(const CCObject* target);
+    void removeTimer(TimersList::iterator entry, CCTimer* timer);
     void removeTimersEntry(TimersList::iterator entry);
     void walkUpdates(UpdateList& list, float dt);
     void removeMarkedUpdates(UpdateList& list);
-    void runTimers(TimersEntry& entry, float dt);
+    void runTimers(TimersList::iterator entry, float dt);
 
     UpdateList m_updatesNegative;
     UpdateList m_updates0;

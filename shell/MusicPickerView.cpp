@@ -4,18 +4,27 @@
 #include <cstdio>
 
 #include "engine2d/CCDirector.h"
+#include "engine2d/base_nodes/NodeChildren.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "shell/ViewWidgets.h"
+#include "shell/goodsshop/EBGoodsShopText.h"
 
 using namespace engine2d;
 
 namespace {
 
-constexpr float kRowHeight = 30.0f;
-const ccColor3B kRowColour = { 40, 60, 90 };
-const ccColor3B kPickedColour = { 40, 150, 80 };
+constexpr const char* kRowPicture = "music_row_1.png";
+constexpr const char* kPickedRowPicture = "music_row_picked.png";
+constexpr const char* kEmptyText = "No songs in the music folder";
+constexpr ccColor4B kDimming = { 10, 20, 35, 235 };
+constexpr ccColor3B kRowColour = { 255, 255, 255 };
+constexpr ccColor3B kPickedColour = { 170, 255, 190 };
+constexpr float kLabelWidth = 640.0f;
+constexpr float kPromptFontSize = 34.0f;
+constexpr float kLineFontSize = 28.0f;
 
 std::string fileName(const std::string& path)
 {
@@ -23,69 +32,84 @@ std::string fileName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+CCPoint worldCentre(CCNode* node)
+{
+    if (!node) {
+        return CCPointZero;
+    }
+    const CCSize size = node->getContentSize();
+    return node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+}
+
 } // namespace
 
 MusicPickerView* MusicPickerView::create(const std::vector<std::string>& files, const std::string& prompt)
 {
-    MusicPickerView* view = new MusicPickerView();
-    if (!view->initPicker(files, prompt)) {
-        view->release();
-        return nullptr;
+    MusicPickerView* view = fromLayout<MusicPickerView>("MusicPickerView", kLayoutFile);
+    return view && view->initPicker(files, prompt) ? view : nullptr;
+}
+
+bool MusicPickerView::init()
+{
+    if (!EBPopViewBase::init()) {
+        return false;
     }
-    view->autorelease();
-    return view;
+    setTouchEnabled(false);
+    return true;
+}
+
+void MusicPickerView::registerMemberSetters() { registerLayoutMembers(kMemberNames); }
+
+bool MusicPickerView::hasParts() const
+{
+    for (int row = 0; row < kRowsPerPage; ++row) {
+        if (!dynamic_cast<CCMenuItemSprite*>(layoutMember(static_cast<std::size_t>(kFirstRowMember + row)))) {
+            return false;
+        }
+    }
+    return layoutMember(kPromptLabel) && layoutMember(kEmptyLabel) && layoutMember(kPageLabel) && buttonWithTag(kDone)
+        && buttonWithTag(kCancel);
 }
 
 bool MusicPickerView::initPicker(const std::vector<std::string>& files, const std::string& prompt)
 {
-    const CCSize size = CCDirector::sharedDirector()->getWinSize();
-    if (!initWithColor({ 10, 20, 35, 235 }, size.width, size.height)) {
-        return false;
-    }
     m_files = files;
     m_picked.assign(files.size(), false);
-    if (CCLabelTTF* heading = ViewWidgets::label(prompt, 18, { 255, 255, 255 })) {
-        heading->setPosition(CCPoint(size.width / 2, size.height - 18));
-        addChild(heading);
-    }
-    CCMenu* menu = ViewWidgets::menu();
-    m_pageLabel = ViewWidgets::label("", 14, { 200, 210, 230 });
-    if (!menu || !m_pageLabel) {
+    // The sheet fits the window, centred; the dimming covers the rest.
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    const float scale = interfaceScale();
+    m_interfaceSize = CCSize(kInterfaceWidth, kInterfaceHeight);
+    setContentSize(m_interfaceSize);
+    setIsRelativeAnchorPoint(true);
+    setAnchorPoint(CCPoint(0.5f, 0.5f));
+    setScale(scale);
+    setPosition(CCPoint(window.width / 2, window.height / 2));
+    CCLayerColor* dimming = CCLayerColor::create(kDimming);
+    if (!dimming) {
         return false;
+    }
+    const CCSize covered(window.width / scale, window.height / scale);
+    dimming->setContentSize(covered);
+    dimming->setPosition(CCPoint((kInterfaceWidth - covered.width) / 2, (kInterfaceHeight - covered.height) / 2));
+    addChild(dimming, -1);
+
+    if (CCLabelTTF* heading = EBGoodsShopText::labelAt(layoutMember(kPromptLabel), kLabelWidth, kPromptFontSize)) {
+        heading->setString(prompt.c_str());
+    }
+    m_pageLabel = EBGoodsShopText::labelAt(layoutMember(kPageLabel), kLabelWidth, kLineFontSize);
+    if (m_files.empty()) {
+        if (CCLabelTTF* none = EBGoodsShopText::labelAt(layoutMember(kEmptyLabel), kLabelWidth, kLineFontSize)) {
+            none->setString(kEmptyText);
+        }
     }
     for (int row = 0; row < kRowsPerPage; ++row) {
-        m_rows[row] = ViewWidgets::button("", size.width - 80, kRowHeight - 4, kRowColour, this,
-            menu_selector(MusicPickerView::rowTapped));
-        if (!m_rows[row]) {
+        m_rows[row] = dynamic_cast<CCMenuItemSprite*>(layoutMember(static_cast<std::size_t>(kFirstRowMember + row)));
+        if (!ViewWidgets::addCaption(m_rows[row], "")) {
             return false;
         }
-        m_rows[row]->setPosition(rowCentre(row));
-        menu->addChild(m_rows[row], 0, row);
     }
-    m_done = ViewWidgets::button("Done", 90, 30, { 40, 140, 200 }, this, menu_selector(MusicPickerView::done));
-    m_cancel = ViewWidgets::button("Cancel", 90, 30, { 110, 110, 120 }, this, menu_selector(MusicPickerView::cancel));
-    CCMenuItemSprite* previous
-        = ViewWidgets::button("<", 40, 30, { 60, 90, 130 }, this, menu_selector(MusicPickerView::previousPage));
-    CCMenuItemSprite* next
-        = ViewWidgets::button(">", 40, 30, { 60, 90, 130 }, this, menu_selector(MusicPickerView::nextPage));
-    if (!m_done || !m_cancel || !previous || !next) {
+    if (!m_pageLabel) {
         return false;
-    }
-    m_done->setPosition(doneCentre());
-    m_cancel->setPosition(cancelCentre());
-    previous->setPosition(CCPoint(size.width / 2 - 60, 24));
-    next->setPosition(CCPoint(size.width / 2 + 60, 24));
-    for (CCMenuItemSprite* item : { m_done, m_cancel, previous, next }) {
-        menu->addChild(item);
-    }
-    addChild(menu);
-    m_pageLabel->setPosition(CCPoint(size.width / 2, 24));
-    addChild(m_pageLabel);
-    if (m_files.empty()) {
-        if (CCLabelTTF* none = ViewWidgets::label("No songs in the music folder", 16, { 200, 200, 200 })) {
-            none->setPosition(CCPoint(size.width / 2, size.height / 2));
-            addChild(none);
-        }
     }
     showPage(0);
     return true;
@@ -96,15 +120,22 @@ int MusicPickerView::pageCount() const
     return std::max(1, (static_cast<int>(m_files.size()) + kRowsPerPage - 1) / kRowsPerPage);
 }
 
-CCPoint MusicPickerView::rowCentre(int row) const
+CCNode* MusicPickerView::buttonWithTag(int tag) const
 {
-    const CCSize size = getContentSize();
-    return CCPoint(size.width / 2, size.height - 50 - kRowHeight * static_cast<float>(row));
+    CCNode* found = nullptr;
+    forEachChild(getChildren(), [&](CCNode* child) {
+        if (auto* menu = dynamic_cast<CCMenu*>(child); menu && !found) {
+            found = menu->getChildByTag(tag);
+        }
+    });
+    return found;
 }
 
-CCPoint MusicPickerView::doneCentre() const { return CCPoint(getContentSize().width - 60, 24); }
+CCPoint MusicPickerView::rowCentre(int row) const { return worldCentre(m_rows[row]); }
 
-CCPoint MusicPickerView::cancelCentre() const { return CCPoint(60, 24); }
+CCPoint MusicPickerView::doneCentre() const { return worldCentre(buttonWithTag(kDone)); }
+
+CCPoint MusicPickerView::cancelCentre() const { return worldCentre(buttonWithTag(kCancel)); }
 
 void MusicPickerView::showPage(int page)
 {
@@ -118,8 +149,8 @@ void MusicPickerView::showPage(int page)
         }
         const std::string text = (m_picked[index] ? "[x] " : "[ ] ") + fileName(m_files[index]);
         ViewWidgets::caption(item)->setString(text.c_str());
-        ViewWidgets::caption(item)->setColor(m_picked[index] ? ccColor3B { 170, 255, 190 } : ccColor3B { 255, 255, 255 });
-        ViewWidgets::setButtonColour(item, m_picked[index] ? kPickedColour : kRowColour);
+        ViewWidgets::caption(item)->setColor(m_picked[index] ? kPickedColour : kRowColour);
+        ViewWidgets::setButtonPicture(item, m_picked[index] ? kPickedRowPicture : kRowPicture);
     }
     char text[32];
     std::snprintf(text, sizeof text, "%d/%d", m_page + 1, pageCount());
@@ -135,9 +166,29 @@ void MusicPickerView::toggle(int index)
     showPage(m_page);
 }
 
-void MusicPickerView::rowTapped(CCObject* sender)
+void MusicPickerView::onMenuItemClicked(CCObject* sender)
 {
-    toggle(m_page * kRowsPerPage + static_cast<CCNode*>(sender)->getTag());
+    auto* item = dynamic_cast<CCNode*>(sender);
+    const int tag = item ? item->getTag() : 0;
+    switch (tag) {
+    case kDone:
+        done(sender);
+        break;
+    case kCancel:
+        cancel(sender);
+        break;
+    case kPrevious:
+        previousPage(sender);
+        break;
+    case kNext:
+        nextPage(sender);
+        break;
+    default:
+        if (tag >= kFirstRow && tag < kFirstRow + kRowsPerPage) {
+            toggle(m_page * kRowsPerPage + tag - kFirstRow);
+        }
+        break;
+    }
 }
 
 void MusicPickerView::previousPage(CCObject* /*sender*/) { showPage(m_page - 1); }

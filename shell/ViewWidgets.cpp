@@ -34,13 +34,8 @@ CCMenuItemSprite* withCaption(
     SEL_MenuHandler selector)
 {
     CCMenuItemSprite* item = CCMenuItemSprite::create(normal, selected, disabled, target, selector);
-    if (!item) {
-        return nullptr;
-    }
-    const CCSize size = item->getContentSize();
-    if (CCLabelTTF* words = label(text, size.height * 0.45f, { 255, 255, 255 })) {
-        words->setPosition(CCPoint(size.width / 2, size.height / 2));
-        item->addChild(words, 1, kCaptionTag);
+    if (item) {
+        addCaption(item, text);
     }
     return item;
 }
@@ -95,7 +90,18 @@ void setButtonColour(CCMenuItemSprite* item, const ccColor3B& colour)
     item->setSelectedImage(panel(shade(colour, 0.7f), size.width, size.height));
 }
 
-CCLabelTTF* caption(CCMenuItemSprite* item) { return static_cast<CCLabelTTF*>(item->getChildByTag(kCaptionTag)); }
+CCLabelTTF* caption(CCMenuItemSprite* item) { return dynamic_cast<CCLabelTTF*>(item->getChildByTag(kCaptionTag)); }
+
+CCLabelTTF* addCaption(CCMenuItemSprite* item, const std::string& text)
+{
+    const CCSize size = item->getContentSize();
+    CCLabelTTF* words = label(text, size.height * 0.45f, { 255, 255, 255 });
+    if (words) {
+        words->setPosition(CCPoint(size.width / 2, size.height / 2));
+        item->addChild(words, 1, kCaptionTag);
+    }
+    return words;
+}
 
 void toast(const char* text)
 {

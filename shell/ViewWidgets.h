@@ -35,8 +35,12 @@ engine2d::CCMenuItemSprite* pictureButton(const char* picture, const std::string
 void setButtonPicture(engine2d::CCMenuItemSprite* item, const char* picture);
 // Recolours a button made by button().
 void setButtonColour(engine2d::CCMenuItemSprite* item, const engine2d::ccColor3B& colour);
-// The caption of a button made here.
+// The caption of a button made here or given one by addCaption; null for
+// a button without one.
 engine2d::CCLabelTTF* caption(engine2d::CCMenuItemSprite* item);
+// Puts a caption in the middle of a button (a layout's, whose picture has
+// no words).
+engine2d::CCLabelTTF* addCaption(engine2d::CCMenuItemSprite* item, const std::string& text);
 // The toast over the running scene with the text.
 void toast(const char* text);
 // An empty menu at the origin, kept out of the engine's touch dispatch.

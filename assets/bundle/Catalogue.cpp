@@ -1020,6 +1020,9 @@ namespace {
         { "CD-", iconAlone, "", palette::silver, Icon::Cd },
         // The platform views.
         { "button_b2b_go", iconWordButton, "GO", kOrange, Icon::Play },
+        // The goods shop's tabs: the one shown bright (04 on sale, 10 history).
+        { "button_b2b_04", wordButton, " ", kOrange },
+        { "button_b2b_10", wordButton, " ", kOrange },
         { "button_b2b", wordButton, " ", kBlue },
         { "image_sellout_tip", iconAlone, "", rgb(150, 150, 160), Icon::Lock },
         { "ui_zhuce_ok", iconAlone, "", kGreen, Icon::Check },

@@ -17,6 +17,7 @@
 #include "game/scenes/LogoSceneBase.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/BaseBoardLayer.h"
 
 using namespace engine2d;
 
@@ -378,5 +379,11 @@ void GameCtrlBase::removeModalPanel()
     if (GameSceneBase* shared = GameSceneBase::sharedGameScene(); shared && shared->isPaused()) {
         shared->setPauseFlag(false);
     }
-    board->removeFromParentAndCleanup(true);
+    // A board goes through its own closing step, so that what it still holds
+    // back (the daily reward's starfish) is handed out, not lost with it.
+    if (auto* panel = dynamic_cast<BaseBoardLayer*>(board)) {
+        panel->removeBoard();
+    } else {
+        board->removeFromParentAndCleanup(true);
+    }
 }

@@ -9,29 +9,17 @@
 
 using namespace engine2d;
 
-template <int Which> void EBAlertViewBase::storeMember(CObject* owner, CCNode* node)
-{
-    if (auto* view = dynamic_cast<EBAlertViewBase*>(owner)) {
-        view->m_members[Which] = node;
-    }
-}
-
-void EBAlertViewBase::registerMemberSetters()
-{
-    [this]<int... Which>(std::integer_sequence<int, Which...>) {
-        ((m_memberSetters[std::string("set") + kMemberNames[Which]] = &EBAlertViewBase::storeMember<Which>), ...);
-    }(std::make_integer_sequence<int, kMemberCount>());
-}
+void EBAlertViewBase::registerMemberSetters() { registerLayoutMembers(kMemberNames); }
 
 void EBAlertViewBase::onNodeLoaded()
 {
     EBPopViewBase::onNodeLoaded();
-    m_message = EBGoodsShopText::labelAt(m_members[kResultMessage], kMessageWidth, kMessageFontSize);
+    m_message = EBGoodsShopText::labelAt(layoutMember(kResultMessage), kMessageWidth, kMessageFontSize);
 }
 
 CCLabelTTF* EBAlertViewBase::resultMessage() const { return m_message; }
 
-CCMenuItem* EBAlertViewBase::button(Member which) const { return dynamic_cast<CCMenuItem*>(m_members[which]); }
+CCMenuItem* EBAlertViewBase::button(Member which) const { return dynamic_cast<CCMenuItem*>(layoutMember(which)); }
 
 void EBAlertViewBase::setMessage(const std::string& text)
 {

@@ -80,8 +80,5 @@ protected:
     bool m_plateAction = false;
 
 private:
-    template <int Which> static void storeMember(engine2d::CObject* owner, engine2d::CCNode* node);
-
-    std::array<engine2d::CCNode*, kMemberCount> m_members {}; // children of the layout
     engine2d::CCLabelTTF* m_message = nullptr; // a child of the question's place
 };

@@ -22,40 +22,37 @@ namespace {
 constexpr int kCellPictureTag = 7001;
 constexpr int kCellSpinnerTag = 7002;
 constexpr float kCellSpinnerTurnSeconds = 1.0f;
-constexpr float kCellLabelWidth = 300.0f;
+constexpr float kCellLabelWidth = 280.0f;
 constexpr float kCellTitleFontSize = 28.0f;
 constexpr float kCellLineFontSize = 22.0f;
+// The period's two dates and times fit one line.
+constexpr float kCellTimeFontSize = 17.0f;
+// Dark on the cell's light board.
+constexpr ccColor3B kCellTextColour = { 70, 45, 20 };
 constexpr const char* kCellAlertButton = "确定";
 
 } // namespace
 
 EBCellBase::~EBCellBase() = default;
 
-template <int Which> void EBCellBase::storeMember(CObject* owner, CCNode* node)
-{
-    if (auto* cell = dynamic_cast<EBCellBase*>(owner)) {
-        cell->m_members[Which] = node;
-    }
-}
-
-void EBCellBase::registerMemberSetters()
-{
-    [this]<int... Which>(std::integer_sequence<int, Which...>) {
-        ((m_memberSetters[std::string("set") + kMemberNames[Which]] = &EBCellBase::storeMember<Which>), ...);
-    }(std::make_integer_sequence<int, kMemberCount>());
-}
+void EBCellBase::registerMemberSetters() { registerLayoutMembers(kMemberNames); }
 
 void EBCellBase::onNodeLoaded()
 {
     EBPopViewBase::onNodeLoaded();
     for (Member which : { kLabelTitle, kLabelCost, kLabelTime, kLabelRemain, kDetailLabel }) {
-        m_labels[which] = EBGoodsShopText::labelAt(
-            m_members[which], kCellLabelWidth, which == kLabelTitle ? kCellTitleFontSize : kCellLineFontSize);
+        const float size = which == kLabelTitle ? kCellTitleFontSize
+            : which == kLabelTime               ? kCellTimeFontSize
+                                                : kCellLineFontSize;
+        m_labels[which] = EBGoodsShopText::labelAt(member(which), kCellLabelWidth, size);
+        if (m_labels[which]) {
+            m_labels[which]->setColor(kCellTextColour);
+        }
     }
-    if (m_members[kDetailLabel]) {
-        m_members[kDetailLabel]->setVisible(false);
+    if (member(kDetailLabel)) {
+        member(kDetailLabel)->setVisible(false);
     }
-    if (CCNode* place = m_members[kActivityIndicatorView]) {
+    if (CCNode* place = member(kActivityIndicatorView)) {
         if (CCSprite* spinner = spinnerSprite()) {
             place->addChild(spinner, 0, kCellSpinnerTag);
         }
@@ -75,14 +72,14 @@ void EBCellBase::setLabel(Member which, const std::string& text)
 
 bool EBCellBase::isSpinning() const
 {
-    CCNode* place = m_members[kActivityIndicatorView];
+    CCNode* place = member(kActivityIndicatorView);
     CCNode* spinner = place ? place->getChildByTag(kCellSpinnerTag) : nullptr;
     return spinner && spinner->isVisible() && spinner->numberOfRunningActions() > 0;
 }
 
 void EBCellBase::setSpinning(bool spinning)
 {
-    CCNode* place = m_members[kActivityIndicatorView];
+    CCNode* place = member(kActivityIndicatorView);
     CCNode* spinner = place ? place->getChildByTag(kCellSpinnerTag) : nullptr;
     if (!spinner) {
         return;
@@ -97,7 +94,7 @@ void EBCellBase::setSpinning(bool spinning)
 // The picture fills the frame's box, its proportions kept.
 void EBCellBase::setPicture(CCSprite* picture, const std::string& name)
 {
-    CCNode* frame = m_members[kImageViewProduct];
+    CCNode* frame = member(kImageViewProduct);
     if (!frame) {
         return;
     }
@@ -152,7 +149,7 @@ void EBCellBase::imageDownloadFailed(const std::shared_ptr<EBEventDataModel>& /*
 void EBCellBase::clickInfo(CCObject* /*sender*/)
 {
     const std::shared_ptr<EBEventDataModel> model = record();
-    CCNode* detail = m_members[kDetailLabel];
+    CCNode* detail = member(kDetailLabel);
     if (!model || !detail) {
         return;
     }
@@ -178,8 +175,8 @@ void EBCellBase::clickInfo(CCObject* /*sender*/)
 void EBCellBase::detailTimerFired()
 {
     m_timerCount = std::max(0, m_timerCount - 1);
-    if (m_timerCount == 0 && m_members[kDetailLabel]) {
-        m_members[kDetailLabel]->setVisible(false);
+    if (m_timerCount == 0 && member(kDetailLabel)) {
+        member(kDetailLabel)->setVisible(false);
         m_labelVisible = false;
     }
 }

@@ -76,7 +76,7 @@ public:
     // The information button.
     void onMenuItemClicked(engine2d::CCObject* sender) override;
 
-    engine2d::CCNode* member(Member which) const { return m_members[which]; }
+    engine2d::CCNode* member(Member which) const { return layoutMember(which); }
     // The label at a label's place (title, cost, time, remainder, detail).
     engine2d::CCLabelTTF* label(Member which) const;
     const std::string& productID() const { return m_productID; }
@@ -103,12 +103,10 @@ protected:
     EBProductCellDelegate* m_delegate = nullptr; // the product view, not retained
 
 private:
-    template <int Which> static void storeMember(engine2d::CObject* owner, engine2d::CCNode* node);
     void setSpinning(bool spinning);
     void setPicture(engine2d::CCSprite* picture, const std::string& name);
     void detailTimerFired();
 
-    std::array<engine2d::CCNode*, kMemberCount> m_members {}; // children of the layout
     std::array<engine2d::CCLabelTTF*, kMemberCount> m_labels {}; // children of their places
     std::unique_ptr<EBImageDownloader> m_downLoadImage;
     std::string m_shownPicture;

@@ -10,6 +10,7 @@
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/support/CClassFactory.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 
@@ -108,6 +109,20 @@ CCNode* EBPopViewBase::checkedLayout(const char* file, const std::function<bool(
         return nullptr;
     }
     return root;
+}
+
+void EBPopViewBase::registerClass(const char* className, CCObject* (*creator)())
+{
+    CClassFactory::getInstance()->registerClass(className, creator);
+}
+
+bool EBPopViewBase::checkedParts(const EBPopViewBase* view, const char* file)
+{
+    if (!view->hasParts()) {
+        report("goods shop: the layout %s lacks a part of its view; the view is not shown", file);
+        return false;
+    }
+    return true;
 }
 
 bool EBPopViewBase::init()

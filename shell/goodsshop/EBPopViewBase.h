@@ -12,7 +12,12 @@
 
 #include "engine2d/layers_scenes_transitions_nodes/CObject.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace engine2d {
 class CCMenuItem;
@@ -49,6 +54,14 @@ public:
             return dynamic_cast<View*>(node) != nullptr;
         }));
     }
+    // The same, the class registered under its name first, and null (one
+    // line on the log) also when the layout lacks one of the view's parts.
+    template <class View> static View* fromLayout(const char* className, const char* file)
+    {
+        registerClass(className, &make<View>);
+        View* view = fromLayout<View>(file);
+        return view && checkedParts(view, file) ? view : nullptr;
+    }
 
     // Slide in: from one height above its place back to it, easing out.
     void actionSheetDashInAnimationWithUIView(engine2d::CCNode* view);
@@ -79,18 +92,46 @@ public:
     // the view's descendants, the last drawn first; null when none.
     engine2d::CCMenuItem* itemAt(const engine2d::CCPoint& point);
 
+    // Whether every part the view needs came with its layout.
+    virtual bool hasParts() const { return true; }
+
     // The view's size in interface points.
     const engine2d::CCSize& interfaceSize() const { return m_interfaceSize; }
 
 protected:
+    // Fills the member-setter table so that the layout's node named
+    // names[i] becomes layoutMember(i).
+    template <std::size_t Count> void registerLayoutMembers(const std::array<const char*, Count>& names)
+    {
+        m_layoutMembers.assign(Count, nullptr);
+        [&]<std::size_t... Which>(std::index_sequence<Which...>) {
+            ((m_memberSetters[std::string("set") + names[Which]] = &EBPopViewBase::storeLayoutMember<Which>), ...);
+        }(std::make_index_sequence<Count>());
+    }
+    // The node the layout named; null when it named none.
+    engine2d::CCNode* layoutMember(std::size_t which) const
+    {
+        return which < m_layoutMembers.size() ? m_layoutMembers[which] : nullptr;
+    }
+
     static engine2d::CCNode* checkedLayout(const char* file, const std::function<bool(engine2d::CCNode*)>& isView);
+    static void registerClass(const char* className, engine2d::CCObject* (*creator)());
+    static bool checkedParts(const EBPopViewBase* view, const char* file);
     // Where an animation that ends off screen calls in.
     void removeAnimatedView(engine2d::CCNode* view);
 
     engine2d::CCSize m_interfaceSize;
 
 private:
+    template <std::size_t Which> static void storeLayoutMember(engine2d::CObject* owner, engine2d::CCNode* node)
+    {
+        if (auto* view = dynamic_cast<EBPopViewBase*>(owner); view && Which < view->m_layoutMembers.size()) {
+            view->m_layoutMembers[Which] = node;
+        }
+    }
     void releaseItem();
+
+    std::vector<engine2d::CCNode*> m_layoutMembers; // children of the layout
 
     engine2d::CCMenuItem* m_trackedItem = nullptr; // retained while a finger holds it
 };

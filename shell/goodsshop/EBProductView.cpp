@@ -2,16 +2,7 @@
 
 using engine2d::CCPoint;
 
-EBProductView* EBProductView::create()
-{
-    EBProductView* view = new EBProductView();
-    if (!view->init()) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
-}
+EBProductView* EBProductView::create() { return fromLayout<EBProductView>("EBProductView", kLayoutFile); }
 
 CCPoint EBProductView::cellCentre(int index) const
 {

@@ -6,7 +6,8 @@
 
 class EBProductView : public EBProductViewBase {
 public:
-    // Autoreleased; null when it cannot be built.
+    // Autoreleased, from its layout; null (one line on the log) when the
+    // layout is refused or lacks a part.
     static EBProductView* create();
 
     // The centre of the index-th cell in the strip's content, y up.

@@ -7,7 +7,6 @@
 #include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/base_nodes/NodeChildren.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
-#include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
@@ -21,23 +20,22 @@
 #include "shell/goodsshop/EBUserInfoView.h"
 #include "shell/goodsshop/EBRedeemFailView.h"
 #include "shell/goodsshop/EBRedeemSuccessView.h"
+#include "shell/KDActivityView.h"
 #include "shell/ViewWidgets.h"
+#include "shell/goodsshop/EBGoodsShopText.h"
 
 using namespace engine2d;
 
 namespace {
 
-constexpr float kWidth = EBPopViewBase::kInterfaceWidth;
-constexpr float kHeight = EBPopViewBase::kInterfaceHeight;
-// The strip's frame (its lower left corner), and the backdrops' centre.
-const CCPoint kStripOrigin(178.5f, 121.0f);
-const CCPoint kBackdropCentre(512.0f, kHeight - 430.0f);
-constexpr float kBackdropWidth = 746.0f;
-constexpr float kBackdropHeight = 479.0f;
-constexpr int kHeaderZ = EBProductViewBase::kPopupZ + 1;
 constexpr int kPopupZ = EBProductViewBase::kPopupZ;
-constexpr int kStripZ = 2;
 constexpr int kBackdropZ = 1;
+constexpr float kLabelFontSize = 28.0f;
+constexpr ccColor3B kHeadlineColour = { 255, 240, 200 };
+constexpr const char* kOnSaleTitle = "正在抢购";
+constexpr const char* kHistoryTitle = "我的奖品";
+constexpr float kTabWidth = 160.0f;
+constexpr float kTabHeight = 48.0f;
 // A drag this far past half a page turns it.
 constexpr float kPageTurnDrag = 80.0f;
 
@@ -69,117 +67,67 @@ EBProductViewBase::~EBProductViewBase()
 
 bool EBProductViewBase::init()
 {
-    if (!CCLayer::init()) {
+    if (!EBPopViewBase::init()) {
         return false;
     }
-    setContentSize(CCSize(kWidth, kHeight));
-    build();
-    if (!m_buttonOnSale || !m_buttonHistory || !m_btnMovetoLeft || !m_btnMoveToRight || !m_btnClose
-        || !m_pageLabel || !m_messagelabel) {
-        return false;
-    }
-    m_request = std::make_unique<EBLotteryResultDataRequest>(this);
-    m_currentPage = 0;
-    m_maxPage = 1;
-    showOnSaleProduct();
-    if (m_onSaleView) {
-        m_onSaleView->setDelegate(this);
-    }
+    // The shop's controller hands it its touches.
+    setTouchEnabled(false);
     return true;
 }
 
-void EBProductViewBase::build()
+void EBProductViewBase::registerMemberSetters() { registerLayoutMembers(kMemberNames); }
+
+void EBProductViewBase::onNodeLoaded()
 {
-    m_bodyView = CCNode::create();
-    m_bodyView->setContentSize(CCSize(kWidth, kHeight));
-    addChild(m_bodyView);
-    if (CCLayerColor* panel = ViewWidgets::panel({ 16, 70, 96, 245 }, 900, 640)) {
-        panel->setPosition(CCPoint(512, 384));
-        m_bodyView->addChild(panel, 0);
-    }
-    if (CCLayerColor* header = ViewWidgets::panel({ 230, 150, 30, 255 }, 900, 90)) {
-        header->setPosition(CCPoint(512, 659));
-        if (CCLabelTTF* title = ViewWidgets::label("Zelt 奖品商城", 40, { 255, 255, 255 })) {
-            title->setPosition(CCPoint(450, 45));
-            header->addChild(title);
-        }
-        m_headerImageView = header;
-        m_bodyView->addChild(header, kHeaderZ);
-    }
-    m_historyView = ViewWidgets::panel({ 8, 45, 66, 255 }, kBackdropWidth, kBackdropHeight);
-    m_noHistoryView = ViewWidgets::panel({ 8, 45, 66, 255 }, kBackdropWidth, kBackdropHeight);
-    if (m_historyView && m_noHistoryView) {
-        m_historyView->retain();
-        m_noHistoryView->retain();
-        m_historyView->setPosition(kBackdropCentre);
-        m_noHistoryView->setPosition(kBackdropCentre);
-        if (CCLabelTTF* none = ViewWidgets::label("暂无记录", 36, { 170, 200, 220 })) {
-            none->setPosition(CCPoint(kBackdropWidth / 2, kBackdropHeight / 2));
-            m_noHistoryView->addChild(none);
+    m_interfaceSize = CCSize(kWidth, kHeight);
+    setContentSize(m_interfaceSize);
+    auto button = [this](Member which) { return dynamic_cast<CCMenuItemSprite*>(layoutMember(which)); };
+    m_buttonOnSale = button(kButtonOnSale);
+    m_buttonHistory = button(kButtonHistory);
+    m_btnMovetoLeft = button(kBtnMovetoLeft);
+    m_btnMoveToRight = button(kBtnMoveToRight);
+    m_btnClose = button(kBtnClose);
+    m_scrollView = layoutMember(kScrollView);
+    m_bodyView = layoutMember(kBodyView);
+    m_headerImageView = layoutMember(kHeaderImageView);
+    m_onSaleMessage = layoutMember(kOnSaleMessage);
+    m_activityView = layoutMember(kActivityView);
+    m_pageLabel = EBGoodsShopText::labelAt(layoutMember(kPageLabel), kPageWidth, kLabelFontSize);
+    m_messagelabel = EBGoodsShopText::labelAt(layoutMember(kMessagelabel), kPageWidth, kLabelFontSize);
+    // The backdrops go in and out of the body with the tabs.
+    for (auto [which, held] : { std::pair { kHistoryView, &m_historyView }, std::pair { kNoHistoryView, &m_noHistoryView } }) {
+        if ((*held = layoutMember(which))) {
+            (*held)->retain();
+            (*held)->removeFromParentAndCleanup(false);
         }
     }
-    m_scrollView = CCNode::create();
-    m_scrollView->setPosition(kStripOrigin);
+    if (!hasParts()) {
+        return;
+    }
+    // The layouts give plain nodes no size: the body is the interface's
+    // screen, the strip one page.
+    m_bodyView->setContentSize(m_interfaceSize);
     m_scrollView->setContentSize(CCSize(kPageWidth, kStripHeight));
     m_scrollContent = CCNode::create();
     m_scrollView->addChild(m_scrollContent);
-    m_bodyView->addChild(m_scrollView, kStripZ);
-
-    m_messagelabel = ViewWidgets::label(kOnSaleHeadline, 28, { 255, 240, 200 });
-    m_pageLabel = ViewWidgets::label("1/1", 28, { 255, 255, 255 });
-    if (m_messagelabel && m_pageLabel) {
-        m_messagelabel->setPosition(CCPoint(512, 575));
-        m_pageLabel->setPosition(CCPoint(512, 100));
-        m_bodyView->addChild(m_messagelabel, kStripZ);
-        m_bodyView->addChild(m_pageLabel, kStripZ);
-    }
-    if (CCLayerColor* banner = ViewWidgets::panel({ 200, 60, 40, 255 }, 300, 36)) {
-        banner->setPosition(CCPoint(780, 575));
-        if (CCLabelTTF* words = ViewWidgets::label("每日抢购 · 幸运抽奖", 22, { 255, 255, 255 })) {
-            words->setPosition(CCPoint(150, 18));
-            banner->addChild(words);
+    m_messagelabel->setColor(kHeadlineColour);
+    for (auto [tab, title] : { std::pair { m_buttonOnSale, kOnSaleTitle }, std::pair { m_buttonHistory, kHistoryTitle } }) {
+        // The tab pictures are the game's own, of another size.
+        const CCSize size = tab->getContentSize();
+        if (size.width <= 0 || size.height <= 0) {
+            continue;
         }
-        m_onSaleMessage = banner;
-        m_bodyView->addChild(banner, kStripZ);
+        tab->setScaleX(kTabWidth / size.width);
+        tab->setScaleY(kTabHeight / size.height);
+        if (CCLabelTTF* caption = ViewWidgets::addCaption(tab, title)) {
+            // Upright again inside the stretched tab.
+            caption->setScaleX((kTabHeight / size.height) / (kTabWidth / size.width));
+        }
     }
-    m_activityView = ViewWidgets::panel({ 255, 255, 255, 220 }, 40, 40);
-    if (m_activityView) {
-        m_activityView->setPosition(CCPoint(512, 337));
-        m_activityView->setVisible(false);
-        m_bodyView->addChild(m_activityView, kPopupZ - 1);
+    if (CCSprite* spinner = spinnerSprite()) {
+        m_activityView->addChild(spinner);
     }
-
-    CCMenu* buttons = ViewWidgets::menu();
-    m_buttonOnSale = ViewWidgets::pictureButton("button_b2b_04.png", "正在抢购", 160, 48, this,
-        menu_selector(EBProductViewBase::showOnSaleProduct));
-    m_buttonHistory = ViewWidgets::pictureButton("button_b2b_09.png", "我的奖品", 160, 48, this,
-        menu_selector(EBProductViewBase::showHistoryPrduct));
-    m_btnMovetoLeft = ViewWidgets::button("<", 56, 90, { 40, 140, 200 }, this,
-        menu_selector(EBProductViewBase::movetToLeft));
-    m_btnMoveToRight = ViewWidgets::button(">", 56, 90, { 40, 140, 200 }, this,
-        menu_selector(EBProductViewBase::movetToRight));
-    m_btnClose = ViewWidgets::button("X", 64, 64, { 200, 50, 50 }, this, menu_selector(EBProductViewBase::close));
-    if (!buttons || !m_buttonOnSale || !m_buttonHistory || !m_btnMovetoLeft || !m_btnMoveToRight || !m_btnClose) {
-        return;
-    }
-    m_buttonOnSale->setScaleX(160.0f / m_buttonOnSale->getContentSize().width);
-    m_buttonOnSale->setScaleY(48.0f / m_buttonOnSale->getContentSize().height);
-    m_buttonHistory->setScaleX(160.0f / m_buttonHistory->getContentSize().width);
-    m_buttonHistory->setScaleY(48.0f / m_buttonHistory->getContentSize().height);
-    m_buttonOnSale->setPosition(CCPoint(170, 575));
-    m_buttonHistory->setPosition(CCPoint(340, 575));
-    m_btnMovetoLeft->setPosition(CCPoint(130, kStripOrigin.y + kStripHeight / 2));
-    m_btnMoveToRight->setPosition(CCPoint(894, kStripOrigin.y + kStripHeight / 2));
-    m_btnClose->setPosition(CCPoint(925, 659));
-    for (CCMenuItemSprite* item : { m_buttonOnSale, m_buttonHistory, m_btnMovetoLeft, m_btnMoveToRight }) {
-        buttons->addChild(item);
-    }
-    m_bodyView->addChild(buttons, kStripZ + 1);
-    CCMenu* closeMenu = ViewWidgets::menu();
-    if (closeMenu) {
-        closeMenu->addChild(m_btnClose);
-        m_bodyView->addChild(closeMenu, kHeaderZ + 1);
-    }
+    m_activityView->setVisible(false);
 
     auto keep = [](auto* view) {
         if (view) {
@@ -193,6 +141,45 @@ void EBProductViewBase::build()
     m_redeemFailView = keep(EBRedeemFailView::create());
     m_detailView = keep(EBInfoDetailView::createFromLayout());
     m_onSaleView = keep(EBAlertViewLottery::createFromLayout());
+
+    m_request = std::make_unique<EBLotteryResultDataRequest>(this);
+    m_currentPage = 0;
+    m_maxPage = 1;
+    showOnSaleProduct();
+    if (m_onSaleView) {
+        m_onSaleView->setDelegate(this);
+    }
+}
+
+bool EBProductViewBase::hasParts() const
+{
+    return m_buttonOnSale && m_buttonHistory && m_btnMovetoLeft && m_btnMoveToRight && m_btnClose && m_scrollView
+        && m_bodyView && m_headerImageView && m_onSaleMessage && m_activityView && m_pageLabel && m_messagelabel
+        && m_historyView && m_noHistoryView;
+}
+
+void EBProductViewBase::onMenuItemClicked(CCObject* sender)
+{
+    auto* item = dynamic_cast<CCNode*>(sender);
+    switch (item ? item->getTag() : 0) {
+    case kOnSaleTab:
+        showOnSaleProduct(sender);
+        break;
+    case kHistoryTab:
+        showHistoryPrduct(sender);
+        break;
+    case kLeft:
+        movetToLeft(sender);
+        break;
+    case kRight:
+        movetToRight(sender);
+        break;
+    case kCloseShop:
+        close(sender);
+        break;
+    default:
+        break;
+    }
 }
 
 void EBProductViewBase::startActivityView()

@@ -6,10 +6,12 @@
 // shop's controller to the wheel. An answered grab or draw costs the offer's
 // price in coins, once; a failed request costs nothing.
 //
-// Geometry is in the interface files' 1024 x 768 points, y up; the strip
-// is 667 points a page and 433 high.
+// Its parts come from the interface file "EBProductViewController.ccb", in
+// the interface files' 1024 x 768 points, y up; the strip is 667 points a
+// page and 433 high.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,11 +37,36 @@ class EBRedeemFailView;
 class EBRedeemSuccessView;
 class EBUserInfoView;
 
-class EBProductViewBase : public engine2d::CCLayer,
+class EBProductViewBase : public EBPopViewBase,
                           public EBAlertViewDelegate,
                           public EBProductCellDelegate,
                           public EBLotteryResultDataRequestDelegate {
 public:
+    static constexpr const char* kLayoutFile = "EBProductViewController.ccb";
+    // Button tags in the layout.
+    enum Button { kOnSaleTab = 1, kHistoryTab = 2, kLeft = 3, kRight = 4, kCloseShop = 5 };
+    enum Member {
+        kButtonOnSale,
+        kButtonHistory,
+        kBtnMovetoLeft,
+        kBtnMoveToRight,
+        kBtnClose,
+        kScrollView,
+        kPageLabel,
+        kMessagelabel,
+        kOnSaleMessage,
+        kActivityView,
+        kHistoryView,
+        kNoHistoryView,
+        kBodyView,
+        kHeaderImageView,
+        kMemberCount
+    };
+    static constexpr std::array<const char*, kMemberCount> kMemberNames = { "buttonOnSale", "buttonHistory",
+        "btnMovetoLeft", "btnMoveToRight", "btnClose", "scrollView", "pageLabel", "messagelabel", "OnSaleMessage",
+        "activityView", "historyView", "noHistoryView", "bodyView", "headerImageView" };
+    static constexpr float kWidth = kInterfaceWidth;
+    static constexpr float kHeight = kInterfaceHeight;
     static constexpr float kPageWidth = 667.0f;
     static constexpr float kStripHeight = 433.0f;
     // The depth of pop-ups and the wheel in the body: just below its header.
@@ -54,7 +81,14 @@ public:
     static constexpr const char* kLimitText = "次数已到";
 
     ~EBProductViewBase() override;
+    // Touch off: the shop's controller hands it its touches.
     bool init() override;
+    void registerMemberSetters() override;
+    // The layout is read ("waking"): its parts, the pop-ups, the request,
+    // and the on-sale tab shown.
+    void onNodeLoaded() override;
+    void onMenuItemClicked(engine2d::CCObject* sender) override;
+    bool hasParts() const override;
 
     // Called by the controller.
     void startActivityView() override;
@@ -161,7 +195,6 @@ protected:
     virtual engine2d::CCPoint cellCentre(int index) const = 0;
 
 private:
-    void build();
     void removeCells();
     // Puts a cell of the strip at its place in the pages.
     void addCellAt(engine2d::CCNode* cell, int index);

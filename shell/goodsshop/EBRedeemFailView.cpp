@@ -1,12 +1,3 @@
 #include "shell/goodsshop/EBRedeemFailView.h"
 
-EBRedeemFailView* EBRedeemFailView::create()
-{
-    EBRedeemFailView* view = new EBRedeemFailView();
-    if (!view->init()) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
-}
+EBRedeemFailView* EBRedeemFailView::create() { return fromLayout<EBRedeemFailView>("EBRedeemFailView", kLayoutFile); }

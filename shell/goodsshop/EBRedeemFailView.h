@@ -5,9 +5,9 @@
 
 class EBRedeemFailView : public EBUserInfoView {
 public:
-    // Autoreleased; null when it cannot be built.
-    static EBRedeemFailView* create();
+    static constexpr const char* kLayoutFile = "EBRedeemFailView.ccb";
 
-protected:
-    const char* title() const override { return "很遗憾，本次抢购失败"; }
+    // Autoreleased, from its layout; null (one line on the log) when the
+    // layout is refused or lacks a part.
+    static EBRedeemFailView* create();
 };

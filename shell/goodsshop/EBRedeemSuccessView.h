@@ -5,9 +5,9 @@
 
 class EBRedeemSuccessView : public EBUserInfoView {
 public:
-    // Autoreleased; null when it cannot be built.
-    static EBRedeemSuccessView* create();
+    static constexpr const char* kLayoutFile = "EBRedeemSuccessView.ccb";
 
-protected:
-    const char* title() const override { return "恭喜您抢购成功！"; }
+    // Autoreleased, from its layout; null (one line on the log) when the
+    // layout is refused or lacks a part.
+    static EBRedeemSuccessView* create();
 };

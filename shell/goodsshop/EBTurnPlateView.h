@@ -5,6 +5,7 @@
 
 class EBTurnPlateView : public EBTurnplateBaseView {
 public:
-    // Autoreleased; null when it cannot be built.
+    // Autoreleased, from its layout; null (one line on the log) when the
+    // layout is refused or lacks a part.
     static EBTurnPlateView* create();
 };

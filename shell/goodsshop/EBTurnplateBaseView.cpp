@@ -3,10 +3,10 @@
 #include "engine2d/CCScheduler.h"
 #include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
-#include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/DeviceProfile.h"
 #include "shell/PlatformFunctions.h"
+#include "shell/goodsshop/EBGoodsShopText.h"
 #include "shell/goodsshop/EBProductViewDelegate.h"
 #include "shell/ViewWidgets.h"
 
@@ -21,9 +21,10 @@ constexpr const char* kAgainTitle = "再    来";
 constexpr const char* kReadyText = "准备";
 constexpr const char* kDrawingText = "抽奖中......";
 constexpr float kStepDegrees = 45.0f;
-// The wheel's hub, and the length of its spokes.
-const CCPoint kHub(190.0f, 215.0f);
-constexpr float kSpoke = 160.0f;
+constexpr float kConditionFontSize = 26.0f;
+constexpr float kResultFontSize = 28.0f;
+constexpr ccColor3B kConditionColour = { 255, 230, 120 };
+constexpr float kHubSide = 92.0f;
 
 // The number of characters (code points) of a UTF-8 text.
 size_t characterCount(const std::string& text)
@@ -47,67 +48,60 @@ std::string rotateFirstCharacter(const std::string& text)
 
 } // namespace
 
-bool EBTurnplateBaseView::init()
+void EBTurnplateBaseView::registerMemberSetters() { registerLayoutMembers(kMemberNames); }
+
+void EBTurnplateBaseView::onNodeLoaded()
 {
-    if (!EBPopViewBase::init()) {
-        return false;
-    }
-    setContentSize(CCSize(kWidth, kHeight));
+    EBPopViewBase::onNodeLoaded();
     setIsRelativeAnchorPoint(true);
     setAnchorPoint(CCPoint(0.5f, 0.5f));
-    buildWheel();
-    reset();
-    return m_btnRun && m_btnCancel && m_btnGo && m_resultLable && m_conditionLable;
-}
-
-void EBTurnplateBaseView::buildWheel()
-{
-    if (CCLayerColor* back = ViewWidgets::panel({ 18, 38, 78, 240 }, kWidth, kHeight)) {
-        back->setPosition(CCPoint(kWidth / 2, kHeight / 2));
-        addChild(back, -1);
-    }
-    // Eight spokes in two colours: the turning picture.
-    m_onRotateImage = CCNode::create();
-    const ccColor4B colours[2] = { { 240, 190, 40, 255 }, { 210, 50, 50, 255 } };
-    for (int i = 0; i < 8; ++i) {
-        if (CCLayerColor* spoke = ViewWidgets::panel(colours[i % 2], kSpoke, 54)) {
-            spoke->setAnchorPoint(CCPoint(0.0f, 0.5f));
-            spoke->setRotation(static_cast<float>(i) * kStepDegrees);
-            m_onRotateImage->addChild(spoke);
+    m_onRotateImage = layoutMember(kOnRotateImage);
+    m_btnGo = dynamic_cast<CCMenuItemSprite*>(layoutMember(kBtnGo));
+    m_btnRun = dynamic_cast<CCMenuItemSprite*>(layoutMember(kBtnRun));
+    m_btnCancel = dynamic_cast<CCMenuItemSprite*>(layoutMember(kBtnCancel));
+    m_conditionLable = EBGoodsShopText::labelAt(layoutMember(kConditionLable), m_interfaceSize.width - 40, kConditionFontSize);
+    if (CCNode* place = layoutMember(kResultLable)) {
+        // One line: a longer answer scrolls through it.
+        m_resultLable = CCLabelTTF::labelWithString(kReadyText, CCSize(kResultLabelWidth, kResultFontSize * 1.5f),
+            kCCTextAlignmentCenter, EBGoodsShopText::kFont, kResultFontSize);
+        if (m_resultLable) {
+            place->addChild(m_resultLable);
         }
     }
-    m_onRotateImage->setPosition(kHub);
-    addChild(m_onRotateImage);
-    // The pointer over the rim, pointing down at the wheel.
-    if (CCLayerColor* pointer = ViewWidgets::panel({ 255, 255, 255, 255 }, 30, 30)) {
-        pointer->setRotation(45.0f);
-        pointer->setPosition(CCPoint(kHub.x, kHub.y + kSpoke + 12.0f));
-        addChild(pointer, 2);
-    }
-    CCMenu* buttons = ViewWidgets::menu();
-    m_btnGo = ViewWidgets::pictureButton(kHubResting, "", 72, 72, this, menu_selector(EBTurnplateBaseView::go));
-    m_btnRun = ViewWidgets::button(kRunTitle, 170, 60, { 235, 120, 20 }, this,
-        menu_selector(EBTurnplateBaseView::runPlate));
-    m_btnCancel = ViewWidgets::button("关    闭", 170, 60, { 90, 100, 120 }, this,
-        menu_selector(EBTurnplateBaseView::dismissTurnPlateView));
-    m_conditionLable = ViewWidgets::label("", 24, { 255, 230, 120 });
-    m_resultLable = CCLabelTTF::labelWithString(
-        kReadyText, CCSize(kResultLabelWidth, 40), kCCTextAlignmentCenter, ViewWidgets::kFont, 26);
-    if (!buttons || !m_btnGo || !m_btnRun || !m_btnCancel || !m_conditionLable || !m_resultLable) {
+    if (!hasParts()) {
         return;
     }
+    m_conditionLable->setColor(kConditionColour);
+    ViewWidgets::addCaption(m_btnRun, kRunTitle);
+    // The hub's pictures are the game's own, of another size.
+    if (const float side = m_btnGo->getContentSize().width; side > 0) {
+        m_btnGo->setScale(kHubSide / side);
+    }
     m_hubPicture = kHubResting;
-    m_btnGo->setPosition(kHub);
-    m_btnRun->setPosition(CCPoint(430, 170));
-    m_btnCancel->setPosition(CCPoint(430, 85));
-    buttons->addChild(m_btnGo);
-    buttons->addChild(m_btnRun);
-    buttons->addChild(m_btnCancel);
-    addChild(buttons, 3);
-    m_conditionLable->setPosition(CCPoint(kWidth / 2, kHeight - 24));
-    addChild(m_conditionLable, 3);
-    m_resultLable->setPosition(CCPoint(400, 300));
-    addChild(m_resultLable, 3);
+    reset();
+}
+
+bool EBTurnplateBaseView::hasParts() const
+{
+    return m_onRotateImage && m_btnGo && m_btnRun && m_btnCancel && m_conditionLable && m_resultLable;
+}
+
+void EBTurnplateBaseView::onMenuItemClicked(CCObject* sender)
+{
+    auto* item = dynamic_cast<CCNode*>(sender);
+    switch (item ? item->getTag() : 0) {
+    case kRun:
+        runPlate(sender);
+        break;
+    case kCancel:
+        dismissTurnPlateView(sender);
+        break;
+    case kGo:
+        go(sender);
+        break;
+    default:
+        break;
+    }
 }
 
 void EBTurnplateBaseView::setHubPicture(const char* picture)
@@ -120,7 +114,8 @@ void EBTurnplateBaseView::onceInitlayer()
 {
     if (!m_bOnceInit) {
         // The picture turns about the hub.
-        m_onRotateImage->setPosition(m_btnGo->getPosition());
+        const CCPoint hub = m_btnGo->getParent()->convertToWorldSpace(m_btnGo->getPosition());
+        m_onRotateImage->setPosition(m_onRotateImage->getParent()->convertToNodeSpace(hub));
         m_bOnceInit = true;
     }
     ViewWidgets::caption(m_btnRun)->setString(kRunTitle);

@@ -6,11 +6,13 @@
 // The steps run on the engine's clock against deadlines, so frame lengths
 // do not add up into drift: a step due at t runs in the first frame at or
 // after t, and the next is due fWaitTime after t.
+//
+// Its parts come from the interface file "EBTrunPlateViewController.ccb".
 #pragma once
 
+#include <array>
 #include <string>
 
-#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "shell/goodsshop/EBPopViewBase.h"
 
 namespace engine2d {
@@ -22,15 +24,24 @@ class EBProductViewDelegate;
 
 class EBTurnplateBaseView : public EBPopViewBase {
 public:
-    static constexpr float kWidth = 560.0f;
-    static constexpr float kHeight = 470.0f;
+    static constexpr const char* kLayoutFile = "EBTrunPlateViewController.ccb";
+    // Button tags in the layout.
+    enum Button { kRun = 1, kCancel = 2, kGo = 3 };
+    enum Member { kOnRotateImage, kBtnGo, kBtnRun, kBtnCancel, kConditionLable, kResultLable, kMemberCount };
+    static constexpr std::array<const char*, kMemberCount> kMemberNames
+        = { "OnRotateImage", "btnGo", "btnRun", "btnCancel", "conditionLable", "resultLable" };
     // Labels narrower than the text's length times this many points (a
     // tablet) or the smaller figure (a phone) scroll their text.
     static constexpr float kTabletPointsPerCharacter = 20.0f;
     static constexpr float kPhonePointsPerCharacter = 15.0f;
     static constexpr float kResultLabelWidth = 300.0f;
 
-    bool init() override;
+    void registerMemberSetters() override;
+    // The layout is read: the labels at their places, the draw button's
+    // title, the rest values.
+    void onNodeLoaded() override;
+    void onMenuItemClicked(engine2d::CCObject* sender) override;
+    bool hasParts() const override;
 
     void onceInitlayer();
     void popOut(const std::string& condition);
@@ -72,7 +83,6 @@ protected:
     EBTurnplateBaseView() = default;
 
 private:
-    void buildWheel();
     void setHubPicture(const char* picture);
     void tick(float dt);
 

@@ -2,11 +2,5 @@
 
 EBUserEmailInputView* EBUserEmailInputView::create()
 {
-    EBUserEmailInputView* view = new EBUserEmailInputView();
-    if (!view->init()) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return fromLayout<EBUserEmailInputView>("EBUserEmailInputView", kLayoutFile);
 }

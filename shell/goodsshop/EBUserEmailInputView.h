@@ -5,6 +5,9 @@
 
 class EBUserEmailInputView : public EBUserEmailInputViewBase {
 public:
-    // Autoreleased; null when it cannot be built.
+    static constexpr const char* kLayoutFile = "EBUserEmailInputView.ccb";
+
+    // Autoreleased, from its layout; null (one line on the log) when the
+    // layout is refused or lacks a part.
     static EBUserEmailInputView* create();
 };

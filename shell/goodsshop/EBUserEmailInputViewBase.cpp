@@ -2,8 +2,6 @@
 
 #include "analytics/ServerSettings.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
-#include "engine2d/menu_nodes/CCMenu.h"
-#include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "game/ports/ShellPort.h"
@@ -11,12 +9,17 @@
 #include "shell/StringUtil.h"
 #include "shell/UsageEvents.h"
 #include "shell/ViewWidgets.h"
+#include "shell/goodsshop/EBGoodsShopText.h"
 
 using namespace engine2d;
 
 namespace {
 
 constexpr ccColor3B kBlack = { 0, 0, 0 };
+constexpr ccColor3B kCueColour = { 30, 60, 110 };
+constexpr float kFieldWidth = 380.0f;
+constexpr float kFieldFontSize = 24.0f;
+constexpr float kCueFontSize = 26.0f;
 
 } // namespace
 
@@ -31,56 +34,68 @@ bool EBUserEmailInputViewBase::init()
     if (!EBPopViewBase::init()) {
         return false;
     }
-    setContentSize(CCSize(kWidth, kHeight));
     m_textFieldDelegate.setEmailInputView(this);
     m_reTextFieldDelegate.setEmailInputView(this);
-    if (CCLayerColor* back = ViewWidgets::panel({ 230, 236, 245, 255 }, kWidth, kHeight)) {
-        back->setPosition(CCPoint(kWidth / 2, kHeight / 2));
-        addChild(back, -1);
-    }
-    if (CCLabelTTF* cue = ViewWidgets::label("请输入您的邮箱地址", 26, { 30, 60, 110 })) {
-        cue->setPosition(CCPoint(kWidth / 2, kHeight - 40));
-        addChild(cue);
-    }
-    CCMenu* buttons = ViewWidgets::menu();
-    if (!buttons) {
-        return false;
-    }
-    const SEL_MenuHandler focusers[2]
-        = { menu_selector(EBUserEmailInputViewBase::focusFirst), menu_selector(EBUserEmailInputViewBase::focusSecond) };
-    for (int field = 0; field < 2; ++field) {
-        const float y = kHeight - 120 - 80 * static_cast<float>(field);
-        CCMenuItemSprite* box = ViewWidgets::button("", 400, 56, { 255, 255, 255 }, this, focusers[field]);
-        m_fieldLabels[field] = ViewWidgets::label("", 24, kBlack);
-        m_lightMarks[field] = ViewWidgets::panel({ 0, 200, 0, 255 }, 24, 24);
-        m_darkMarks[field] = ViewWidgets::panel({ 220, 0, 0, 255 }, 24, 24);
-        if (!box || !m_fieldLabels[field] || !m_lightMarks[field] || !m_darkMarks[field]) {
-            return false;
-        }
-        box->setPosition(CCPoint(kWidth / 2 - 20, y));
-        buttons->addChild(box);
-        m_fieldLabels[field]->setPosition(CCPoint(kWidth / 2 - 20, y));
-        addChild(m_fieldLabels[field], 3);
-        for (CCNode* mark : { m_lightMarks[field], m_darkMarks[field] }) {
-            mark->setPosition(CCPoint(kWidth - 50, y));
-            mark->setVisible(false);
-            addChild(mark, 3);
-        }
-    }
-    CCMenuItemSprite* send = ViewWidgets::button("发送", 160, 56, { 40, 140, 200 }, this,
-        menu_selector(EBUserEmailInputViewBase::sendEmail));
-    CCMenuItemSprite* close = ViewWidgets::button("取消", 160, 56, { 120, 120, 130 }, this,
-        menu_selector(EBUserEmailInputViewBase::closeWithAnimation));
-    if (!send || !close) {
-        return false;
-    }
-    send->setPosition(CCPoint(kWidth / 2 - 100, 50));
-    close->setPosition(CCPoint(kWidth / 2 + 100, 50));
-    buttons->addChild(send);
-    buttons->addChild(close);
-    addChild(buttons, 2);
     CCIMEDispatcher::sharedDispatcher()->addDelegate(this);
     return true;
+}
+
+void EBUserEmailInputViewBase::registerMemberSetters() { registerLayoutMembers(kMemberNames); }
+
+void EBUserEmailInputViewBase::onNodeLoaded()
+{
+    EBPopViewBase::onNodeLoaded();
+    if (CCLabelTTF* cue = EBGoodsShopText::labelAt(layoutMember(kCueLabel), kFieldWidth, kCueFontSize)) {
+        cue->setString(kCueText);
+        cue->setColor(kCueColour);
+    }
+    const Member fields[2] = { kFirstInputField, kEnsurenInputField };
+    const Member lights[2] = { kLightMsg1, kLightMsg2 };
+    const Member darks[2] = { kDarkMsg1, kDarkMsg2 };
+    for (int field = 0; field < 2; ++field) {
+        m_fieldLabels[field] = EBGoodsShopText::labelAt(layoutMember(fields[field]), kFieldWidth, kFieldFontSize);
+        if (m_fieldLabels[field]) {
+            m_fieldLabels[field]->setColor(kBlack);
+        }
+        m_lightMarks[field] = layoutMember(lights[field]);
+        m_darkMarks[field] = layoutMember(darks[field]);
+        for (CCNode* mark : { m_lightMarks[field], m_darkMarks[field] }) {
+            if (mark) {
+                mark->setVisible(false);
+            }
+        }
+    }
+}
+
+bool EBUserEmailInputViewBase::hasParts() const
+{
+    for (int field = 0; field < 2; ++field) {
+        if (!m_fieldLabels[field] || !m_lightMarks[field] || !m_darkMarks[field]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void EBUserEmailInputViewBase::onMenuItemClicked(CCObject* sender)
+{
+    auto* item = dynamic_cast<CCNode*>(sender);
+    switch (item ? item->getTag() : 0) {
+    case kClose:
+        closeWithAnimation(sender);
+        break;
+    case kSend:
+        sendEmail(sender);
+        break;
+    case kFirstField:
+        focusFirst(sender);
+        break;
+    case kSecondField:
+        focusSecond(sender);
+        break;
+    default:
+        break;
+    }
 }
 
 void EBUserEmailInputViewBase::setMail(const std::string& subject, const std::string& body, const std::string& ticketText)

@@ -1,9 +1,10 @@
-// The e-mail pop-up: an address typed twice, checked, and handed with the
-// ticket's text to the game server's mail service ("send_mail" of the
-// business module). Only the typed address and the ticket's text go to the
+// The e-mail pop-up, its parts from its interface file: an address typed
+// twice, checked, and handed with the ticket's text to the game server's
+// mail service ("send_mail" of the business module). Only the typed address and the ticket's text go to the
 // service; the sender and the subject are the server's own.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -19,8 +20,12 @@ class CCMenuItemSprite;
 
 class EBUserEmailInputViewBase : public EBPopViewBase, public engine2d::CCIMEDelegate, public JSONLoaderDelegate {
 public:
-    static constexpr float kWidth = 560.0f;
-    static constexpr float kHeight = 360.0f;
+    // Button tags in the layout.
+    enum Button { kClose = 1, kSend = 2, kFirstField = 3, kSecondField = 4 };
+    enum Member { kCueLabel, kFirstInputField, kEnsurenInputField, kLightMsg1, kDarkMsg1, kLightMsg2, kDarkMsg2, kMemberCount };
+    static constexpr std::array<const char*, kMemberCount> kMemberNames = { "cueLabel", "firstInputField",
+        "ensurenInputField", "lightMsg1", "darkMsg1", "lightMsg2", "darkMsg2" };
+    static constexpr const char* kCueText = "请输入您的邮箱地址";
     static constexpr const char* kModule = "send_mail";
     static constexpr const char* kEmptyText = "请填写邮箱";
     static constexpr const char* kInvalidText = "不合法的邮箱格式";
@@ -31,6 +36,12 @@ public:
 
     ~EBUserEmailInputViewBase() override;
     bool init() override;
+    void registerMemberSetters() override;
+    // The layout is read: the prompt and the fields' texts at their places,
+    // the marks hidden.
+    void onNodeLoaded() override;
+    void onMenuItemClicked(engine2d::CCObject* sender) override;
+    bool hasParts() const override;
 
     void setMail(const std::string& subject, const std::string& body, const std::string& ticketText);
 

@@ -2,16 +2,7 @@
 
 #include "engine2d/platform/Clipboard.h"
 
-EBUserInfoView* EBUserInfoView::create()
-{
-    EBUserInfoView* view = new EBUserInfoView();
-    if (!view->init()) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
-}
+EBUserInfoView* EBUserInfoView::create() { return fromLayout<EBUserInfoView>("EBUserInfoView", kLayoutFile); }
 
 void EBUserInfoView::nothing(engine2d::CCObject* /*sender*/)
 {

@@ -6,7 +6,10 @@
 
 class EBUserInfoView : public EBUserInfoViewBase {
 public:
-    // Autoreleased; null when it cannot be built.
+    static constexpr const char* kLayoutFile = "EBUserInfoViewController.ccb";
+
+    // Autoreleased, from its layout; null (one line on the log) when the
+    // layout is refused or lacks a part.
     static EBUserInfoView* create();
     // Copies the code without a notice.
     void nothing(engine2d::CCObject* sender = nullptr);

@@ -2,7 +2,6 @@
 
 #include "engine2d/base_nodes/NodeChildren.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
-#include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/Clipboard.h"
 #include "engine2d/platform/Report.h"
@@ -10,6 +9,7 @@
 #include "game/ports/ShellPort.h"
 #include "game/ui/ShellBridges.h"
 #include "shell/UsageEvents.h"
+#include "shell/goodsshop/EBGoodsShopText.h"
 #include "shell/goodsshop/EBUserEmailInputView.h"
 #include "shell/ViewWidgets.h"
 
@@ -19,7 +19,9 @@ using namespace engine2d;
 
 namespace {
 
-constexpr int kTitleTag = 4401;
+constexpr float kTicketInfoFontSize = 24.0f;
+constexpr float kCodeFontSize = 30.0f;
+constexpr ccColor3B kTextColour = { 40, 40, 40 };
 
 // A page the browser may open: http or https, not too long, no blanks.
 bool isPageAddress(const std::string& url)
@@ -30,49 +32,47 @@ bool isPageAddress(const std::string& url)
 
 } // namespace
 
-bool EBUserInfoViewBase::init()
+void EBUserInfoViewBase::registerMemberSetters() { registerLayoutMembers(kMemberNames); }
+
+void EBUserInfoViewBase::onNodeLoaded()
 {
-    if (!EBPopViewBase::init()) {
-        return false;
+    EBPopViewBase::onNodeLoaded();
+    m_ticketInfo = EBGoodsShopText::labelAt(layoutMember(kTicketInfo), kTicketInfoWidth, kTicketInfoFontSize);
+    m_verificationCodeField = EBGoodsShopText::labelAt(layoutMember(kVerificationCodeField), kTicketInfoWidth, kCodeFontSize);
+    m_btnSendEmail = dynamic_cast<CCMenuItemSprite*>(layoutMember(kBtnSendEmail));
+    m_btnCopy = dynamic_cast<CCMenuItemSprite*>(layoutMember(kBtnCopy));
+    m_btnOpenOnSafari = dynamic_cast<CCMenuItemSprite*>(layoutMember(kBtnOpenOnSafari));
+    for (CCLabelTTF* label : { m_ticketInfo, m_verificationCodeField }) {
+        if (label) {
+            label->setColor(kTextColour);
+        }
     }
-    setContentSize(CCSize(kWidth, kHeight));
-    if (CCLayerColor* back = ViewWidgets::panel({ 245, 240, 225, 255 }, kWidth, kHeight)) {
-        back->setPosition(CCPoint(kWidth / 2, kHeight / 2));
-        addChild(back, -1);
+}
+
+bool EBUserInfoViewBase::hasParts() const
+{
+    return m_ticketInfo && m_verificationCodeField && m_btnSendEmail && m_btnCopy && m_btnOpenOnSafari;
+}
+
+void EBUserInfoViewBase::onMenuItemClicked(CCObject* sender)
+{
+    auto* item = dynamic_cast<CCNode*>(sender);
+    switch (item ? item->getTag() : 0) {
+    case kClose:
+        closeWithAnimation(sender);
+        break;
+    case kSendEmail:
+        sendEmail(sender);
+        break;
+    case kCopy:
+        copyToPasteboard(sender);
+        break;
+    case kOpenOnSafari:
+        openOnSafari(sender);
+        break;
+    default:
+        break;
     }
-    if (CCLabelTTF* heading = ViewWidgets::label(title(), 32, { 200, 60, 30 })) {
-        heading->setPosition(CCPoint(kWidth / 2, kHeight - 40));
-        addChild(heading, 1, kTitleTag);
-    }
-    m_ticketInfo = CCLabelTTF::labelWithString("", CCSize(kWidth - 60, 110), kCCTextAlignmentCenter, ViewWidgets::kFont, 24);
-    m_verificationCodeField = ViewWidgets::label("", 30, { 20, 20, 20 });
-    CCMenu* buttons = ViewWidgets::menu();
-    m_btnSendEmail = ViewWidgets::button("发送邮件", 170, 56, { 40, 140, 200 }, this,
-        menu_selector(EBUserInfoViewBase::sendEmail));
-    m_btnCopy = ViewWidgets::button("复制兑换码", 170, 56, { 60, 160, 90 }, this,
-        menu_selector(EBUserInfoViewBase::copyToPasteboard));
-    m_btnOpenOnSafari = ViewWidgets::button("打开网页", 170, 56, { 230, 140, 30 }, this,
-        menu_selector(EBUserInfoViewBase::openOnSafari));
-    CCMenuItemSprite* close = ViewWidgets::button("X", 50, 50, { 200, 50, 50 }, this,
-        menu_selector(EBUserInfoViewBase::closeWithAnimation));
-    if (!m_ticketInfo || !m_verificationCodeField || !buttons || !m_btnSendEmail || !m_btnCopy
-        || !m_btnOpenOnSafari || !close) {
-        return false;
-    }
-    m_ticketInfo->setColor({ 40, 40, 40 });
-    m_ticketInfo->setPosition(CCPoint(kWidth / 2, 260));
-    addChild(m_ticketInfo);
-    m_verificationCodeField->setPosition(CCPoint(kWidth / 2, 170));
-    addChild(m_verificationCodeField);
-    m_btnSendEmail->setPosition(CCPoint(115, 70));
-    m_btnCopy->setPosition(CCPoint(kWidth / 2, 70));
-    m_btnOpenOnSafari->setPosition(CCPoint(kWidth - 115, 70));
-    close->setPosition(CCPoint(kWidth - 30, kHeight - 30));
-    for (CCMenuItemSprite* item : { m_btnSendEmail, m_btnCopy, m_btnOpenOnSafari, close }) {
-        buttons->addChild(item);
-    }
-    addChild(buttons, 2);
-    return true;
 }
 
 void EBUserInfoViewBase::giveData(const std::shared_ptr<EBLotteryResultDataModel>& ticket)
@@ -110,7 +110,7 @@ void EBUserInfoViewBase::sendEmail(CCObject* /*sender*/)
     input->setMail(subject, body, m_ticketInfo->getString());
     input->setIsRelativeAnchorPoint(true);
     input->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    input->setPosition(CCPoint(kWidth / 2, kHeight / 2));
+    input->setPosition(CCPoint(m_interfaceSize.width / 2, m_interfaceSize.height / 2));
     addChild(input, 10);
     input->actionSheetDashInAnimationWithUIView(input);
 }

@@ -1,12 +1,13 @@
-// The ticket pop-up: the ticket's description, picture and redemption code,
-// and three ways to take the ticket out of the game. E-mail goes as a
-// mailto: URL to the desktop's mail program (without a desktop it is
-// written to the outbox); only when neither can take it does the e-mail
-// pop-up ask for an address for the game server's mail service. The page
-// opens in the desktop's browser (http and https only), and the code goes
-// to the clipboard.
+// The ticket pop-up, its parts from its interface file: the ticket's
+// description and redemption code, and three ways to take the ticket out of
+// the game. E-mail goes as a mailto: URL to the desktop's mail program
+// (without a desktop it is written to the outbox); only when neither can
+// take it does the e-mail pop-up ask for an address for the game server's
+// mail service. The page opens in the desktop's browser (http and https
+// only), and the code goes to the clipboard.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -22,15 +23,23 @@ class EBUserEmailInputView;
 
 class EBUserInfoViewBase : public EBPopViewBase {
 public:
-    static constexpr float kWidth = 620.0f;
-    static constexpr float kHeight = 420.0f;
+    // Button tags in the layouts.
+    enum Button { kClose = 1, kSendEmail = 2, kCopy = 3, kOpenOnSafari = 4 };
+    enum Member { kTicketInfo, kVerificationCodeField, kBtnSendEmail, kBtnCopy, kBtnOpenOnSafari, kMemberCount };
+    static constexpr std::array<const char*, kMemberCount> kMemberNames
+        = { "ticketInfo", "verificationCodeField", "btnSendEmail", "btnCopy", "btnOpenOnSafari" };
+    static constexpr float kTicketInfoWidth = 560.0f;
     static constexpr const char* kCodeText = "兑换码: %@";
     static constexpr const char* kCopiedText = "复制到粘贴板";
     static constexpr const char* kBadAddressText = "无法打开此链接";
     // Longer page addresses are refused.
     static constexpr std::size_t kMaxUrlLength = 2048;
 
-    bool init() override;
+    void registerMemberSetters() override;
+    // The layout is read: the ticket's labels at their places.
+    void onNodeLoaded() override;
+    void onMenuItemClicked(engine2d::CCObject* sender) override;
+    bool hasParts() const override;
 
     void giveData(const std::shared_ptr<EBLotteryResultDataModel>& ticket);
     const std::shared_ptr<EBLotteryResultDataModel>& ebLotteryResultDataModel() const { return m_ticket; }
@@ -55,8 +64,6 @@ public:
 
 protected:
     EBUserInfoViewBase() = default;
-    // The pop-up's title.
-    virtual const char* title() const { return "您的奖券"; }
 
 private:
     std::shared_ptr<EBLotteryResultDataModel> m_ticket;

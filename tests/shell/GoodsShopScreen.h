@@ -45,6 +45,7 @@ protected:
     void SetUp() override
     {
         ShellScreenTest::SetUp();
+        useBuiltBundle();
         for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY" }) {
             if (const char* value = std::getenv(name)) {
                 m_savedDisplays.emplace_back(name, value);

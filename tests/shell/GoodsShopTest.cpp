@@ -151,6 +151,11 @@ TEST_F(GoodsShopTest, OffersLayOutTwoToAPageAndTheArrowsAndDragsTurnThem)
     publishOffers(5);
     EBProductViewController* shop = openShop();
     EBProductView* view = shop->productionView();
+    ASSERT_TRUE(answeredUntil([&] { return shop->productOnSaleArray().size() == 5; }));
+    EXPECT_EQ(view->interfaceSize().width, 1024.0f);
+    EXPECT_EQ(view->interfaceSize().height, 768.0f);
+    seconds(1.0);
+    drawWithSubviews("goods-shop-offers");
     const float xs[] = { 171, 503, 838, 1170, 1505 };
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(view->cellCentre(i).x, xs[i]);
@@ -207,6 +212,7 @@ TEST_F(GoodsShopTest, TheHistoryTabAsksForTheItemsWonAndShowsThemOrTheEmptyNotic
     EXPECT_EQ(view->historyView()->getParent(), view->bodyView());
     EXPECT_EQ(text(view->pageLabel()), "1/2");
     EXPECT_TRUE(view->btnMoveToRight()->isEnabled());
+    drawWithSubviews("goods-shop-history");
 
     tapNode(view->buttonOnSale());
     EXPECT_EQ(view->historyView()->getParent(), nullptr);
@@ -233,12 +239,24 @@ TEST_F(GoodsShopTest, ADrawByTouchesSpinsTheWheelShowsTheAnswerAndIsPaidOnce)
     seconds(0.3);
     EXPECT_EQ(text(wheel->conditionLable()), "此次抽奖需要花费500枚Zelt金币");
     EXPECT_EQ(text(wheel->resultLable()), "准备");
-    // Drawn over the game: the wheel's first spoke (gold) right of its hub.
+    // Drawn over the game: coloured sectors around the hub (205, 222), the
+    // first straight up under the pointer, the next one to its right; each
+    // read 92 points out and 17 degrees clockwise of its middle, clear of
+    // its sign and its prize's name.
     drawWithSubviews("goods-shop-wheel");
-    const CCPoint spoke = wheel->convertToWorldSpace(CCPoint(190 + 80, 215));
-    EXPECT_TRUE(velorin_test::near(gl.pixel(static_cast<int>(spoke.x), static_cast<int>(spoke.y)),
-        velorin_test::Rgba(240, 190, 40, 255), 8))
-        << gl.pixel(static_cast<int>(spoke.x), static_cast<int>(spoke.y));
+    struct Sector {
+        CCPoint at;
+        velorin_test::Rgba colour;
+    };
+    const Sector sectors[] = {
+        { CCPoint(205 + 26.9f, 222 + 88.0f), velorin_test::Rgba(255, 115, 102, 255) },
+        { CCPoint(205 + 81.2f, 222 + 43.2f), velorin_test::Rgba(255, 204, 46, 255) },
+    };
+    for (const Sector& sector : sectors) {
+        const CCPoint at = wheel->convertToWorldSpace(sector.at);
+        EXPECT_TRUE(velorin_test::near(gl.pixel(static_cast<int>(at.x), static_cast<int>(at.y)), sector.colour, 12))
+            << gl.pixel(static_cast<int>(at.x), static_cast<int>(at.y)) << " at " << sector.at.x << "," << sector.at.y;
+    }
 
     tapNode(wheel->btnRun());
     EXPECT_TRUE(wheel->isSpinning());

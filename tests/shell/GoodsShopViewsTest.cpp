@@ -5,7 +5,9 @@
 // grabs and draws that go ahead only with the coins and the limit to cover
 // them.
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,11 @@
 #include "shell/goodsshop/EBHistoryCell.h"
 #include "shell/goodsshop/EBInfoDetailView.h"
 #include "shell/goodsshop/EBProductCell.h"
+#include "shell/goodsshop/EBRedeemFailView.h"
+#include "shell/goodsshop/EBRedeemSuccessView.h"
+#include "shell/goodsshop/EBTurnPlateView.h"
+#include "shell/goodsshop/EBUserEmailInputView.h"
+#include "shell/goodsshop/EBUserInfoView.h"
 #include "tests/game/ui/PanelFixture.h"
 #include "tests/support/Frames.h"
 #include "tests/support/GoodsShopEndpoints.h"
@@ -213,6 +220,43 @@ TEST_F(GoodsShopViewsTest, TheConfirmationAsksTheCostAndHandsTheOfferOn)
     tap(closing->button(EBAlertViewBase::kCancelButton));
     EXPECT_TRUE(productView.calls.empty());
     EXPECT_EQ(events.names, std::vector<std::string> { "click_cancelpay" });
+}
+
+TEST_F(GoodsShopViewsTest, PopUpsTakeTheirSizeAndPartsFromTheirLayouts)
+{
+    struct Case {
+        const char* name;
+        std::function<EBPopViewBase*()> make;
+        CCSize size;
+        // The colour of the title's band at the board's top left, if it has one.
+        std::optional<Rgba> band;
+    };
+    const Rgba sea(41, 140, 217, 255);
+    const Case cases[] = {
+        { "ticket", [] { return EBUserInfoView::create(); }, CCSize(620, 420), sea },
+        { "won grab", [] { return EBRedeemSuccessView::create(); }, CCSize(620, 420), Rgba(89, 191, 77, 255) },
+        { "lost grab", [] { return EBRedeemFailView::create(); }, CCSize(620, 420), Rgba(255, 115, 102, 255) },
+        { "e-mail", [] { return EBUserEmailInputView::create(); }, CCSize(560, 360), sea },
+        { "wheel", [] { return EBTurnPlateView::create(); }, CCSize(700, 480), std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EBPopViewBase* view = c.make();
+        ASSERT_NE(view, nullptr);
+        view->setIsRelativeAnchorPoint(true);
+        view->setAnchorPoint(CCPoint(0.5f, 0.5f));
+        show(view, CCPoint(240, 160));
+        EXPECT_TRUE(view->hasParts());
+        EXPECT_EQ(view->interfaceSize().width, c.size.width);
+        EXPECT_EQ(view->interfaceSize().height, c.size.height);
+        if (c.band) {
+            draw(root());
+            const CCPoint at = view->convertToWorldSpace(CCPoint(40, c.size.height - 42));
+            EXPECT_TRUE(velorin_test::near(gl.pixel(static_cast<int>(at.x), static_cast<int>(at.y)), *c.band, 12))
+                << gl.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+        }
+        view->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(GoodsShopViewsTest, APopUpTakesTheTouchesOnItsFrameOnly)

@@ -67,6 +67,20 @@ TEST_F(MusicPickerTest, PickedSongsArePlayedAndFoundAgainAtTheNextLaunch)
     tap(shown->rowCentre(1)); // dropped again
     EXPECT_TRUE(shown->isPicked(0));
     EXPECT_FALSE(shown->isPicked(1));
+    // A picked row turns green; the others stay blue.
+    drawWithSubviews("goods-shop-music-picker");
+    struct Row {
+        int row;
+        velorin_test::Rgba colour;
+    };
+    for (const Row& r : { Row { 0, velorin_test::Rgba(40, 150, 80, 255) }, Row { 1, velorin_test::Rgba(40, 60, 90, 255) } }) {
+        // Left of the song's name, under the row's sign.
+        const float scale = EBPopViewBase::interfaceScale();
+        const CCPoint centre = shown->rowCentre(r.row);
+        const CCPoint at(centre.x - 200 * scale, centre.y - 20 * scale);
+        EXPECT_TRUE(velorin_test::near(gl.pixel(static_cast<int>(at.x), static_cast<int>(at.y)), r.colour, 10))
+            << "row " << r.row << ": " << gl.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    }
     tap(shown->doneCentre());
     EXPECT_EQ(rootController->modalViewController(), nullptr);
     EXPECT_TRUE(gameTouchesOn());

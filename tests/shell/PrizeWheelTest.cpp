@@ -39,6 +39,7 @@ protected:
     void SetUp() override
     {
         ShellScreenTest::SetUp();
+        useBuiltBundle();
         wheel = EBTurnPlateView::create();
         ASSERT_NE(wheel, nullptr);
         wheel->setDelegate(&watcher);

@@ -10,6 +10,8 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/support/CClassFactory.h"
 #include "tests/game/effects/ScreenFixture.h"
 #include "tests/support/TouchCounter.h"
 
@@ -24,6 +26,27 @@ protected:
         below = new TouchCounter(-128);
         root()->addChild(below, 0);
         below->release();
+    }
+
+    void TearDown() override
+    {
+        if (m_builtBundle) {
+            director->setContentScaleFactor(1.0f);
+            engine2d::setDeviceProfile(m_savedDevice);
+            engine2d::CClassFactory::purge();
+        }
+        ScreenTest::TearDown();
+    }
+
+    // The views read from the built bundle's layouts (the goods shop's, the
+    // music picker), with the phone's high-density art.
+    void useBuiltBundle()
+    {
+        setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
+        director->setContentScaleFactor(2.0f);
+        m_savedDevice = engine2d::deviceProfile();
+        engine2d::setDeviceProfile({ false, 2.0f });
+        m_builtBundle = true;
     }
 
     // A tap at a point of the scene (origin at the bottom left).
@@ -47,6 +70,10 @@ protected:
     }
 
     TouchCounter* below = nullptr;
+
+private:
+    bool m_builtBundle = false;
+    engine2d::DeviceProfile m_savedDevice;
 };
 
 } // namespace velorin_test

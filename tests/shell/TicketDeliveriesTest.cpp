@@ -34,6 +34,11 @@ protected:
         ticket->goodDescription = "Show the ticket at the counter: 珍珠项链";
         popup = EBUserInfoView::create();
         ASSERT_NE(popup, nullptr);
+        // As the shop shows it: the tablet's layout scaled to the window, centred.
+        popup->setScale(EBPopViewBase::interfaceScale());
+        popup->setIsRelativeAnchorPoint(true);
+        popup->setAnchorPoint(engine2d::CCPoint(0.5f, 0.5f));
+        popup->setPosition(engine2d::CCPoint(kWidth / 2, kHeight / 2));
         root()->addChild(popup);
         popup->giveData(ticket);
     }
@@ -64,6 +69,9 @@ TEST_F(TicketDeliveriesTest, TheCodeTheTextAndTheMailWithoutADesktop)
 {
     EXPECT_EQ(std::string(popup->verificationCodeField()->getString()), "兑换码: TK-1002");
     EXPECT_EQ(std::string(popup->ticketInfo()->getString()), ticket->goodDescription);
+    EXPECT_EQ(popup->interfaceSize().width, 620.0f) << "the layout's board gives the size";
+    EXPECT_EQ(popup->interfaceSize().height, 420.0f);
+    drawWithSubviews("goods-shop-ticket");
 
     popup->copyToPasteboard();
     EXPECT_EQ(Clipboard::text(), "TK-1002");
@@ -114,6 +122,11 @@ TEST_F(TicketDeliveriesTest, WithNoWayToSendMailTheServersMailServiceTakesTheTyp
     EBUserEmailInputView* input = popup->emailInputView();
     ASSERT_NE(input, nullptr);
     seconds(0.3);
+    EXPECT_EQ(input->interfaceSize().width, 560.0f);
+    EXPECT_EQ(input->interfaceSize().height, 360.0f);
+    input->setFieldText(0, "player@example.com");
+    input->showMarks(0, true);
+    drawWithSubviews("goods-shop-email");
 
     // The checks, each with its toast and nothing sent.
     struct Check {

@@ -76,8 +76,7 @@ protected:
         return g_log;
     }
 
-    // Timers unschedule themselves through the director's scheduler, so the
-    // tests use that one.
+    // The scheduler the engine's nodes use.
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
     velorin_test::AssertCounter asserts;
 
@@ -137,6 +136,49 @@ TEST_F(SchedulerTest, RepeatAndDelayLimitTheCallsThenReleaseTheTarget)
         EXPECT_EQ(frames(c.steps), c.expected) << "repeat " << c.repeat;
         EXPECT_EQ(p->retainCount(), 1u) << "repeat " << c.repeat;
     }
+}
+
+TEST_F(SchedulerTest, OneShotTimerSchedulingItselfFromItsCallRunsOnceMore)
+{
+    // Both ways a callback sets up its next one-shot: scheduling again, or
+    // unscheduling first as a reset.
+    struct Case {
+        const char* name;
+        bool unscheduleFirst;
+    };
+    const Case cases[] = { { "schedule", false }, { "unschedule then schedule", true } };
+    for (const Case& c : cases) {
+        Probe* p = probe("p");
+        Probe* q = probe("q");
+        p->onA = [&] {
+            if (c.unscheduleFirst) {
+                scheduler->unscheduleSelector(schedule_selector(Probe::tickA), p);
+            }
+            scheduler->scheduleSelector(schedule_selector(Probe::tickA), p, 0.25f, false, 0, 0);
+            p->onA = nullptr; // last: this ends the action itself
+        };
+        scheduler->scheduleSelector(schedule_selector(Probe::tickA), p, 0.5f, false, 0, 0);
+        scheduler->scheduleSelector(schedule_selector(Probe::tickB), p, 0, false);
+        scheduler->scheduleSelector(schedule_selector(Probe::tickA), q, 0, false);
+        frames({ 0 });
+        // The new timer is reached in the same pass, where it only starts; the
+        // target's other timer and the next target still run.
+        EXPECT_EQ(frames({ 0.5f }), (Log { "p.a(0.5)", "p.b(0.5)", "q.a(0.5)" })) << c.name;
+        EXPECT_EQ(frames({ 0.25f, 0.25f }), (Log { "p.b(0.25)", "p.a(0.25)", "q.a(0.25)", "p.b(0.25)", "q.a(0.25)" }))
+            << c.name;
+        scheduler->unscheduleSelector(schedule_selector(Probe::tickB), p);
+        EXPECT_EQ(p->retainCount(), 1u) << c.name;
+        scheduler->unscheduleAllSelectorsForTarget(q);
+    }
+}
+
+TEST_F(SchedulerTest, OneShotTimerUnschedulingItselfFromItsLastCallIsRemovedOnce)
+{
+    Probe* p = probe("p");
+    p->onA = [&] { scheduler->unscheduleSelector(schedule_selector(Probe::tickA), p); };
+    scheduler->scheduleSelector(schedule_selector(Probe::tickA), p, 0.5f, false, 0, 0);
+    EXPECT_EQ(frames({ 0, 0.5f, 0.5f }), (Log { "p.a(0.5)" }));
+    EXPECT_EQ(p->retainCount(), 1u);
 }
 
 TEST_F(SchedulerTest, CallbackUnschedulingItselfLetsTheNextTimerOfItsTargetRun)

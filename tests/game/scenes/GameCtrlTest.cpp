@@ -22,6 +22,7 @@
 #include "game/scenes/LogoSceneBase.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/settings/GamePreference.h"
+#include "game/ui/BaseBoardLayer.h"
 #include "game/ui/LoadingLayer.h"
 #include "tests/game/scenes/SceneFixture.h"
 #include "tests/support/ReportLog.h"
@@ -43,6 +44,17 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
+
+// A board that counts its closing steps.
+class ClosingBoard : public BaseBoardLayer {
+public:
+    void removeBoard() override
+    {
+        ++closings;
+        BaseBoardLayer::removeBoard();
+    }
+    int closings = 0;
+};
 
 class CountingHandOver : public LoadingDelegate {
 public:
@@ -296,6 +308,24 @@ TEST_F(GameCtrlTest, GoingToTheBackgroundSavesThePreferencesAndDropsAWaitingBoar
     scene->setPauseFlag(true);
     game->removeModalPanel();
     EXPECT_TRUE(scene->isPaused());
+}
+
+TEST_F(GameCtrlTest, GoingToTheBackgroundClosesAWaitingHangingBoardThroughItsOwnClosingStep)
+{
+    game->startGame(1);
+    GameSceneBase* scene = untilPlaying(60);
+    ASSERT_NE(scene, nullptr);
+    auto* board = new ClosingBoard();
+    scene->getCCScene()->addChild(board, GameSceneBase::kPendingBoardZ, GameSceneBase::kPendingBoardTag);
+    scene->setPauseFlag(true);
+
+    board->retain();
+    game->removeModalPanel();
+    EXPECT_EQ(board->closings, 1) << "what the board holds back is handed out as it goes";
+    EXPECT_EQ(board->getParent(), nullptr);
+    EXPECT_FALSE(scene->isPaused());
+    board->release();
+    board->release();
 }
 
 TEST_F(GameCtrlTest, TheTwoPlayerGameLoadsItsOwnListThenPlaysInTheTwoPlayerScene)
