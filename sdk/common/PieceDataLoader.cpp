@@ -41,17 +41,9 @@ const std::string& PieceDataLoader::localPath()
     return m_localPath;
 }
 
-void PieceDataLoader::addObserver(PieceDataLoaderObserver* observer)
-{
-    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
-        m_observers.push_back(observer);
-    }
-}
+void PieceDataLoader::addObserver(PieceDataLoaderObserver* observer) { m_observers.add(observer); }
 
-void PieceDataLoader::removeObserver(PieceDataLoaderObserver* observer)
-{
-    std::erase(m_observers, observer);
-}
+void PieceDataLoader::removeObserver(PieceDataLoaderObserver* observer) { m_observers.remove(observer); }
 
 void PieceDataLoader::start(engine2d::HttpCacheStorage storage)
 {
@@ -103,11 +95,5 @@ void PieceDataLoader::cancelRequest()
 void PieceDataLoader::setDataExistAtLocal()
 {
     m_dataExistAtLocal = true;
-    // An observer may remove itself (or another) while it is told.
-    const std::vector<PieceDataLoaderObserver*> observers = m_observers;
-    for (PieceDataLoaderObserver* observer : observers) {
-        if (std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end()) {
-            observer->loaderDataExistAtLocal(this);
-        }
-    }
+    m_observers.notify([this](PieceDataLoaderObserver* observer) { observer->loaderDataExistAtLocal(this); });
 }

@@ -12,9 +12,10 @@
 
 #include "engine2d/platform/HttpClient.h"
 
+#include "sdk/common/ObserverList.h"
+
 #include <memory>
 #include <string>
-#include <vector>
 
 class PieceDataLoader;
 
@@ -72,5 +73,5 @@ private:
     std::shared_ptr<engine2d::HttpTransfer> m_httpRequest;
     bool m_dataExistAtLocal = false;
     unsigned m_requestErrorCount = 0;
-    std::vector<PieceDataLoaderObserver*> m_observers;
+    ObserverList<PieceDataLoaderObserver> m_observers;
 };
