@@ -10,6 +10,9 @@ namespace {
 // A data source that keeps giving cells while nothing widens the strip
 // would tile for ever.
 constexpr int kMaxCellsPerTiling = 64;
+// Visible widths a strip may lie away from the visible area and still be
+// tiled up to it.
+constexpr float kCellsPerJump = 4.0f;
 
 } // namespace
 
@@ -62,6 +65,15 @@ void UIInfiniteScrollView::tileCellsFromMinX(float minX, float maxX)
 {
     if (!m_model) {
         return;
+    }
+    // Offsets set from outside may jump far past the strip: it starts afresh
+    // there rather than tiling all the way.
+    if (!m_visibleTiledCells.empty()
+        && (tilingFrameOf(m_visibleTiledCells.back()).getMaxX() < minX - kCellsPerJump * (maxX - minX)
+            || tilingFrameOf(m_visibleTiledCells.front()).getMinX() > maxX + kCellsPerJump * (maxX - minX))) {
+        while (!m_visibleTiledCells.empty()) {
+            enqueueReuseableCell(m_visibleTiledCells.back());
+        }
     }
     if (m_visibleTiledCells.empty()) {
         CCNode* first = m_model->firstCellViewOfAllforScrollView(this);
