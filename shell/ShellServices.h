@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/ports/ShellPort.h"
+#include "shell/AdCarouselBridge.h"
 
 class ShellServices : public ShellPort {
 public:
@@ -23,4 +24,10 @@ public:
     // Through the application's root view controller.
     void showGoodsShop() override;
     bool showMusicPicker() override;
+    // The ad carousel over play.
+    void gameSceneShown(bool shown) override { m_adCarousel.gameSceneShown(shown); }
+    AdCarouselBridge& adCarousel() { return m_adCarousel; }
+
+private:
+    AdCarouselBridge m_adCarousel;
 };

@@ -63,4 +63,8 @@ public:
     // The picker of the player's own songs; false when none can be shown
     // (the music folder's songs are then all taken).
     virtual bool showMusicPicker() { return false; }
+    // The game controller has shown a stage's game scene (true) or another
+    // scene (false): the shell's ad carousel drops in over play and leaves
+    // with it.
+    virtual void gameSceneShown(bool /*shown*/) { }
 };

@@ -46,6 +46,7 @@ bool UIInfiniteAdCircleCell::init(const CCRect& frame, float cornerRadius, float
         return false;
     }
     m_allCornerRadius = cornerRadius;
+    m_borderWidth = borderWidth;
     setAnchorPoint(CCPoint(0.5f, 0.5f));
     setContentSize(size);
     const CCPoint middle(size.width / 2, size.height / 2);
@@ -92,10 +93,12 @@ void UIInfiniteAdCircleCell::setThumbnail(CCSprite* picture, bool isPicture)
     if (!picture) {
         return;
     }
+    // Inside the middle of the border, so that its square corners stay
+    // under the rounded ones.
     const CCSize pictureSize = picture->getContentSize();
     if (pictureSize.width > 0 && pictureSize.height > 0) {
-        picture->setScaleX(size.width / pictureSize.width);
-        picture->setScaleY(size.height / pictureSize.height);
+        picture->setScaleX((size.width - m_borderWidth) / pictureSize.width);
+        picture->setScaleY((size.height - m_borderWidth) / pictureSize.height);
     }
     picture->setPosition(CCPoint(size.width / 2, size.height / 2));
     picture->setOpacity(m_selected ? 255 : kUnselectedOpacity);

@@ -83,6 +83,7 @@ private:
     UIInfiniteAdCircleCellDelegate* m_delegate = nullptr;
     bool m_selected = false;
     float m_allCornerRadius = 0;
+    float m_borderWidth = 0;
     engine2d::CCSprite* m_thumbImageView = nullptr; // a child
     bool m_hasPicture = false;
     engine2d::CCLabelTTF* m_titleLabel = nullptr; // a child
