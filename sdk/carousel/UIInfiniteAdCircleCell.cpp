@@ -7,6 +7,8 @@
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 
+#include <algorithm>
+
 using namespace engine2d;
 
 namespace {
@@ -20,6 +22,31 @@ constexpr ccColor3B kTitleShadowColour = { 0, 0, 0 };
 constexpr float kTitleShadowOffset = 2.0f;
 
 enum Layer { kShadowZ = -3, kThumbnailZ = -2, kBorderZ = 1, kTitleShadowZ = 2, kTitleZ = 3 };
+
+// A panel of which only a band along its edges shows, the rest lying under
+// the thumbnail: its picture goes on as the bands alone (top, bottom, left,
+// right; its y counts from the top), so the hidden middle is never drawn.
+// The panel's lower left goes to origin.
+void addEdgeBands(CCNode* parent, CCSprite* panel, const CCPoint& origin, float band, int z)
+{
+    if (!panel) {
+        return;
+    }
+    const CCSize size = panel->getContentSize();
+    const CCRect bands[] = {
+        CCRect(0, 0, size.width, band),
+        CCRect(0, size.height - band, size.width, band),
+        CCRect(0, band, band, size.height - 2 * band),
+        CCRect(size.width - band, band, band, size.height - 2 * band),
+    };
+    for (const CCRect& rect : bands) {
+        if (CCSprite* piece = CCSprite::spriteWithTexture(panel->getTexture(), rect)) {
+            piece->setPosition(CCPoint(origin.x + rect.origin.x + rect.size.width / 2,
+                origin.y + size.height - rect.origin.y - rect.size.height / 2));
+            parent->addChild(piece, z);
+        }
+    }
+}
 
 } // namespace
 
@@ -50,14 +77,12 @@ bool UIInfiniteAdCircleCell::init(const CCRect& frame, float cornerRadius, float
     setAnchorPoint(CCPoint(0.5f, 0.5f));
     setContentSize(size);
     const CCPoint middle(size.width / 2, size.height / 2);
-    if (CCSprite* shadow = RoundedPanel::create(size.width, size.height, cornerRadius, kShadowFill)) {
-        shadow->setPosition(middle.x + kShadowOffset, middle.y - kShadowOffset);
-        addChild(shadow, kShadowZ);
-    }
-    if (CCSprite* border = RoundedPanel::create(size.width, size.height, cornerRadius, kNoFill, kBorderColour, borderWidth)) {
-        border->setPosition(middle);
-        addChild(border, kBorderZ);
-    }
+    // The shadow shows beyond the cell's right and bottom edges, the border
+    // (with its rounded corners) over the thumbnail's edge.
+    addEdgeBands(this, RoundedPanel::create(size.width, size.height, cornerRadius, kShadowFill),
+        CCPoint(kShadowOffset, -kShadowOffset), std::max(kShadowOffset, cornerRadius), kShadowZ);
+    addEdgeBands(this, RoundedPanel::create(size.width, size.height, cornerRadius, kNoFill, kBorderColour, borderWidth),
+        CCPoint(0, 0), std::max(borderWidth, cornerRadius), kBorderZ);
     setThumbnail(nullptr, false);
     m_titleShadow = CCLabelTTF::labelWithString(
         "", CCSize(size.width, kTitleHeight), kCCTextAlignmentCenter, kTitleFont, kTitleFontSize);
