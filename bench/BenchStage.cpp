@@ -9,6 +9,16 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/GameScene.h"
 #include "game/settings/SettingsAPI.h"
+#include "bench/BenchSupport.h"
+#include "engine2d/CCScheduler.h"
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/platform/FrameClock.h"
+#include "game/fish/FishFactoryManager.h"
+#include "game/scenes/GameMainSessionController.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -20,6 +30,47 @@
 using namespace engine2d;
 
 namespace bench {
+
+double sceneFrame()
+{
+    return millisecondsOf([] {
+        FrameClock::advance();
+        CCDirector::sharedDirector()->mainLoop();
+        glFinish();
+    });
+}
+
+GameMainSessionController* mainSession(GameScene* scene)
+{
+    CCArray* running = scene->getRunningControllers();
+    for (unsigned i = 0; running && i < running->count(); ++i) {
+        if (auto* session = dynamic_cast<GameMainSessionController*>(running->objectAtIndex(i))) {
+            return session;
+        }
+    }
+    return nullptr;
+}
+
+GameMainSessionController* fillStage(const char* program, GameScene* scene, int timedFrames, int& fillFrames)
+{
+    FishFactoryManager* formations = FishFactoryManager::sharedFishFactoryManager();
+    formations->update(0);
+    if (!formations->isPhaseRunning()) {
+        std::fprintf(stderr, "%s: the formation wave did not start\n", program);
+        return nullptr;
+    }
+    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(formations, 0, false);
+    const int phaseFrames = static_cast<int>(formations->getPhaseLength() * 60);
+    fillFrames = std::max(kLeastFillFrames, phaseFrames - timedFrames - kEndMarginFrames);
+    for (int f = 0; f < fillFrames; ++f) {
+        sceneFrame();
+    }
+    GameMainSessionController* session = mainSession(scene);
+    if (!session) {
+        std::fprintf(stderr, "%s: the stage's round did not start\n", program);
+    }
+    return session;
+}
 
 BenchStage::BenchStage(const char* program, int stage, float contentScale)
 {

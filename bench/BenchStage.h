@@ -12,10 +12,34 @@
 #include <filesystem>
 #include <memory>
 
+class GameMainSessionController;
 class GameScene;
 class QNGameController;
 
 namespace bench {
+
+// One frame of the frame loop on the fixed clock, drawn to the end (with
+// glFinish); its time in milliseconds.
+double sceneFrame();
+
+// The round's session, once the scene has put it in; else null.
+GameMainSessionController* mainSession(GameScene* scene);
+
+// Stage 1's field at its fullest. The formation manager starts its phase
+// on the empty field and from then on runs in the frame loop beside the
+// round, whose first frame brings a full normal wave. The round runs as in
+// a normal phase (the player's formation flag stays clear): with the flag
+// set every fish swims in the track mode, and the wave's fish, which have
+// no formation track, would leave the field at once. So the formation's
+// fish come in as the round's fish do. Fish stay until the formation's
+// phase ends and takes them all off, and a wave comes every 6 s: the field
+// is fullest just before that end. Frames run until timedFrames fit just
+// before it (kEndMarginFrames before; at least kLeastFillFrames are run);
+// fillFrames gets their count. Returns the round's session, or null with a
+// line naming the program.
+constexpr int kEndMarginFrames = 30;
+constexpr int kLeastFillFrames = 60;
+GameMainSessionController* fillStage(const char* program, GameScene* scene, int timedFrames, int& fillFrames);
 
 class BenchStage {
 public:

@@ -70,10 +70,6 @@ constexpr int kWidth = bench::BenchStage::kWidth; // points
 constexpr int kHeight = bench::BenchStage::kHeight;
 constexpr int kPixelWidth = static_cast<int>(kWidth * kContentScale);
 constexpr int kPixelHeight = static_cast<int>(kHeight * kContentScale);
-// Frames left between the last timed frame and the end of the formation's
-// phase, and the least frames before timing when the phase is too short.
-constexpr int kEndMarginFrames = 30;
-constexpr int kLeastFillFrames = 60;
 constexpr double kGoalMilliseconds = 8.0;
 // Firing: coins enough for every shot, and the frames that put bullets and
 // nets on the field before timing.
@@ -81,16 +77,6 @@ constexpr int kFiringCoins = 1000000;
 constexpr int kFiringWarmUpFrames = 60;
 // The engine's node rotation turns clockwise degrees into radians so.
 constexpr float kDegreesToRadians = 0.017453292f;
-
-// One frame of the frame loop on the fixed clock, drawn to the end.
-double sceneFrame()
-{
-    return bench::millisecondsOf([] {
-        FrameClock::advance();
-        CCDirector::sharedDirector()->mainLoop();
-        glFinish();
-    });
-}
 
 // A sprite as the scene put it on the screen: its quad in the scene's
 // points.
@@ -174,49 +160,6 @@ unsigned movingSprites(const std::vector<ShownSprite>& shown)
 {
     return static_cast<unsigned>(
         std::count_if(shown.begin(), shown.end(), [](const auto& s) { return !s.still; }));
-}
-
-// The round's session, once the scene has put it in.
-GameMainSessionController* mainSession(GameScene* scene)
-{
-    CCArray* running = scene->getRunningControllers();
-    for (unsigned i = 0; running && i < running->count(); ++i) {
-        if (auto* session = dynamic_cast<GameMainSessionController*>(running->objectAtIndex(i))) {
-            return session;
-        }
-    }
-    return nullptr;
-}
-
-// The crowd. The formation manager starts its phase on the empty field and
-// from then on runs in the frame loop beside the round, whose first frame
-// brings a full normal wave. The round runs as in a normal phase (the
-// player's formation flag stays clear): with the flag set every fish swims
-// in the track mode, and the wave's fish, which have no formation track,
-// would leave the field at once. So the formation's fish come in as the
-// round's fish do. Fish stay until the formation's phase ends and takes them
-// all off, and a wave comes every 6 s: the field is fullest just before that
-// end. Frames run until the timed frames, and the checked one before them,
-// fit just before it. Returns the round's session, or null.
-GameMainSessionController* fillStage(GameScene* scene, int timedFrames, int& fillFrames)
-{
-    FishFactoryManager* formations = FishFactoryManager::sharedFishFactoryManager();
-    formations->update(0);
-    if (!formations->isPhaseRunning()) {
-        std::fprintf(stderr, "velorin_scene_bench: the formation wave did not start\n");
-        return nullptr;
-    }
-    CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(formations, 0, false);
-    const int phaseFrames = static_cast<int>(formations->getPhaseLength() * 60);
-    fillFrames = std::max(kLeastFillFrames, phaseFrames - timedFrames - kEndMarginFrames);
-    for (int f = 0; f < fillFrames; ++f) {
-        sceneFrame();
-    }
-    GameMainSessionController* session = mainSession(scene);
-    if (!session) {
-        std::fprintf(stderr, "velorin_scene_bench: the stage's round did not start\n");
-    }
-    return session;
 }
 
 // The director's GL state, viewport and projection, which the baseline
@@ -358,7 +301,7 @@ int measure(GameScene* scene, GameMainSessionController* session, const bench::O
         if (firing) {
             tapAtFish(scene);
         }
-        return sceneFrame();
+        return bench::sceneFrame();
     };
     // The frame the baseline copies, and its picture.
     const unsigned drawsBefore = g_drawCount;
@@ -495,7 +438,7 @@ int main(int argc, char** argv)
         // formation's phase ends.
         const int timedFrames = 2 * (options.runs * options.frames + 1) + kFiringWarmUpFrames;
         int fillFrames = 0;
-        GameMainSessionController* session = fillStage(scene, timedFrames, fillFrames);
+        GameMainSessionController* session = bench::fillStage("velorin_scene_bench", scene, timedFrames, fillFrames);
         if (!session) {
             glDeleteProgram(program);
             return 1;
@@ -504,7 +447,7 @@ int main(int argc, char** argv)
         // Bullets and nets on the field before the firing frames are timed.
         for (int f = 0; f < kFiringWarmUpFrames; ++f) {
             tapAtFish(scene);
-            sceneFrame();
+            bench::sceneFrame();
         }
         status |= measure(scene, session, options, fillFrames + options.runs * options.frames + 1
                 + kFiringWarmUpFrames, program, true, cpus);

@@ -96,6 +96,7 @@ AppDelegateBase::~AppDelegateBase()
 {
     m_rootViewController.reset();
     GLViewSubviews::purge();
+    m_shell.adCarousel().purge();
     if (QNGameController::hasSharedGame()) {
         QNGameController* game = QNGameController::sharedGame();
         // A game scene is left the way the game leaves it.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/ports/ShellPort.h"
+#include "shell/AdCarouselBridge.h"
 
 class ShellServices : public ShellPort {
 public:
@@ -28,4 +29,10 @@ public:
     bool showMusicPicker() override;
     // Through the Weibo game centre's front.
     bool shareToSinaWeibo(const engine2d::Sharing::ShareRecord& record) override;
+    // The ad carousel over play.
+    void gameSceneShown(bool shown) override { m_adCarousel.gameSceneShown(shown); }
+    AdCarouselBridge& adCarousel() { return m_adCarousel; }
+
+private:
+    AdCarouselBridge m_adCarousel;
 };

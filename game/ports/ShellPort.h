@@ -73,4 +73,8 @@ public:
     {
         return engine2d::Sharing::share(engine2d::Sharing::kSinaWeibo, record);
     }
+    // The game controller has shown a stage's game scene (true) or another
+    // scene (false): the shell's ad carousel drops in over play and leaves
+    // with it.
+    virtual void gameSceneShown(bool /*shown*/) { }
 };

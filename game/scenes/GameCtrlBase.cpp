@@ -282,6 +282,8 @@ void GameCtrlBase::changeScene(QNScene* scene)
         return;
     }
     setScene(scene);
+    // Two players share the screen to its edges: nothing drops in over them.
+    ShellPort::shared().gameSceneShown(dynamic_cast<GameScene*>(scene) && !dynamic_cast<FightScene*>(scene));
     if (!scene) {
         return;
     }

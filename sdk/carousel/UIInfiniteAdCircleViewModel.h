@@ -1,0 +1,68 @@
+// The ad carousel's list: fetched from a URL as a JSON array of ad entries,
+// each made a cell model whose files are then brought onto the device; the
+// ads whose two files are there become available, sorted by their
+// sortIndex, and the observers hear dataRefreshed each time one does.
+//
+// A reply that is not an array leaves the models as they were; entries that
+// are not objects, that name no http(s) thumbnail or video, or that come
+// after the first kMaxEntries are skipped, each kind with one line on the
+// log. Available ads are never taken away, also when a later list replaces
+// the models.
+#pragma once
+
+#include "sdk/carousel/UIInfiniteCircleViewModel.h"
+#include "sdk/common/ObserverList.h"
+
+#include "engine2d/platform/HttpClient.h"
+
+#include <json/value.h>
+
+#include <memory>
+#include <string>
+
+class UIInfiniteAdCircleViewModel;
+
+class UIInfiniteAdCircleViewModelObserver {
+public:
+    // dataRefreshed was set to true: one more ad is available.
+    virtual void viewModelDataRefreshed(UIInfiniteAdCircleViewModel* model) = 0;
+
+protected:
+    ~UIInfiniteAdCircleViewModelObserver() = default;
+};
+
+class UIInfiniteAdCircleViewModel : public UIInfiniteCircleViewModel, public UIInfiniteAdCircleCellModelObserver {
+public:
+    static constexpr std::size_t kMaxEntries = 64;
+    static constexpr std::size_t kMaxListBytes = 1u << 20;
+
+    explicit UIInfiniteAdCircleViewModel(const std::string& url);
+    ~UIInfiniteAdCircleViewModel() override;
+    UIInfiniteAdCircleViewModel(const UIInfiniteAdCircleViewModel&) = delete;
+    UIInfiniteAdCircleViewModel& operator=(const UIInfiniteAdCircleViewModel&) = delete;
+
+    // Fetches the list unless a fetch is under way.
+    void loadData();
+    bool isDownloading() const { return m_downloading; }
+    const std::string& modelURL() const { return m_modelURL; }
+    bool dataRefreshed() const { return m_dataRefreshed; }
+
+    // Builds the cell models of a parsed list and starts their files.
+    void loadCellModelsFromArray(const Json::Value& list);
+    void setCellModels(CellModels models) override;
+
+    void addObserver(UIInfiniteAdCircleViewModelObserver* observer) { m_observers.add(observer); }
+    void removeObserver(UIInfiniteAdCircleViewModelObserver* observer) { m_observers.remove(observer); }
+
+    void cellModelDataReady(UIInfiniteAdCircleCellModel* model) override;
+
+private:
+    void received(const engine2d::HttpResponse& response);
+    void cancelRequest();
+
+    std::string m_modelURL;
+    std::shared_ptr<engine2d::HttpTransfer> m_modelJsonLoader;
+    bool m_downloading = false;
+    bool m_dataRefreshed = false;
+    ObserverList<UIInfiniteAdCircleViewModelObserver> m_observers;
+};

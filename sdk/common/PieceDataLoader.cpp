@@ -1,0 +1,99 @@
+#include "sdk/common/PieceDataLoader.h"
+
+#include "engine2d/platform/Report.h"
+
+#include <algorithm>
+
+PieceDataLoader::~PieceDataLoader()
+{
+    cancelRequest();
+}
+
+bool PieceDataLoader::checkDataExistAtLocal()
+{
+    std::string path = engine2d::HttpClient::cachedPath(m_targetURL);
+    if (!path.empty()) {
+        m_localPath = std::move(path);
+        setDataExistAtLocal();
+    }
+    return m_dataExistAtLocal;
+}
+
+void PieceDataLoader::load()
+{
+    if (checkDataExistAtLocal()) {
+        return;
+    }
+    m_requestErrorCount = 0;
+    start(engine2d::HttpCacheStorage::Permanent);
+}
+
+void PieceDataLoader::reload()
+{
+    start(engine2d::HttpCacheStorage::Session);
+}
+
+const std::string& PieceDataLoader::localPath()
+{
+    if (m_localPath.empty() && m_dataExistAtLocal) {
+        m_localPath = engine2d::HttpClient::cachedPath(m_targetURL);
+    }
+    return m_localPath;
+}
+
+void PieceDataLoader::addObserver(PieceDataLoaderObserver* observer) { m_observers.add(observer); }
+
+void PieceDataLoader::removeObserver(PieceDataLoaderObserver* observer) { m_observers.remove(observer); }
+
+void PieceDataLoader::start(engine2d::HttpCacheStorage storage)
+{
+    cancelRequest();
+    engine2d::HttpRequest request;
+    request.url = m_targetURL;
+    request.cache = storage;
+    m_httpRequest = engine2d::HttpClient::start(
+        std::move(request), [this](const engine2d::HttpResponse& response) { requestFinished(response); });
+}
+
+void PieceDataLoader::requestFinished(const engine2d::HttpResponse& response)
+{
+    m_httpRequest.reset();
+    if (!response.completed) {
+        requestFailed(response.error.description);
+        return;
+    }
+    if (response.status < 200 || response.status > 299) {
+        requestFailed("status " + std::to_string(response.status));
+        return;
+    }
+    if (response.cachePath.empty()) {
+        requestFailed("the download cache did not keep the reply");
+        return;
+    }
+    m_localPath = response.cachePath;
+    setDataExistAtLocal();
+}
+
+void PieceDataLoader::requestFailed(const std::string& why)
+{
+    if (m_requestErrorCount < kMaxRepeats) {
+        ++m_requestErrorCount;
+        reload();
+        return;
+    }
+    engine2d::report("download of %s failed after %u attempts: %s", m_targetURL.c_str(), kMaxRepeats + 1, why.c_str());
+}
+
+void PieceDataLoader::cancelRequest()
+{
+    if (m_httpRequest) {
+        m_httpRequest->cancel();
+        m_httpRequest.reset();
+    }
+}
+
+void PieceDataLoader::setDataExistAtLocal()
+{
+    m_dataExistAtLocal = true;
+    m_observers.notify([this](PieceDataLoaderObserver* observer) { observer->loaderDataExistAtLocal(this); });
+}

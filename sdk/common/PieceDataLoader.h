@@ -1,0 +1,77 @@
+// Fetches one file by URL into the HTTP client's download cache and tells
+// its observers once a cached copy is on the device; they then open the
+// file at localPath(). The loader never reads the file itself.
+//
+// The first download keeps its reply across launches (revalidated with the
+// server only once stale); a repeat after a failure keeps it for this run
+// only. A download makes at most four attempts: the first and three
+// repeats, one straight after the other. A reply that is not a success
+// (status outside 200-299), or one the cache would not keep, counts as a
+// failed attempt, so an error page never passes for the file.
+#pragma once
+
+#include "engine2d/platform/HttpClient.h"
+
+#include "sdk/common/ObserverList.h"
+
+#include <memory>
+#include <string>
+
+class PieceDataLoader;
+
+class PieceDataLoaderObserver {
+public:
+    // dataExistAtLocal was set to true (also when it already was).
+    virtual void loaderDataExistAtLocal(PieceDataLoader* loader) = 0;
+
+protected:
+    ~PieceDataLoaderObserver() = default;
+};
+
+class PieceDataLoader {
+public:
+    static constexpr unsigned kMaxRepeats = 3;
+
+    PieceDataLoader() = default;
+    explicit PieceDataLoader(const std::string& url) { initWithURL(url); }
+    ~PieceDataLoader();
+    PieceDataLoader(const PieceDataLoader&) = delete;
+    PieceDataLoader& operator=(const PieceDataLoader&) = delete;
+
+    // Stores the URL; nothing is fetched yet.
+    void initWithURL(const std::string& url) { m_targetURL = url; }
+    const std::string& targetURL() const { return m_targetURL; }
+
+    // Asks the cache for its copy of the URL; true (and observers told)
+    // when there is one.
+    bool checkDataExistAtLocal();
+    // Tells the observers at once when the cache holds the URL, else starts
+    // the download.
+    void load();
+    // Drops the download in flight and starts a repeat kept for this run.
+    void reload();
+
+    // The cached copy's path; empty before it is known.
+    const std::string& localPath();
+    bool isDataExistAtLocal() const { return m_dataExistAtLocal; }
+    bool isDownloading() const { return m_httpRequest != nullptr; }
+    unsigned requestErrorCount() const { return m_requestErrorCount; }
+
+    // Not owned; an observer removes itself before it goes.
+    void addObserver(PieceDataLoaderObserver* observer);
+    void removeObserver(PieceDataLoaderObserver* observer);
+
+private:
+    void start(engine2d::HttpCacheStorage storage);
+    void requestFinished(const engine2d::HttpResponse& response);
+    void requestFailed(const std::string& why);
+    void cancelRequest();
+    void setDataExistAtLocal();
+
+    std::string m_targetURL;
+    std::string m_localPath;
+    std::shared_ptr<engine2d::HttpTransfer> m_httpRequest;
+    bool m_dataExistAtLocal = false;
+    unsigned m_requestErrorCount = 0;
+    ObserverList<PieceDataLoaderObserver> m_observers;
+};

@@ -1,0 +1,86 @@
+#include "shell/AdCarouselBridge.h"
+
+#include "analytics/ServerSettings.h"
+#include "engine2d/platform/AppSettings.h"
+#include "engine2d/support/VisibleRect.h"
+#include "framework/QNGameController.h"
+#include "framework/QNScene.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "sdk/carousel/UIInfiniteAdCircleViewController.h"
+#include "shell/LocalizedStrings.h"
+#include "shell/UsageEvents.h"
+
+AdCarouselBridge::~AdCarouselBridge()
+{
+    purge();
+    if (m_answerer) {
+        m_answerer->answer = nullptr;
+        m_answerer->release();
+    }
+    if (&UIInfiniteAdCircleHost::shared() == this) {
+        UIInfiniteAdCircleHost::install(nullptr);
+    }
+}
+
+void AdCarouselBridge::purge()
+{
+    if (m_controller) {
+        m_controller->release();
+        m_controller = nullptr;
+    }
+}
+
+std::string AdCarouselBridge::listURL()
+{
+    return engine2d::AppSettings::text(kListSetting, joinUrl(serverAddress(Server::Ad), kDefaultListPath));
+}
+
+void AdCarouselBridge::gameSceneShown(bool shown)
+{
+    if (!shown) {
+        if (m_controller) {
+            m_controller->dismissView();
+        }
+        return;
+    }
+    UIInfiniteAdCircleHost::install(this);
+    if (!m_controller) {
+        const float width = engine2d::VisibleRect::getVisibleRect().size.width;
+        m_controller = UIInfiniteAdCircleViewController::create(engine2d::CCRect(0, 0, width, kCarouselHeight), listURL());
+        m_controller->retain();
+    }
+    m_controller->presentViewWhenPrepared();
+}
+
+engine2d::CCNode* AdCarouselBridge::glView()
+{
+    if (QNGameController::hasSharedGame()) {
+        if (QNScene* scene = QNGameController::sharedGame()->getScene()) {
+            return scene->getCCScene();
+        }
+    }
+    return UIInfiniteAdCircleHost::glView();
+}
+
+std::string AdCarouselBridge::localizedString(const std::string& key) { return getLocalizedString(key); }
+
+void AdCarouselBridge::logEvent(const std::string& name) { flurryLogEvent(name.c_str()); }
+
+void AdCarouselBridge::showAlert(const std::string& title, const std::string& message,
+    const std::string& cancelButton, const std::string& otherButton, AlertAnswer answer)
+{
+    if (!m_answerer) {
+        m_answerer = new AlertAnswerer();
+    }
+    m_answerer->answer = std::move(answer);
+    wrapper::CCAlertView::create(title, message, m_answerer, { cancelButton, otherButton })->show();
+}
+
+void AdCarouselBridge::AlertAnswerer::alertViewClickedButtonAtIndex(int index)
+{
+    AlertAnswer heard = std::move(answer);
+    answer = nullptr;
+    if (heard) {
+        heard(index);
+    }
+}

@@ -1,0 +1,231 @@
+#include "sdk/carousel/UIInfiniteAdCircleViewModel.h"
+
+#include "tests/sdk/SdkFixture.h"
+#include "tests/support/CarouselEndpoints.h"
+#include "tests/support/ReportLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace velorin_test;
+
+namespace {
+
+class RefreshCounter : public UIInfiniteAdCircleViewModelObserver {
+public:
+    void viewModelDataRefreshed(UIInfiniteAdCircleViewModel*) override { ++refreshed; }
+    int refreshed = 0;
+};
+
+std::vector<std::string> availableIds(const UIInfiniteAdCircleViewModel& model)
+{
+    std::vector<std::string> ids;
+    for (const auto& cell : model.availableCells()) {
+        ids.push_back(cell->adID());
+    }
+    return ids;
+}
+
+class CarouselModelTest : public SdkTest {
+protected:
+    std::size_t fileRequests() const
+    {
+        std::size_t count = 0;
+        for (const RecordedRequest& request : server.requests()) {
+            count += request.path != CarouselEndpoints::kListPath;
+        }
+        return count;
+    }
+
+    ScopedEnv wifi { "VELORIN_SETTING_NetworkStatus", "wifi" };
+    CarouselEndpoints endpoints { server };
+    RefreshCounter counter;
+};
+
+TEST_F(CarouselModelTest, AdsBecomeAvailableInSortOrderWhateverOrderTheirFilesArriveIn)
+{
+    const std::vector<CarouselAd> ads = { carouselAd("c", 3), carouselAd("a", 1), carouselAd("b", 2) };
+    const std::vector<std::vector<std::string>> arrivals
+        = { { "c", "a", "b" }, { "a", "b", "c" }, { "b", "c", "a" } };
+    for (const auto& arrival : arrivals) {
+        SCOPED_TRACE(arrival[0] + arrival[1] + arrival[2]);
+        TestServer own;
+        CarouselEndpoints served(own);
+        served.serve(ads);
+        for (const CarouselAd& ad : ads) {
+            own.hold(CarouselEndpoints::thumbnailPath(ad.id));
+        }
+        UIInfiniteAdCircleViewModel model(served.listURL());
+        RefreshCounter told;
+        model.addObserver(&told);
+        model.loadData();
+        ASSERT_TRUE(framesUntil([&] { return own.requestsTo(CarouselEndpoints::thumbnailPath("a")).size() == 1
+                                          && own.requestsTo(CarouselEndpoints::thumbnailPath("b")).size() == 1
+                                          && own.requestsTo(CarouselEndpoints::thumbnailPath("c")).size() == 1; }));
+        std::size_t expected = 0;
+        for (const std::string& id : arrival) {
+            own.release(CarouselEndpoints::thumbnailPath(id));
+            ++expected;
+            ASSERT_TRUE(framesUntil([&] { return model.availableCells().size() == expected; }));
+        }
+        EXPECT_EQ(availableIds(model), (std::vector<std::string> { "a", "b", "c" }));
+        EXPECT_EQ(told.refreshed, 3);
+        EXPECT_TRUE(model.dataRefreshed());
+    }
+}
+
+TEST_F(CarouselModelTest, CellularDownloadsOnlyTheAdsThatAllowIt)
+{
+    struct Case {
+        const char* network;
+        bool allowsCellular;
+        bool downloads;
+    };
+    const Case cases[] = {
+        { "cellular", false, false },
+        { "cellular", true, true },
+        { "wifi", false, true },
+        { "wifi", true, true },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.network) + (c.allowsCellular ? " allowed" : " not allowed"));
+        ScopedEnv network("VELORIN_SETTING_NetworkStatus", c.network);
+        CarouselAd ad = carouselAd("net" + std::to_string(n++), 1);
+        ad.downloadOverCellular = c.allowsCellular;
+        endpoints.serve({ ad });
+        UIInfiniteAdCircleViewModel model(endpoints.listURL());
+        model.loadData();
+        ASSERT_TRUE(framesUntil([&] { return !model.isDownloading(); }));
+        ASSERT_EQ(model.cellModels().size(), 1u);
+        if (c.downloads) {
+            ASSERT_TRUE(framesUntil([&] { return model.availableCells().size() == 1; }));
+        } else {
+            frames(10);
+            EXPECT_TRUE(model.availableCells().empty());
+            EXPECT_TRUE(server.requestsTo(CarouselEndpoints::videoPath(ad.id)).empty());
+            EXPECT_TRUE(server.requestsTo(CarouselEndpoints::thumbnailPath(ad.id)).empty());
+        }
+    }
+}
+
+TEST_F(CarouselModelTest, FilesAlreadyCachedMakeTheAdReadyDuringLoadWithoutARequest)
+{
+    const CarouselAd ad = carouselAd("cached", 1);
+    endpoints.serve({ ad });
+    {
+        UIInfiniteAdCircleViewModel first(endpoints.listURL());
+        first.loadData();
+        ASSERT_TRUE(framesUntil([&] { return first.availableCells().size() == 1; }));
+    }
+    const std::size_t before = fileRequests();
+    UIInfiniteAdCircleViewModel model(endpoints.listURL());
+    model.addObserver(&counter);
+    Json::Value list;
+    list.append(Json::Value(Json::objectValue));
+    list[0]["imageURL"] = server.url(CarouselEndpoints::thumbnailPath(ad.id));
+    list[0]["videoURL"] = server.url(CarouselEndpoints::videoPath(ad.id));
+    model.loadCellModelsFromArray(list);
+    EXPECT_EQ(model.availableCells().size(), 1u) << "ready inside the call";
+    EXPECT_EQ(counter.refreshed, 1);
+    frames(5);
+    EXPECT_EQ(fileRequests(), before);
+}
+
+TEST_F(CarouselModelTest, ASecondLoadWaitsForTheFirstAndAFailedLoadCanBeRepeated)
+{
+    endpoints.serveListBody(CarouselEndpoints::htmlPage(), "text/html", 503);
+    server.hold(CarouselEndpoints::kListPath);
+    UIInfiniteAdCircleViewModel model(endpoints.listURL());
+    model.loadData();
+    model.loadData();
+    ASSERT_TRUE(server.waitForRequests(1));
+    frames(3);
+    EXPECT_EQ(server.requestsTo(CarouselEndpoints::kListPath).size(), 1u);
+    ReportLog log;
+    server.release(CarouselEndpoints::kListPath);
+    ASSERT_TRUE(framesUntil([&] { return !model.isDownloading(); }));
+    EXPECT_TRUE(model.cellModels().empty());
+    EXPECT_FALSE(log.lines().empty()) << "an unreadable list is reported";
+
+    endpoints.serve({ carouselAd("later", 1) });
+    model.loadData();
+    ASSERT_TRUE(framesUntil([&] { return model.availableCells().size() == 1; }));
+    EXPECT_EQ(server.requestsTo(CarouselEndpoints::kListPath).size(), 2u);
+}
+
+TEST_F(CarouselModelTest, BadListsLeaveTheAdsAsTheyWereAndBadEntriesAreSkippedWithALine)
+{
+    endpoints.serve({ carouselAd("kept", 1) });
+    UIInfiniteAdCircleViewModel model(endpoints.listURL());
+    model.loadData();
+    ASSERT_TRUE(framesUntil([&] { return model.availableCells().size() == 1; }));
+
+    struct Case {
+        const char* name;
+        std::string body;
+        bool keepsOldList;
+        std::size_t models; // of a new list
+        const char* reported;
+    };
+    std::string many = "[";
+    for (int i = 0; i < 70; ++i) {
+        many += std::string(i ? "," : "") + R"({"imageURL":")" + server.url("/m.png") + R"(","videoURL":")"
+            + server.url("/m.mp4") + R"(","sortIndex":)" + std::to_string(i) + "}";
+    }
+    many += "]";
+    const std::string good = R"({"imageURL":")" + server.url("/g.png") + R"(","videoURL":")" + server.url("/g.mp4")
+        + R"(","title":7,"adID":["x"],"sortIndex":{"n":1},"shouldDownloadUse3G":null})";
+    const Case cases[] = {
+        { "an object", R"({"list":[]})", true, 0, "not an array" },
+        { "an html page", CarouselEndpoints::htmlPage(), true, 0, "carousel" },
+        { "entries of other kinds", "[1,\"text\",null,[]," + good + "]", false, 1, "not objects" },
+        { "entries without files", R"([{"imageURL":"file:///etc/passwd","videoURL":"x"},{"title":"t"}])", false,
+            0, "no http(s) thumbnail" },
+        { "too many entries", many, false, UIInfiniteAdCircleViewModel::kMaxEntries, "skipped" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        endpoints.serveListBody(c.body);
+        ReportLog log;
+        model.loadData();
+        ASSERT_TRUE(framesUntil([&] { return !model.isDownloading(); }));
+        if (c.keepsOldList) {
+            ASSERT_EQ(model.cellModels().size(), 1u);
+            EXPECT_EQ(model.cellModels()[0]->adID(), "kept");
+        } else {
+            EXPECT_EQ(model.cellModels().size(), c.models);
+        }
+        EXPECT_NE(log.text().find(c.reported), std::string::npos) << log.text();
+        EXPECT_EQ(availableIds(model), std::vector<std::string> { "kept" }) << "available ads are never taken away";
+    }
+}
+
+TEST_F(CarouselModelTest, EntryValuesOfOtherKindsReadAsEmpty)
+{
+    Json::Value entry(Json::objectValue);
+    entry["imageURL"] = 12;
+    entry["title"] = Json::Value(Json::arrayValue);
+    entry["adID"] = true;
+    entry["shouldDownloadUse3G"] = "YES";
+    entry["sortIndex"] = " 42abc";
+    UIInfiniteAdCircleCellModel model(entry);
+    EXPECT_EQ(model.thumbImageURL(), "");
+    EXPECT_EQ(model.title(), "");
+    EXPECT_EQ(model.adID(), "");
+    EXPECT_TRUE(model.shouldDownloadUse3G());
+    EXPECT_EQ(model.sortIndex(), 42);
+    const struct {
+        Json::Value value;
+        bool flag;
+    } flags[] = { { "0", false }, { "no", false }, { 1, true }, { 0.0, false }, { "true", true }, { Json::Value(), false } };
+    for (const auto& f : flags) {
+        Json::Value info(Json::objectValue);
+        info["shouldDownloadUse3G"] = f.value;
+        EXPECT_EQ(UIInfiniteAdCircleCellModel(info).shouldDownloadUse3G(), f.flag) << f.value.toStyledString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "shell/AdCarouselBridge.h"
+
+#include "engine2d/platform/FrameClock.h"
+#include "engine2d/platform/MainThreadQueue.h"
+#include "game/scenes/FightScene.h"
+#include "game/scenes/GameCtrl.h"
+#include "game/scenes/MainMenuScene.h"
+#include "sdk/carousel/UIInfiniteAdCircleViewController.h"
+#include "shell/ShellServices.h"
+#include "tests/game/scenes/SceneFixture.h"
+#include "tests/support/CarouselEndpoints.h"
+#include "tests/support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+using namespace velorin_test;
+
+namespace {
+
+class AdCarouselTest : public SceneTest {
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        setenv("VELORIN_SETTING_AdCarouselList", endpoints.listURL().c_str(), 1);
+        setenv("VELORIN_SETTING_NetworkStatus", "wifi", 1);
+        ShellPort::install(&shell);
+        game = new GameCtrl();
+        QNGameController::setSharedGame(game);
+    }
+
+    void TearDown() override
+    {
+        if (auto* scene = dynamic_cast<GameSceneBase*>(game->getScene())) {
+            scene->cleanupScene();
+        }
+        shell.adCarousel().purge();
+        game->setScene(nullptr);
+        QNGameController::setSharedGame(nullptr);
+        ShellPort::install(nullptr);
+        unsetenv("VELORIN_SETTING_AdCarouselList");
+        unsetenv("VELORIN_SETTING_NetworkStatus");
+        SceneTest::TearDown();
+    }
+
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            engine2d::FrameClock::advance();
+            director->mainLoop();
+        }
+    }
+    // Frames until done holds; the loopback network gets a moment between
+    // them, and a generous bound in real time ends a hung wait.
+    bool framesUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    UIInfiniteAdCircleViewController* carousel() { return shell.adCarousel().controller(); }
+    bool carouselOver(GameSceneBase* scene)
+    {
+        return carousel() && carousel()->isShown() && carousel()->backgroundView()->getParent() == scene->getCCScene();
+    }
+
+    TestServer server;
+    CarouselEndpoints endpoints { server };
+    ShellServices shell;
+    GameCtrl* game = nullptr;
+};
+
+TEST_F(AdCarouselTest, TheCarouselDropsInOverStageOneAndLeavesWithIt)
+{
+    std::vector<CarouselAd> ads = { carouselAd("coral", 1), carouselAd("kelp", 2), carouselAd("pearl", 3) };
+    ads[0].colour = Rgba(250, 120, 40, 255);
+    ads[1].colour = Rgba(40, 200, 90, 255);
+    ads[2].colour = Rgba(240, 240, 250, 255);
+    ads[0].title = "Coral Reef Rush";
+    ads[1].title = "Kelp Garden";
+    ads[2].title = "Pearl Diver";
+    endpoints.serve(ads);
+
+    game->startGame(1);
+    ASSERT_TRUE(framesUntil([&] { return dynamic_cast<GameSceneBase*>(game->getScene()) != nullptr; }));
+    auto* scene = dynamic_cast<GameSceneBase*>(game->getScene());
+    ASSERT_TRUE(framesUntil([&] { return carousel() && carousel()->model()->availableCells().size() == ads.size(); }));
+    ASSERT_TRUE(carouselOver(scene));
+    frames(60);
+
+    UIInfiniteAdCircleCell* middle = carousel()->view()->centerCell();
+    ASSERT_NE(middle, nullptr);
+    EXPECT_TRUE(middle->isTitleShown());
+    if (const char* folder = std::getenv("VELORIN_TEST_SNAPSHOTS")) {
+        gl.savePng(std::string(folder) + "/ad-carousel-stage1.png");
+    }
+    // The middle cell's thumbnail, whole, at the middle of the strip.
+    const CarouselAd* shown = nullptr;
+    for (const CarouselAd& ad : ads) {
+        shown = ad.id == middle->model()->adID() ? &ad : shown;
+    }
+    ASSERT_NE(shown, nullptr);
+    const engine2d::CCRect frame = UIInfiniteScrollView::frameOf(middle);
+    const float x = frame.origin.x + frame.size.width / 2 - carousel()->view()->contentOffset().x;
+    const float yFromTop = frame.origin.y + frame.size.height / 2;
+    const float scale = gl.pixelWidth() / 480.0f;
+    const Rgba seen = gl.pixel(static_cast<int>(x * scale), static_cast<int>((320 - yFromTop) * scale));
+    EXPECT_NEAR(seen.r, shown->colour.r, 16);
+    EXPECT_NEAR(seen.g, shown->colour.g, 16);
+    EXPECT_NEAR(seen.b, shown->colour.b, 16);
+
+    game->showMainMenu();
+    EXPECT_FALSE(carousel()->isShown());
+    frames(5);
+    EXPECT_TRUE(carousel()->isSuspended()) << "a new ad does not bring it over the menu";
+
+    game->startFightGame(1);
+    ASSERT_TRUE(framesUntil([&] { return dynamic_cast<FightScene*>(game->getScene()) != nullptr; }));
+    frames(5);
+    EXPECT_FALSE(carousel()->isShown()) << "two players share the screen to its edges";
+    dynamic_cast<GameSceneBase*>(game->getScene())->cleanupScene();
+
+    game->startGame(1);
+    ASSERT_TRUE(framesUntil([&] {
+        auto* play = dynamic_cast<GameSceneBase*>(game->getScene());
+        return play && !dynamic_cast<FightScene*>(play) && carouselOver(play);
+    }));
+}
+
+} // namespace
