@@ -79,10 +79,12 @@ void AppController::applicationDidEnterBackground()
     if (CCApplication* application = CCApplication::sharedApplication()) {
         application->applicationDidEnterBackground();
     }
+    ShellLibraries::shared().adLibraryDidEnterBackground();
 }
 
 void AppController::applicationWillEnterForeground()
 {
+    ShellLibraries::shared().adLibraryWillEnterForeground();
     if (CCApplication* application = CCApplication::sharedApplication()) {
         application->applicationWillEnterForeground();
     }
@@ -144,7 +146,7 @@ void AppController::setIsPurchasing(bool purchasing) { ::setIsPurchasing(purchas
 
 bool AppController::isPurchasing() const { return ::isPurchasing(); }
 
-void AppController::rewardVirtualCurrency(int n)
+void AppController::grantRewardCoins(int n)
 {
     if (n < 1) {
         return;

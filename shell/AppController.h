@@ -75,7 +75,10 @@ public:
     bool isPurchasing() const;
 
     // Grants n coins (n >= 1) with the reward message.
-    void rewardVirtualCurrency(int n);
+    void rewardVirtualCurrency(int n) { grantRewardCoins(n); }
+    // The same for rewards that come with no application object at hand
+    // (the offer wall's points).
+    static void grantRewardCoins(int n);
 
     // The reward request and the completions of the delegate's own HTTP
     // requests (AppControllerReminders.cpp).

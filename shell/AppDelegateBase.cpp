@@ -39,6 +39,7 @@
 #include "game/ui/StoreStep.h"
 #include "online/GameConfigRequest.h"
 #include "shell/LegacyDataMigration.h"
+#include "shell/LibraryBridges.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
 #include "shell/ResourceNames.h"
@@ -93,6 +94,8 @@ AppDelegateBase::AppDelegateBase(int harnessStage)
 
 AppDelegateBase::~AppDelegateBase()
 {
+    // The ad library's timers and views go before the views and the scene.
+    tearDownAdLibrary();
     m_rootViewController.reset();
     GLViewSubviews::purge();
     if (QNGameController::hasSharedGame()) {
@@ -115,6 +118,7 @@ AppDelegateBase::~AppDelegateBase()
     GameSceneServices::install(nullptr);
     installPurgeHandler(nullptr);
     AnalyticsPort::install(nullptr);
+    AdsPort::install(nullptr);
     OnlinePort::install(nullptr);
     ShellPort::install(nullptr);
     wrapper::GameCenterManager::install(nullptr);
@@ -135,6 +139,7 @@ bool AppDelegateBase::initInstance()
     ShellPort::install(&m_shell);
     OnlinePort::install(&m_online);
     AnalyticsPort::install(&m_analytics);
+    AdsPort::install(&m_ads);
     wrapper::GameCenterManager::install(&m_gameCenter);
     PlaySessionServices::installResourceNameResolver(::resolveResourceName);
     installPurgeHandler(purgeEverything);

@@ -6,6 +6,7 @@
 #include "online/DRFreeWeaponController.h"
 #include "online/DRRewardModel.h"
 #include "shell/AppController.h"
+#include "shell/LibraryBridges.h"
 
 #include <string>
 
@@ -50,6 +51,16 @@ void LinkedLibraries::analyticsOpenGame(int coins)
 }
 
 void LinkedLibraries::analyticsWillTerminate() { ::analyticsWillTerminate(); }
+
+void LinkedLibraries::setUpAdLibrary() { ::setUpAdLibrary(); }
+
+void LinkedLibraries::adLibraryDidEnterBackground() { ::adLibraryDidEnterBackground(); }
+
+void LinkedLibraries::adLibraryWillEnterForeground() { ::adLibraryWillEnterForeground(); }
+
+void LinkedLibraries::connectOfferWall() { ::connectOfferWall(); }
+
+void LinkedLibraries::refreshOfferWallPoints() { requestOfferWallPoints(); }
 
 void LinkedLibraries::loadChestTables() { DRDataRequest::sharedRequest().loadAndUpdate(); }
 

@@ -1,6 +1,6 @@
 // The libraries this build links, as the shell's launch and life cycle reach
-// them: the statistics recorder and the daily reward's chest tables, free
-// cannons and chest tally. The application object installs it at launch;
+// them: the statistics recorder, the ad library and its offer wall, and the
+// daily reward's chest tables, free cannons and chest tally. The application object installs it at launch;
 // the libraries not linked yet keep the do-nothing answers.
 #pragma once
 
@@ -13,6 +13,12 @@ public:
     void analyticsWillEnterForeground(int coins) override;
     void analyticsOpenGame(int coins) override;
     void analyticsWillTerminate() override;
+
+    void setUpAdLibrary() override;
+    void adLibraryDidEnterBackground() override;
+    void adLibraryWillEnterForeground() override;
+    void connectOfferWall() override;
+    void refreshOfferWallPoints() override;
 
     void loadChestTables() override;
     void loadFreeCannons() override;

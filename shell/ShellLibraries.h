@@ -25,6 +25,9 @@ public:
     // conversion ping whenever the application becomes active.
     virtual void setUpAdLibrary() { }
     virtual void sendConversionPing() { }
+    // The ad library follows the application to the background and back.
+    virtual void adLibraryDidEnterBackground() { }
+    virtual void adLibraryWillEnterForeground() { }
     // The offer wall: connected when the main menu opens; its points asked
     // for on scene switches.
     virtual void connectOfferWall() { }
