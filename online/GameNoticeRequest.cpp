@@ -11,7 +11,7 @@
 #include "game/ports/ShellPort.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/settings/SettingsAPI.h"
-#include "services/Utf8.h"
+#include "engine2d/support/Utf8.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "services/FRSign.h"
 
-#include "services/Utf8.h"
+#include "engine2d/support/Utf8.h"
 
 #include <algorithm>
 #include <vector>

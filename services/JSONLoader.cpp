@@ -2,7 +2,7 @@
 
 #include "analytics/JsonParse.h"
 #include "engine2d/platform/Report.h"
-#include "services/Utf8.h"
+#include "engine2d/support/Utf8.h"
 
 JSONLoader::JSONLoader(const std::string& url, JSONLoaderDelegate* delegate) { initWithURL(url, delegate); }
 

@@ -20,7 +20,7 @@
 #include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/PanelActions.h"
-#include "services/Utf8.h"
+#include "engine2d/support/Utf8.h"
 
 using namespace engine2d;
 

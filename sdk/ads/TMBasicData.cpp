@@ -48,18 +48,6 @@ std::string networkText(engine2d::NetworkStatus::Kind kind)
     return "0";
 }
 
-// The application's short version from the bundle's information list.
-std::string bundleShortVersion()
-{
-    engine2d::CCDictionary* info = engine2d::CCFileUtils::dictionaryWithContentsOfFile("Info.plist");
-    if (!info) {
-        return {};
-    }
-    std::string version = info->valueForKey("CFBundleShortVersionString")->getCString();
-    info->release();
-    return version;
-}
-
 // An application for phones and tablets: the simulator types decide, else
 // the model's name.
 std::string deviceType(int platformType, const std::string& model)
@@ -148,7 +136,7 @@ TMBasicData::TMBasicData()
         { "gps", "0,0" },
         { "net", networkText(m_network) },
         { "app", "" },
-        { "appv", bundleShortVersion() },
+        { "appv", UIDeviceExtend::bundleShortVersion() },
         { "cc", engine2d::Locale::countryCode() },
         { "lang", languages.empty() ? std::string() : languages.front() },
         { "sdk", kSdkVersion },

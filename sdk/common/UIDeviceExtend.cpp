@@ -1,6 +1,9 @@
 #include "sdk/common/UIDeviceExtend.h"
 
 #include "engine2d/CCDirector.h"
+#include "engine2d/cocoa/CCDictionary.h"
+#include "engine2d/cocoa/CCString.h"
+#include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/platform/InstallId.h"
 #include "engine2d/platform/SystemInfo.h"
@@ -157,4 +160,15 @@ std::optional<std::string> UIDeviceExtend::macaddress() const
 std::string UIDeviceExtend::getMacAddress() const
 {
     return macaddress().value_or(kNoAddressText);
+}
+
+std::string UIDeviceExtend::bundleShortVersion()
+{
+    engine2d::CCDictionary* info = engine2d::CCFileUtils::dictionaryWithContentsOfFile("Info.plist");
+    if (!info) {
+        return {};
+    }
+    std::string version = info->valueForKey("CFBundleShortVersionString")->getCString();
+    info->release();
+    return version;
 }

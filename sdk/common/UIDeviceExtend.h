@@ -48,6 +48,10 @@ public:
     // The per-install identifier.
     std::string uniqueIdentifier() const;
 
+    // The application's short version from the bundle's information list,
+    // empty when it has none.
+    static std::string bundleShortVersion();
+
     // The kernel's machine name ("x86_64").
     std::string platform() const;
 

@@ -1,4 +1,4 @@
-#include "services/Utf8.h"
+#include "engine2d/support/Utf8.h"
 
 namespace Utf8 {
 

@@ -1,0 +1,11 @@
+// How the game hears of install rewards: the coins a reward pass cleared, all
+// in one call. The shell installs one when it creates the controller.
+#pragma once
+
+class TMMDelegate {
+public:
+    virtual void rewardVirtualCurrency(int coins) = 0;
+
+protected:
+    ~TMMDelegate() = default;
+};
