@@ -84,7 +84,9 @@ void AppController::applicationDidEnterBackground()
 
 void AppController::applicationWillEnterForeground()
 {
-    ShellLibraries::shared().adLibraryWillEnterForeground();
+    ShellLibraries& libraries = ShellLibraries::shared();
+    libraries.adLibraryWillEnterForeground();
+    libraries.moreGamesWillEnterForeground();
     if (CCApplication* application = CCApplication::sharedApplication()) {
         application->applicationWillEnterForeground();
     }
@@ -93,7 +95,9 @@ void AppController::applicationWillEnterForeground()
 void AppController::applicationWillTerminate()
 {
     pushNotifacation();
-    ShellLibraries::shared().analyticsWillTerminate();
+    ShellLibraries& libraries = ShellLibraries::shared();
+    libraries.moreGamesWillTerminate();
+    libraries.analyticsWillTerminate();
 }
 
 void AppController::applicationDidReceiveMemoryWarning()

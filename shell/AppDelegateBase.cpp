@@ -94,8 +94,10 @@ AppDelegateBase::AppDelegateBase(int harnessStage)
 
 AppDelegateBase::~AppDelegateBase()
 {
-    // The ad library's timers and views go before the views and the scene.
+    // The libraries' timers, requests and panels go before the views and
+    // the scene.
     tearDownAdLibrary();
+    tearDownMoreGames();
     m_rootViewController.reset();
     GLViewSubviews::purge();
     if (QNGameController::hasSharedGame()) {

@@ -1,10 +1,14 @@
 #include "shell/LibraryBridges.h"
 
 #include "shell/AdLibraryCalls.h"
+#include "shell/AppController.h"
 #include "shell/GLViewSubviews.h"
+#include "shell/LocalizedStrings.h"
 #include "shell/ManageOc.h"
 #include "shell/OfferWallDelegate.h"
 #include "shell/UsageEvents.h"
+
+#include "analytics/ServerSettings.h"
 
 #include "engine2d/platform/AppSettings.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
@@ -12,9 +16,14 @@
 #include "framework/QNGameController.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/GameSceneBase.h"
+#include "game/ui/AlertViewLayer.h"
+#include "game/ui/CCAlertView.h"
 #include "sdk/ads/TMAdManager.h"
 #include "sdk/ads/TessimoAd.h"
+#include "sdk/moregames/TMMoreGameController.h"
+#include "sdk/moregames/TMMoreGameView.h"
 
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -41,6 +50,66 @@ std::string perDevice(const std::string& name, const char* padDefault, const cha
 {
     const bool pad = engine2d::isPad();
     return engine2d::AppSettings::text(name + (pad ? "Pad" : "Phone"), pad ? padDefault : phoneDefault);
+}
+
+// The panel stands over the GL view's other views; its alert over it.
+constexpr int kMoreGamesZ = 100;
+constexpr int kMoreGamesAlertZ = 101;
+constexpr float kBannerAfterPanelSeconds = 1.0f;
+constexpr int kLandscape = 1;
+
+TMMoreGameViewProtocol* makeMoreGamesPanel(
+    engine2d::CCNode* rootView, bool isPad, int orientation, const engine2d::CCSize& winSize)
+{
+    if (!rootView) {
+        return nullptr;
+    }
+    TMMoreGameView* panel = TMMoreGameView::create(isPad, orientation, winSize);
+    if (!panel) {
+        return nullptr;
+    }
+    panel->setWillClose([] { requestFixedAdWithDelay(kBannerAfterPanelSeconds); });
+    rootView->addChild(panel, kMoreGamesZ);
+    return panel;
+}
+
+// Hears the connection alert's button and passes it on.
+class MoreGamesAlert : public wrapper::CCAlertViewDelegate, public engine2d::CCObject {
+public:
+    engine2d::CCObject* getCCObject() override { return this; }
+    void alertViewClickedButtonAtIndex(int) override
+    {
+        if (auto dismissed = std::exchange(m_dismissed, nullptr)) {
+            dismissed();
+        }
+    }
+    void setDismissed(std::function<void()> dismissed) { m_dismissed = std::move(dismissed); }
+
+private:
+    std::function<void()> m_dismissed;
+};
+
+MoreGamesAlert& moreGamesAlert()
+{
+    static MoreGamesAlert alert;
+    return alert;
+}
+
+// The library's message in its own table, as an engine alert over the panel.
+void showMoreGamesAlert(const std::string& table, const std::string& key, std::function<void()> dismissed)
+{
+    MoreGamesAlert& delegate = moreGamesAlert();
+    delegate.setDismissed(std::move(dismissed));
+    wrapper::CCAlertView* alert
+        = wrapper::CCAlertView::create("", localizedStringFromTable(key, table), &delegate, { "OK" });
+    alert->show();
+    // The engine puts its alerts on the scene; this one goes over the panel.
+    if (AlertViewLayer* dialog = alert->getDialog()) {
+        dialog->retain();
+        dialog->removeFromParentAndCleanup(false);
+        GLViewSubviews::shared()->addSubview(dialog, kMoreGamesAlertZ);
+        dialog->release();
+    }
 }
 
 } // namespace
@@ -149,3 +218,41 @@ void presentOfferWall()
 }
 
 void showTapjoyOffers() { presentOfferWall(); }
+
+void initMoreGames()
+{
+    TMMoreGameController::setViewFactory(makeMoreGamesPanel);
+    TMMoreGameController::setAlertPresenter(showMoreGamesAlert);
+    TMMoreGameController::initializeWithAppID(storeId(), AppController::sharedAppController());
+}
+
+void showMoreGames()
+{
+    if (TMMoreGameController* controller = TMMoreGameController::sharedController()) {
+        controller->showMoreGameViewWithRootView(GLViewSubviews::shared()->view(), kLandscape);
+    }
+}
+
+void moreGamesWillEnterForeground()
+{
+    if (TMMoreGameController* controller = TMMoreGameController::sharedController()) {
+        controller->applicationWillEnterForeground();
+    }
+}
+
+void moreGamesWillTerminate()
+{
+    if (TMMoreGameController* controller = TMMoreGameController::sharedController()) {
+        controller->applicationWillTerminate();
+    }
+}
+
+void tearDownMoreGames()
+{
+    if (TMMoreGameController* controller = TMMoreGameController::sharedController()) {
+        if (auto* panel = dynamic_cast<engine2d::CCNode*>(controller->moreGameView())) {
+            panel->removeFromParentAndCleanup(true);
+        }
+    }
+    TMMoreGameController::purgeShared();
+}

@@ -33,3 +33,15 @@ void requestOfferWallPoints();
 void presentOfferWall();
 // Game code's offer-wall button.
 void showTapjoyOffers();
+
+// The more-games library: started with the edition's store id, its panel
+// laid over the GL view, its install rewards paid through the application
+// delegate.
+void initMoreGames();
+// Opens the panel (landscape); a second request while one shows is ignored.
+void showMoreGames();
+// The application's way back from the background and its end.
+void moreGamesWillEnterForeground();
+void moreGamesWillTerminate();
+// Forgets the library and its panel; the next set-up starts afresh.
+void tearDownMoreGames();

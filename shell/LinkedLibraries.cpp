@@ -62,6 +62,12 @@ void LinkedLibraries::connectOfferWall() { ::connectOfferWall(); }
 
 void LinkedLibraries::refreshOfferWallPoints() { requestOfferWallPoints(); }
 
+void LinkedLibraries::setUpMoreGames() { initMoreGames(); }
+
+void LinkedLibraries::moreGamesWillEnterForeground() { ::moreGamesWillEnterForeground(); }
+
+void LinkedLibraries::moreGamesWillTerminate() { ::moreGamesWillTerminate(); }
+
 void LinkedLibraries::loadChestTables() { DRDataRequest::sharedRequest().loadAndUpdate(); }
 
 void LinkedLibraries::loadFreeCannons() { DRFreeWeaponController::sharedController().loadFreeWeapons(); }

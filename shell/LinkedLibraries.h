@@ -1,7 +1,8 @@
 // The libraries this build links, as the shell's launch and life cycle reach
-// them: the statistics recorder, the ad library and its offer wall, and the
-// daily reward's chest tables, free cannons and chest tally. The application object installs it at launch;
-// the libraries not linked yet keep the do-nothing answers.
+// them: the statistics recorder, the ad library and its offer wall, the
+// more-games library, and the daily reward's chest tables, free cannons and
+// chest tally. The application object installs it at launch; the libraries
+// not linked yet keep the do-nothing answers.
 #pragma once
 
 #include "shell/ShellLibraries.h"
@@ -19,6 +20,9 @@ public:
     void adLibraryWillEnterForeground() override;
     void connectOfferWall() override;
     void refreshOfferWallPoints() override;
+    void setUpMoreGames() override;
+    void moreGamesWillEnterForeground() override;
+    void moreGamesWillTerminate() override;
 
     void loadChestTables() override;
     void loadFreeCannons() override;

@@ -59,6 +59,7 @@ bool makeBundle(const std::string& folder, std::string& problem, const std::stri
     writeParticles(out);
     writeLayouts(out);
     writeGoodsShopArt(out);
+    writeMoreGamesArt(out);
     writeData(out);
     writeShellTables(out);
     writeSounds(out);

@@ -30,6 +30,8 @@ void writeParticles(Output& out);
 void writeLayouts(Output& out);
 // The goods shop's layouts and pictures (GoodsShopArt.cpp).
 void writeGoodsShopArt(Output& out);
+// The more-games tile layouts and strings (MoreGamesArt.cpp).
+void writeMoreGamesArt(Output& out);
 void writeContactSheets(Output& out, const std::string& folder);
 
 } // namespace assets
