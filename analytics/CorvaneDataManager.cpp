@@ -4,12 +4,11 @@
 #include "analytics/CDictionaryDataGather.h"
 #include "analytics/CUserAnalytic.h"
 #include "analytics/CorvaneClock.h"
+#include "analytics/ServerSettings.h"
 #include "analytics/TMCorvane.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/platform/AppFolders.h"
-#include "engine2d/platform/AppSettings.h"
-#include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/platform/UserDefaults.h"
@@ -357,9 +356,7 @@ void CorvaneDataManager::applicationDidEnterBackground()
 
 void CorvaneDataManager::initCorvane()
 {
-    bool tablet = engine2d::deviceProfile().tablet;
-    std::string appId = tablet ? engine2d::AppSettings::text("StoreIdTablet", "velorin-tablet")
-                               : engine2d::AppSettings::text("StoreIdPhone", "velorin-phone");
+    std::string appId = storeId();
     std::string token;
     engine2d::UserDefaults::standardUserDefaults().stringForKey(kDeviceTokenKey, token);
     TMCorvane* front = TMCorvane::sharedSDK();

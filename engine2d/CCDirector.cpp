@@ -31,6 +31,30 @@
 
 namespace engine2d {
 
+namespace {
+
+// A node the director shows by itself (the running scene, the overlay) enters
+// and leaves the stage the way a child does when added to or taken from a
+// parent that is already showing.
+void putOnStage(CCNode* node)
+{
+    node->onEnter();
+    node->onEnterTransitionDidFinish();
+}
+
+// Releases the director's hold too; cleanup stops the node's actions and
+// timers, which a scene kept on the stack for later skips.
+void takeOffStage(CCNode* node, bool cleanup)
+{
+    node->onExit();
+    if (cleanup) {
+        node->cleanup();
+    }
+    node->release();
+}
+
+} // namespace
+
 unsigned int g_drawCount = 0;
 
 CCDirector* CCDirector::sharedDirector()
@@ -346,13 +370,10 @@ void CCDirector::setOverlayNode(CCNode* node)
     }
     if (node) {
         node->retain();
-        node->onEnter();
-        node->onEnterTransitionDidFinish();
+        putOnStage(node);
     }
     if (m_overlayNode) {
-        m_overlayNode->onExit();
-        m_overlayNode->cleanup();
-        m_overlayNode->release();
+        takeOffStage(m_overlayNode, true);
     }
     m_overlayNode = node;
 }
@@ -402,17 +423,12 @@ void CCDirector::drawScene()
 void CCDirector::setNextScene()
 {
     if (m_runningScene) {
-        m_runningScene->onExit();
-        if (m_sendCleanupToScene) {
-            m_runningScene->cleanup();
-        }
-        m_runningScene->release();
+        takeOffStage(m_runningScene, m_sendCleanupToScene);
     }
     m_runningScene = m_nextScene;
     m_runningScene->retain();
     m_nextScene = nullptr;
-    m_runningScene->onEnter();
-    m_runningScene->onEnterTransitionDidFinish();
+    putOnStage(m_runningScene);
 }
 
 void CCDirector::purgeCachedData()
@@ -487,9 +503,7 @@ void CCDirector::purgeDirector()
     }
 
     if (m_runningScene) {
-        m_runningScene->onExit();
-        m_runningScene->cleanup();
-        m_runningScene->release();
+        takeOffStage(m_runningScene, true);
     }
     m_runningScene = nullptr;
     m_nextScene = nullptr;

@@ -7,17 +7,16 @@
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "game/effects/CSpriteAnimationLayer.h"
+#include "game/effects/FrameAnimation.h"
 
 using namespace engine2d;
 
 CSpriteAnimationLayer* createAdditiveAnimation(const char* pattern, int first, int last, float frameSeconds, int plays)
 {
     CCArray* frames = CCArray::create();
-    for (int i = first; i <= last; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, pattern, i);
-        CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
-        if (CCSprite* sprite = frame ? CCSprite::spriteWithSpriteFrame(frame) : nullptr) {
+    CCArray* sheetFrames = numberedFrames(pattern, first, last);
+    for (unsigned i = 0; i < sheetFrames->count(); ++i) {
+        if (CCSprite* sprite = CCSprite::spriteWithSpriteFrame(static_cast<CCSpriteFrame*>(sheetFrames->objectAtIndex(i)))) {
             sprite->setBlendFunc({ GL_ONE, GL_ONE });
             frames->addObject(sprite);
         }

@@ -11,18 +11,25 @@
 
 using namespace engine2d;
 
-CCAnimate* frameAnimation(const char* pattern, int first, int last, float delay)
+CCArray* numberedFrames(const std::string& pattern, int first, int last)
 {
     CCArray* frames = CCArray::create();
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
     for (int i = first; i <= last; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, pattern, i);
-        if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name)) {
+        char name[96];
+        std::snprintf(name, sizeof name, pattern.c_str(), i);
+        if (CCSpriteFrame* frame = cache->spriteFrameByName(name)) {
             frames->addObject(frame);
         }
     }
+    return frames;
+}
+
+CCAnimate* frameAnimation(const std::string& pattern, int first, int last, float delay)
+{
+    CCArray* frames = numberedFrames(pattern, first, last);
     if (frames->count() == 0) {
-        report("no frames '%s' are loaded; they do not animate", pattern);
+        report("no frames '%s' are loaded; they do not animate", pattern.c_str());
         return nullptr;
     }
     return CCAnimate::create(CCAnimation::animationWithSpriteFrames(frames, delay));

@@ -30,6 +30,7 @@
 #include "game/GameRandom.h"
 #include "game/PlaySession.h"
 #include "game/actors/FishNetActorBase.h"
+#include "game/effects/FrameAnimation.h"
 #include "game/fish/FishServices.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
@@ -466,14 +467,7 @@ void BaseFishActorBase::showGoldShield(const CCPoint& at, int value, int seat)
 {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(
         PlaySessionServices::shared().resolveResourceName("jindun.plist").c_str());
-    CCArray* frames = CCArray::create();
-    for (int i = 1; i <= 4; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "jindun_%d_0%d.png", value, i);
-        if (CCSpriteFrame* frame = frameNamed(name)) {
-            frames->addObject(frame);
-        }
-    }
+    CCArray* frames = numberedFrames("jindun_" + std::to_string(value) + "_0%d.png", 1, 4);
     CCNode* layer = mainLayer();
     if (frames->count() == 0 || !layer) {
         return;

@@ -46,6 +46,7 @@
 #include "game/actors/FishNetActorBase.h"
 #include "game/effects/CSpriteAnimationLayer.h"
 #include "game/effects/CameraAnimation.h"
+#include "game/effects/FrameAnimation.h"
 #include "game/fish/FishClasses.h"
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
@@ -1176,14 +1177,7 @@ void GameSceneBase::showRainbow()
         m_rainbowShown = true;
         return;
     }
-    CCArray* shown = CCArray::create();
-    for (int i = 1; i <= 5; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "caihong_%d.png", i);
-        if (CCSpriteFrame* frame = frames->spriteFrameByName(name)) {
-            shown->addObject(frame);
-        }
-    }
+    CCArray* shown = numberedFrames("caihong_%d.png", 1, 5);
     rainbow->runAction(
         CCRepeatForever::create(CCAnimate::create(CCAnimation::animationWithSpriteFrames(shown, 0.15f))));
     rainbow->setAnchorPoint(CCPoint(0.5f, 0.5f));

@@ -26,6 +26,7 @@
 #include "engine2d/textures/CCTextureCache.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "framework/PlaySessionServices.h"
+#include "game/effects/FrameAnimation.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AdsPort.h"
@@ -95,15 +96,7 @@ CCLabelAtlas* levelDigits(int number)
 // missing ones are left out.
 CCAnimation* framesAnimation(const char* pattern, int count)
 {
-    CCArray* frames = CCArray::createWithCapacity(count);
-    for (int i = 1; i <= count; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, pattern, i);
-        if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name)) {
-            frames->addObject(frame);
-        }
-    }
-    return CCAnimation::animationWithSpriteFrames(frames, 0.2f);
+    return CCAnimation::animationWithSpriteFrames(numberedFrames(pattern, 1, count), 0.2f);
 }
 
 // Takes the node that ran it off the screen; the shared manager outlives

@@ -23,6 +23,7 @@
 #include "game/ActorGroups.h"
 #include "game/ObjectTimers.h"
 #include "game/actors/FishNetActorBase.h"
+#include "game/effects/FrameAnimation.h"
 #include "game/fish/BaseFishActor.h"
 #include "game/fish/FishGroup.h"
 #include "game/fish/SharkActor.h"
@@ -85,16 +86,7 @@ CCActionInterval* blinkForever()
 
 CCAnimate* animateFrames(const char* pattern, int first, int last)
 {
-    CCArray* frames = CCArray::create();
-    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
-    char name[64];
-    for (int i = first; i <= last; ++i) {
-        std::snprintf(name, sizeof name, pattern, i);
-        if (CCSpriteFrame* frame = cache->spriteFrameByName(name)) {
-            frames->addObject(frame);
-        }
-    }
-    return CCAnimate::create(CCAnimation::animationWithSpriteFrames(frames, kHintFrameSeconds));
+    return CCAnimate::create(CCAnimation::animationWithSpriteFrames(numberedFrames(pattern, first, last), kHintFrameSeconds));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine2d/sprite_nodes/CCSpriteFrame.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
+#include "game/effects/FrameAnimation.h"
 #include "game/ui/ExpSprite.h"
 #include "game/ui/ProcessDef.h"
 
@@ -23,15 +24,7 @@ constexpr float kGlowFrameSeconds = 0.2f;
 
 CCAction* glowAnimation()
 {
-    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
-    CCArray* frames = CCArray::create();
-    for (int i = 1; i <= kGlowFrames; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "texiao_exp_%d.png", i);
-        if (CCSpriteFrame* frame = cache->spriteFrameByName(name)) {
-            frames->addObject(frame);
-        }
-    }
+    CCArray* frames = numberedFrames("texiao_exp_%d.png", 1, kGlowFrames);
     if (frames->count() == 0) {
         return nullptr;
     }

@@ -17,6 +17,7 @@
 #include "framework/pools/ActorPools.h"
 #include "game/ActorGroups.h"
 #include "game/PlaySession.h"
+#include "game/effects/FrameAnimation.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/settings/GameSetting.h"
 #include "game/weapons/BulletActor.h"
@@ -216,15 +217,7 @@ void WeaponCannonExtBase::playLevelChangeEffect(const char* prefix, bool plus)
         return;
     }
     root->removeChildByTag(kLevelEffectTag, true);
-    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    CCArray* animationFrames = CCArray::create();
-    for (int i = 1; i <= 4; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s00%d.png", prefix, i);
-        if (CCSpriteFrame* frame = frames->spriteFrameByName(name)) {
-            animationFrames->addObject(frame);
-        }
-    }
+    CCArray* animationFrames = numberedFrames(std::string(prefix) + "00%d.png", 1, 4);
     if (animationFrames->count() == 0) {
         return;
     }

@@ -16,6 +16,7 @@
 #include "framework/QNGameController.h"
 #include "framework/QNScene.h"
 #include "game/PlaySession.h"
+#include "game/effects/FrameAnimation.h"
 #include "game/fish/FishServices.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/ShellPort.h"
@@ -201,15 +202,7 @@ void WeaponSpecialBase::playArrowEffect(const char* prefix, int right)
         return;
     }
     root->removeChildByTag(kArrowEffectTag, true);
-    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
-    CCArray* frames = CCArray::create();
-    for (int i = 1; i <= 4; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s%d.png", prefix, i);
-        if (CCSpriteFrame* frame = cache->spriteFrameByName(name)) {
-            frames->addObject(frame);
-        }
-    }
+    CCArray* frames = numberedFrames(std::string(prefix) + "%d.png", 1, 4);
     if (frames->count() == 0) {
         return;
     }

@@ -15,6 +15,7 @@
 #include "framework/sprites/QNSprite.h"
 #include "game/ActorGroups.h"
 #include "game/PlaySession.h"
+#include "game/effects/FrameAnimation.h"
 #include "game/weapons/BulletActor.h"
 
 #include <cstdio>
@@ -55,15 +56,7 @@ bool WeaponSpecialLevinStormBase::initSpecial(const CCPoint& position, int charg
 
 CCSprite* WeaponSpecialLevinStormBase::addGlow(const char* prefix, int tag)
 {
-    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
-    CCArray* frames = CCArray::create();
-    for (int i = 1; i <= 5; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%s%d.png", prefix, i);
-        if (CCSpriteFrame* frame = cache->spriteFrameByName(name)) {
-            frames->addObject(frame);
-        }
-    }
+    CCArray* frames = numberedFrames(std::string(prefix) + "%d.png", 1, 5);
     CCSprite* sprite = getSprite();
     if (frames->count() == 0 || !sprite) {
         return nullptr;

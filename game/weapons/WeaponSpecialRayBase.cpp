@@ -11,6 +11,7 @@
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "framework/PlaySessionServices.h"
 #include "game/PlaySession.h"
+#include "game/effects/FrameAnimation.h"
 #include "game/player/PlayerActorBase.h"
 
 #include <cstdio>
@@ -65,14 +66,7 @@ void WeaponSpecialRayBase::showRayEffect(const CCPoint& offset)
     }
     CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
     cache->addSpriteFramesWithFile(kRainbowSheet);
-    CCArray* frames = CCArray::create();
-    for (int i = 1; i <= 5; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "caihong_%d.png", i);
-        if (CCSpriteFrame* frame = cache->spriteFrameByName(name)) {
-            frames->addObject(frame);
-        }
-    }
+    CCArray* frames = numberedFrames("caihong_%d.png", 1, 5);
     CCSprite* rainbow = CCSprite::spriteWithSpriteFrameName("caihong_1.png");
     if (!rainbow || frames->count() == 0) {
         return;

@@ -1,5 +1,6 @@
 #include "analytics/CorvaneDataManager.h"
 
+#include "analytics/ServerSettings.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
 #include "engine2d/platform/RecordStore.h"
@@ -270,6 +271,14 @@ TEST_F(CorvaneDataManagerTest, TheFirstNoticeGoesOncePerInstall)
         }
         EXPECT_EQ(statistics.gathers().size() - before, run.notices);
     }
+}
+
+TEST_F(CorvaneDataManagerTest, TheSessionNamesTheEditionByTheStoreIdTheStorePageUses)
+{
+    velorin_test::ReportLog quiet; // the first notice finds no server
+    initAnalytics();
+    EXPECT_EQ(TMCorvane::sharedSDK()->corvaneSDK()->AppId(), storeId());
+    analyticsWillTerminate();
 }
 
 } // namespace

@@ -176,7 +176,7 @@ TEST_F(ChestDataTest, ServerReplies)
         { "version not a number", "4x", {}, {}, 0, false },
         { "no address", "4", raw(200, R"({"status":"ok","info":{"version":"4"}})"), {}, 0, false },
         { "address off the game server", "4",
-            raw(200, ChestEndpoints::versionReply("9", foreign.tablesUrl())), {}, 0, false },
+            raw(200, ChestEndpoints::versionReply("9", foreign.documentUrl())), {}, 0, false },
         { "tables that do not decipher", "4", {}, raw(200, "%%%%", "application/octet-stream"), 1, false },
         { "tables that are not JSON", "4", {},
             raw(200, velorin_test::server::encodeNum("<html>"), "application/octet-stream"), 1, false },
@@ -196,11 +196,11 @@ TEST_F(ChestDataTest, ServerReplies)
             chests.answerQuery(*c.query);
         }
         if (c.tables) {
-            chests.answerTables(*c.tables);
+            chests.answerDocument(*c.tables);
         }
-        const std::size_t before = chests.tablesRequests().size();
+        const std::size_t before = chests.documentRequests().size();
         launch();
-        EXPECT_EQ(chests.tablesRequests().size() - before, c.downloads);
+        EXPECT_EQ(chests.documentRequests().size() - before, c.downloads);
         EXPECT_EQ(cachedText(), c.cached ? newer : chestText(3));
         EXPECT_EQ(request().getChest().getChestTables(), withGoldJackpot(kJackpot500))
             << "the tables in use never change while the game runs";
@@ -231,7 +231,7 @@ TEST_F(ChestDataTest, AnUnansweredRequestChangesNothingAndKeepsNoFrameWaiting)
     request().reset();
     server.release(ChestEndpoints::kQueryPath);
     velorin_test::runFramesFor(0.2);
-    EXPECT_TRUE(chests.tablesRequests().empty());
+    EXPECT_TRUE(chests.documentRequests().empty());
     EXPECT_EQ(cachedText(), chestText(3));
 }
 

@@ -1,7 +1,5 @@
 #include "tests/support/ChestEndpoints.h"
 
-#include "tests/support/ServerFormats.h"
-
 namespace velorin_test {
 
 namespace {
@@ -14,23 +12,15 @@ bool isChestQuery(const RecordedRequest& request)
 } // namespace
 
 ChestEndpoints::ChestEndpoints(TestServer& server)
-    : m_server(server)
-    , m_answers(std::make_shared<Answers>())
+    : ServedDocument(server, kTablesPath)
 {
-    m_answers->query.status = m_answers->tables.status = 404;
-    auto answers = m_answers;
-    server.handle(kQueryPath, [answers](const RecordedRequest& request) {
+    server.handle(kQueryPath, [answer = queryHandler()](const RecordedRequest& request) {
         if (!isChestQuery(request)) {
             Reply missing;
             missing.status = 404;
             return missing;
         }
-        std::lock_guard<std::mutex> lock(answers->mutex);
-        return answers->query;
-    });
-    server.handle(kTablesPath, [answers](const RecordedRequest&) {
-        std::lock_guard<std::mutex> lock(answers->mutex);
-        return answers->tables;
+        return answer(request);
     });
 }
 
@@ -43,28 +33,8 @@ std::string ChestEndpoints::versionReply(const std::string& version, const std::
 
 void ChestEndpoints::publish(const std::string& version, const std::string& chestJson)
 {
-    Reply query;
-    query.body = versionReply(version, tablesUrl());
-    answerQuery(query);
-    Reply tables;
-    tables.body = server::encodeNum(chestJson);
-    tables.contentType = "application/octet-stream";
-    answerTables(tables);
+    publishReplies(versionReply(version, documentUrl()), chestJson);
 }
-
-void ChestEndpoints::answerQuery(const Reply& reply)
-{
-    std::lock_guard<std::mutex> lock(m_answers->mutex);
-    m_answers->query = reply;
-}
-
-void ChestEndpoints::answerTables(const Reply& reply)
-{
-    std::lock_guard<std::mutex> lock(m_answers->mutex);
-    m_answers->tables = reply;
-}
-
-std::string ChestEndpoints::tablesUrl() const { return m_server.url(kTablesPath); }
 
 std::vector<RecordedRequest> ChestEndpoints::queries() const
 {
@@ -76,7 +46,5 @@ std::vector<RecordedRequest> ChestEndpoints::queries() const
     }
     return chest;
 }
-
-std::vector<RecordedRequest> ChestEndpoints::tablesRequests() const { return m_server.requestsTo(kTablesPath); }
 
 } // namespace velorin_test

@@ -5,16 +5,14 @@
 // Queries for other modules of the same path get 404.
 #pragma once
 
-#include "tests/support/TestServer.h"
+#include "tests/support/ServedDocument.h"
 
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace velorin_test {
 
-class ChestEndpoints {
+class ChestEndpoints : public ServedDocument {
 public:
     static constexpr const char* kQueryPath = "/zqvm/index.php";
     static constexpr const char* kQueryModule = "Zelt1chest/getChest/";
@@ -26,26 +24,11 @@ public:
     // tables' address, and the tables' path serves the chest text
     // enciphered. Until then both answer 404.
     void publish(const std::string& version, const std::string& chestJson);
-    // Raw replies from now on, for failures and hostile servers.
-    void answerQuery(const Reply& reply);
-    void answerTables(const Reply& reply);
 
-    std::string tablesUrl() const;
     std::vector<RecordedRequest> queries() const;
-    std::vector<RecordedRequest> tablesRequests() const;
 
     // {"status":"ok","info":{"version":"<version>","url":"<url>"}}
     static std::string versionReply(const std::string& version, const std::string& url);
-
-private:
-    struct Answers {
-        std::mutex mutex;
-        Reply query, tables;
-    };
-
-    TestServer& m_server;
-    // Shared with the server's handlers, which run on its threads.
-    std::shared_ptr<Answers> m_answers;
 };
 
 } // namespace velorin_test
