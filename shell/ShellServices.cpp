@@ -25,6 +25,11 @@ int ShellServices::getBundleBuildNumber() { return getBuildNumber(); }
 
 std::string ShellServices::getLocalizedString(const std::string& key) { return ::getLocalizedString(key); }
 
+std::string ShellServices::localizedFormat(const std::string& key, const char* ownFormat)
+{
+    return ::localizedFormat(key, ownFormat);
+}
+
 void ShellServices::showAlert(const std::string& title, const std::string& message, const std::string& button)
 {
     wrapper::CCAlertView::create(title, message, nullptr, { button })->show();

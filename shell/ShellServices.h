@@ -13,6 +13,7 @@ public:
     std::string getBundleVersionString() override;
     int getBundleBuildNumber() override;
     std::string getLocalizedString(const std::string& key) override;
+    std::string localizedFormat(const std::string& key, const char* ownFormat) override;
     void showAlert(const std::string& title, const std::string& message, const std::string& button) override;
     // The local store: the shop hears its reports.
     bool requestPurchase(const std::string& productId) override;

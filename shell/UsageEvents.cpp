@@ -102,6 +102,16 @@ std::string lineFor(const std::string& name, const UsageParameters& parameters)
     return line;
 }
 
+void startSession(const std::string& apiKey, const std::string& appVersion)
+{
+    recorder().record("sessionStart", { { "apiKey", apiKey }, { "appVersion", appVersion } });
+}
+
+void logError(const std::string& errorId, const std::string& message, const std::string& exception)
+{
+    recorder().record("logError", { { "errorId", errorId }, { "message", message }, { "exception", exception } });
+}
+
 } // namespace UsageEvents
 
 void flurryLogEvent(const char* name)

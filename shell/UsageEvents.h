@@ -33,6 +33,12 @@ std::string filePath();
 // One line for the event: the name, then "key=value" pairs in key order,
 // separated by tabs; tabs and line breaks inside are written as blanks.
 std::string lineFor(const std::string& name, const UsageParameters& parameters);
+
+// The library's session and error log, recorded as events of their own:
+// "sessionStart" with "apiKey" and "appVersion", "logError" with "errorId",
+// "message" and "exception".
+void startSession(const std::string& apiKey, const std::string& appVersion);
+void logError(const std::string& errorId, const std::string& message, const std::string& exception);
 } // namespace UsageEvents
 
 void flurryLogEvent(const char* name);

@@ -28,6 +28,9 @@ public:
         return language <= engine2d::kLanguageJapanese ? language : 0;
     }
     virtual std::string getLocalizedString(const std::string& key) { return key; }
+    // A translated printf format for the key, used only when it formats the
+    // same values as the caller's own format, which applies otherwise.
+    virtual std::string localizedFormat(const std::string& /*key*/, const char* ownFormat) { return ownFormat; }
     virtual void showAlert(
         const std::string& /*title*/, const std::string& /*message*/, const std::string& /*button*/)
     {

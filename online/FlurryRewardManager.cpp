@@ -1,0 +1,181 @@
+#include "online/FlurryRewardManager.h"
+
+#include "analytics/JsonParse.h"
+#include "engine2d/platform/Report.h"
+#include "game/ports/ShellPort.h"
+#include "game/settings/SettingsAPI.h"
+#include "online/CoinsRewardManager.h"
+#include "services/FRSign.h"
+
+#include <json/writer.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kRecordKeys[] = { "reward_id", "time_stamp", "reward_amount", "sign" };
+
+} // namespace
+
+FlurryRewardManager::FlurryRewardManager()
+    : m_flurryRewardHandler(this, 0)
+{
+}
+
+FlurryRewardManager* FlurryRewardManager::sharedManager()
+{
+    // Never destroyed: a confirmation under way at exit must not outlive
+    // the HTTP client, which static destruction may take first.
+    static FlurryRewardManager* manager = new FlurryRewardManager();
+    return manager;
+}
+
+void FlurryRewardManager::fetchRewards() { m_flurryRewardHandler.fetchRewards(); }
+
+Json::Value FlurryRewardManager::pendingRewards() const
+{
+    const std::string text = readStringSetting(kPendingKey);
+    Json::Value records(Json::arrayValue);
+    if (text.empty()) {
+        return records;
+    }
+    Json::Value stored;
+    if (!JsonParse::parse(text, JsonParse::Syntax::Strict, stored, kPendingKey) || !stored.isArray()) {
+        engine2d::report("ad rewards: the pending rewards cannot be read; none are pending");
+        return records;
+    }
+    return stored;
+}
+
+void FlurryRewardManager::storePending(const Json::Value& records)
+{
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    setStringSetting(kPendingKey, Json::writeString(writer, records));
+    synchronizeSettings();
+}
+
+void FlurryRewardManager::saveReward(const Json::Value& record)
+{
+    if (!record.isObject()) {
+        return;
+    }
+    Json::Value records = pendingRewards();
+    records.append(record);
+    storePending(records);
+}
+
+std::optional<Json::Value> FlurryRewardManager::getRewardById(const std::string& rewardId) const
+{
+    for (const Json::Value& record : pendingRewards()) {
+        if (record.isObject() && record["reward_id"].isString() && record["reward_id"].asString() == rewardId) {
+            return record;
+        }
+    }
+    return std::nullopt;
+}
+
+void FlurryRewardManager::deleteReward(const Json::Value& record)
+{
+    if (!record.isObject() || !record["reward_id"].isString()) {
+        return;
+    }
+    const std::string rewardId = record["reward_id"].asString();
+    const Json::Value records = pendingRewards();
+    Json::Value kept(Json::arrayValue);
+    bool deleted = false;
+    for (const Json::Value& pending : records) {
+        if (!deleted && pending.isObject() && pending["reward_id"].isString()
+            && pending["reward_id"].asString() == rewardId) {
+            deleted = true;
+        } else {
+            kept.append(pending);
+        }
+    }
+    if (deleted) {
+        storePending(kept);
+    }
+}
+
+bool FlurryRewardManager::validateReward(const Json::Value& record) const
+{
+    if (!record.isObject()) {
+        return false;
+    }
+    for (const char* key : kRecordKeys) {
+        if (!objectIsString(record[key])) {
+            return false;
+        }
+    }
+    const std::string signedText = record["reward_id"].asString() + "," + record["time_stamp"].asString() + ","
+        + record["reward_amount"].asString();
+    return record["sign"].asString() == std::to_string(FRSign::sign(signedText))
+        && getRewardById(record["reward_id"].asString()).has_value();
+}
+
+std::optional<Json::Value> FlurryRewardManager::validateRewards(const Json::Value& records) const
+{
+    if (!records.isArray() || records.empty()) {
+        return std::nullopt;
+    }
+    Json::Value valid(Json::arrayValue);
+    for (const Json::Value& record : records) {
+        if (validateReward(record)) {
+            valid.append(record);
+        }
+    }
+    return valid;
+}
+
+int FlurryRewardManager::amountToReward(const Json::Value& record)
+{
+    deleteReward(record);
+    const Json::Value& amount = record.isObject() ? record["reward_amount"] : Json::Value::nullSingleton();
+    if (!amount.isString()) {
+        return 0;
+    }
+    const std::string digits = amount.asString();
+    // At most six digits: anything longer is far past the largest reward.
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    const long value = std::strtol(digits.c_str(), nullptr, 10);
+    return value <= kMaxRewardAmount ? static_cast<int>(value) : 0;
+}
+
+void FlurryRewardManager::fetchResponseSuccessWithData(const Json::Value& data, int /*requestTag*/)
+{
+    const std::optional<Json::Value> valid = validateRewards(data);
+    if (!valid) {
+        return;
+    }
+    const std::size_t refused = data.size() - valid->size();
+    if (refused > 0) {
+        engine2d::report("ad rewards: %zu record(s) of the server's reply pay nothing (bad sign, wrong kind or "
+                         "no pending reward)",
+            refused);
+    }
+    long long sum = 0;
+    for (const Json::Value& record : *valid) {
+        // A record the reply repeats finds its pending reward already paid.
+        if (getRewardById(record["reward_id"].asString())) {
+            sum += amountToReward(record);
+        }
+    }
+    if (sum < 1) {
+        return;
+    }
+    if (sum > kMaxRewardAmount) {
+        engine2d::report("ad rewards: %lld coins at once is more than any reward; nothing is paid", sum);
+        return;
+    }
+    const std::string format = ShellPort::shared().localizedFormat("Reward Coins From Ad", "You got %d coins!");
+    char message[256];
+    std::snprintf(message, sizeof message, format.c_str(), static_cast<int>(sum));
+    CoinsRewardManager::rewardCoins(static_cast<int>(sum), "", message);
+}
+
+void FlurryRewardManager::fetchResponseError(int /*code*/, const std::string& /*description*/, int /*requestTag*/)
+{
+}
