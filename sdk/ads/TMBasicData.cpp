@@ -1,5 +1,6 @@
 #include "sdk/ads/TMBasicData.h"
 
+#include "sdk/common/TMDeviceParameters.h"
 #include "sdk/common/TMUuidManager.h"
 #include "sdk/common/TessimoOffLine.h"
 #include "sdk/common/UIDeviceExtend.h"
@@ -9,11 +10,6 @@
 #include "analytics/ServerSettings.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
-#include "engine2d/cocoa/CCDictionary.h"
-#include "engine2d/cocoa/CCString.h"
-#include "engine2d/platform/CCEGLView.h"
-#include "engine2d/platform/CCFileUtils.h"
-#include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/InstallId.h"
 #include "engine2d/platform/Locale.h"
@@ -33,47 +29,6 @@ TMBasicData*& sharedData()
 {
     static TMBasicData* data = nullptr;
     return data;
-}
-
-std::string networkText(engine2d::NetworkStatus::Kind kind)
-{
-    switch (kind) {
-    case engine2d::NetworkStatus::kWiFi:
-        return "1";
-    case engine2d::NetworkStatus::kCellular:
-        return "2";
-    case engine2d::NetworkStatus::kNone:
-        break;
-    }
-    return "0";
-}
-
-// An application for phones and tablets: the simulator types decide, else
-// the model's name.
-std::string deviceType(int platformType, const std::string& model)
-{
-    if (platformType == UIDeviceExtend::kIPhoneSimulatorIPad) {
-        return "iPad";
-    }
-    if (platformType == UIDeviceExtend::kIPhoneSimulatorIPhone) {
-        return "iPhone";
-    }
-    if (model == "iPod touch") {
-        return "iPod";
-    }
-    return model == "iPhone" || model == "iPad" ? model : std::string();
-}
-
-// The screen in pixels: the GL view's size in points times its scale.
-std::string screenResolution()
-{
-    engine2d::CCDirector* director = engine2d::CCDirector::sharedDirector();
-    float scale = engine2d::deviceProfile().contentScale;
-    engine2d::CCSize size = director->getOpenGLView() ? director->getWinSize() : engine2d::CCSizeZero;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.f,%.f", static_cast<double>(size.width * scale),
-        static_cast<double>(size.height * scale));
-    return text;
 }
 
 // Three characters of a text from start; those it lacks are the fill's.
@@ -125,18 +80,18 @@ TMBasicData::TMBasicData()
         { "v", "3" },
         { "uid", engine2d::InstallId::get() },
         { "ckid", TMUuidManager::ckidFor(mac) },
-        { "dt", deviceType(device.platformType(), device.model()) },
+        { "dt", tmDeviceType() },
         { "osv", device.systemVersion() },
         { "os", device.platform() },
         // Nothing on this system is a modified device.
         { "jb", "0" },
-        { "sr", screenResolution() },
+        { "sr", tmScreenResolution() },
         // A desktop has no orientation of its own: the platform's "unknown".
         { "ori", "0" },
         { "gps", "0,0" },
-        { "net", networkText(m_network) },
+        { "net", tmNetworkText(m_network) },
         { "app", "" },
-        { "appv", UIDeviceExtend::bundleShortVersion() },
+        { "appv", tmBundleShortVersion() },
         { "cc", engine2d::Locale::countryCode() },
         { "lang", languages.empty() ? std::string() : languages.front() },
         { "sdk", kSdkVersion },
@@ -234,7 +189,7 @@ void TMBasicData::checkNetwork(float)
 void TMBasicData::reachabilityChanged(engine2d::NetworkStatus::Kind kind)
 {
     m_network = kind;
-    m_basicDict["net"] = networkText(kind);
+    m_basicDict["net"] = tmNetworkText(kind);
     if (kind != engine2d::NetworkStatus::kNone) {
         TessimoOffLine::shareTessimoOffLine().sendOffLine();
     }

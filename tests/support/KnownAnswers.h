@@ -103,4 +103,46 @@ inline constexpr HexText kSettingsFile[] = {
         "ac38fc66389379570aa81608d3eea6ea" },
 };
 
+// The account server's token: Base64 of "<key>.<first 16 hex digits of the
+// MD5 of time, key and secret>.<time>".
+struct AccountTokenCase {
+    const char* appKey;
+    const char* secretKey;
+    std::int64_t time;
+    const char* token;
+};
+
+inline constexpr AccountTokenCase kAccountToken[] = {
+    { "6D2F9E3A-B705-C1E8-4A6B-D93C07E5F182", "1C7E0B3F62D8A04C9E15B73F0A28C6D4E", 1700000000,
+        "NkQyRjlFM0EtQjcwNS1DMUU4LTRBNkItRDkzQzA3RTVGMTgyLmNhNTk5YzI2Njk1OTZhNTQuMTcwMDAwMDAwMA==" },
+    { "key", "secret", 0, "a2V5LmEwYTYzM2M4MjNlZWJhN2MuMA==" },
+    { "C3E7A0B2-4F19-62DE-9A0C-5B3E81F7D024", "E27C0D5B3F19A64E82C70B5D1E3A96F0C", 4102444800,
+        "QzNFN0EwQjItNEYxOS02MkRFLTlBMEMtNUIzRTgxRjdEMDI0LmY5Y2IzZTdiZDM1MzgyZTUuNDEwMjQ0NDgwMA==" },
+};
+
+// The account server's sign under kAccountSignSecret: the MD5 of the MD5 of
+// the values joined in key order (a leading number first, then without
+// regard to case), followed by the secret.
+inline constexpr const char* kAccountSignSecret = "1C7E0B3F62D8A04C9E15B73F0A28C6D4E";
+
+struct KeyValue {
+    const char* key;
+    const char* value;
+};
+
+struct AccountSignCase {
+    KeyValue entries[4];
+    int count;
+    const char* joined;
+    const char* sign;
+};
+
+inline constexpr AccountSignCase kAccountSign[] = {
+    { { { "x", "b" }, { "Y", "a" } }, 2, "ba", "e25e84dc560489217d9a4dd7829611e8" },
+    { { { "10a", "p" }, { "9b", "q" }, { "a", "r" } }, 3, "qpr", "b81736c157d7e31e2fae520ddbb38e19" },
+    { { { "2", "x" }, { "10", "y" }, { "B", "z" }, { "a", "w" } }, 4, "xywz", "8dea198ba23caae7cac2d6e0049cd276" },
+    { { { "name", "\xe9\xad\x9a" }, { "007x", "1" } }, 2, "1\xe9\xad\x9a", "70e187de22b973fabd5f3e04c44830cb" },
+    { {}, 0, "", "1f782d64ffb8cc704f4a35ac379148e4" },
+};
+
 } // namespace velorin_test::known
