@@ -1,7 +1,7 @@
 #include "online/DataFetcherHandler.h"
 
 #include "analytics/JsonParse.h"
-#include "services/Utf8.h"
+#include "engine2d/support/Utf8.h"
 
 DataFetcherHandler::DataFetcherHandler(DataFetchResponseDelegate* delegate, int requestTag)
     : m_deleg(delegate)
