@@ -1,5 +1,6 @@
 #include "shell/LibraryBridges.h"
 
+#include "shell/ADFlurryHandle.h"
 #include "shell/AdLibraryCalls.h"
 #include "shell/AppController.h"
 #include "shell/GLViewSubviews.h"
@@ -218,6 +219,8 @@ void presentOfferWall()
 }
 
 void showTapjoyOffers() { presentOfferWall(); }
+
+void flurryStartSession() { ADFlurryHandle::sharedHandle()->startSession(); }
 
 void initMoreGames()
 {

@@ -34,6 +34,9 @@ void presentOfferWall();
 // Game code's offer-wall button.
 void showTapjoyOffers();
 
+// The usage-analytics session, through its handle.
+void flurryStartSession();
+
 // The more-games library: started with the edition's store id, its panel
 // laid over the GL view, its install rewards paid through the application
 // delegate.

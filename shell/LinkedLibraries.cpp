@@ -62,6 +62,8 @@ void LinkedLibraries::connectOfferWall() { ::connectOfferWall(); }
 
 void LinkedLibraries::refreshOfferWallPoints() { requestOfferWallPoints(); }
 
+void LinkedLibraries::startUsageSession() { flurryStartSession(); }
+
 void LinkedLibraries::setUpMoreGames() { initMoreGames(); }
 
 void LinkedLibraries::moreGamesWillEnterForeground() { ::moreGamesWillEnterForeground(); }

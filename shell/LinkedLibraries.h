@@ -1,8 +1,9 @@
 // The libraries this build links, as the shell's launch and life cycle reach
 // them: the statistics recorder, the ad library and its offer wall, the
-// more-games library, and the daily reward's chest tables, free cannons and
-// chest tally. The application object installs it at launch; the libraries
-// not linked yet keep the do-nothing answers.
+// usage-analytics session, the more-games library, and the daily reward's
+// chest tables, free cannons and chest tally. The application object
+// installs it at launch; the libraries not linked yet keep the do-nothing
+// answers.
 #pragma once
 
 #include "shell/ShellLibraries.h"
@@ -20,6 +21,7 @@ public:
     void adLibraryWillEnterForeground() override;
     void connectOfferWall() override;
     void refreshOfferWallPoints() override;
+    void startUsageSession() override;
     void setUpMoreGames() override;
     void moreGamesWillEnterForeground() override;
     void moreGamesWillTerminate() override;
