@@ -79,10 +79,14 @@ void AppController::applicationDidEnterBackground()
     if (CCApplication* application = CCApplication::sharedApplication()) {
         application->applicationDidEnterBackground();
     }
+    ShellLibraries::shared().adLibraryDidEnterBackground();
 }
 
 void AppController::applicationWillEnterForeground()
 {
+    ShellLibraries& libraries = ShellLibraries::shared();
+    libraries.adLibraryWillEnterForeground();
+    libraries.moreGamesWillEnterForeground();
     if (CCApplication* application = CCApplication::sharedApplication()) {
         application->applicationWillEnterForeground();
     }
@@ -91,7 +95,9 @@ void AppController::applicationWillEnterForeground()
 void AppController::applicationWillTerminate()
 {
     pushNotifacation();
-    ShellLibraries::shared().analyticsWillTerminate();
+    ShellLibraries& libraries = ShellLibraries::shared();
+    libraries.moreGamesWillTerminate();
+    libraries.analyticsWillTerminate();
 }
 
 void AppController::applicationDidReceiveMemoryWarning()
@@ -144,7 +150,7 @@ void AppController::setIsPurchasing(bool purchasing) { ::setIsPurchasing(purchas
 
 bool AppController::isPurchasing() const { return ::isPurchasing(); }
 
-void AppController::rewardVirtualCurrency(int n)
+void AppController::grantRewardCoins(int n)
 {
     if (n < 1) {
         return;

@@ -2,13 +2,15 @@
 // events, runs the launch sequence that starts the application object
 // (AppDelegateBase) and its frame loop, schedules the return reminders,
 // reports the push token, hands opened URLs on, owns the loading panel's
-// switches and sends the about screen's reward request.
+// switches, sends the about screen's reward request and pays the more-games
+// library's install rewards.
 //
 // One delegate lives as long as the process; sharedAppController answers it
 // to the shell's bridges.
 #pragma once
 
 #include "engine2d/platform/ApplicationEvents.h"
+#include "sdk/moregames/TMMDelegate.h"
 
 #include <ctime>
 #include <string>
@@ -17,7 +19,7 @@ namespace engine2d {
 struct HttpResponse;
 }
 
-class AppController : public engine2d::ApplicationEvents {
+class AppController : public engine2d::ApplicationEvents, public TMMDelegate {
 public:
     AppController();
     ~AppController() override;
@@ -75,7 +77,10 @@ public:
     bool isPurchasing() const;
 
     // Grants n coins (n >= 1) with the reward message.
-    void rewardVirtualCurrency(int n);
+    void rewardVirtualCurrency(int n) override { grantRewardCoins(n); }
+    // The same for rewards that come with no application object at hand
+    // (the offer wall's points).
+    static void grantRewardCoins(int n);
 
     // The reward request and the completions of the delegate's own HTTP
     // requests (AppControllerReminders.cpp).

@@ -40,6 +40,7 @@
 #include "online/GameConfigRequest.h"
 #include "online/account/TMUserCenterController.h"
 #include "shell/LegacyDataMigration.h"
+#include "shell/LibraryBridges.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
 #include "shell/ResourceNames.h"
@@ -94,6 +95,10 @@ AppDelegateBase::AppDelegateBase(int harnessStage)
 
 AppDelegateBase::~AppDelegateBase()
 {
+    // The libraries' timers, requests and panels go before the views and
+    // the scene.
+    tearDownAdLibrary();
+    tearDownMoreGames();
     m_rootViewController.reset();
     GLViewSubviews::purge();
     m_shell.adCarousel().purge();
@@ -118,6 +123,7 @@ AppDelegateBase::~AppDelegateBase()
     installPurgeHandler(nullptr);
     AnalyticsPort::install(nullptr);
     AccountPort::install(nullptr);
+    AdsPort::install(nullptr);
     OnlinePort::install(nullptr);
     ShellPort::install(nullptr);
     wrapper::GameCenterManager::install(nullptr);
@@ -139,6 +145,7 @@ bool AppDelegateBase::initInstance()
     OnlinePort::install(&m_online);
     AnalyticsPort::install(&m_analytics);
     AccountPort::install(&TMUserCenterController::sharedController());
+    AdsPort::install(&m_ads);
     wrapper::GameCenterManager::install(&m_gameCenter);
     PlaySessionServices::installResourceNameResolver(::resolveResourceName);
     installPurgeHandler(purgeEverything);

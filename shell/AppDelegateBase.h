@@ -14,6 +14,7 @@
 #include "game/tutorial/TutorialStarter.h"
 #include "game/ui/CCAlertView.h"
 #include "online/OnlineServices.h"
+#include "shell/AdLibraryPort.h"
 #include "shell/CCRootViewController.h"
 #include "shell/LocalGameCenter.h"
 #include "shell/ShellServices.h"
@@ -72,6 +73,7 @@ private:
     ShellServices m_shell;
     OnlineServices m_online;
     UsageAnalytics m_analytics;
+    AdLibraryPort m_ads;
     LocalGameCenter m_gameCenter;
     TutorialStarter m_tutorial;
     // The root view controller's holder, made in the second launch phase.

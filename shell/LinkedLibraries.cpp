@@ -7,6 +7,7 @@
 #include "online/DRRewardModel.h"
 #include "online/account/TMUserCenterController.h"
 #include "shell/AppController.h"
+#include "shell/LibraryBridges.h"
 #include "shell/account/AccountPanels.h"
 
 #include <string>
@@ -59,6 +60,23 @@ void LinkedLibraries::setUpAccountClient()
     account.setPanels(&AccountPanels::shared());
     account.initTMUserCenter();
 }
+void LinkedLibraries::setUpAdLibrary() { ::setUpAdLibrary(); }
+
+void LinkedLibraries::adLibraryDidEnterBackground() { ::adLibraryDidEnterBackground(); }
+
+void LinkedLibraries::adLibraryWillEnterForeground() { ::adLibraryWillEnterForeground(); }
+
+void LinkedLibraries::connectOfferWall() { ::connectOfferWall(); }
+
+void LinkedLibraries::refreshOfferWallPoints() { requestOfferWallPoints(); }
+
+void LinkedLibraries::startUsageSession() { flurryStartSession(); }
+
+void LinkedLibraries::setUpMoreGames() { initMoreGames(); }
+
+void LinkedLibraries::moreGamesWillEnterForeground() { ::moreGamesWillEnterForeground(); }
+
+void LinkedLibraries::moreGamesWillTerminate() { ::moreGamesWillTerminate(); }
 
 void LinkedLibraries::loadChestTables() { DRDataRequest::sharedRequest().loadAndUpdate(); }
 

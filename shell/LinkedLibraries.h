@@ -1,7 +1,9 @@
 // The libraries this build links, as the shell's launch and life cycle reach
-// them: the statistics recorder, the account client and the daily reward's
-// chest tables, free cannons and chest tally. The application object installs it at launch;
-// the libraries not linked yet keep the do-nothing answers.
+// them: the statistics recorder, the account client, the ad library and its
+// offer wall, the usage-analytics session, the more-games library, and the
+// daily reward's chest tables, free cannons and chest tally. The application
+// object installs it at launch; the libraries not linked yet keep the
+// do-nothing answers.
 #pragma once
 
 #include "shell/ShellLibraries.h"
@@ -16,6 +18,16 @@ public:
 
     // The account front, with its panels over the GL view.
     void setUpAccountClient() override;
+
+    void setUpAdLibrary() override;
+    void adLibraryDidEnterBackground() override;
+    void adLibraryWillEnterForeground() override;
+    void connectOfferWall() override;
+    void refreshOfferWallPoints() override;
+    void startUsageSession() override;
+    void setUpMoreGames() override;
+    void moreGamesWillEnterForeground() override;
+    void moreGamesWillTerminate() override;
 
     void loadChestTables() override;
     void loadFreeCannons() override;

@@ -86,6 +86,17 @@ std::vector<std::string> conversions(const char* format)
 
 } // namespace
 
+std::string localizedStringFromTable(const std::string& key, const std::string& table)
+{
+    CCDictionary* strings = CCFileUtils::dictionaryWithContentsOfFile((table + ".plist").c_str());
+    const CCString* text = entry(strings, key);
+    std::string found = text ? text->getCString() : key;
+    if (strings) {
+        strings->release();
+    }
+    return found;
+}
+
 std::string getLocalizedString(const std::string& key)
 {
     loadTables();

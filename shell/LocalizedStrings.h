@@ -11,6 +11,9 @@
 
 // The text for the key, or the key itself.
 std::string getLocalizedString(const std::string& key);
+// The text for the key in a library's own table of the bundle
+// ("<table>.plist", read on every call), or the key itself.
+std::string localizedStringFromTable(const std::string& key, const std::string& table);
 // Lets both tables go; the next lookup reads them again.
 void purgeLocalizedStrings();
 

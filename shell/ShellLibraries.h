@@ -25,6 +25,9 @@ public:
     // conversion ping whenever the application becomes active.
     virtual void setUpAdLibrary() { }
     virtual void sendConversionPing() { }
+    // The ad library follows the application to the background and back.
+    virtual void adLibraryDidEnterBackground() { }
+    virtual void adLibraryWillEnterForeground() { }
     // The offer wall: connected when the main menu opens; its points asked
     // for on scene switches.
     virtual void connectOfferWall() { }
@@ -32,8 +35,12 @@ public:
     // The usage-analytics session, started when the main menu opens.
     virtual void startUsageSession() { }
 
-    // The more-games library and the account client, set up at launch.
+    // The more-games library and the account client, set up at launch; the
+    // more-games library follows the application back from the background
+    // and saves its store at the end.
     virtual void setUpMoreGames() { }
+    virtual void moreGamesWillEnterForeground() { }
+    virtual void moreGamesWillTerminate() { }
     virtual void setUpAccountClient() { }
 
     // The daily reward: the chest tables and the free cannons loaded at

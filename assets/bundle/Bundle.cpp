@@ -60,6 +60,7 @@ bool makeBundle(const std::string& folder, std::string& problem, const std::stri
     writeLayouts(out);
     writeGoodsShopArt(out);
     writeAccountArt(out);
+    writeMoreGamesArt(out);
     writeData(out);
     writeShellTables(out);
     writeSounds(out);

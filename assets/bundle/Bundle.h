@@ -32,6 +32,8 @@ void writeLayouts(Output& out);
 void writeGoodsShopArt(Output& out);
 // The account panels' layouts and pictures (AccountArt.cpp).
 void writeAccountArt(Output& out);
+// The more-games tile layouts and strings (MoreGamesArt.cpp).
+void writeMoreGamesArt(Output& out);
 void writeContactSheets(Output& out, const std::string& folder);
 
 } // namespace assets

@@ -103,6 +103,8 @@ constexpr float kFirstShotCooldown = 0.7f;
 constexpr int kCoinHintBelow = 21;
 constexpr int kMoneyLowBelow = 1000;
 constexpr int kMoneyBackAdEvent = 7;
+// The button menu's slide around the automatic banner.
+constexpr float kHudAdMoveSeconds = 1.0f;
 constexpr float kGaugeStart = -60.0f;
 constexpr float kGaugeSweep = 115.0f;
 constexpr float kGaugeWrap = 55.0f;
@@ -702,6 +704,29 @@ void GameSceneBase::showDailyReward()
     }
     if (CCNode* board = OnlinePort::shared().createRewardLayerIfDue()) {
         setPendingBoard(board);
+    }
+}
+
+void GameSceneBase::moveHudForAd()
+{
+    if (!m_buttonMenu) {
+        return;
+    }
+    const float width = VisibleRect::getVisibleRect().size.width;
+    const CCPoint aside = isPad() ? CCPoint(170 - width, -100) : CCPoint(95 - width, -60);
+    // A slide still running gives way to the new one.
+    m_buttonMenu->stopAllActions();
+    m_buttonMenu->runAction(CCMoveTo::create(kHudAdMoveSeconds, aside));
+}
+
+void GameSceneBase::restoreHudAfterAd()
+{
+    if (m_buttonMenu) {
+        m_buttonMenu->stopAllActions();
+        m_buttonMenu->runAction(CCMoveTo::create(kHudAdMoveSeconds, CCPointZero));
+    }
+    if (GameSceneUIMgr* ui = GameSceneUIMgr::sharedGameSceneUIMgr()) {
+        ui->updateTip();
     }
 }
 

@@ -273,6 +273,10 @@ public:
     void clearLaserCharge(int seat) override;
     // Keeps a due daily-reward board as the pending board.
     void showDailyReward();
+    // The automatic banner comes in at the top: the music and snapshot
+    // buttons slide down and aside out of its way, and back when it goes.
+    void moveHudForAd();
+    void restoreHudAfterAd();
 
     // The actors in flight and the nets on the field.
     engine2d::CCArray* liveBullets();

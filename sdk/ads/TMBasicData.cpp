@@ -105,7 +105,11 @@ TMBasicData::TMBasicData()
         schedule_selector(TMBasicData::checkNetwork), this, kNetworkCheckInterval, false);
 }
 
-TMBasicData::~TMBasicData() = default;
+TMBasicData::~TMBasicData()
+{
+    // A switching reply still under way would otherwise land on a purged library.
+    TMCoreRequest::cancelOneOffRequestsOf(this);
+}
 
 std::string TMBasicData::parameter(const std::string& key) const
 {

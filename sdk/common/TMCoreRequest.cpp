@@ -90,6 +90,12 @@ void TMCoreRequest::requestOneOff(std::unique_ptr<TMCoreRequest> request)
     }
 }
 
+void TMCoreRequest::cancelOneOffRequestsOf(TMCoreRequestDelegate* delegate)
+{
+    oneOffRequests().remove_if(
+        [delegate](const std::unique_ptr<TMCoreRequest>& held) { return held->m_delegate == delegate; });
+}
+
 void TMCoreRequest::received(const engine2d::HttpResponse& response)
 {
     // The transfer stays alive until this returns, even when a one-off

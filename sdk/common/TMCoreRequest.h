@@ -51,6 +51,9 @@ public:
     // Sends the request and keeps it alive until its outcome (or the silent
     // end of its exchange) has been delivered, then deletes it.
     static void requestOneOff(std::unique_ptr<TMCoreRequest> request);
+    // A delegate that goes calls this: its one-off requests in flight end
+    // without an outcome, so none reaches it afterwards.
+    static void cancelOneOffRequestsOf(TMCoreRequestDelegate* delegate);
 
     // The exchange in flight ends without an outcome.
     void cancel();
