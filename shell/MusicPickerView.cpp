@@ -22,7 +22,7 @@ constexpr const char* kEmptyText = "No songs in the music folder";
 constexpr ccColor4B kDimming = { 10, 20, 35, 235 };
 constexpr ccColor3B kRowColour = { 255, 255, 255 };
 constexpr ccColor3B kPickedColour = { 170, 255, 190 };
-constexpr float kLabelWidth = 640.0f;
+constexpr float kPickerTextWidth = 640.0f;
 constexpr float kPromptFontSize = 34.0f;
 constexpr float kLineFontSize = 28.0f;
 
@@ -93,12 +93,12 @@ bool MusicPickerView::initPicker(const std::vector<std::string>& files, const st
     dimming->setPosition(CCPoint((kInterfaceWidth - covered.width) / 2, (kInterfaceHeight - covered.height) / 2));
     addChild(dimming, -1);
 
-    if (CCLabelTTF* heading = EBGoodsShopText::labelAt(layoutMember(kPromptLabel), kLabelWidth, kPromptFontSize)) {
+    if (CCLabelTTF* heading = EBGoodsShopText::labelAt(layoutMember(kPromptLabel), kPickerTextWidth, kPromptFontSize)) {
         heading->setString(prompt.c_str());
     }
-    m_pageLabel = EBGoodsShopText::labelAt(layoutMember(kPageLabel), kLabelWidth, kLineFontSize);
+    m_pageLabel = EBGoodsShopText::labelAt(layoutMember(kPageLabel), kPickerTextWidth, kLineFontSize);
     if (m_files.empty()) {
-        if (CCLabelTTF* none = EBGoodsShopText::labelAt(layoutMember(kEmptyLabel), kLabelWidth, kLineFontSize)) {
+        if (CCLabelTTF* none = EBGoodsShopText::labelAt(layoutMember(kEmptyLabel), kPickerTextWidth, kLineFontSize)) {
             none->setString(kEmptyText);
         }
     }
