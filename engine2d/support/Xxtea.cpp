@@ -2,6 +2,7 @@
 
 #include "engine2d/platform/AppSettings.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/support/HexText.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -41,27 +42,13 @@ namespace {
         }
     }
 
-    int hexDigit(char c)
-    {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        return -1;
-    }
-
     bool keyFromHex(const std::string& hex, Key& key)
     {
         if (hex.size() != 2 * key.size()) {
             return false;
         }
         for (size_t i = 0; i < key.size(); ++i) {
-            int high = hexDigit(hex[2 * i]), low = hexDigit(hex[2 * i + 1]);
+            int high = hexDigitValue(hex[2 * i]), low = hexDigitValue(hex[2 * i + 1]);
             if (high < 0 || low < 0) {
                 return false;
             }

@@ -17,6 +17,7 @@
 #include "engine2d/platform/Report.h"
 #include "engine2d/platform/UrlOpener.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/support/HexText.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "online/weibo/WBGameCenterManager.h"
@@ -73,20 +74,6 @@ bool isUserId(const std::string& text)
         }
     }
     return true;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 } // namespace
@@ -494,7 +481,7 @@ std::map<std::string, std::string> WBOauthView::parseURLParams(const std::string
         const std::size_t equals = piece.find('=');
         if (equals != std::string::npos) {
             const std::size_t next = piece.find('=', equals + 1);
-            params[piece.substr(0, equals)] = percentDecode(piece.substr(equals + 1, next - equals - 1));
+            params[piece.substr(0, equals)] = engine2d::percentDecode(piece.substr(equals + 1, next - equals - 1));
         }
         start = end + 1;
     }
@@ -509,22 +496,7 @@ bool WBOauthView::getStringFromUrl(const std::string& url, const std::string& ne
     }
     const std::size_t start = at + needle.size();
     const std::size_t end = url.find('&', start);
-    value = percentDecode(url.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    value = engine2d::percentDecode(url.substr(start, end == std::string::npos ? std::string::npos : end - start));
     return true;
 }
 
-std::string WBOauthView::percentDecode(const std::string& text)
-{
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0
-            && hexValue(text[i + 2]) >= 0) {
-            decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            decoded += text[i];
-        }
-    }
-    return decoded;
-}

@@ -95,7 +95,6 @@ public:
     // The value after the needle up to the next "&" or the end, decoded;
     // false when the needle is absent.
     static bool getStringFromUrl(const std::string& url, const std::string& needle, std::string& value);
-    static std::string percentDecode(const std::string& text);
     // The session's end from the token ("<...>_<issued>_<user id>") and the
     // announced lifetime, in seconds since 1970; false for a token or
     // lifetime out of shape or bounds.

@@ -3,6 +3,7 @@
 #include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/support/HexText.h"
 
 #include <sys/stat.h>
 
@@ -35,34 +36,6 @@ namespace {
         return hex;
     }
 
-    int hexDigit(char c)
-    {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        return -1;
-    }
-
-    bool fromHex(const std::string& hex, std::string& bytes)
-    {
-        if (hex.size() % 2 != 0) {
-            return false;
-        }
-        bytes.clear();
-        for (size_t i = 0; i < hex.size(); i += 2) {
-            int high = hexDigit(hex[i]);
-            int low = hexDigit(hex[i + 1]);
-            if (high < 0 || low < 0) {
-                return false;
-            }
-            bytes += static_cast<char>(high * 16 + low);
-        }
-        return true;
-    }
-
     bool parse(const std::string& text, Entries& entries)
     {
         size_t start = 0;
@@ -84,8 +57,8 @@ namespace {
             size_t blank = line.find(' ');
             std::string key;
             std::string secret;
-            if (blank == std::string::npos || !fromHex(line.substr(0, blank), key)
-                || !fromHex(line.substr(blank + 1), secret) || key.empty() || secret.empty()) {
+            if (blank == std::string::npos || !bytesFromHex(line.substr(0, blank), key)
+                || !bytesFromHex(line.substr(blank + 1), secret) || key.empty() || secret.empty()) {
                 return false;
             }
             entries[key] = secret;

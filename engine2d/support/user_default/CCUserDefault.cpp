@@ -11,6 +11,7 @@
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/support/HexText.h"
 
 namespace engine2d {
 
@@ -106,37 +107,6 @@ namespace {
             }
         }
         return encoded;
-    }
-
-    int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        return -1;
-    }
-
-    // A '%' that does not start an escape stands for itself.
-    std::string percentDecode(const std::string& encoded)
-    {
-        std::string bytes;
-        for (size_t i = 0; i < encoded.size(); ++i) {
-            int high = encoded[i] == '%' && i + 2 < encoded.size() ? hexValue(encoded[i + 1]) : -1;
-            int low = high >= 0 ? hexValue(encoded[i + 2]) : -1;
-            if (low >= 0) {
-                bytes += static_cast<char>(high * 16 + low);
-                i += 2;
-            } else {
-                bytes += encoded[i];
-            }
-        }
-        return bytes;
     }
 
     bool isPercentEncoded(xmlNodePtr element)
