@@ -10,4 +10,6 @@ public:
     void requestFixedAdWithDelay(float seconds) override { ::requestFixedAdWithDelay(seconds); }
     void logAdEvent(int type) override { ::logAdEvent(type); }
     void removeAds() override { ::removeAds(); }
+    void showMoreGames() override { ::showMoreGames(); }
+    void showOfferWall() override { showTapjoyOffers(); }
 };

@@ -21,8 +21,10 @@
 #include "game/effects/FrameAnimation.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/ports/AdsPort.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/ports/ShellPort.h"
+#include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CWeaponTypeSwitchLayer.h"
 #include "game/ui/NumberScrollLabel.h"
@@ -461,8 +463,15 @@ void ScoreBarLayerBase::closeConfirmDialog()
 
 void ScoreBarLayerBase::openMoreGames()
 {
-    if (sceneTakingTaps(false)) {
-        report("score bar: the more-games panel is not part of this build yet");
+    if (!sceneTakingTaps(false)) {
+        return;
+    }
+    // The game server's configuration picks the panel that pays coins.
+    if (GameSetting::sharedGameSetting()->getFreeCoinsAdType() == 5) {
+        AdsPort::shared().showMoreGames();
+        AdsPort::shared().removeAds();
+    } else {
+        AdsPort::shared().showOfferWall();
     }
 }
 

@@ -24,6 +24,7 @@
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/VisibleRect.h"
 #include "tests/game/StandInPlaySession.h"
+#include "game/ports/AdsPort.h"
 #include "game/ports/HudPort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
@@ -82,6 +83,15 @@ public:
         alerts.push_back(title + "|" + message + "|" + button);
     }
     std::vector<std::string> alerts;
+};
+
+// The sdk libraries' requests in the order they came.
+class RecordingLibraries : public AdsPort {
+public:
+    void removeAds() override { calls += "remove ads;"; }
+    void showMoreGames() override { calls += "more games;"; }
+    void showOfferWall() override { calls += "offer wall;"; }
+    std::string calls;
 };
 
 class ScoreBarTest : public velorin_test::ScreenTest {
@@ -567,6 +577,32 @@ TEST(ShellPortStore, WithoutTheShellsStoreAPurchaseIsRefusedWithTheStoresAlert)
     RecordingShell shell;
     EXPECT_FALSE(shell.requestPurchase(ScoreBarLayerBase::kStorageProduct));
     EXPECT_EQ(shell.alerts, std::vector<std::string> { "IAPTITLE|IAPERROR|OK" });
+}
+
+TEST_F(ScoreBarTest, TheMoreGamesButtonOpensThePanelTheConfigurationPicksAndWaitsWhileThePlayDoes)
+{
+    GameSetting* settings = GameSetting::sharedGameSetting();
+    const int savedType = settings->getFreeCoinsAdType();
+    RecordingLibraries libraries;
+    AdsPort::install(&libraries);
+    settings->setFreeCoinsAdType(5);
+    ASSERT_NE(load(), nullptr);
+    auto* button = dynamic_cast<CCMenuItem*>(bar->member(ScoreBarLayer::kMoreGame));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+
+    play->tutorial = true;
+    button->activate();
+    EXPECT_EQ(libraries.calls, "");
+    play->tutorial = false;
+    button->activate();
+    EXPECT_EQ(libraries.calls, "more games;remove ads;");
+    settings->setFreeCoinsAdType(1);
+    button->activate();
+    EXPECT_EQ(libraries.calls, "more games;remove ads;offer wall;");
+
+    settings->setFreeCoinsAdType(savedType);
+    AdsPort::install(nullptr);
 }
 
 } // namespace
