@@ -1,19 +1,24 @@
 // The more-games panel over a running stage: its tiles from the bundle's
 // layout (stars, price, reward sash, icon or busy overlay), a download tap
-// by an injected touch, the offline connection alert, and what it looks like,
+// by an injected touch, the offline connection alert or stored list, and
+// what it looks like with a list from the loopback cross-promotion server,
 // checked by pixel read-back (saved under $VELORIN_TEST_SNAPSHOTS when set).
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "analytics/ServerSettings.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/ImageCodec.h"
 #include "engine2d/platform/MainThreadQueue.h"
+#include "engine2d/platform/UserDefaults.h"
 #include "game/scenes/GameScene.h"
 #include "game/ui/AlertViewLayer.h"
 #include "sdk/moregames/TMMCellItem.h"
@@ -26,10 +31,12 @@
 #include "shell/GLViewSubviews.h"
 #include "shell/LibraryBridges.h"
 #include "tests/game/scenes/SceneFixture.h"
+#include "tests/support/CrossPromotionEndpoints.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Frames.h"
 #include "tests/support/ReportLog.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TestServer.h"
 
 using namespace engine2d;
 
@@ -60,6 +67,10 @@ class MoreGamesPanelTest : public velorin_test::SceneTest {
 protected:
     void SetUp() override
     {
+        // An earlier test's scene, let go of late, may have opened the
+        // preferences again in that test's home, which is gone now: these
+        // are this test's own.
+        UserDefaults::resetStandardUserDefaults();
         SceneTest::SetUp();
         for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY" }) {
             if (const char* value = std::getenv(name)) {
@@ -166,6 +177,36 @@ protected:
     {
         const CCSize size = node->getContentSize();
         return node->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    }
+
+    // Where a tile shows its icon, in the GL view's points.
+    static CCPoint iconPlace(TMMCellItem* tile) { return tile->convertToWorldSpace(CCPoint(30, 36)); }
+
+    // The panel's tiles, row by row.
+    static std::vector<TMMCellItem*> tiles(TMMoreGameView* panel)
+    {
+        std::vector<TMMCellItem*> all;
+        forEachChild(panel->tableView()->getChildren(), [&](CCNode* child) {
+            if (auto* cell = dynamic_cast<TMMTableViewCell*>(child)) {
+                for (TMMCellItem* tile : { cell->leftItem(), cell->rightItem() }) {
+                    if (tile) {
+                        all.push_back(tile);
+                    }
+                }
+            }
+        });
+        return all;
+    }
+
+    static AlertViewLayer* alertShown()
+    {
+        AlertViewLayer* alert = nullptr;
+        forEachChild(GLViewSubviews::shared()->view()->getChildren(), [&](CCNode* child) {
+            if (auto* dialog = dynamic_cast<AlertViewLayer*>(child)) {
+                alert = dialog;
+            }
+        });
+        return alert;
     }
 
     static int panelsShown()
@@ -295,14 +336,11 @@ TEST_F(MoreGamesPanelTest, DownloadTapCountsRecordsClosesAndOpens)
         EXPECT_EQ(all[test.game]->displayed, "1");
         const int row = static_cast<int>(test.game / 2);
         TMMCellItem* item = nullptr;
-        forEachChild(panel->tableView()->getChildren(), [&](CCNode* child) {
-            auto* cell = dynamic_cast<TMMTableViewCell*>(child);
-            for (TMMCellItem* tile : { cell->leftItem(), cell->rightItem() }) {
-                if (tile && tile->adObject() == all[test.game]) {
-                    item = tile;
-                }
+        for (TMMCellItem* tile : tiles(panel)) {
+            if (tile->adObject() == all[test.game]) {
+                item = tile;
             }
-        });
+        }
         ASSERT_NE(item, nullptr) << row;
         velorin_test::ReportLog log;
         tap(centreOf(item->priceLabel()->getParent()));
@@ -333,14 +371,7 @@ TEST_F(MoreGamesPanelTest, OfflineWithoutAStoredListShowsTheConnectionAlert)
     EXPECT_EQ(TMMoreGameController::sharedController()->moreGameView(), panel);
 
     AlertViewLayer* alert = nullptr;
-    EXPECT_TRUE(velorin_test::runFramesUntil([&] {
-        forEachChild(GLViewSubviews::shared()->view()->getChildren(), [&](CCNode* child) {
-            if (auto* dialog = dynamic_cast<AlertViewLayer*>(child)) {
-                alert = dialog;
-            }
-        });
-        return alert != nullptr;
-    }, 20));
+    EXPECT_TRUE(velorin_test::runFramesUntil([&] { return (alert = alertShown()) != nullptr; }, 20));
     ASSERT_NE(alert, nullptr);
     drawFrame("more-games-offline");
     tap(alert->buttonCentre(0));
@@ -373,14 +404,152 @@ TEST_F(MoreGamesPanelTest, PanelOverStageOneDraws)
         }
     });
     ASSERT_NE(first, nullptr);
-    const CCPoint iconPoint = first->leftItem()->convertToWorldSpace(CCPoint(30, 36));
-    const Rgba red = at(iconPoint);
+    const Rgba red = at(iconPlace(first->leftItem()));
     EXPECT_GT(red.r, 180);
     EXPECT_LT(red.g, 90);
     // A green price button.
     const Rgba button = at(offset(centreOf(first->leftItem()->priceLabel()->getParent()), -24, 0));
     EXPECT_GT(button.g, 110);
     EXPECT_LT(button.r, 90);
+}
+
+// The same panel fed by the cross-promotion server on the loopback server
+// through the shell's bridge: a signed list of three games, each with the
+// server's icon.
+class ServedMoreGamesPanelTest : public MoreGamesPanelTest {
+protected:
+    static constexpr std::size_t kServedGames = 3;
+
+    void SetUp() override
+    {
+        // The library asks the server as soon as it starts.
+        setenv("VELORIN_SETTING_CrossPromotionServer", endpoints.baseUrl().c_str(), 1);
+        Json::Value list(Json::objectValue);
+        list["appinfo"] = velorin_test::CrossPromotionEndpoints::appinfo(storeId(), "1", "coins", "10");
+        list["adlist"] = Json::Value(Json::arrayValue);
+        for (std::size_t i = 0; i < kServedGames; ++i) {
+            velorin_test::CrossPromotionEndpoints::Game game;
+            game.appid = "served" + std::to_string(i + 1);
+            game.appname = std::string("Served ") + static_cast<char>('A' + i);
+            game.pos = std::to_string(i + 1);
+            game.appimg = endpoints.iconUrl(game.appid + ".png");
+            game.rewardcoins = i == 0 ? "5" : "0";
+            endpoints.serveIcon(game.appid + ".png");
+            list["adlist"].append(velorin_test::CrossPromotionEndpoints::game(game));
+        }
+        endpoints.answerList(list);
+        MoreGamesPanelTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        MoreGamesPanelTest::TearDown();
+        unsetenv("VELORIN_SETTING_CrossPromotionServer");
+    }
+
+    // Opens the panel and waits for every served game's tile to show its
+    // icon; the panel, or none when the list never came.
+    TMMoreGameView* openWithList()
+    {
+        TMMoreGameView* panel = openPanel();
+        if (!panel) {
+            return nullptr;
+        }
+        const bool filled = velorin_test::runFramesUntil([&] {
+            std::vector<TMMCellItem*> shown = tiles(panel);
+            return shown.size() == kServedGames
+                && std::none_of(shown.begin(), shown.end(), [](TMMCellItem* tile) { return tile->isIconBusy(); });
+        }, 20);
+        return filled ? panel : nullptr;
+    }
+
+    // The served icon's colour stands at every tile's icon place.
+    void expectServedIcons(TMMoreGameView* panel)
+    {
+        const auto argb = velorin_test::CrossPromotionEndpoints::kIconColour;
+        const Rgba served((argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, 255);
+        for (TMMCellItem* tile : tiles(panel)) {
+            const Rgba shown = at(iconPlace(tile));
+            SCOPED_TRACE(tile->adObject()->app_id);
+            EXPECT_NEAR(shown.r, served.r, 8);
+            EXPECT_NEAR(shown.g, served.g, 8);
+            EXPECT_NEAR(shown.b, served.b, 8);
+        }
+    }
+
+    static std::vector<std::string> shownIds(TMMoreGameView* panel)
+    {
+        std::vector<std::string> ids;
+        for (TMMCellItem* tile : tiles(panel)) {
+            ids.push_back(tile->adObject()->app_id);
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    velorin_test::TestServer server;
+    velorin_test::CrossPromotionEndpoints endpoints { server };
+};
+
+// Over stage 1, the served list fills the panel: the server's icons in their
+// tiles, the install reward at the served publisher's rate, and the game
+// dimmed in the strip below the board.
+TEST_F(ServedMoreGamesPanelTest, PanelOverStageOneShowsTheServedList)
+{
+    play(1);
+    // Below the board the game stays in sight, dimmed once the panel is in.
+    const CCPoint belowBoard(240, 9);
+    director->drawScene();
+    const Rgba game = at(belowBoard);
+
+    TMMoreGameView* panel = openWithList();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(endpoints.requests("get").size(), 1u);
+    EXPECT_EQ(shownIds(panel), (std::vector<std::string> { "served1", "served2", "served3" }));
+    for (TMMCellItem* tile : tiles(panel)) {
+        const bool rewarded = tile->adObject()->app_id == "served1";
+        EXPECT_EQ(tile->rewardView()->isVisible(), rewarded) << tile->adObject()->app_id;
+        EXPECT_EQ(tile->adObject()->rewardCount, rewarded ? 50 : 0) << tile->adObject()->app_id;
+    }
+    drawFrame("more-games-served");
+    expectServedIcons(panel);
+
+    const Rgba dimmed = at(belowBoard);
+    EXPECT_NEAR(dimmed.r, game.r / 2, 8);
+    EXPECT_NEAR(dimmed.g, game.g / 2, 8);
+    EXPECT_NEAR(dimmed.b, game.b / 2, 8);
+    EXPECT_GT(game.r + game.g + game.b, 60) << "the game below the board is too dark to show the dimming";
+}
+
+// A list fetched once is kept in the store; on a later launch with the
+// server out of reach the panel shows the stored games with their icons and
+// no connection alert.
+TEST_F(ServedMoreGamesPanelTest, OfflineShowsTheStoredList)
+{
+    play(1);
+    ASSERT_NE(openWithList(), nullptr);
+    TMMoreGameController::sharedController()->closeMoreGameView();
+    frames(TMMoreGameView::kSlideSeconds);
+    ASSERT_EQ(panelsShown(), 0);
+    EXPECT_TRUE(std::filesystem::exists(TMMDataFetcher::storePath())) << TMMDataFetcher::storePath();
+
+    // A new launch with the shipped address, which cannot be reached here.
+    tearDownMoreGames();
+    UserDefaults::resetStandardUserDefaults();
+    unsetenv("VELORIN_SETTING_CrossPromotionServer");
+    velorin_test::ReportLog log;
+    initMoreGames();
+    TMMoreGameView* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(velorin_test::runFramesUntil([&] { return tiles(panel).size() == kServedGames; }, 20))
+        << log.text();
+    EXPECT_NE(log.text().find("more games: the version request failed"), std::string::npos) << log.text();
+    frames(1);
+    EXPECT_EQ(alertShown(), nullptr);
+    EXPECT_TRUE(TMMoreGameController::sharedController()->moreGameViewIsShowing());
+    EXPECT_EQ(shownIds(panel), (std::vector<std::string> { "served1", "served2", "served3" }));
+    drawFrame("more-games-stored");
+    expectServedIcons(panel);
 }
 
 } // namespace
