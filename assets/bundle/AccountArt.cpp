@@ -237,14 +237,6 @@ const std::vector<LayoutFile>& accountLayouts()
     return files;
 }
 
-void writeAccountArt(Output& out)
-{
-    for (const LayoutFile& file : accountLayouts()) {
-        out.write(file.name, plistXml(layoutDocument(file.layout)));
-    }
-    for (const Picture& each : account::pictures()) {
-        writeImage(out, each);
-    }
-}
+void writeAccountArt(Output& out) { writeLayoutsAndPictures(out, accountLayouts(), account::pictures()); }
 
 } // namespace assets

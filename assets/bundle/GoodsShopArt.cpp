@@ -587,14 +587,6 @@ const std::vector<LayoutFile>& goodsShopLayouts()
     return files;
 }
 
-void writeGoodsShopArt(Output& out)
-{
-    for (const LayoutFile& file : goodsShopLayouts()) {
-        out.write(file.name, plistXml(layoutDocument(file.layout)));
-    }
-    for (const Picture& each : goodsshop::pictures()) {
-        writeImage(out, each);
-    }
-}
+void writeGoodsShopArt(Output& out) { writeLayoutsAndPictures(out, goodsShopLayouts(), goodsshop::pictures()); }
 
 } // namespace assets

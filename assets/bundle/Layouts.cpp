@@ -561,14 +561,16 @@ std::vector<Picture> layoutFiles()
     return pictures;
 }
 
-void writeLayouts(Output& out)
+void writeLayoutsAndPictures(Output& out, const std::vector<LayoutFile>& layouts, const std::vector<Picture>& pictures)
 {
-    for (const LayoutFile& file : bundleLayouts()) {
+    for (const LayoutFile& file : layouts) {
         out.write(file.name, plistXml(layoutDocument(file.layout)));
     }
-    for (const Picture& picture : layoutFiles()) {
+    for (const Picture& picture : pictures) {
         writeImage(out, picture);
     }
 }
+
+void writeLayouts(Output& out) { writeLayoutsAndPictures(out, bundleLayouts(), layoutFiles()); }
 
 } // namespace assets

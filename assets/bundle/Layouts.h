@@ -4,6 +4,7 @@
 #pragma once
 
 #include "assets/bundle/Art.h"
+#include "assets/bundle/Output.h"
 #include "assets/writers/LayoutWriter.h"
 
 #include <string>
@@ -29,5 +30,8 @@ const std::vector<LayoutFile>& accountLayouts();
 // pictures they load by file name.
 std::vector<Picture> layoutFrames(const std::string& sheetStem);
 std::vector<Picture> layoutFiles();
+
+// Writes each layout as its ".ccb" file and each picture it loads by name.
+void writeLayoutsAndPictures(Output& out, const std::vector<LayoutFile>& layouts, const std::vector<Picture>& pictures);
 
 } // namespace assets
