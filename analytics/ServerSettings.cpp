@@ -14,6 +14,8 @@ struct ServerSetting {
 };
 
 // ".invalid" never resolves, so an unconfigured build sends nothing anywhere.
+// The servers that receive a password digest or the application's secret
+// default to https, so those never cross the network in the clear.
 constexpr ServerSetting kServers[] = {
     { "GameServer", "http://game.velorin.invalid" },
     { "GameServerAlternate", "http://game-alternate.velorin.invalid" },
@@ -21,10 +23,10 @@ constexpr ServerSetting kServers[] = {
     { "StatisticsServer", "http://statistics.velorin.invalid" },
     { "AdServer", "http://ads.velorin.invalid" },
     { "SwitchingServer", "http://ads-switching.velorin.invalid/" },
-    { "AccountServer", "http://account.velorin.invalid/v0/" },
+    { "AccountServer", "https://account.velorin.invalid/v0/" },
     { "CrossPromotionServer", "http://moregames.velorin.invalid/" },
-    { "WeiboGameHost", "http://weibo-game.velorin.invalid" },
-    { "WeiboApiHost", "http://weibo-api.velorin.invalid" },
+    { "WeiboGameHost", "https://weibo-game.velorin.invalid" },
+    { "WeiboApiHost", "https://weibo-api.velorin.invalid" },
 };
 
 struct UrlParts {
