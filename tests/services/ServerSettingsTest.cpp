@@ -13,7 +13,10 @@ TEST(ServerSettings, AddressesAreSettingsWithUnreachableDefaults)
     for (Server server : { Server::Game, Server::RewardHost, Server::Statistics, Server::Ad, Server::Account,
              Server::CrossPromotion, Server::WeiboApi }) {
         std::string address = serverAddress(server);
-        EXPECT_EQ(address.rfind("http://", 0), 0u) << address;
+        // The servers that receive a password digest or the application's
+        // secret are asked over TLS.
+        const bool secret = server == Server::Account || server == Server::WeiboApi;
+        EXPECT_EQ(address.rfind(secret ? "https://" : "http://", 0), 0u) << address;
         EXPECT_NE(address.find(".invalid"), std::string::npos) << address;
     }
     setenv("VELORIN_SETTING_GameServer", "http://127.0.0.1:8080/game", 1);
