@@ -48,6 +48,8 @@ public:
 
     // Starts a poll of the info-list address.
     void checkForNewRecord();
+    // A poll (or its retry) is under way.
+    bool isPolling() const { return m_jasonLoader != nullptr; }
 
     bool isAdIdIsNew(const std::string& adID) const;
     bool isOldMessageToShow(const std::string& adID) const;
