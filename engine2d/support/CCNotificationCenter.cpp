@@ -83,4 +83,22 @@ void CCNotificationCenter::removeObserver(CCObject* target, const char* name)
     }
 }
 
+void CCNotificationCenter::postNotification(const char* name, CCObject* object)
+{
+    // The callers may add or remove observers, so they are taken first.
+    CCArray* called = CCArray::createWithCapacity(m_observers->count());
+    for (unsigned int i = 0; i < m_observers->count(); ++i) {
+        auto* observer = static_cast<CCNotificationObserver*>(m_observers->objectAtIndex(i));
+        if (sameName(observer, name) && (!observer->getObject() || observer->getObject() == object)) {
+            called->addObject(observer);
+        }
+    }
+    for (unsigned int i = 0; i < called->count(); ++i) {
+        auto* observer = static_cast<CCNotificationObserver*>(called->objectAtIndex(i));
+        if (m_observers->containsObject(observer)) {
+            (observer->getTarget()->*observer->getSelector())(object);
+        }
+    }
+}
+
 } // namespace engine2d

@@ -1,8 +1,9 @@
 // The notification centre: a process-wide register of named observers.
 //
 // An object registers one of its member functions under a notification name
-// and unregisters it when it goes away. Nothing in the system posts
-// notifications, so registered functions are kept but never called.
+// and unregisters it when it goes away. A post calls, in the order they were
+// registered, the functions registered under its name whose object is none
+// or the posted one.
 #pragma once
 
 #include "engine2d/cocoa/CCObject.h"
@@ -39,6 +40,9 @@ public:
     // One registration per target and name: a second one is ignored.
     void addObserver(CCObject* target, SEL_CallFuncO selector, const char* name, CCObject* object);
     void removeObserver(CCObject* target, const char* name);
+
+    // An observer that another observer's call removes is not called.
+    void postNotification(const char* name, CCObject* object = nullptr);
 
     // Whether the target has an observer under that name.
     bool observerExisted(CCObject* target, const char* name) const;

@@ -99,6 +99,12 @@ std::string UIDeviceExtend::model() const
     return engine2d::deviceProfile().tablet ? "iPad" : "iPhone";
 }
 
+std::string UIDeviceExtend::systemName() const
+{
+    struct utsname system;
+    return uname(&system) == 0 ? std::string(system.sysname) : std::string();
+}
+
 std::string UIDeviceExtend::uniqueIdentifier() const
 {
     return engine2d::InstallId::get();

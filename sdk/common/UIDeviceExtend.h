@@ -45,6 +45,8 @@ public:
     // ("iPhone" or "iPad").
     std::string systemVersion() const;
     std::string model() const;
+    // The kernel's name ("Linux").
+    std::string systemName() const;
     // The per-install identifier.
     std::string uniqueIdentifier() const;
 

@@ -1,7 +1,8 @@
 #include "sdk/moregames/TMMDataFetcher.h"
 
+#include "sdk/common/LibraryStore.h"
+
 #include "engine2d/platform/AppFolders.h"
-#include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/RecordStore.h"
 #include "engine2d/platform/Report.h"
 
@@ -74,21 +75,8 @@ bool TMMDataFetcher::isPersistent() const { return m_store->isOpen(); }
 
 void TMMDataFetcher::open()
 {
-    engine2d::AppFolders::makePath(applicationDocumentsDirectory());
-    const std::string path = storePath();
-    RecordStore::OpenResult result = m_store->open(path, createTables);
-    if (result == RecordStore::OpenResult::Failed) {
-        // Whatever is in the way goes aside, and a fresh store takes its place.
-        engine2d::report(
-            "more games: cannot open %s (%s); it is moved aside", path.c_str(), m_store->lastError().c_str());
-        engine2d::FileIO::moveAside(path);
-        result = m_store->open(path, createTables);
-    }
-    if (result != RecordStore::OpenResult::Opened) {
-        engine2d::report("more games: no store this run (%s); the list is kept in memory only",
-            m_store->lastError().c_str());
-        m_store->close();
-    }
+    // Without a store the list is kept in memory for this run.
+    openLibraryStore(*m_store, storePath(), createTables, "more games");
 }
 
 void TMMDataFetcher::load()

@@ -2,6 +2,8 @@
 
 #include "tests/support/EngineObjectTest.h"
 
+#include <vector>
+
 namespace {
 
 using namespace engine2d;
@@ -11,6 +13,16 @@ class Listener : public LiveObject {
 public:
     void first(CCObject*) { }
     void second(CCObject*) { }
+    void heard(CCObject* object)
+    {
+        senders.push_back(object);
+        if (stopOther) {
+            CCNotificationCenter::sharedNotificationCenter()->removeObserver(stopOther, "news");
+        }
+    }
+
+    std::vector<CCObject*> senders;
+    Listener* stopOther = nullptr;
 };
 
 class NotificationCenterTest : public velorin_test::EngineObjectTest {
@@ -58,6 +70,30 @@ TEST_F(NotificationCenterTest, RemovingOneTargetLeavesTheOthersAndUnknownNamesAr
     EXPECT_FALSE(centre->observerExisted(a, kForeground));
     EXPECT_TRUE(centre->observerExisted(a, "other"));
     EXPECT_TRUE(centre->observerExisted(b, kForeground));
+}
+
+TEST_F(NotificationCenterTest, PostCallsTheObserversOfTheNameWhoseObjectMatches)
+{
+    Listener* c = new Listener();
+    centre->addObserver(a, callfuncO_selector(Listener::heard), "news", nullptr);
+    centre->addObserver(b, callfuncO_selector(Listener::heard), "news", c);
+    centre->addObserver(c, callfuncO_selector(Listener::heard), "other", nullptr);
+
+    centre->postNotification("news");
+    centre->postNotification("news", c);
+    centre->postNotification("unheard", c);
+    EXPECT_EQ(a->senders, (std::vector<CCObject*> { nullptr, c }));
+    EXPECT_EQ(b->senders, std::vector<CCObject*> { c });
+    EXPECT_TRUE(c->senders.empty());
+
+    // An observer removed by an earlier one's call is not called any more.
+    a->stopOther = b;
+    centre->postNotification("news", c);
+    EXPECT_EQ(a->senders.size(), 3u);
+    EXPECT_EQ(b->senders.size(), 1u);
+    centre->removeObserver(c, "other");
+    drain();
+    c->release();
 }
 
 TEST_F(NotificationCenterTest, PurgeGivesANewEmptyCentre)
