@@ -383,7 +383,13 @@ void AlertViewLayer::dismiss()
 void AlertViewLayer::onExit()
 {
     releaseKeyboard();
-    // Gone with its scene, unanswered: the alert may go too.
-    releaseTarget();
     CCLayerColor::onExit();
+}
+
+void AlertViewLayer::cleanup()
+{
+    // Gone with its scene, unanswered: the alert may go too. A dialog only
+    // moved elsewhere keeps it.
+    releaseTarget();
+    CCLayerColor::cleanup();
 }

@@ -63,6 +63,7 @@ public:
     engine2d::CCSprite* getPanel() const { return m_panel; }
 
     void onExit() override;
+    void cleanup() override;
     void registerWithTouchDispatcher() override;
     bool ccTouchBegan(engine2d::CCTouch* touch, void* event) override;
     void ccTouchEnded(engine2d::CCTouch* touch, void* event) override;

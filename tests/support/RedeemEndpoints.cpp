@@ -58,9 +58,15 @@ RedeemEndpoints::RedeemEndpoints(TestServer& server)
         case Answer::BadSign:
             return redeemJsonReply(R"({"status":"ok","info":")" + info + R"(","sign":"12345"})");
         case Answer::OldTimeStamp: {
-            const std::string earlier = std::to_string(std::strtoll(timeStamp->c_str(), nullptr, 10) - 60);
+            // The hash mixes the last digits in weakly: the nearest time a
+            // minute or more earlier whose signature differs.
+            const std::string current = redeemSign(info + "," + *timeStamp);
+            long long earlier = std::strtoll(timeStamp->c_str(), nullptr, 10) - 60;
+            while (redeemSign(info + "," + std::to_string(earlier)) == current) {
+                --earlier;
+            }
             return redeemJsonReply(R"({"status":"ok","info":")" + info + R"(","sign":")"
-                + redeemSign(info + "," + earlier) + R"("})");
+                + redeemSign(info + "," + std::to_string(earlier)) + R"("})");
         }
         case Answer::NumberInfo:
             return redeemJsonReply(R"({"status":"ok","info":)" + info + R"(,"sign":")"
