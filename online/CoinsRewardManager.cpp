@@ -4,6 +4,8 @@
 #include "game/player/PlayerActor.h"
 #include "game/ports/ShellPort.h"
 
+#include <cstdlib>
+
 void CoinsRewardManager::rewardCoins(int amount, const std::string& title, const std::string& message)
 {
     if (amount < 1) {
@@ -17,4 +19,17 @@ void CoinsRewardManager::rewardCoins(int amount, const std::string& title, const
     ShellPort& shell = ShellPort::shared();
     shell.showAlert(title, message, shell.getLocalizedString("OK"));
     engine2d::SimpleAudioEngine::sharedEngine()->playEffect("bgm_net.mp3");
+}
+
+std::optional<int> CoinsRewardManager::rewardAmountFromText(std::string_view text)
+{
+    // At most six digits: anything longer is far past the largest reward.
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const long value = std::strtol(std::string(text).c_str(), nullptr, 10);
+    if (value > kMaxRewardAmount) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
 }

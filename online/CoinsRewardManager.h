@@ -4,11 +4,21 @@
 // message and plays the net sound. Nothing happens for an amount below 1.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 class CoinsRewardManager {
 public:
+    // No reward from a server (an ad-watch reward, a redeemed code) pays more.
+    static constexpr int kMaxRewardAmount = 100000;
+
     static void rewardCoins(int amount, const std::string& title, const std::string& message);
+
+    // A server's amount text: plain decimal digits worth 0 to
+    // kMaxRewardAmount; nothing for any other text (a sign, an exponent, a
+    // blank, a larger number).
+    static std::optional<int> rewardAmountFromText(std::string_view text);
 
     CoinsRewardManager() = delete;
 };

@@ -10,7 +10,6 @@
 #include <json/writer.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -135,13 +134,7 @@ int FlurryRewardManager::amountToReward(const Json::Value& record)
     if (!amount.isString()) {
         return 0;
     }
-    const std::string digits = amount.asString();
-    // At most six digits: anything longer is far past the largest reward.
-    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) {
-        return 0;
-    }
-    const long value = std::strtol(digits.c_str(), nullptr, 10);
-    return value <= kMaxRewardAmount ? static_cast<int>(value) : 0;
+    return CoinsRewardManager::rewardAmountFromText(amount.asString()).value_or(0);
 }
 
 void FlurryRewardManager::fetchResponseSuccessWithData(const Json::Value& data, int /*requestTag*/)

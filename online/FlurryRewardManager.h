@@ -6,6 +6,7 @@
 // with values of the wrong kind pay nothing.
 #pragma once
 
+#include "online/CoinsRewardManager.h"
 #include "online/DataFetcherHandler.h"
 #include "online/FlurryRewardHandler.h"
 
@@ -21,7 +22,7 @@ public:
     static constexpr int kClipsAwardAmount = 30;
     static constexpr const char* kPendingKey = "kFlurryReward";
     // No ad-watch reward is larger; a record asking more pays nothing.
-    static constexpr int kMaxRewardAmount = 100000;
+    static constexpr int kMaxRewardAmount = CoinsRewardManager::kMaxRewardAmount;
 
     static FlurryRewardManager* sharedManager();
 

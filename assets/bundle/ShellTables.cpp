@@ -36,7 +36,7 @@ namespace {
         { "Redeem Successful", "Redeemed! You got %d coins." },
         { "Redeem Code Used", "This code has already been used." },
         { "Redeem Time Out", "The server did not answer in time." },
-        { "Redeem Retry", "Please try again." },
+        { "Redeem Retry", "Try again" },
         { "EB Email Lottery Limit", "Please enter your e-mail address to claim the prize." },
         { "EB Email Redeem Limit", "Please enter your e-mail address to redeem." },
         { "EB Email Subject", "Your prize from Velorin" },

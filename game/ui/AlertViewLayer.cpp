@@ -59,11 +59,11 @@ CCLabelTTF* alertLabel(const std::string& text, float width, float size, const c
 } // namespace
 
 AlertViewLayer* AlertViewLayer::create(const std::string& title, const std::string& message,
-    const std::vector<std::string>& buttonTitles, const std::vector<CCRect>& fieldFrames, CCObject* target,
+    const std::vector<std::string>& buttonTitles, const std::vector<FieldSpec>& fields, CCObject* target,
     ButtonHandler handler)
 {
     auto* layer = new AlertViewLayer();
-    if (!layer->initAlert(title, message, buttonTitles, fieldFrames, target, handler)) {
+    if (!layer->initAlert(title, message, buttonTitles, fields, target, handler)) {
         delete layer;
         return nullptr;
     }
@@ -71,7 +71,11 @@ AlertViewLayer* AlertViewLayer::create(const std::string& title, const std::stri
     return layer;
 }
 
-AlertViewLayer::~AlertViewLayer() { releaseKeyboard(); }
+AlertViewLayer::~AlertViewLayer()
+{
+    releaseKeyboard();
+    releaseTarget();
+}
 
 bool AlertViewLayer::isNumberReplacement(const std::string& replacement)
 {
@@ -87,14 +91,29 @@ bool AlertViewLayer::isNumberReplacement(const std::string& replacement)
         && replacement[0] != '\n';
 }
 
+bool AlertViewLayer::isTextReplacement(const std::string& text, const std::string& replacement)
+{
+    if (text.size() + replacement.size() > kMaxTextBytes) {
+        return false;
+    }
+    return std::none_of(replacement.begin(), replacement.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
 bool AlertViewLayer::initAlert(const std::string& title, const std::string& message,
-    const std::vector<std::string>& buttonTitles, const std::vector<CCRect>& fieldFrames, CCObject* target,
+    const std::vector<std::string>& buttonTitles, const std::vector<FieldSpec>& fields, CCObject* target,
     ButtonHandler handler)
 {
     if (!initWithColor(PanelStyle::kDim)) {
         return false;
     }
+    // The target lives while its dialog is up: an alert nobody keeps
+    // would otherwise go with its frame and leave the buttons calling
+    // nothing that exists.
     m_target = target;
+    if (m_target) {
+        m_target->retain();
+    }
     m_handler = handler;
     AlertMetrics m = alertMetrics();
     const float inner = m.width - 2 * m.padding;
@@ -112,8 +131,8 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
     if (messageLabel) {
         content += messageLabel->getContentSize().height + m.gap;
     }
-    for (const CCRect& frame : fieldFrames) {
-        content += std::max(frame.size.height, 1.0f) + m.gap;
+    for (const FieldSpec& spec : fields) {
+        content += std::max(spec.frame.size.height, 1.0f) + m.gap;
     }
     const CCSize screen = CCDirector::sharedDirector()->getWinSize();
     auto panelHeight = [&]() { return content + rows * (m.buttonHeight + m.gap) - (rows ? m.gap : 0) + m.padding; };
@@ -142,11 +161,12 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
         m_panel->addChild(label);
         top -= h + m.gap;
     }
-    for (const CCRect& frame : fieldFrames) {
-        const float w = std::clamp(frame.size.width, 1.0f, inner);
-        const float h = std::max(frame.size.height, 1.0f);
+    for (const FieldSpec& spec : fields) {
+        const float w = std::clamp(spec.frame.size.width, 1.0f, inner);
+        const float h = std::max(spec.frame.size.height, 1.0f);
         Field field;
         field.frame = CCRect((m.width - w) / 2, top - h, w, h);
+        field.numbersOnly = spec.numbersOnly;
         if (CCSprite* box = RoundedPanel::create(w, h, std::min(6.0f, h / 2), kAlertFieldFill, kAlertFieldOutline, 1.5f)) {
             box->setPosition(CCPoint(m.width / 2, top - h / 2));
             m_panel->addChild(box);
@@ -290,10 +310,11 @@ void AlertViewLayer::insertText(const char* text, std::size_t length)
     if (typed == "\n" || typed == "\r") {
         return;
     }
-    if (!isNumberReplacement(typed)) {
+    Field& field = m_fields[m_focusedField];
+    if (field.numbersOnly ? !isNumberReplacement(typed) : !isTextReplacement(field.text, typed)) {
         return;
     }
-    m_fields[m_focusedField].text += typed;
+    field.text += typed;
     refreshField(m_focusedField);
 }
 
@@ -302,7 +323,12 @@ void AlertViewLayer::deleteBackward()
     if (m_focusedField < 0 || m_fields[m_focusedField].text.empty()) {
         return;
     }
-    m_fields[m_focusedField].text.pop_back();
+    // A whole character goes, not the last byte of its UTF-8 form.
+    std::string& text = m_fields[m_focusedField].text;
+    while (text.size() > 1 && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
+        text.pop_back();
+    }
+    text.pop_back();
     refreshField(m_focusedField);
 }
 
@@ -338,10 +364,19 @@ void AlertViewLayer::releaseKeyboard()
     }
 }
 
+void AlertViewLayer::releaseTarget()
+{
+    CCObject* target = m_target;
+    m_target = nullptr;
+    if (target) {
+        target->release();
+    }
+}
+
 void AlertViewLayer::dismiss()
 {
     releaseKeyboard();
-    m_target = nullptr;
+    releaseTarget();
     removeFromParentAndCleanup(true);
 }
 
@@ -349,4 +384,12 @@ void AlertViewLayer::onExit()
 {
     releaseKeyboard();
     CCLayerColor::onExit();
+}
+
+void AlertViewLayer::cleanup()
+{
+    // Gone with its scene, unanswered: the alert may go too. A dialog only
+    // moved elsewhere keeps it.
+    releaseTarget();
+    CCLayerColor::cleanup();
 }

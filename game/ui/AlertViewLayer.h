@@ -3,8 +3,9 @@
 // two buttons sit side by side, more stack one under the other, the first
 // (the cancel button) at the bottom. The layer claims every touch ahead of
 // the scene, so nothing below it can be touched. A tap on a field gives it
-// the keyboard (the engine's text input, fed by SDL text input); the
-// fields accept digits only, and deletions. The fields stack under the
+// the keyboard (the engine's text input, fed by SDL text input); number
+// fields accept digits only, text fields any text but control characters,
+// up to kMaxTextBytes; both take deletions. The fields stack under the
 // message at the width and height of their frames.
 #pragma once
 
@@ -26,11 +27,18 @@ public:
     // Ahead of the menus of the scene (-128).
     static constexpr int kTouchPriority = -1024;
     using ButtonHandler = void (engine2d::CCObject::*)(int index);
+    // The longest text a text field holds.
+    static constexpr std::size_t kMaxTextBytes = 128;
+
+    struct FieldSpec {
+        engine2d::CCRect frame;
+        bool numbersOnly = true;
+    };
 
     // Autoreleased; null when it cannot be built. The handler hears the
     // tapped button's index.
     static AlertViewLayer* create(const std::string& title, const std::string& message,
-        const std::vector<std::string>& buttonTitles, const std::vector<engine2d::CCRect>& fieldFrames,
+        const std::vector<std::string>& buttonTitles, const std::vector<FieldSpec>& fields,
         engine2d::CCObject* target, ButtonHandler handler);
     ~AlertViewLayer() override;
 
@@ -38,6 +46,9 @@ public:
     // (a deletion) or reads whole as a decimal integer (digits with an
     // optional sign).
     static bool isNumberReplacement(const std::string& replacement);
+    // The text fields' filter: no control characters, and the field's
+    // text stays within kMaxTextBytes.
+    static bool isTextReplacement(const std::string& text, const std::string& replacement);
 
     // Takes the layer off its parent and gives the keyboard back.
     void dismiss();
@@ -52,6 +63,7 @@ public:
     engine2d::CCSprite* getPanel() const { return m_panel; }
 
     void onExit() override;
+    void cleanup() override;
     void registerWithTouchDispatcher() override;
     bool ccTouchBegan(engine2d::CCTouch* touch, void* event) override;
     void ccTouchEnded(engine2d::CCTouch* touch, void* event) override;
@@ -62,18 +74,20 @@ public:
 private:
     AlertViewLayer() = default;
     bool initAlert(const std::string& title, const std::string& message,
-        const std::vector<std::string>& buttonTitles, const std::vector<engine2d::CCRect>& fieldFrames,
+        const std::vector<std::string>& buttonTitles, const std::vector<FieldSpec>& fields,
         engine2d::CCObject* target, ButtonHandler handler);
     int buttonAt(const engine2d::CCPoint& point) const;
     int fieldAt(const engine2d::CCPoint& point) const;
     void focusField(int index);
     void refreshField(int index);
     void releaseKeyboard();
+    void releaseTarget();
 
     struct Field {
         engine2d::CCRect frame; // in the panel
         engine2d::CCLabelTTF* label = nullptr;
         std::string text;
+        bool numbersOnly = true;
     };
     struct Button {
         engine2d::CCRect frame; // in the panel
@@ -83,7 +97,7 @@ private:
     engine2d::CCSprite* m_panel = nullptr; // a child
     std::vector<Button> m_buttons;
     std::vector<Field> m_fields;
-    engine2d::CCObject* m_target = nullptr; // not retained: the alert owns this layer
+    engine2d::CCObject* m_target = nullptr; // retained while the dialog is up
     ButtonHandler m_handler = nullptr;
     int m_pressedButton = -1;
     int m_focusedField = -1;

@@ -30,14 +30,20 @@ CCAlertView* CCAlertView::create(const std::string& title, const std::string& me
 {
     auto* alert = new CCAlertView();
     alert->autorelease();
-    alert->m_title = title;
-    alert->m_message = message;
-    alert->m_buttonTitles = buttonTitles;
-    if (delegate) {
-        alert->m_delegate = delegate;
-        delegate->linkAlertView(alert);
-    }
+    alert->setUp(title, message, delegate, buttonTitles);
     return alert;
+}
+
+void CCAlertView::setUp(const std::string& title, const std::string& message, CCAlertViewDelegate* delegate,
+    const std::vector<std::string>& buttonTitles)
+{
+    m_title = title;
+    m_message = message;
+    m_buttonTitles = buttonTitles;
+    if (delegate) {
+        m_delegate = delegate;
+        delegate->linkAlertView(this);
+    }
 }
 
 CCAlertView::~CCAlertView()
@@ -67,7 +73,7 @@ void CCAlertView::show()
             buttons.size());
         buttons.resize(kMaxButtons);
     }
-    AlertViewLayer* dialog = AlertViewLayer::create(m_title, m_message, buttons, m_textFieldFrames, this,
+    AlertViewLayer* dialog = AlertViewLayer::create(m_title, m_message, buttons, m_textFields, this,
         static_cast<AlertViewLayer::ButtonHandler>(&CCAlertView::clickButton));
     if (!dialog) {
         report("alert \"%s\" cannot be drawn", m_title.c_str());
@@ -78,7 +84,10 @@ void CCAlertView::show()
     scene->addChild(dialog, kAlertZ);
 }
 
-void CCAlertView::addTextField(const CCRect& frame) { m_textFieldFrames.push_back(frame); }
+void CCAlertView::addTextField(const CCRect& frame, FieldInput input)
+{
+    m_textFields.push_back({ frame, input == FieldInput::Numbers });
+}
 
 std::string CCAlertView::getTextFieldText(int index) const
 {
@@ -98,7 +107,7 @@ void CCAlertView::clickButton(int index)
     retain();
     if (m_dialog) {
         m_textFieldTexts.clear();
-        for (size_t i = 0; i < m_textFieldFrames.size(); ++i) {
+        for (size_t i = 0; i < m_textFields.size(); ++i) {
             m_textFieldTexts.push_back(m_dialog->fieldText(static_cast<int>(i)));
         }
         m_dialog->dismiss();

@@ -1,5 +1,5 @@
 // The game's alert: a title, a message, up to five buttons and optional
-// number fields in a modal dialog drawn by the engine over the running
+// number or text fields in a modal dialog drawn by the engine over the running
 // scene (AlertViewLayer). The first button is the cancel button. A tapped
 // button dismisses the alert and tells the delegate its index; the fields'
 // texts can then be read from the alert.
@@ -15,8 +15,7 @@
 
 #include "engine2d/cocoa/CCGeometry.h"
 #include "engine2d/cocoa/CCObject.h"
-
-class AlertViewLayer;
+#include "game/ui/AlertViewLayer.h"
 
 namespace wrapper {
 
@@ -75,24 +74,31 @@ public:
     const std::string& getTitle() const { return m_title; }
     const std::string& getMessage() const { return m_message; }
     const std::vector<std::string>& getButtonTitles() const { return m_buttonTitles; }
-    // A number field in the dialog, at the frame (x, y in the dialog's
-    // panel, from its bottom left); add fields before show.
-    void addTextField(const engine2d::CCRect& frame);
-    const std::vector<engine2d::CCRect>& getTextFieldFrames() const { return m_textFieldFrames; }
+    // A field in the dialog, at the frame (x, y in the dialog's panel, from
+    // its bottom left): a number field, or one that takes any text; add
+    // fields before show.
+    enum class FieldInput { Numbers, Text };
+    void addTextField(const engine2d::CCRect& frame, FieldInput input = FieldInput::Numbers);
     // The text typed into the field so far (kept after the answer); empty
     // for a field that does not exist.
     std::string getTextFieldText(int index) const;
     // The alert on the screen, or null before show and after an answer.
     AlertViewLayer* getDialog() const { return m_dialog; }
 
+protected:
+    // For alerts of a kind of their own: made with new, then set up as
+    // create does.
+    CCAlertView() = default;
+    void setUp(const std::string& title, const std::string& message, CCAlertViewDelegate* delegate,
+        const std::vector<std::string>& buttonTitles);
+
 private:
     friend class CCAlertViewDelegate;
-    CCAlertView() = default;
 
     std::string m_title;
     std::string m_message;
     std::vector<std::string> m_buttonTitles;
-    std::vector<engine2d::CCRect> m_textFieldFrames;
+    std::vector<AlertViewLayer::FieldSpec> m_textFields;
     std::vector<std::string> m_textFieldTexts;
     CCAlertViewDelegate* m_delegate = nullptr;
     AlertViewLayer* m_dialog = nullptr; // retained while shown

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "game/ui/AlertViewLayer.h"
@@ -209,4 +210,29 @@ TEST_F(AlertViewTest, TheDialogIsAPanelOverTheDimmedScene)
     EXPECT_GT(dialog->buttonCentre(4).y, cancel.y);
     // All of it on the screen.
     EXPECT_LE(panel.height, static_cast<float>(kHeight));
+}
+
+TEST_F(AlertViewTest, AnAlertNobodyKeepsOutlivesItsFrame)
+{
+    auto dialogsShown = [this] {
+        int count = 0;
+        CCArray* children = root()->getChildren();
+        for (unsigned i = 0; children && i < children->count(); ++i) {
+            count += dynamic_cast<AlertViewLayer*>(children->objectAtIndex(i)) ? 1 : 0;
+        }
+        return count;
+    };
+    CCAlertView* alert = CCAlertView::create("", "Nobody listens.", nullptr, { "OK" });
+    alert->show();
+    const CCPoint button = alert->getDialog()->buttonCentre(0);
+    // The frame ends and its autoreleased objects go; the alert stays up.
+    CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(dialogsShown(), 1);
+    tap(button);
+    EXPECT_EQ(dialogsShown(), 0);
+
+    // One that leaves with its scene unanswered goes with it.
+    CCAlertView::create("", "Left behind.", nullptr, { "OK" })->show();
+    CCPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(dialogsShown(), 1);
 }
