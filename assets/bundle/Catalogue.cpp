@@ -137,6 +137,38 @@ namespace {
         icon(cr, l.icon, w / 2, h / 2 + (l.pressed ? s * 0.03 : -s * 0.03), s * 0.62, palette::white);
     }
 
+    // The cannon's level buttons and the special selector's arrows: the code
+    // puts the sign at 0.4 of the width and height and mirrors the left one,
+    // so the face is centred there with a small chevron pointing outward.
+    void levelButton(cairo_t* cr, double w, double h, const Look& l)
+    {
+        const double s = small(w, h) * 0.72, cx = w * 0.4, cy = h * 0.6;
+        button(cr, cx - s / 2, cy - s / 2, s, s, l.colour, l.pressed);
+        const double tip = w * 0.98, base = cx + s / 2 + w * 0.03, half = s * 0.22;
+        cairo_move_to(cr, base, cy - half);
+        cairo_line_to(cr, tip, cy);
+        cairo_line_to(cr, base, cy + half);
+        cairo_close_path(cr);
+        paint(cr, l.colour, cy - half, cy + half, std::max(0.6, s * 0.04));
+    }
+
+    // The two-player cannon's plate: a low metal step the cannon stands on.
+    void cannonPlate(cairo_t* cr, double w, double h, const Look&)
+    {
+        const double lip = h * 0.3;
+        cairo_move_to(cr, lip * 2, 1);
+        cairo_line_to(cr, w - lip * 2, 1);
+        cairo_line_to(cr, w - 1, h - 1);
+        cairo_line_to(cr, 1, h - 1);
+        cairo_close_path(cr);
+        paint(cr, rgb(110, 125, 150), 1, h - 1, 1.2);
+        setColour(cr, palette::gold);
+        cairo_set_line_width(cr, 1.2);
+        cairo_move_to(cr, lip * 2.4, lip);
+        cairo_line_to(cr, w - lip * 2.4, lip);
+        cairo_stroke(cr);
+    }
+
     // A wide button with its pictogram on the left and its words beside it.
     void iconWordButton(cairo_t* cr, double w, double h, const Look& l)
     {
@@ -366,24 +398,31 @@ namespace {
         words(cr, std::to_string(stage), w / 2, h * 0.87, w * 0.4, h * 0.16, palette::gold);
     }
 
+    // The glow round the laser's foot while it is up (and the stored lasers'
+    // glow): a soft oval of light whose tint drifts through the spectrum
+    // frame by frame, with sparkles, fading out well before its edges so it
+    // never reads as a stripe across the screen.
     void rainbow(cairo_t* cr, double w, double h, const Look& l)
     {
-        static const Colour bands[] = { rgb(255, 80, 80), rgb(255, 170, 60), rgb(255, 240, 90), rgb(90, 220, 110),
-            rgb(80, 170, 255), rgb(170, 100, 255) };
-        const double band = h / 6;
-        for (int i = 0; i < 6; ++i) {
-            Colour c = bands[(i + l.state) % 6];
-            c.a = 0.75;
-            setColour(cr, c);
-            cairo_move_to(cr, 0, i * band);
-            for (double x = 0; x <= w; x += w / 24) {
-                cairo_line_to(cr, x, i * band + std::sin(x / w * 6 * M_PI + l.state) * band * 0.3);
-            }
-            for (double x = w; x >= 0; x -= w / 24) {
-                cairo_line_to(cr, x, (i + 1) * band + std::sin(x / w * 6 * M_PI + l.state) * band * 0.3);
-            }
-            cairo_close_path(cr);
-            cairo_fill(cr);
+        static const Colour tints[] = { rgb(120, 230, 255), rgb(150, 170, 255), rgb(220, 140, 255),
+            rgb(255, 150, 200), rgb(255, 220, 130) };
+        const Colour tint = tints[std::abs(l.state) % 5];
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, h / 2);
+        cairo_scale(cr, w / 2, h / 2);
+        cairo_pattern_t* aura = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(aura, 0, 1, 1, 1, 0.8);
+        cairo_pattern_add_color_stop_rgba(aura, 0.3, tint.r, tint.g, tint.b, 0.55);
+        cairo_pattern_add_color_stop_rgba(aura, 1, tint.r, tint.g, tint.b, 0);
+        cairo_set_source(cr, aura);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(aura);
+        cairo_restore(cr);
+        Scatter scatter(static_cast<unsigned>(l.state) + 31);
+        for (int i = 0; i < 4; ++i) {
+            const double x = w * scatter.next(0.25, 0.75), y = h * scatter.next(0.3, 0.7);
+            star(cr, x, y, h * scatter.next(0.08, 0.14), 4, 0.3, palette::white);
         }
     }
 
@@ -462,6 +501,24 @@ namespace {
         cairo_move_to(cr, w / 2 + h * 0.86, h * 0.27);
         cairo_line_to(cr, w, h * 0.27);
         cairo_stroke(cr);
+    }
+
+    // The coin counter's purse: a coin, then six sunk cells 25 points wide
+    // from 24 points in, one for each digit the counter rolls.
+    void purse(cairo_t* cr, double w, double h, const Look&)
+    {
+        roundedRect(cr, 1, 1, w - 2, h - 2, h * 0.3);
+        setColour(cr, { 0.03, 0.10, 0.25, 0.6 });
+        cairo_fill_preserve(cr);
+        setColour(cr, palette::gold);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        coin(cr, 13, h / 2, h * 0.34, palette::gold);
+        for (int i = 0; i < 6; ++i) {
+            roundedRect(cr, 24 + 25 * i + 1.5, 3.5, 22, h - 7, 4);
+            setColour(cr, { 0, 0, 0, 0.4 });
+            cairo_fill(cr);
+        }
     }
 
     // The player's badge: a level disc and an experience track beside it.
@@ -746,18 +803,20 @@ namespace {
         // HUD and controls.
         { "ui_button_01", iconButton, "", kBlue, Icon::Pause },
         { "ui_button_02", iconButton, "", kBlue, Icon::Pause },
-        { "ui_2p_001", iconButton, "", kRed, Icon::Pause },
+        { "ui_2p_001", cannonPlate },
         { "ui_button_17", wordButton, "OK", kGreen },
         { "ui_button_18", wordButton, "Close", kRed },
         { "ui_button_music", iconButton, "", kPurple, Icon::Music },
-        { "ui_button_63", iconButton, "", kTeal, Icon::Right },
-        { "ui_button_64", iconButton, "", kTeal, Icon::Right },
+        { "ui_button_63", levelButton, "", kTeal },
+        { "ui_button_64", levelButton, "", kTeal },
         { "ui_button_65", iconAlone, "", palette::gold, Icon::Minus },
         { "ui_button_66", iconAlone, "", palette::gold, Icon::Plus },
-        { "ui_button_box03", iconButton, "", kOrange, Icon::Gift },
+        // The dialogs' buttons: their words come on them as a frame of their own.
+        { "ui_button_box03", blankButton, "", kOrange },
         // The stage map's enter button: its words come on it as a frame of their own.
         { "ui_button_box04", blankButton, "", kGreen },
         { "ui_scorebar_bg", scoreBar },
+        { "ui_scorebar_purse", purse },
         { "ui_scorebar_coin", iconButton, "", kOrange, Icon::Cart },
         { "ui_scorebar_weapon", iconButton, "", kPurple, Icon::Shell },
         { "ui_scorebar_more", iconWordButton, "More", kTeal, Icon::Plus },
@@ -810,11 +869,12 @@ namespace {
         { "ui_main_LV", banner, "Level up!", kGreen },
         { "ui_high_wenzi", lettering, "Big catch!", palette::gold },
         { "ui_high_bg", rays, "", palette::gold },
-        { "font_jiesuo_look", wordButton, "Look", kBlue },
-        { "font_teach_01", wordButton, "Next", kGreen },
-        { "font_teach_02", wordButton, "Skip tutorial", kBlue },
-        { "font_teach_03", wordButton, "Start", kGreen },
-        { "font_teach_04", wordButton, "Go to shop", kOrange },
+        // Captions laid on the dialogs' buttons.
+        { "font_jiesuo_look", lettering, "Look", palette::white },
+        { "font_teach_01", lettering, "Next", palette::white },
+        { "font_teach_02", lettering, "Skip tutorial", palette::white },
+        { "font_teach_03", lettering, "Start", palette::white },
+        { "font_teach_04", lettering, "Go to shop", palette::white },
         { "quanpingtishi", banner, "Full power!", kTeal },
         { "baoshiyu_tishi", banner, "Gem fish!", kTeal },
         { "jinzunyu_tishi", banner, "Golden trout!", kOrange },
@@ -882,7 +942,7 @@ namespace {
         { "ui_teach_002_1", iconAlone, "", palette::gold, Icon::Fish },
         { "ui_teach_002", fishBoard, "", kNavy },
         { "ui_gonggao_bg", fishBoard, "", kWood },
-        { "btn_gonggao", iconButton, "", kRed, Icon::Close },
+        { "btn_gonggao", iconButton, "", kOrange, Icon::Notice },
         { "howtoplay0_bg", board, "", kNavy },
         { "howtoplay0", fishBoard, "How to play", kNavy },
         { "ui_ach_010", iconAlone, "", palette::gold, Icon::Trophy },
@@ -1169,6 +1229,10 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "UI_selectStage_bg", 180, 116 },
         { "UI_select_topdes", 200, 30 },
         { "ui_button_box04", 96, 38 },
+        { "ui_button_box03", 120, 44 },
+        // Captions on those buttons, which the dialogs shrink to the button.
+        { "font_teach", 110, 30 },
+        { "font_jiesuo_look", 110, 30 },
         { "UI_select_button", 76, 28 },
         { "UI_selectStage_2_1", 110, 40 },
         { "_1_bg", 164, 92 },
@@ -1188,7 +1252,7 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "jiangli_jindutiao", 45, 256 },
         { "energy_sp", 8, 50 },
         { "ui_2p_004", 80, 80 },
-        { "caihong", 480, 40 },
+        { "caihong", 160, 56 },
         { "Selected_Effects", 60, 60 },
         { "finger", 40, 50 },
         { "circle", 60, 60 },
@@ -1225,6 +1289,16 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "ui_button_02", 42, 42 },
         { "ui_button_music", 42, 42 },
         { "button_other_00", 42, 42 },
+        { "btn_gonggao", 42, 42 },
+        // The cannon's level buttons and their signs, and the special
+        // selector's arrows.
+        { "ui_button_63", 46, 46 },
+        { "ui_button_64", 46, 46 },
+        { "ui_button_65", 22, 22 },
+        { "ui_button_66", 22, 22 },
+        // The sign before a prize's digits: one digit cell of them.
+        { "prizesign", 20, 24 },
+        { "ui_2p_001", 150, 26 },
         // The super-weapon button stands at the screen's right edge: narrow
         // enough to be whole there.
         { "button_jiguang", 76, 40 },

@@ -165,6 +165,9 @@ namespace {
         const std::string sheet = "UI_GameMenuLayer";
         LayoutNode root = B::root("ScoreBarLayer");
         root.add(B::place(b.frame(sheet, "ui_scorebar_bg.png", 480, 44, " "), Bottom, 0, 22));
+        // The purse: a coin and the six cells of the coin counter (25 points
+        // each from the counter's place), so that the digits read as a sum.
+        root.add(B::place(b.frame(sheet, "ui_scorebar_purse.png", 178, 31, " "), TopLeft, 95, -104.5));
 
         LayoutNode buttons = B::menu();
         buttons.add(B::member(
@@ -200,7 +203,10 @@ namespace {
             { "m_DiamondPoing", BottomLeft, 40, 178 },
             { "m_GemNumPoint", BottomLeft, 64, 164 },
             { "m_maskSpLabel", BottomLeft, 64, 64 },
-            { "m_BulletsPoint", TopLeft, 8, -42 },
+            // The coin counter in the top-left column, below the player's
+            // panel and the special-fish clock (which stands lower on a
+            // tablet), above the backpack, in the purse's six cells.
+            { "m_BulletsPoint", TopLeft, 30, -118 },
             { "m_DownTimePoint", Bottom, -120, 52 },
             { "m_TiShiPoint", Bottom, -200, 22 },
             { "m_ButtonItem", TopRight, -75, -25 },
@@ -215,18 +221,20 @@ namespace {
             root.add(B::spot(s.name, s.ref, s.x, s.y));
         }
 
-        // Two sets of gear wheels and a chain beside the pause button.
+        // Two sets of gear wheels and a chain in the gap of the top row: on a
+        // phone that gap runs from the player's panel (to 165) to the notice
+        // button (from 294), so the sets stand clear of both.
         const char* wheels[2][4] = { { "m_yaLun0", "m_yaLun1", "m_yaLun2", "m_tieLian" },
             { "m_yaLun00", "m_yaLun11", "m_yaLun22", "m_tieLian1" } };
         for (int set = 0; set < 2; ++set) {
-            const double x = set == 0 ? -60 : 60;
+            const double x = set == 0 ? -36 : 24;
             for (int i = 0; i < 3; ++i) {
                 root.add(B::member(
-                    B::place(b.frame(sheet, "ui_yalun_01.png", 20, 20, " "), Top, x + (i - 1) * 18, -10),
+                    B::place(b.frame(sheet, "ui_yalun_01.png", 20, 20, " "), Top, x + (i - 1) * 16, -10),
                     wheels[set][i]));
             }
             root.add(B::member(
-                B::place(b.frame(sheet, "ui_tielian_01.png", 60, 6, " "), Top, x, -22), wheels[set][3]));
+                B::place(b.frame(sheet, "ui_tielian_01.png", 44, 6, " "), Top, x, -22), wheels[set][3]));
         }
         return Layout(root);
     }
@@ -253,29 +261,31 @@ namespace {
         // Each sheet has its own frames: one frame name lives in one sheet.
         const std::string p = fight ? "ui_fightpause_" : "ui_pause_";
         LayoutNode root = B::root("PauseMenuLayer");
+        // The single-player panel is taller than its buttons for its title.
         root.add(B::tagged(
-            B::member(B::place(b.frame(sheet, p + "bg.png", 220, 250, " "), Centre, 0, 0), "menuBg"), 81));
+            B::member(B::place(b.frame(sheet, p + "bg.png", 220, 280, " "), Centre, 0, 0), "menuBg"), 81));
         LayoutNode fightBg = B::member(
             B::place(b.frame(sheet, p + "fight_bg.png", 220, 200, " "), Centre, 0, 0), "_fightMenuBg");
         root.add(fightBg.set("visible", fight));
 
         LayoutNode buttons = B::tagged(B::menu(), 4);
+        const double top = fight ? 80 : 70;
         buttons.add(B::member(
-            B::place(b.item(sheet, p + "resume", 1, 150, 40, "Resume"), Centre, 0, 80), "m_backButton"));
+            B::place(b.item(sheet, p + "resume", 1, 150, 40, "Resume"), Centre, 0, top), "m_backButton"));
         if (fight) {
             buttons.add(B::place(b.item(sheet, p + "restart", 2, 150, 40, "Restart"), Centre, 0, 25));
             buttons.add(B::place(b.item(sheet, p + "mainmenu", 5, 150, 40, "Main menu"), Centre, 0, -30));
         } else {
-            buttons.add(B::place(b.item(sheet, p + "mainmenu", 2, 150, 40, "Main menu"), Centre, 0, 25));
-            buttons.add(B::place(b.item(sheet, p + "stages", 3, 150, 40, "Stages"), Centre, 0, -30));
-            buttons.add(B::place(b.item(sheet, p + "options", 4, 150, 40, "Options"), Centre, 0, -85));
+            buttons.add(B::place(b.item(sheet, p + "mainmenu", 2, 150, 40, "Main menu"), Centre, 0, 15));
+            buttons.add(B::place(b.item(sheet, p + "stages", 3, 150, 40, "Stages"), Centre, 0, -40));
+            buttons.add(B::place(b.item(sheet, p + "options", 4, 150, 40, "Options"), Centre, 0, -95));
         }
         root.add(buttons);
         if (!fight) {
-            root.add(B::place(B::label("Paused"), Centre, 0, 108));
+            root.add(B::place(B::label("Paused"), Centre, 0, 114));
         }
         LayoutNode resumed = B::member(
-            B::place(b.frame(sheet, p + "resumed.png", 150, 40, "Resuming"), Centre, 0, 80), "m_backSp");
+            B::place(b.frame(sheet, p + "resumed.png", 150, 40, "Resuming"), Centre, 0, top), "m_backSp");
         root.add(B::tagged(resumed.set("visible", false), 123));
         return Layout(root);
     }
@@ -404,16 +414,17 @@ namespace {
 
     Layout startMenu(Builder& b)
     {
+        constexpr double kSideFoot = 58;
         const std::string sheet = "UI_GameStartMenuLayer";
         LayoutNode root = B::root("StartMenuLayer");
         LayoutNode main = B::tagged(B::member(B::menu(), "startMenu"), 997);
         main.add(B::member(
             B::place(b.item(sheet, "ui_start_play", 1, 150, 50, "Play"), Centre, 0, -10), "newGameItem"));
         main.add(
-            B::member(B::place(b.item(sheet, "ui_start_stages", 2, 130, 40, "Stages"), Centre, -140, -70),
+            B::member(B::place(b.item(sheet, "ui_start_stages", 2, 130, 40, "Stages"), Centre, -125, -70),
                 "sceneItem"));
         main.add(
-            B::member(B::place(b.item(sheet, "ui_start_versus", 3, 130, 40, "2 players"), Centre, 140, -70),
+            B::member(B::place(b.item(sheet, "ui_start_versus", 3, 130, 40, "2 players"), Centre, 125, -70),
                 "fightItem"));
         const struct {
             const char* member;
@@ -431,9 +442,11 @@ namespace {
         }
         // The side menus and their toggles: promotion, mail and the three
         // shares on the left; the other screens on the right. The side
-        // items start folded away (scale 0); the toggles unfold them.
-        main.add(B::place(b.item(sheet, "ui_start_left", 20, 40, 40, "<"), BottomLeft, 28, 28));
-        main.add(B::place(b.item(sheet, "ui_start_right", 21, 40, 40, ">"), BottomRight, -28, 28));
+        // items start folded away (scale 0); the toggles unfold them. The
+        // columns start above the version label in the bottom-right corner
+        // and stay clear of the stages and two-player buttons when open.
+        main.add(B::place(b.item(sheet, "ui_start_left", 20, 40, 40, "<"), BottomLeft, 28, kSideFoot));
+        main.add(B::place(b.item(sheet, "ui_start_right", 21, 40, 40, ">"), BottomRight, -28, kSideFoot));
         const struct {
             const char* stem;
             int tag;
@@ -443,7 +456,7 @@ namespace {
             { "ui_start_facebook", 11, "Facebook" } };
         for (int i = 0; i < 5; ++i) {
             main.add(B::member(B::place(b.item(sheet, left[i].stem, left[i].tag, 40, 40, left[i].text),
-                                   BottomLeft, 28, 74 + 44 * i),
+                                   BottomLeft, 28, kSideFoot + 46 + 44 * i),
                 i == 0 ? std::string("itemSprite") : "itemSprite" + std::to_string(i))
                          .set("scaleX", 0.0)
                          .set("scaleY", 0.0));
@@ -456,7 +469,7 @@ namespace {
             { "ui_start_side_help", 6, "Help" }, { "ui_start_side_setting", 7, "Set" } };
         for (int i = 0; i < 4; ++i) {
             main.add(B::member(B::place(b.item(sheet, right[i].stem, right[i].tag, 40, 40, right[i].text),
-                                   BottomRight, -28, 74 + 44 * i),
+                                   BottomRight, -28, kSideFoot + 46 + 44 * i),
                 "itemSprite" + std::to_string(i + 5))
                          .set("scaleX", 0.0)
                          .set("scaleY", 0.0));

@@ -304,6 +304,9 @@ namespace {
         cairo_stroke(cr);
     }
 
+    // The mark on the notice button's white bubble.
+    const Colour kNoticeInk { 0.90, 0.45, 0.10, 1 };
+
     void arrow(cairo_t* cr, double cx, double cy, double s, double angle, const Colour& colour)
     {
         cairo_save(cr);
@@ -588,6 +591,22 @@ void icon(cairo_t* cr, Icon kind, double cx, double cy, double s, const Colour& 
         cairo_curve_to(cr, cx - s * 0.6, cy - s * 0.05, cx - s * 0.25, cy - s * 0.55, cx, cy - s * 0.18);
         cairo_curve_to(cr, cx + s * 0.25, cy - s * 0.55, cx + s * 0.6, cy - s * 0.05, cx, cy + s * 0.38);
         paint(cr, colour, cy - s * 0.4, cy + s * 0.4, line * 0.5);
+        break;
+    case Icon::Notice:
+        // An exclamation mark in a speech bubble: news from the game.
+        cairo_move_to(cr, cx - s * 0.22, cy + s * 0.2);
+        cairo_line_to(cr, cx - s * 0.3, cy + s * 0.44);
+        cairo_line_to(cr, cx + s * 0.02, cy + s * 0.2);
+        cairo_close_path(cr);
+        paint(cr, colour, cy + s * 0.2, cy + s * 0.44, line * 0.5);
+        roundedRect(cr, cx - s * 0.42, cy - s * 0.4, s * 0.84, s * 0.66, s * 0.16);
+        paint(cr, colour, cy - s * 0.4, cy + s * 0.26, line * 0.5);
+        cairo_move_to(cr, cx, cy - s * 0.27);
+        cairo_line_to(cr, cx, cy - s * 0.02);
+        inked(cr, line * 0.9, kNoticeInk);
+        cairo_arc(cr, cx, cy + s * 0.12, line * 0.6, 0, 2 * M_PI);
+        setColour(cr, kNoticeInk);
+        cairo_fill(cr);
         break;
     case Icon::Plus:
     case Icon::Minus:

@@ -58,7 +58,7 @@ void fishIcon(cairo_t* cr, double cx, double cy, double length, const Colour& co
 enum class Icon {
     Pause, Play, Next, Close, Check, Left, Right, Up, Music, Sound, Camera, Cart, Gear, Help, Trophy, Podium,
     Gift, Mail, Share, Bird, Book, Clock, Lock, Unlock, Lightning, Shell, Laser, Fish, Star, Gem, Coin,
-    Chest, Heart, Plus, Minus, Map, Person, Cd,
+    Chest, Heart, Plus, Minus, Map, Person, Cd, Notice,
 };
 // The pictogram centred on (cx, cy) within a square of the size.
 void icon(cairo_t* cr, Icon icon, double cx, double cy, double size, const Colour& colour);
