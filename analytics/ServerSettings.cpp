@@ -16,7 +16,6 @@ struct ServerSetting {
 // ".invalid" never resolves, so an unconfigured build sends nothing anywhere.
 constexpr ServerSetting kServers[] = {
     { "GameServer", "http://game.velorin.invalid" },
-    { "GameServerAlternate", "http://game-alternate.velorin.invalid" },
     { "RewardHost", "http://reward.velorin.invalid" },
     { "StatisticsServer", "http://statistics.velorin.invalid" },
     { "AdServer", "http://ads.velorin.invalid" },
