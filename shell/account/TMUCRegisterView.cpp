@@ -20,6 +20,8 @@ using namespace engine2d;
 namespace {
 
 constexpr float kErrorSize = 10;
+// Between a field's text and its frame's ends.
+constexpr float kFieldMargin = 6;
 constexpr ccColor3B kTyped = { 0, 0, 0 };
 constexpr ccColor3B kPlaceholder = { 150, 155, 165 };
 constexpr ccColor3B kError = { 210, 30, 30 };
@@ -128,11 +130,23 @@ void TMUCRegisterView::showFieldText(int field)
     if (text.empty()) {
         label->setString(m_placeholders[field].c_str());
         label->setColor(kPlaceholder);
+        fitInField(field);
         return;
     }
     // Passwords show one mark per character.
     label->setString(field == kEmail ? text.c_str() : std::string(utf8Characters(text), '*').c_str());
     label->setColor(kTyped);
+    fitInField(field);
+}
+
+void TMUCRegisterView::fitInField(int field)
+{
+    // A long placeholder or address shrinks rather than spill over the
+    // caption beside the field.
+    CCLabelTTF* label = m_fieldLabels[field];
+    const float natural = label->getContentSize().width;
+    const float room = label->getParent()->getContentSize().width - kFieldMargin * 2;
+    label->setScale(natural > room && room > 0 ? room / natural : 1.0f);
 }
 
 void TMUCRegisterView::setFieldText(int field, const std::string& text)
