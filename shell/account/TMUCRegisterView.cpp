@@ -8,12 +8,10 @@
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
-#include "online/CoinsRewardManager.h"
+#include "shell/AppController.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
 #include "shell/StringUtil.h"
-
-#include <cstdio>
 
 using namespace engine2d;
 
@@ -334,10 +332,7 @@ void TMUCRegisterView::alertViewClosed(int alertType)
     }
     if (!getBoolSetting(kRewardPaidKey, false)) {
         setBoolSetting(kRewardPaidKey, true);
-        char message[256];
-        std::snprintf(message, sizeof message, localizedFormat("Reward Coins From Ad", "You got %d coins!").c_str(),
-            kRewardCoins);
-        CoinsRewardManager::rewardCoins(kRewardCoins, "", message);
+        AppController::grantRewardCoins(kRewardCoins);
     }
     setBoolSetting(TMUserCenterController::kRegisterCompletedKey, true);
     hide();
