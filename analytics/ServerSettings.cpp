@@ -18,7 +18,6 @@ struct ServerSetting {
 // default to https, so those never cross the network in the clear.
 constexpr ServerSetting kServers[] = {
     { "GameServer", "http://game.velorin.invalid" },
-    { "GameServerAlternate", "http://game-alternate.velorin.invalid" },
     { "RewardHost", "http://reward.velorin.invalid" },
     { "StatisticsServer", "http://statistics.velorin.invalid" },
     { "AdServer", "http://ads.velorin.invalid" },

@@ -10,7 +10,6 @@
 
 enum class Server {
     Game, // "GameServer"
-    GameAlternate, // "GameServerAlternate"
     RewardHost, // "RewardHost"
     Statistics, // "StatisticsServer"
     Ad, // "AdServer"

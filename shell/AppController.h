@@ -79,7 +79,7 @@ public:
     // Grants n coins (n >= 1) with the reward message.
     void rewardVirtualCurrency(int n) override { grantRewardCoins(n); }
     // The same for rewards that come with no application object at hand
-    // (the offer wall's points).
+    // (the offer wall's points, the account registration's reward).
     static void grantRewardCoins(int n);
 
     // The reward request and the completions of the delegate's own HTTP

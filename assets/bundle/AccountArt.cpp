@@ -109,9 +109,16 @@ namespace {
         return member(placed(node, screen.width / 2, screen.height / 2), "contentView");
     }
 
+    // The form's columns: the captions centred in the left one, the fields
+    // (kFieldWidth wide) after it, their check icons at the right edge.
+    constexpr double kFieldWidth = 240;
+    constexpr double kCaptionX = 80;
+    constexpr double kFieldX = 285;
+    constexpr double kIconX = 420;
+
     Layout registerForm(const Screen& screen)
     {
-        const double w = 380, h = 280;
+        const double w = 440, h = 280;
         LayoutNode root = view("TMUCRegisterView", screen);
         LayoutNode box = content(w, h, screen);
         box.add(picture(screen, "tmuc_board.png", w / 2, h / 2));
@@ -124,10 +131,10 @@ namespace {
         LayoutNode buttons = menu(w, h);
         for (int row = 0; row < 3; ++row) {
             const double y = h - 74 - 56 * row;
-            box.add(spot(screen, rows[row][0], 62, y));
-            buttons.add(item(screen, "tmuc_field", kEmailFieldTag + row, rows[row][1], 210, y));
-            box.add(member(picture(screen, "ui_zhuce_ok.png", 340, y), rows[row][2]));
-            box.add(spot(screen, rows[row][3], 210, y - 22));
+            box.add(spot(screen, rows[row][0], kCaptionX, y));
+            buttons.add(item(screen, "tmuc_field", kEmailFieldTag + row, rows[row][1], kFieldX, y));
+            box.add(member(picture(screen, "ui_zhuce_ok.png", kIconX, y), rows[row][2]));
+            box.add(spot(screen, rows[row][3], kFieldX, y - 22));
         }
         buttons.add(item(screen, "tmuc_submit", kSubmitTag, "btnSubmit", w / 2 - 70, 30));
         buttons.add(item(screen, "tmuc_cancel", kCancelTag, "btnCancel", w / 2 + 70, 30));
@@ -180,7 +187,7 @@ namespace {
 
     Picture field(const std::string& name, bool pressed)
     {
-        return { name, 220, 30, [pressed](cairo_t* cr, double w, double h) {
+        return { name, kFieldWidth, 30, [pressed](cairo_t* cr, double w, double h) {
                     roundedRect(cr, 1, 1, w - 2, h - 2, 6);
                     setColour(cr, pressed ? rgb(225, 235, 250) : kFieldFace);
                     cairo_fill_preserve(cr);
@@ -207,7 +214,7 @@ namespace {
     std::vector<Picture> pictures()
     {
         return {
-            board("tmuc_board.png", 380, 280),
+            board("tmuc_board.png", 440, 280),
             board("tmuc_info_board.png", 320, 200),
             board("tmuc_alert_board.png", 280, 140),
             field("tmuc_field_1.png", false),

@@ -46,8 +46,6 @@ namespace {
         { "User Data Recover Sucess", "Your saved game has been restored." },
         { "User Data Recover Account Error", "The account could not be read." },
         { "User Data Recover Unknow Error", "The saved game could not be restored." },
-        { "Replace the saved game on this device with the account's copy?",
-            "Replace the saved game on this device with the account's copy?" },
         { "UserCenter Email", "E-mail" },
         { "UserCenter Password", "Password" },
         { "UserCenter Repassword", "Password again" },

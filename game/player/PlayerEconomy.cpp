@@ -37,6 +37,13 @@ int moneyBucket(int money)
 
 std::string decimal(int value) { return std::to_string(value); }
 
+// The credited coins are kept (and stored) as an int: a long-lived record
+// stops at the largest one rather than wrapping round to a debt.
+int creditedSum(int credited, long long more)
+{
+    return static_cast<int>(std::min<long long>(credited + more, std::numeric_limits<int>::max()));
+}
+
 // What each source does beside moving the coins.
 struct CoinRule {
     const char* name;
@@ -94,7 +101,7 @@ int PlayerActorBase::changeCoins(CoinSource source, long long amount)
     m_money.setInt(static_cast<int>(money + credit));
     moved += credit;
     if (rule.counted) {
-        m_gainMoneyEx += credit;
+        m_gainMoneyEx = creditedSum(m_gainMoneyEx, credit);
     }
     if (rule.raisesHighest && m_money > m_highestMoney) {
         m_highestMoney = m_money.intValue();
@@ -195,7 +202,7 @@ void PlayerActorBase::grantOfflineCoins()
             std::snprintf(message, sizeof message, "%s %d %s", shell.getLocalizedString("offlineget").c_str(),
                 static_cast<int>(grant), shell.getLocalizedString("extergain").c_str());
             shell.showAlert(shell.getLocalizedString("title"), message, shell.getLocalizedString("cancel"));
-            m_gainMoneyEx += static_cast<int>(grant);
+            m_gainMoneyEx = creditedSum(m_gainMoneyEx, grant);
         }
         changeCoins(CoinSource::Refill, std::min<long long>(due, cap - m_money.intValue()));
     }

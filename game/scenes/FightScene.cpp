@@ -84,7 +84,9 @@ FightScene::~FightScene()
     if (m_gameOverPanel) {
         m_gameOverPanel->release();
     }
-    PlayerActorBase::sharedPlayerActor()->setGameMode(0);
+    if (PlayerActorBase* player = PlayerActorBase::existingPlayerActor()) {
+        player->setGameMode(0);
+    }
 }
 
 PlayerActorBase* FightScene::seatPlayer(int seat) const

@@ -325,11 +325,14 @@ GameSceneBase::~GameSceneBase()
         }
     }
     SceneSettingDataModel::purgeSharedSceneSettingDataModel();
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    player->setGameMode(0);
-    player->setFormationPhase(false);
-    if (player->getPlaySession() == this) {
-        player->setPlaySession(nullptr);
+    // The players may have been purged before the scene goes: a scene let
+    // go of last must not bring a player and its preferences back.
+    if (PlayerActorBase* player = PlayerActorBase::existingPlayerActor()) {
+        player->setGameMode(0);
+        player->setFormationPhase(false);
+        if (player->getPlaySession() == this) {
+            player->setPlaySession(nullptr);
+        }
     }
     AccountPort::shared().userCenterLoginAndSaveUserData();
     // Leaving purges the formation waves; a scene destroyed without leaving,

@@ -9,7 +9,6 @@
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
-#include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
@@ -19,7 +18,6 @@
 #include "game/ports/ShellPort.h"
 #include "game/ui/OptionsLayerBase.h"
 #include "game/ui/PanelActions.h"
-#include "game/ui/TutorialConfirmLayer.h"
 
 using namespace engine2d;
 
@@ -29,7 +27,6 @@ constexpr const char* kSheet = "UI_GameStartMenuLayer.plist";
 constexpr const char* kCredits[] = { "ui_text_41.png", "ui_text_42.png", "ui_text_43.png" };
 constexpr const char* kFrame = "ui_box_08.png";
 constexpr int kMenuZ = 30;
-constexpr int kQuestionZ = 100;
 
 } // namespace
 
@@ -37,7 +34,6 @@ AboutLayerBase::AboutLayerBase() = default;
 
 AboutLayerBase::~AboutLayerBase()
 {
-    dropQuestion();
     CCTextureCache* textures = CCTextureCache::sharedTextureCache();
     for (const char* name : kCredits) {
         textures->removeTextureForKey(resolvedName(name).c_str());
@@ -141,50 +137,12 @@ void AboutLayerBase::onHiddenButton(CCObject* /*sender*/) { ShellPort::shared().
 
 void AboutLayerBase::onTapArea(CCObject* /*sender*/)
 {
+    // The recovery asks the player itself before it replaces the record.
     if (++m_tapCount > kTapsBeforeRecovery) {
         m_tapCount = 0;
-        askRecovery();
+        ShellPort::shared().userCenterRecoverUserData();
     }
 }
-
-void AboutLayerBase::askRecovery()
-{
-    if (m_question) {
-        return;
-    }
-    auto* question = new TutorialConfirmLayer();
-    question->autorelease();
-    const std::string text
-        = ShellPort::shared().getLocalizedString("Replace the saved game on this device with the account's copy?");
-    if (!question->initDialog(0, text.c_str(), "ui_teach_002.png", "ui_button_box03_01.png",
-            "ui_button_box03_02.png", "font_teach_03.png", "font_teach_04.png", this,
-            callfunc_selector(AboutLayerBase::onRecoveryYes), callfunc_selector(AboutLayerBase::onRecoveryNo),
-            nullptr)) {
-        report("about screen: the recovery question cannot be shown; nothing is recovered");
-        return;
-    }
-    addChild(question, kQuestionZ);
-    question->show();
-    question->retain();
-    m_question = question;
-}
-
-void AboutLayerBase::dropQuestion()
-{
-    if (m_question) {
-        m_question->dismiss();
-        m_question->release();
-        m_question = nullptr;
-    }
-}
-
-void AboutLayerBase::onRecoveryYes()
-{
-    dropQuestion();
-    ShellPort::shared().userCenterRecoverUserData();
-}
-
-void AboutLayerBase::onRecoveryNo() { dropQuestion(); }
 
 void AboutLayerBase::onEnter()
 {
@@ -267,7 +225,6 @@ void AboutLayerBase::close()
 void AboutLayerBase::finishClose()
 {
     m_tapCount = 0;
-    dropQuestion();
     removeAllChildrenWithCleanup(true);
     m_credits = nullptr;
     OptionsLayerBase* owner = m_owner;

@@ -1,20 +1,18 @@
 // The about screen, a dimmed layer over the options panel: credits that rise
 // on their own and can be dragged and flicked, a back button, and two
-// invisible controls: a tap area at the lower left whose fifth tap offers the
-// account's recovery of saved data (it replaces the local record, so the
-// player confirms it first), and a transparent button at the lower right
-// that asks for the redeem offer.
+// invisible controls: a tap area at the lower left whose fifth tap asks the
+// account for the recovery of saved data, and a transparent button at the
+// lower right that asks for the redeem offer.
 #pragma once
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 
 class OptionsLayerBase;
-class TutorialConfirmLayer;
 
 class AboutLayerBase : public engine2d::CCLayerColor {
 public:
     static constexpr float kStartSpeed = 40.0f;
-    // Taps beyond this many on the tap area offer the recovery.
+    // Taps beyond this many on the tap area start the recovery.
     static constexpr int kTapsBeforeRecovery = 4;
     // A drag samples the finger's height at most this often for the flick.
     static constexpr float kSampleInterval = 0.2f;
@@ -42,15 +40,9 @@ public:
     float getTop() const { return m_top; }
     float getBottom() const { return m_bottom; }
     engine2d::CCLayer* getCreditsLayer() const { return m_credits; }
-    // The recovery's yes/no question while it is asked, else null.
-    TutorialConfirmLayer* getRecoveryQuestion() const { return m_question; }
 
 private:
     void addTapArea();
-    void askRecovery();
-    void onRecoveryYes();
-    void onRecoveryNo();
-    void dropQuestion();
     void finishClose();
     float glY(engine2d::CCTouch* touch) const;
     void setCreditsY(float y);
@@ -67,5 +59,4 @@ private:
     float m_sampleTime = 0;
     engine2d::CCLayer* m_credits = nullptr; // a child
     OptionsLayerBase* m_owner = nullptr; // not retained
-    TutorialConfirmLayer* m_question = nullptr; // retained while asked
 };

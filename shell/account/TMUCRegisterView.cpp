@@ -8,18 +8,18 @@
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
-#include "online/CoinsRewardManager.h"
+#include "shell/AppController.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
 #include "shell/StringUtil.h"
-
-#include <cstdio>
 
 using namespace engine2d;
 
 namespace {
 
 constexpr float kErrorSize = 10;
+// Between a field's text and its frame's ends.
+constexpr float kFieldMargin = 6;
 constexpr ccColor3B kTyped = { 0, 0, 0 };
 constexpr ccColor3B kPlaceholder = { 150, 155, 165 };
 constexpr ccColor3B kError = { 210, 30, 30 };
@@ -128,11 +128,23 @@ void TMUCRegisterView::showFieldText(int field)
     if (text.empty()) {
         label->setString(m_placeholders[field].c_str());
         label->setColor(kPlaceholder);
+        fitInField(field);
         return;
     }
     // Passwords show one mark per character.
     label->setString(field == kEmail ? text.c_str() : std::string(utf8Characters(text), '*').c_str());
     label->setColor(kTyped);
+    fitInField(field);
+}
+
+void TMUCRegisterView::fitInField(int field)
+{
+    // A long placeholder or address shrinks rather than spill over the
+    // caption beside the field.
+    CCLabelTTF* label = m_fieldLabels[field];
+    const float natural = label->getContentSize().width;
+    const float room = label->getParent()->getContentSize().width - kFieldMargin * 2;
+    label->setScale(natural > room && room > 0 ? room / natural : 1.0f);
 }
 
 void TMUCRegisterView::setFieldText(int field, const std::string& text)
@@ -320,10 +332,7 @@ void TMUCRegisterView::alertViewClosed(int alertType)
     }
     if (!getBoolSetting(kRewardPaidKey, false)) {
         setBoolSetting(kRewardPaidKey, true);
-        char message[256];
-        std::snprintf(message, sizeof message, localizedFormat("Reward Coins From Ad", "You got %d coins!").c_str(),
-            kRewardCoins);
-        CoinsRewardManager::rewardCoins(kRewardCoins, "", message);
+        AppController::grantRewardCoins(kRewardCoins);
     }
     setBoolSetting(TMUserCenterController::kRegisterCompletedKey, true);
     hide();

@@ -114,6 +114,7 @@ protected:
 private:
     TMUCRegisterView();
     void showFieldText(int field);
+    void fitInField(int field);
     void showCheck(int field, bool valid, const char* errorKey);
 
     std::string m_texts[kFieldCount];

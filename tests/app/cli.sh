@@ -169,7 +169,7 @@ launch)
   # Every server refused at once (a closed loopback port): the game starts
   # through the application object, logs its launch once in the usage-event
   # file, and plays its frames to the end.
-  for server in GameServer GameServerAlternate RewardHost StatisticsServer AdServer SwitchingServer \
+  for server in GameServer RewardHost StatisticsServer AdServer SwitchingServer \
       AccountServer CrossPromotionServer WeiboGameHost WeiboApiHost; do
     export "VELORIN_SETTING_$server=http://127.0.0.1:9"
   done

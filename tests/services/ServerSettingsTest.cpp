@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -23,6 +24,34 @@ TEST(ServerSettings, AddressesAreSettingsWithUnreachableDefaults)
     EXPECT_EQ(serverAddress(Server::Game), "http://127.0.0.1:8080/game");
     unsetenv("VELORIN_SETTING_GameServer");
     EXPECT_STREQ(serverSettingName(Server::Statistics), "StatisticsServer");
+}
+
+// Each server answers to its own setting, the one a site configures (the
+// table of defaults follows the list of servers).
+TEST(ServerSettings, EachServerHasItsOwnSetting)
+{
+    velorin_test::TempHome home;
+    const struct {
+        Server server;
+        const char* setting;
+    } cases[] = {
+        { Server::Game, "GameServer" },
+        { Server::RewardHost, "RewardHost" },
+        { Server::Statistics, "StatisticsServer" },
+        { Server::Ad, "AdServer" },
+        { Server::Switching, "SwitchingServer" },
+        { Server::Account, "AccountServer" },
+        { Server::CrossPromotion, "CrossPromotionServer" },
+        { Server::WeiboGame, "WeiboGameHost" },
+        { Server::WeiboApi, "WeiboApiHost" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(serverSettingName(c.server), c.setting);
+        const std::string variable = std::string("VELORIN_SETTING_") + c.setting;
+        setenv(variable.c_str(), "http://127.0.0.1:8080/own", 1);
+        EXPECT_EQ(serverAddress(c.server), "http://127.0.0.1:8080/own") << c.setting;
+        unsetenv(variable.c_str());
+    }
 }
 
 TEST(ServerSettings, JoinUsesExactlyOneSlash)

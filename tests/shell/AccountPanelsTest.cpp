@@ -13,11 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/cocoa/CCArray.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/platform/UserDefaults.h"
 #include "engine2d/platform/Keychain.h"
+#include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
+#include "engine2d/textures/CCTextureCache.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/settings/SettingsAPI.h"
@@ -45,9 +48,48 @@ public:
     bool paused = false;
 };
 
+// The rectangle of the screen a node covers (the panels turn nothing).
+CCRect screenBoxOf(CCNode* node)
+{
+    const CCSize size = node->getContentSize();
+    const CCPoint low = node->convertToWorldSpace(CCPointZero);
+    const CCPoint high = node->convertToWorldSpace(CCPoint(size.width, size.height));
+    return CCRect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+
+bool holds(const CCRect& outer, const CCRect& inner)
+{
+    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX()
+        && inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+}
+
+bool overlap(const CCRect& a, const CCRect& b)
+{
+    return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY()
+        && b.getMinY() < a.getMaxY();
+}
+
+// The label a view put on the node.
+CCLabelTTF* accountLabelOn(CCNode* node)
+{
+    CCArray* children = node ? node->getChildren() : nullptr;
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        if (auto* label = dynamic_cast<CCLabelTTF*>(children->objectAtIndex(i))) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// The shell's own texts from the bundle, as the game has them.
 class SessionShell : public velorin_test::RecordingPanelShell {
 public:
     PlaySession* shownPlaySession() override { return &session; }
+    std::string getLocalizedString(const std::string& key) override { return ::getLocalizedString(key); }
+    std::string localizedFormat(const std::string& key, const char* ownFormat) override
+    {
+        return ::localizedFormat(key, ownFormat);
+    }
     PausedSession session;
 };
 
@@ -57,6 +99,7 @@ protected:
     {
         PanelTest::SetUp();
         director->setContentScaleFactor(2.0f);
+        setenv("VELORIN_LANGUAGE", "en", 1);
         purgeLocalizedStrings();
         ShellPort::install(&sessionShell);
         setenv("VELORIN_SETTING_NetworkStatus", "wifi", 1);
@@ -80,6 +123,7 @@ protected:
         director->getTouchDispatcher()->setDispatchEvents(true);
         unsetenv("VELORIN_SETTING_NetworkStatus");
         director->setContentScaleFactor(1.0f);
+        unsetenv("VELORIN_LANGUAGE");
         purgeLocalizedStrings();
         PanelTest::TearDown();
     }
@@ -200,7 +244,7 @@ TEST_F(AccountPanelsTest, TheFormChecksItsFieldsByCharacters)
             const int field = refused == "UserCenter Invalid Email" ? TMUCRegisterView::kEmail
                 : refused == "UserCenter Alert Invalid Password"    ? TMUCRegisterView::kPassword
                                                                     : TMUCRegisterView::kRepeatPassword;
-            EXPECT_EQ(form->errorTextOf(field), refused);
+            EXPECT_EQ(form->errorTextOf(field), getLocalizedString(refused));
             EXPECT_EQ(form->iconOf(field), TMUCRegisterView::kNoIcon);
         } else {
             EXPECT_EQ(form->iconOf(TMUCRegisterView::kEmail), TMUCRegisterView::kOkIcon);
@@ -214,13 +258,51 @@ TEST_F(AccountPanelsTest, TheFormChecksItsFieldsByCharacters)
     tap(form->member(TMUCRegisterView::kBtnSubmit));
     ASSERT_NE(form->alertView(), nullptr);
     EXPECT_EQ(form->alertView()->alertType(), TMUCAlertView::kCheckUserInfo);
-    EXPECT_EQ(std::string(form->alertView()->alertText()->getString()), "UserCenter Please Check User Info");
+    EXPECT_EQ(std::string(form->alertView()->alertText()->getString()),
+        getLocalizedString("UserCenter Please Check User Info"));
     // Under the alert the form's buttons take no touches.
     tap(form->member(TMUCRegisterView::kBtnCancel));
     EXPECT_EQ(shown<TMUCRegisterView>(), form);
     tap(form->alertView()->member(TMUCAlertView::kOk));
     EXPECT_EQ(form->alertView(), nullptr);
     EXPECT_EQ(shown<TMUCRegisterView>(), form);
+}
+
+// On the phone's and the tablet's form the words stay on the board, each
+// field's text (the placeholder, or a long address typed) inside its frame
+// and the captions clear of the fields.
+TEST_F(AccountPanelsTest, TheFormsWordsStayInTheirPlaces)
+{
+    using Form = TMUCRegisterView;
+    const Form::Member captions[] = { Form::kLblEmail, Form::kLblPassword, Form::kLblRepassword };
+    for (bool pad : { false, true }) {
+        SCOPED_TRACE(pad ? "tablet" : "phone");
+        // The device's own art: the tablet's board measures twice the points.
+        setDeviceProfile({ pad, 2.0f });
+        CCTextureCache::purgeSharedTextureCache();
+        Form* form = Form::createFromLayout(pad);
+        ASSERT_NE(form, nullptr);
+        form->retain();
+        const CCRect board = screenBoxOf(form->member(Form::kContentView));
+        CCLabelTTF* title = accountLabelOn(form->member(Form::kLblTitle));
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(holds(board, screenBoxOf(title)));
+        for (const char* address : { "", "a.very.long.address.of.a.diver@coral-reef-watchers.example" }) {
+            form->setFieldText(Form::kEmail, address);
+            for (int field = 0; field < Form::kFieldCount; ++field) {
+                SCOPED_TRACE(std::to_string(field) + " " + address);
+                const CCRect frame = screenBoxOf(form->member(Form::kTfEmail + field));
+                CCLabelTTF* text = accountLabelOn(form->member(Form::kTfEmail + field));
+                CCLabelTTF* caption = accountLabelOn(form->member(captions[field]));
+                ASSERT_TRUE(text && caption);
+                EXPECT_GT(std::string(text->getString()).size(), 0u);
+                EXPECT_TRUE(holds(frame, screenBoxOf(text)));
+                EXPECT_FALSE(overlap(frame, screenBoxOf(caption)));
+                EXPECT_TRUE(holds(board, screenBoxOf(caption)));
+            }
+        }
+        form->release();
+    }
 }
 
 TEST_F(AccountPanelsTest, TheServersRefusalsAndAMissingNetworkShowTheirAlerts)
@@ -245,7 +327,7 @@ TEST_F(AccountPanelsTest, TheServersRefusalsAndAMissingNetworkShowTheirAlerts)
         front().didFailWithResult(reply(false, each.data));
         ASSERT_NE(form->alertView(), nullptr);
         EXPECT_EQ(form->alertView()->alertType(), each.alert);
-        EXPECT_EQ(form->errorTextOf(TMUCRegisterView::kEmail), each.emailError);
+        EXPECT_EQ(form->errorTextOf(TMUCRegisterView::kEmail), *each.emailError ? getLocalizedString(each.emailError) : "");
         tap(form->alertView()->member(TMUCAlertView::kOk));
     }
     setenv("VELORIN_SETTING_NetworkStatus", "none", 1);

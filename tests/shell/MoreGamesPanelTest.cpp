@@ -67,10 +67,6 @@ class MoreGamesPanelTest : public velorin_test::SceneTest {
 protected:
     void SetUp() override
     {
-        // An earlier test's scene, let go of late, may have opened the
-        // preferences again in that test's home, which is gone now: these
-        // are this test's own.
-        UserDefaults::resetStandardUserDefaults();
         SceneTest::SetUp();
         for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY" }) {
             if (const char* value = std::getenv(name)) {

@@ -105,14 +105,13 @@ TEST_F(ResourceNamesTest, TheBuiltBundleHasEnglishWordsForEveryKeyLookedUp)
         "User Center Reward Text", "UserCenter Submit", "UserCenter Cancel", "UserCenter UserInfo Title", "Tips",
         "sure to Jump Out?",
         // The game's, some only in the application's table.
-        "Replace the saved game on this device with the account's copy?", "Unlock this Stage",
+        "Unlock this Stage",
         "The State have been unlocked", "IAPTITLE", "IAPERROR", "Sorry", "Gem is not enough", "BUY_SUCCESS",
         "Write a review comments", "Don't ask again", "Advantage", "Disadvantage", "offlineget", "DEFAULT_NOTICE",
     };
     // Keys that are their English words already.
     const std::set<std::string> kEnglishKeys = { "OK", "Sorry", "Support", "Tips", "You have got", "Cancel",
-        "Confirm", "Connect Error", "Don't ask again",
-        "Replace the saved game on this device with the account's copy?" };
+        "Confirm", "Connect Error", "Don't ask again" };
     for (const char* key : keys) {
         const std::string text = getLocalizedString(key);
         EXPECT_FALSE(text.empty()) << key;

@@ -331,6 +331,48 @@ TEST_F(PlayerEconomy, NegativeOrOverflowingAmountsAreRefusedWithOneLine)
     EXPECT_EQ(player->money().intValue(), kMax);
 }
 
+// The credited coins outgrow the coins held (they only ever rise): near the
+// largest count a credit stops there instead of wrapping round, and the
+// coins themselves still move by the whole credit.
+TEST_F(PlayerEconomy, CreditedCoinsStopAtTheLargestCount)
+{
+    using Source = PlayerActorBase::CoinSource;
+    const int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        Source source;
+        int credited;
+        long long amount;
+        int expected;
+    } cases[] = {
+        { "catch just past it", Source::Catch, kMax - 3, 5, kMax },
+        { "catch up to it", Source::Catch, kMax - 5, 5, kMax },
+        { "chest at it", Source::Chest, kMax, 1, kMax },
+        { "purchase far past it", Source::Purchase, kMax - 100, kMax - 300, kMax },
+        { "grant below it", Source::Grant, 100, 5, 105 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerActorBase* player = playingPlayer();
+        player->money() = 200;
+        player->setCreditedCoins(c.credited);
+        EXPECT_EQ(player->changeCoins(c.source, c.amount), c.amount);
+        EXPECT_EQ(player->money().intValue(), 200 + c.amount);
+        EXPECT_EQ(player->getCreditedCoins(), c.expected);
+    }
+
+    // The offline coins the player is told of count the same way.
+    setBoolSetting("colseLocalPush", true);
+    PlayerActorBase* player = playingPlayer();
+    player->setLevel(1);
+    player->money() = 190;
+    player->setCreditedCoins(kMax - 4);
+    leftAgo(player, 9000);
+    player->grantOfflineCoins();
+    EXPECT_EQ(player->money().intValue(), 200);
+    EXPECT_EQ(player->getCreditedCoins(), kMax);
+}
+
 // A price is taken whole or not at all: coins short of it stay as they are.
 TEST_F(PlayerEconomy, PricesAreTakenOnlyWhenTheCoinsCoverThem)
 {

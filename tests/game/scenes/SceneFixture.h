@@ -88,6 +88,9 @@ protected:
         if (QNGameController* game = installedGame()) {
             game->setScene(nullptr);
         }
+        // The director still shows the last scene: it goes now, while the
+        // player and the preferences it leaves are still this test's.
+        director->replaceScene(engine2d::CCScene::create());
         director->mainLoop();
         // A scene made the shared fish group and factories on its bundle and
         // put its stage's tables and catches into the shared settings: later

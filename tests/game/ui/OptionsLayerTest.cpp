@@ -1,7 +1,7 @@
 // The options panel read from the built bundle's layout, in the running
 // screen and touched through the GL view: its sliders, switches, tutorial
-// reset and closing, and the about screen it opens with its hidden taps,
-// recovery question and scrolling credits.
+// reset and closing, and the about screen it opens with its hidden taps and
+// scrolling credits.
 #include <cmath>
 #include <string>
 
@@ -12,7 +12,6 @@
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/AboutLayerBase.h"
 #include "game/ui/OptionsLayerBase.h"
-#include "game/ui/TutorialConfirmLayer.h"
 #include "tests/game/ui/PanelFixture.h"
 #include "tests/support/MenuItems.h"
 #include "tests/support/ReportLog.h"
@@ -159,14 +158,15 @@ TEST_F(OptionsLayerTest, ClosingBouncesThePanelAway)
     EXPECT_EQ(panel->getParent(), nullptr);
 }
 
-TEST_F(OptionsLayerTest, TheFifthHiddenTapAsksBeforeRecovering)
+// The screen asks no question of its own: the recovery it hands the taps
+// to asks the player once.
+TEST_F(OptionsLayerTest, EveryFifthHiddenTapAsksForTheRecovery)
 {
     struct Case {
         int taps;
-        bool answerYes;
-        int questions, recoveries;
+        int recoveries;
     };
-    const Case cases[] = { { 4, true, 0, 0 }, { 5, false, 1, 0 }, { 5, true, 1, 1 }, { 10, true, 2, 2 } };
+    const Case cases[] = { { 4, 0 }, { 5, 1 }, { 9, 1 }, { 10, 2 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.taps);
         ASSERT_NE(open(), nullptr);
@@ -175,23 +175,12 @@ TEST_F(OptionsLayerTest, TheFifthHiddenTapAsksBeforeRecovering)
         ASSERT_NE(about, nullptr);
         frames(1);
         shell.recoveries = 0;
-        int questions = 0;
+        const unsigned children = about->getChildren()->count();
         for (int i = 0; i < c.taps; ++i) {
             tapAt(CCPoint(10, 10));
-            if (TutorialConfirmLayer* question = about->getRecoveryQuestion()) {
-                ++questions;
-                seconds(0.5);
-                if (c.answerYes) {
-                    question->onFirstButton(nullptr);
-                } else {
-                    question->onSecondButton(nullptr);
-                }
-                EXPECT_EQ(about->getRecoveryQuestion(), nullptr);
-                seconds(0.5);
-            }
         }
-        EXPECT_EQ(questions, c.questions);
         EXPECT_EQ(shell.recoveries, c.recoveries);
+        EXPECT_EQ(about->getChildren()->count(), children) << "nothing shown over the screen";
         EXPECT_EQ(shell.redeems, 0);
         panel->removeFromParentAndCleanup(true);
         panel->release();

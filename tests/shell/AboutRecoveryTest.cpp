@@ -1,0 +1,146 @@
+// The about screen's recovery as the player meets it: the shell's services
+// behind the options panel of the built bundle, the account front against
+// the loopback account server, and every step by injected touches. Five
+// hidden taps bring one question; its OK recovers the previous version's
+// save data.
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <json/writer.h>
+
+#include "analytics/CGameDataManager.h"
+#include "engine2d/platform/MainThreadQueue.h"
+#include "game/player/PlayerActorBase.h"
+#include "game/ui/AboutLayerBase.h"
+#include "game/ui/AlertViewLayer.h"
+#include "game/ui/CCAlertView.h"
+#include "game/ui/OptionsLayerBase.h"
+#include "online/account/TMUserCenterController.h"
+#include "online/account/TMUserDataController.h"
+#include "sdk/account/TMAccountKeys.h"
+#include "sdk/account/TMManager.h"
+#include "sdk/account/TessimoUc.h"
+#include "shell/LocalizedStrings.h"
+#include "shell/ShellServices.h"
+#include "tests/game/ui/PanelFixture.h"
+#include "tests/support/AccountEndpoints.h"
+#include "tests/support/Frames.h"
+#include "tests/support/MenuItems.h"
+#include "tests/support/TestServer.h"
+
+using namespace engine2d;
+using velorin_test::AccountEndpoints;
+
+namespace {
+
+// The previous version's save data of a player with 5000 coins and 12 gems.
+std::string previousVersionSave()
+{
+    Json::Value data(Json::objectValue);
+    const char* entries[][2] = { { "1", "3600.000000" }, { "2", "4200" }, { "3", "5000" }, { "4", "30" },
+        { "5", "7" }, { "6", "8" }, { "7", "1" }, { "9", "3" }, { "10", "12" }, { "11", "2" }, { "12", "1" },
+        { "13", "4" } };
+    for (const auto& entry : entries) {
+        data[entry[0]] = entry[1];
+    }
+    for (const char* stage : { "1", "1", "0" }) {
+        data["8"].append(stage);
+    }
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    std::string text;
+    EXPECT_TRUE(CGameDataManager().Crypt(
+        Json::writeString(writer, data).c_str(), text, CGameDataManager::kEncipher, nullptr));
+    return text;
+}
+
+class AboutRecoveryTest : public velorin_test::PanelTest {
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        setenv("VELORIN_SETTING_AccountServer", endpoints.baseUrl().c_str(), 1);
+        purgeLocalizedStrings();
+        ShellPort::install(&services);
+        front().reset();
+        PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+        player->money().setInt(100);
+        player->setGemNum(1);
+        endpoints.putSlot(TMUserCenterController::kUserDataKey, "177", previousVersionSave());
+    }
+
+    void TearDown() override
+    {
+        if (panel) {
+            panel->removeFromParentAndCleanup(true);
+            panel->release();
+        }
+        TessimoUc::purge();
+        front().reset();
+        MainThreadQueue::drain();
+        unsetenv("VELORIN_SETTING_AccountServer");
+        purgeLocalizedStrings();
+        PanelTest::TearDown();
+    }
+
+    static TMUserCenterController& front() { return TMUserCenterController::sharedController(); }
+
+    // The alert the save data's controller has on the screen, or null.
+    static AlertViewLayer* dialogShown()
+    {
+        wrapper::CCAlertView* alert = TMUserDataController::sharedController()->getAlertView();
+        return alert ? alert->getDialog() : nullptr;
+    }
+
+    // The options panel on the screen, its about screen opened by a tap.
+    AboutLayerBase* openAbout()
+    {
+        panel = OptionsLayerBase::createFromLayout();
+        if (!panel) {
+            return nullptr;
+        }
+        panel->retain();
+        screen()->addChild(panel, 100);
+        frames(1);
+        velorin_test::pressItem(panel, 1);
+        frames(1);
+        return dynamic_cast<AboutLayerBase*>(panel->getChildByTag(OptionsLayerBase::kAboutTag));
+    }
+
+    velorin_test::TestServer server;
+    AccountEndpoints endpoints { server, accountKeyPair(false).appKey, accountKeyPair(false).secretKey,
+        1700000000 };
+    ShellServices services;
+    OptionsLayerBase* panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(AboutRecoveryTest, FiveHiddenTapsAndOneOkRecoverTheSavedGame)
+{
+    front().initTMUserCenter();
+    ASSERT_TRUE(velorin_test::runFramesUntil(
+        [] { return TMManager::sharedTMManager() && TMManager::sharedTMManager()->shouldSDK(); }));
+    ASSERT_NE(openAbout(), nullptr);
+
+    for (int i = 0; i < AboutLayerBase::kTapsBeforeRecovery; ++i) {
+        tapAt(CCPoint(10, 10));
+    }
+    EXPECT_EQ(dialogShown(), nullptr) << "four taps ask nothing";
+    tapAt(CCPoint(10, 10));
+    AlertViewLayer* question = dialogShown();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(TMUserDataController::sharedController()->getAlertView()->getTag(), TMUserDataController::kConfirmTag);
+    ASSERT_EQ(question->buttonCount(), 2);
+
+    frames(1);
+    tapAt(question->buttonCentre(1));
+    ASSERT_TRUE(velorin_test::runFramesUntil([] { return dialogShown() != nullptr; }));
+    EXPECT_EQ(TMUserDataController::sharedController()->getAlertView()->getTag(), TMUserDataController::kSuccessTag)
+        << "the next alert is the outcome, not a second question";
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    EXPECT_EQ(player->money().intValue(), 5000);
+    EXPECT_EQ(player->gems().intValue(), 12);
+    EXPECT_EQ(endpoints.calls("storage/getdata").size(), 1u);
+}
