@@ -50,7 +50,10 @@ void SWTableViewControllerDelegate::JSONLoaderDidLoad(JSONLoader*, const Json::V
         return;
     }
     controller->setRetryCount(0);
+    // The store works out the new and the older rows from this very reply:
+    // the list shows without waiting for the store's own poll.
     AdRecordManager* store = AdRecordManager::shareAdRecordManager();
+    store->updateWithMessages(result);
     CCArray* all = CCArray::create();
     unsigned added = 0;
     unsigned notObjects = 0;

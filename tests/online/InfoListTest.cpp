@@ -63,12 +63,6 @@ protected:
     }
     SWTableViewController* controller() const { return delegate->tableViewController(); }
 
-    // The rows served, all of them new to the news store as its poll finds them.
-    void serve(const Json::Value& rows)
-    {
-        endpoints.serveRows(rows);
-        AdRecordManager::shareAdRecordManager()->updateWithMessages(rows);
-    }
     // A picture served and brought into the download cache.
     std::string cachedPicture(const std::string& name, const Rgba& colour = { 30, 160, 220, 255 })
     {
@@ -104,6 +98,15 @@ protected:
             ids.push_back(static_cast<SWSpriteLabelCellDataModelCPP*>(rows->objectAtIndex(i))->getCellDataModel()->adID());
         }
         return ids;
+    }
+    // The list's own lines; the news store reports its own.
+    static std::size_t listLines(const ReportLog& log)
+    {
+        std::size_t count = 0;
+        for (const std::string& line : log.lines()) {
+            count += line.rfind("info list", 0) == 0;
+        }
+        return count;
     }
     static bool logHas(const ReportLog& log, const std::string& text)
     {
@@ -154,7 +157,7 @@ TEST_F(InfoListTest, ReadyRowsReloadTheTableAfterEveryTenAddedAndAtTheEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
         const Json::Value rows = readyRows("r" + std::to_string(c.rows) + "-", c.rows);
-        serve(rows);
+        endpoints.serveRows(rows);
         ASSERT_TRUE(openUntilRows(static_cast<unsigned>(c.rows)));
         EXPECT_EQ(controller()->reloadCount(), c.reloads);
         std::vector<std::string> served;
@@ -181,7 +184,7 @@ TEST_F(InfoListTest, ACachedPictureShowsAtOnceAndADownloadedOneWhenItArrives)
     rows[1]["imageURL"] = cachedPicture("cached");
     endpoints.servePicture("later");
     server.hold(InfoListEndpoints::picturePath("later"));
-    serve(rows);
+    endpoints.serveRows(rows);
     ASSERT_TRUE(openUntilRows(2));
     EXPECT_EQ(idsOf(controller()->shownRows()), std::vector<std::string> { "cached" });
     EXPECT_EQ(controller()->reloadCount(), 1u);
@@ -224,11 +227,11 @@ TEST_F(InfoListTest, RepliesAndRowsOfTheWrongKindAreSkippedWithALine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        serve(c.reply);
+        endpoints.serveRows(c.reply);
         ReportLog log;
         ASSERT_TRUE(openUntilRows(c.rows));
         EXPECT_EQ(controller()->shownRows()->count(), c.rows);
-        EXPECT_EQ(log.lines().size(), 1u) << log.text();
+        EXPECT_EQ(listLines(log), 1u) << log.text();
         EXPECT_TRUE(logHas(log, c.line)) << log.text();
     }
 
@@ -249,7 +252,7 @@ TEST_F(InfoListTest, RepliesAndRowsOfTheWrongKindAreSkippedWithALine)
 
 TEST_F(InfoListTest, AFailingEndpointIsAskedExactlyTwice)
 {
-    serve(readyRows("f", 2));
+    endpoints.serveRows(readyRows("f", 2));
     endpoints.failNext(100);
     ReportLog log;
     open();
@@ -303,7 +306,7 @@ TEST_F(InfoListTest, TheNewsStoreDecidesWhichRowsShow)
         for (const std::string& id : fresh) {
             ASSERT_FALSE(store->isAdIsExistInDataBase(id));
         }
-        serve(rows);
+        endpoints.serveRows(rows);
 
         std::vector<std::string> expected = fresh;
         if (c.usedRowShown) {
@@ -341,7 +344,7 @@ TEST_F(InfoListTest, OnACellularNetworkNoPictureIsFetchedAndNoRowShows)
         endpoints.servePicture(id);
         rows.append(endpoints.row(id));
     }
-    serve(rows);
+    endpoints.serveRows(rows);
     ASSERT_TRUE(openUntilRows(3));
     frames(30);
     EXPECT_EQ(endpoints.pictureRequestCount(), 0u);
@@ -414,7 +417,7 @@ TEST_F(InfoListTest, TheListDrawsItsRowsAndATapOpensOnlyWebAddresses)
         row["titleColor"]["Blue"] = 40;
         rows.append(row);
     }
-    serve(rows);
+    endpoints.serveRows(rows);
     ASSERT_TRUE(openUntilRows(4));
     frames(30);
 
