@@ -17,6 +17,7 @@
 
 #include <json/value.h>
 
+#include <cstddef>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -58,6 +59,8 @@ public:
     // The identifiers met in no store and in no earlier new list, counted
     // over the life of the manager.
     int newRecordCount() const { return m_newRecordCount; }
+    // Set by a list that holds a new message and cleared once that is
+    // announced, so observers of the announcement read it set.
     bool haveNewRecord() const { return m_haveNewRecord; }
     const std::vector<std::string>& adIDArray() const { return m_adIDArray; }
     const std::vector<std::string>& oldIDToShowArray() const { return m_oldIDToShowArray; }

@@ -116,8 +116,13 @@ std::optional<std::string> InfoListEndpoints::value(const RecordedRequest& reque
 
 std::string InfoListEndpoints::servePicture(const std::string& name, const Rgba& colour)
 {
+    return servePictureBytes(name, carouselPngBytes(kPictureWidth, kPictureHeight, colour));
+}
+
+std::string InfoListEndpoints::servePictureBytes(const std::string& name, const std::string& bytes)
+{
     Reply picture;
-    picture.body = carouselPngBytes(kPictureWidth, kPictureHeight, colour);
+    picture.body = bytes;
     picture.contentType = "image/png";
     m_server.reply(picturePath(name), picture);
     return pictureURL(name);

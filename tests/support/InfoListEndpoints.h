@@ -55,6 +55,8 @@ public:
 
     // A PNG of one colour at "/pictures/<name>.png"; returns its address.
     std::string servePicture(const std::string& name, const Rgba& colour = { 30, 160, 220, 255 });
+    // Bytes the test made (a picture of its own, or a broken one) there.
+    std::string servePictureBytes(const std::string& name, const std::string& bytes);
     static std::string picturePath(const std::string& name) { return "/pictures/" + name + ".png"; }
     std::string pictureURL(const std::string& name) const { return m_server.url(picturePath(name)); }
     // Requests for that picture so far; for all pictures with no name.

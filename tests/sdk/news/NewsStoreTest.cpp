@@ -41,9 +41,11 @@ public:
     {
         ++count;
         objects += object != nullptr;
+        flagSet += AdRecordManager::shareAdRecordManager()->haveNewRecord();
     }
     int count = 0;
     int objects = 0;
+    int flagSet = 0;
 };
 
 class NewsStoreTest : public SdkTest {
@@ -232,6 +234,8 @@ TEST_F(NewsStoreTest, AnnouncesNewMessagesOnlyOnce)
     poll(datedRows({ "a", "b", "c" }));
     EXPECT_EQ(notifications.count, 2);
     EXPECT_EQ(manager().adIDArray(), IdList { "c" });
+    EXPECT_EQ(notifications.flagSet, 2);
+    EXPECT_FALSE(manager().haveNewRecord());
 
     manager().removeInNewAdIDArray("c");
     EXPECT_FALSE(manager().isAdIdIsNew("c"));
