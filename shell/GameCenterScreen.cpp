@@ -1,19 +1,17 @@
 #include "shell/GameCenterScreen.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
-#include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
+#include "engine2d/misc_nodes/ClippedVisit.h"
 #include "engine2d/misc_nodes/RoundedPanel.h"
 #include "shell/LocalizedStrings.h"
 
@@ -81,13 +79,7 @@ public:
 
     void visit() override
     {
-        const CCPoint origin = convertToWorldSpace(CCPointZero);
-        const CCPoint corner = convertToWorldSpace(CCPoint(getContentSize().width, getContentSize().height));
-        glEnable(GL_SCISSOR_TEST);
-        CCEGLView::sharedOpenGLView()->setScissorInPoints(
-            origin.x, origin.y, corner.x - origin.x, corner.y - origin.y);
-        CCNode::visit();
-        glDisable(GL_SCISSOR_TEST);
+        visitWithinBounds(*this, [this] { CCNode::visit(); });
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/support/VisibleRect.h"
-#include "game/ui/ClippedVisit.h"
+#include "engine2d/misc_nodes/ClippedVisit.h"
 
 using namespace engine2d;
 

@@ -3,7 +3,7 @@
 #include "engine2d/cocoa/CCAffineTransform.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
-#include "game/ui/ClippedVisit.h"
+#include "engine2d/misc_nodes/ClippedVisit.h"
 
 using namespace engine2d;
 

@@ -9,7 +9,7 @@
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/platform/Report.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/ui/ClippedVisit.h"
+#include "engine2d/misc_nodes/ClippedVisit.h"
 #include "game/ui/DigitCellSizes.h"
 
 using namespace engine2d;

@@ -14,7 +14,7 @@
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "engine2d/CCDirector.h"
 #include "game/settings/SettingsAPI.h"
-#include "game/ui/ClippedVisit.h"
+#include "engine2d/misc_nodes/ClippedVisit.h"
 #include "game/ui/GoldCoin.h"
 #include "game/ui/ShopLayerBase.h"
 #include "game/ui/StoreStep.h"

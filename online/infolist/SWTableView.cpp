@@ -1,11 +1,9 @@
 #include "online/infolist/SWTableView.h"
 
 #include "engine2d/CCDirector.h"
-#include "engine2d/platform/CCEGLView.h"
+#include "engine2d/misc_nodes/ClippedVisit.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
-
-#include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -197,15 +195,7 @@ void SWTableView::scrollViewDidScroll()
 
 void SWTableView::visit()
 {
-    if (!isVisible()) {
-        return;
-    }
-    const CCPoint low = convertToWorldSpace(CCPointZero);
-    const CCPoint high = convertToWorldSpace(CCPoint(getContentSize().width, getContentSize().height));
-    glEnable(GL_SCISSOR_TEST);
-    CCEGLView::sharedOpenGLView()->setScissorInPoints(low.x, low.y, high.x - low.x, high.y - low.y);
-    CCNode::visit();
-    glDisable(GL_SCISSOR_TEST);
+    visitWithinBounds(*this, [this] { CCNode::visit(); });
 }
 
 void SWTableView::onEnter()

@@ -3,9 +3,7 @@
 #include "sdk/moregames/TMMCellItem.h"
 #include "sdk/moregames/TMMTableViewCell.h"
 
-#include "engine2d/platform/CCEGLView.h"
-
-#include <GLES2/gl2.h>
+#include "engine2d/misc_nodes/ClippedVisit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,14 +114,6 @@ TMMCellItem* TMMTableView::itemAt(const CCPoint& world) const
 
 void TMMTableView::visit()
 {
-    if (!isVisible()) {
-        return;
-    }
     // Rows scrolled past the ends are cut at the list's edges.
-    const CCPoint low = convertToWorldSpace(CCPointZero);
-    const CCPoint high = convertToWorldSpace(CCPoint(getContentSize().width, getContentSize().height));
-    glEnable(GL_SCISSOR_TEST);
-    CCEGLView::sharedOpenGLView()->setScissorInPoints(low.x, low.y, high.x - low.x, high.y - low.y);
-    CCNode::visit();
-    glDisable(GL_SCISSOR_TEST);
+    visitWithinBounds(*this, [this] { CCNode::visit(); });
 }
