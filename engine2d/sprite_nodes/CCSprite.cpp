@@ -662,12 +662,24 @@ void CCSprite::setReorderChildDirtyRecursively()
 
 // Drawing
 
+// An opaque texture at full opacity under "over" blending (premultiplied or
+// not) replaces what lies beneath: the same pixels come out without the
+// blend, and a software rasterizer then fills them for much less and drops
+// whatever it had queued under them.
+bool CCSprite::drawsOpaque() const
+{
+    const bool over = m_blendFunc.dst == GL_ONE_MINUS_SRC_ALPHA
+        && (m_blendFunc.src == GL_ONE || m_blendFunc.src == GL_SRC_ALPHA);
+    return over && m_texture && m_texture->isOpaque() && m_quad.tl.colors.a == 255 && m_quad.tr.colors.a == 255
+        && m_quad.bl.colors.a == 255 && m_quad.br.colors.a == 255;
+}
+
 void CCSprite::draw()
 {
     if (!CCAssert(!m_batchNode, "a batched sprite is drawn by its batch node")) {
         return;
     }
-    ccGLEnable(m_glServerState);
+    ccGLEnable(drawsOpaque() ? m_glServerState & ~GLServerStateBlend : m_glServerState);
     if (m_shaderProgram) {
         m_shaderProgram->use();
         m_shaderProgram->setUniformForModelViewProjectionMatrix();

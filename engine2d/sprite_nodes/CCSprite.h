@@ -144,6 +144,8 @@ private:
     // The quad's corners from the offset position and the rectangle's size,
     // in the sprite's own space.
     void setQuadPositions();
+    // Drawing without the blend gives the same pixels (see the .cpp).
+    bool drawsOpaque() const;
 
     GLubyte m_opacity = 255;
     ccColor3B m_color = ccWHITE;

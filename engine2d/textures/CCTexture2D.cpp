@@ -70,6 +70,30 @@ namespace {
         return out;
     }
 
+    bool samplesOpaque(TexturePixelFormat format, const void* data, size_t count)
+    {
+        switch (format) {
+        case TexturePixelFormat::RGB888:
+        case TexturePixelFormat::RGB565:
+        case TexturePixelFormat::I8:
+            return true;
+        case TexturePixelFormat::RGBA8888: {
+            if (!data) {
+                return false;
+            }
+            const auto* rgba = static_cast<const unsigned char*>(data);
+            for (size_t i = 0; i < count; ++i) {
+                if (rgba[i * 4 + 3] != 255) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
     bool isPowerOfTwo(unsigned int value) { return ccNextPOT(value) == value; }
 
 } // namespace
@@ -115,6 +139,7 @@ bool CCTexture2D::initWithData(const void* data, TexturePixelFormat format, unsi
     m_maxS = pixelsWide ? contentSizeInPixels.width / static_cast<float>(pixelsWide) : 0.0f;
     m_maxT = pixelsHigh ? contentSizeInPixels.height / static_cast<float>(pixelsHigh) : 0.0f;
     m_hasPremultipliedAlpha = false;
+    m_opaque = samplesOpaque(format, data, size_t(pixelsWide) * pixelsHigh);
     m_resolutionType = 0;
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture));
     return true;
@@ -228,6 +253,7 @@ bool CCTexture2D::initWithPVRFile(const char* path)
     m_pixelsHigh = pvr->getHeight();
     m_contentSize = CCSize(static_cast<float>(m_pixelsWide), static_cast<float>(m_pixelsHigh));
     m_hasPremultipliedAlpha = false;
+    m_opaque = false;
     m_pixelFormat = pvr->getFormat();
     setTexParameters({ GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE });
     pvr->release();

@@ -91,6 +91,9 @@ public:
     // In points: the pixel size divided by the director's content scale factor.
     virtual CCSize getContentSize() const;
     virtual bool hasPremultipliedAlpha() const { return m_hasPremultipliedAlpha; }
+    // Every texel samples with alpha 1: a format without alpha, or RGBA8888
+    // pixels whose alpha bytes were all 255 when uploaded.
+    bool isOpaque() const { return m_opaque; }
     virtual CCGLProgram* getShaderProgram() const { return m_shaderProgram; }
     virtual void setShaderProgram(CCGLProgram* program);
     virtual int getResolutionType() const { return m_resolutionType; }
@@ -110,6 +113,7 @@ private:
     GLfloat m_maxT = 0.0f;
     CCSize m_contentSize;
     bool m_hasPremultipliedAlpha = false;
+    bool m_opaque = false;
     CCGLProgram* m_shaderProgram = nullptr;
     int m_resolutionType = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCAutoreleasePool.h"
+#include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
 #include "engine2d/sprite_nodes/CCSpriteFrame.h"
@@ -295,6 +296,52 @@ TEST_F(SpriteTest, DrawnSpriteReadsBackRightWayUpAndBatchedAlike)
         EXPECT_EQ(gl.pixel(28, 36), blue);
         EXPECT_EQ(gl.pixel(28, 28), white);
         EXPECT_EQ(gl.pixel(20, 20), black);
+    }
+}
+
+// A sprite whose texture is opaque throughout, drawn at full opacity with
+// "over" blending, draws without the blend: the same pixels, and the blend
+// stays on for everything that would show what lies beneath.
+TEST_F(SpriteTest, OnlyOpaqueSpritesDrawWithoutBlendingAndTheyLookTheSame)
+{
+    const Rgba backdrop(0, 0, 200, 255);
+    const Rgba orange(200, 100, 50, 255);
+    const ccBlendFunc over { GL_ONE, GL_ONE_MINUS_SRC_ALPHA };
+    const ccBlendFunc additive { GL_ONE, GL_ONE };
+    struct Case {
+        const char* name;
+        std::vector<Rgba> texels; // 2x1
+        GLubyte opacity;
+        ccBlendFunc blend;
+        bool opaqueTexture;
+        bool blends;
+        Rgba seen; // on the left texel
+    };
+    const Case cases[] = {
+        { "opaque texture, full opacity", { orange, orange }, 255, over, true, false, orange },
+        { "opaque texture, half opacity", { orange, orange }, 128, over, true, true, Rgba(200, 100, 150, 255) },
+        { "one clear texel", { orange, Rgba(0, 0, 0, 0) }, 255, over, false, true, orange },
+        { "one texel of alpha 254", { orange, Rgba(200, 100, 50, 254) }, 255, over, false, true, orange },
+        { "additive", { orange, orange }, 255, additive, true, true, Rgba(200, 100, 250, 255) },
+    };
+    velorin_test::setOrthoProjection(64, 64);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        textures.push_back(velorin_test::makeTexture(2, 1, c.texels));
+        EXPECT_EQ(textures.back()->isOpaque(), c.opaqueTexture);
+        CCSprite* sprite = CCSprite::spriteWithTexture(textures.back());
+        sprite->setBlendFunc(c.blend);
+        sprite->setOpacity(c.opacity);
+        sprite->setScaleX(16); // the left texel covers 16..32, the right one 32..48
+        sprite->setScaleY(32);
+        sprite->setPosition(CCPoint(32, 32));
+        glClearColor(backdrop.r / 255.0f, backdrop.g / 255.0f, backdrop.b / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ccGLEnable(GLServerStateBlend);
+        sprite->visit();
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blends);
+        EXPECT_TRUE(velorin_test::near(gl.pixel(20, 32), c.seen, 2)) << gl.pixel(20, 32);
+        EXPECT_EQ(gl.pixel(8, 32), backdrop);
     }
 }
 
