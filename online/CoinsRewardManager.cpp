@@ -4,6 +4,7 @@
 #include "game/player/PlayerActor.h"
 #include "game/ports/ShellPort.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 void CoinsRewardManager::rewardCoins(int amount, const std::string& title, const std::string& message)
@@ -19,6 +20,17 @@ void CoinsRewardManager::rewardCoins(int amount, const std::string& title, const
     ShellPort& shell = ShellPort::shared();
     shell.showAlert(title, message, shell.getLocalizedString("OK"));
     engine2d::SimpleAudioEngine::sharedEngine()->playEffect("bgm_net.mp3");
+}
+
+void CoinsRewardManager::rewardCoinsFromAd(int amount)
+{
+    if (amount < 1) {
+        return;
+    }
+    const std::string format = ShellPort::shared().localizedFormat("Reward Coins From Ad", "You got %d coins!");
+    char message[256];
+    std::snprintf(message, sizeof message, format.c_str(), amount);
+    rewardCoins(amount, "", message);
 }
 
 std::optional<int> CoinsRewardManager::rewardAmountFromText(std::string_view text)

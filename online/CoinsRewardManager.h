@@ -14,6 +14,9 @@ public:
     static constexpr int kMaxRewardAmount = 100000;
 
     static void rewardCoins(int amount, const std::string& title, const std::string& message);
+    // A grant worded as a reward for watching or doing what an ad asked
+    // ("Reward Coins From Ad").
+    static void rewardCoinsFromAd(int amount);
 
     // A server's amount text: plain decimal digits worth 0 to
     // kMaxRewardAmount; nothing for any other text (a sign, an exponent, a

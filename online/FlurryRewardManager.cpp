@@ -2,14 +2,12 @@
 
 #include "analytics/JsonParse.h"
 #include "engine2d/platform/Report.h"
-#include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
 #include "online/CoinsRewardManager.h"
 #include "services/FRSign.h"
 
 #include <json/writer.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -163,10 +161,7 @@ void FlurryRewardManager::fetchResponseSuccessWithData(const Json::Value& data, 
         engine2d::report("ad rewards: %lld coins at once is more than any reward; nothing is paid", sum);
         return;
     }
-    const std::string format = ShellPort::shared().localizedFormat("Reward Coins From Ad", "You got %d coins!");
-    char message[256];
-    std::snprintf(message, sizeof message, format.c_str(), static_cast<int>(sum));
-    CoinsRewardManager::rewardCoins(static_cast<int>(sum), "", message);
+    CoinsRewardManager::rewardCoinsFromAd(static_cast<int>(sum));
 }
 
 void FlurryRewardManager::fetchResponseError(int /*code*/, const std::string& /*description*/, int /*requestTag*/)

@@ -12,13 +12,11 @@
 #include "online/CoinsRewardManager.h"
 #include "shell/KDActivityView.h"
 #include "shell/LaunchNotices.h"
-#include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
 #include "shell/ShellLibraries.h"
 
 #include <sys/utsname.h>
 
-#include <cstdio>
 #include <string>
 
 using namespace engine2d;
@@ -150,13 +148,4 @@ void AppController::setIsPurchasing(bool purchasing) { ::setIsPurchasing(purchas
 
 bool AppController::isPurchasing() const { return ::isPurchasing(); }
 
-void AppController::grantRewardCoins(int n)
-{
-    if (n < 1) {
-        return;
-    }
-    const std::string format = localizedFormat("Reward Coins From Ad", "You got %d coins!");
-    char message[256];
-    std::snprintf(message, sizeof message, format.c_str(), n);
-    CoinsRewardManager::rewardCoins(n, "", message);
-}
+void AppController::grantRewardCoins(int n) { CoinsRewardManager::rewardCoinsFromAd(n); }
