@@ -1,6 +1,7 @@
 #include "analytics/CFileManager.h"
 
 #include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/Report.h"
 
 #include <cstdio>
@@ -58,7 +59,7 @@ bool CFileManager::CreateFile(const std::string& fileName) const
         return false;
     }
     std::string path = FullPath(fileName);
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = engine2d::FileIO::openFile(path, "wb");
     if (!file) {
         engine2d::report("cannot create the analytics log file %s", path.c_str());
         return false;

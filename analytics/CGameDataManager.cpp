@@ -46,25 +46,11 @@ bool CGameDataManager::WriteFile(const char* path, const char* text)
 
 bool CGameDataManager::ReadFile(const char* path, std::string& out)
 {
-    if (!path) {
+    std::vector<unsigned char> bytes;
+    if (!path || !engine2d::FileIO::readWholeFile(path, "rb", bytes)) {
         return false;
     }
-    FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        return false;
-    }
-    std::string data;
-    char chunk[8192];
-    std::size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        data.append(chunk, count);
-    }
-    bool failed = std::ferror(file);
-    std::fclose(file);
-    if (failed) {
-        return false;
-    }
-    out = std::move(data);
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 

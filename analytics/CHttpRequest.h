@@ -1,6 +1,7 @@
 // The analytics library's HTTP client: one libcurl easy handle that sends a
 // GET or a form POST and keeps the reply body in memory. Only a completed
-// transfer with status 200 counts as success.
+// transfer with status 200 counts as success. Its replies are small
+// acknowledgements and settings.
 //
 // Only http and https are spoken and redirects are not followed, so a URL
 // taken from a server reply cannot reach a local file. A reply larger than
@@ -21,7 +22,7 @@ public:
     using Callback = void (*)(void* userData, CHttpRequest* request, bool success);
 
     static constexpr long kTimeoutSeconds = 60;
-    static constexpr std::size_t kMaxResponseBytes = 32u << 20;
+    static constexpr std::size_t kMaxResponseBytes = 256u << 10;
 
     CHttpRequest();
     ~CHttpRequest();

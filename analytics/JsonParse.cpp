@@ -1,6 +1,7 @@
 #include "analytics/JsonParse.h"
 
 #include "engine2d/platform/Report.h"
+#include "engine2d/support/Utf8.h"
 
 #include <json/reader.h>
 
@@ -12,11 +13,13 @@ namespace JsonParse {
 
 namespace {
 
-    // True when no array or object lies deeper than kMaxDepth. Brackets inside
-    // strings do not count.
-    bool withinDepth(std::string_view text)
+    // Empty when no array or object lies deeper than kMaxDepth and the text
+    // holds at most kMaxElements values; else why not. Brackets and commas
+    // inside strings do not count.
+    std::string outOfBounds(std::string_view text)
     {
         int depth = 0;
+        std::size_t elements = 0;
         bool inString = false, escaped = false;
         for (char c : text) {
             if (inString) {
@@ -29,15 +32,20 @@ namespace {
                 }
             } else if (c == '"') {
                 inString = true;
-            } else if (c == '[' || c == '{') {
-                if (++depth > kMaxDepth) {
-                    return false;
+            } else if (c == '[' || c == '{' || c == ',') {
+                // Each value after the first of its container follows a comma;
+                // the first of each follows its bracket.
+                if (++elements > kMaxElements) {
+                    return "more than " + std::to_string(kMaxElements) + " values";
+                }
+                if (c != ',' && ++depth > kMaxDepth) {
+                    return "nested deeper than " + std::to_string(kMaxDepth) + " levels";
                 }
             } else if (c == ']' || c == '}') {
                 --depth;
             }
         }
-        return true;
+        return {};
     }
 
     // jsoncpp reports each error as "* Line 1, Column 2\n  Syntax error: ...\n";
@@ -79,8 +87,8 @@ namespace {
 
 bool parse(std::string_view text, Syntax syntax, Json::Value& out, std::string_view source)
 {
-    if (!withinDepth(text)) {
-        refuse(source, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (std::string reason = outOfBounds(text); !reason.empty()) {
+        refuse(source, reason);
         return false;
     }
     Json::CharReaderBuilder builder;
@@ -103,6 +111,20 @@ bool parse(std::string_view text, Syntax syntax, Json::Value& out, std::string_v
     }
     out = std::move(parsed);
     return true;
+}
+
+std::shared_ptr<const ParsedReply> parseOnWorker(engine2d::HttpRequest& request, std::string source)
+{
+    auto reply = std::make_shared<ParsedReply>();
+    request.onWorker = [reply, source = std::move(source)](const engine2d::HttpResponse& response) {
+        reply->utf8 = Utf8::isValid(response.body);
+        if (!reply->utf8) {
+            engine2d::report("%s refused: not UTF-8 text", source.c_str());
+            return;
+        }
+        reply->parsed = parse(response.body, Syntax::Strict, reply->value, source);
+    };
+    return reply;
 }
 
 } // namespace JsonParse

@@ -22,6 +22,12 @@ void CoinsRewardManager::rewardCoins(int amount, const std::string& title, const
     engine2d::SimpleAudioEngine::sharedEngine()->playEffect("bgm_net.mp3");
 }
 
+bool CoinsRewardManager::grantsAreKept()
+{
+    const PlayerActor* player = PlayerActor::sharedPlayerActor();
+    return player && player->keepsPlayerRecord();
+}
+
 void CoinsRewardManager::rewardCoinsFromAd(int amount)
 {
     if (amount < 1) {

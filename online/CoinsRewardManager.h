@@ -14,6 +14,9 @@ public:
     static constexpr int kMaxRewardAmount = 100000;
 
     static void rewardCoins(int amount, const std::string& title, const std::string& message);
+    // Whether a grant now is saved with the player's record, so that it
+    // outlives this run: not before the record is saved at all.
+    static bool grantsAreKept();
     // A grant worded as a reward for watching or doing what an ad asked
     // ("Reward Coins From Ad").
     static void rewardCoinsFromAd(int amount);

@@ -170,6 +170,18 @@ std::int32_t DRDBManager::getCurrentRewardDate() { return g_currentRewardDate; }
 
 void DRDBManager::saveDRRecord(int continues, std::int32_t date, int chestCount, int chestOpenedCount)
 {
+    writeDRRecord(continues, date, chestCount, chestOpenedCount);
+    CorrinDBManager::sharedManager()->saveAllData();
+}
+
+void DRDBManager::saveDRRecordDetail(int item, int count, std::int32_t date)
+{
+    writeDRRecordDetail(item, count, date);
+    CorrinDBManager::sharedManager()->saveAllData();
+}
+
+void DRDBManager::writeDRRecord(int continues, std::int32_t date, int chestCount, int chestOpenedCount)
+{
     std::optional<DRRecord> existing = getRewardByDate(date);
     DRRecord record;
     record.id = existing ? existing->id : nextRewardID();
@@ -196,10 +208,9 @@ void DRDBManager::saveDRRecord(int continues, std::int32_t date, int chestCount,
         .bind("chestOpenedCount", static_cast<int64_t>(record.chestOpenedCount))
         .bind("sign", record.sign)
         .run();
-    CorrinDBManager::sharedManager()->saveAllData();
 }
 
-void DRDBManager::saveDRRecordDetail(int item, int count, std::int32_t date)
+void DRDBManager::writeDRRecordDetail(int item, int count, std::int32_t date)
 {
     const int recordId = getRewardIdByDate(date);
     const int id = nextRewardDetailID();
@@ -214,7 +225,6 @@ void DRDBManager::saveDRRecordDetail(int item, int count, std::int32_t date)
         .bind("count", static_cast<int64_t>(count))
         .bind("item", static_cast<int64_t>(item))
         .run();
-    CorrinDBManager::sharedManager()->saveAllData();
 }
 
 std::vector<DRRecord> DRDBManager::allRecords() { return fetchRecords("SELECT * FROM DRRecord ORDER BY date, id", 0); }

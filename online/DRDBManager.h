@@ -29,6 +29,11 @@ public:
     static std::int32_t getCurrentRewardDate();
     static void saveDRRecord(int continues, std::int32_t date, int chestCount, int chestOpenedCount);
     static void saveDRRecordDetail(int item, int count, std::int32_t date);
+    // The same rows written into the player store's change under way
+    // without committing it, so that they are kept together with what the
+    // next commit carries (an opened chest with its prize) or not at all.
+    static void writeDRRecord(int continues, std::int32_t date, int chestCount, int chestOpenedCount);
+    static void writeDRRecordDetail(int item, int count, std::int32_t date);
 
     // Every row, by date or id; for the board's history and tests.
     static std::vector<DRRecord> allRecords();

@@ -6,14 +6,15 @@
 #include "game/fish/FishGroup.h"
 #include "game/fish/JadePerchActor.h"
 #include "game/fish/SpecialFishManage.h"
+#include "game/player/CorrinDBManager.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/weapons/WeaponManager.h"
+#include "online/DRDBManager.h"
 #include "online/DRDataRequest.h"
 #include "online/DRFreeWeaponController.h"
-#include "online/DRRewardController.h"
 
 #include <algorithm>
 
@@ -140,21 +141,32 @@ DRPrize DRRewardModel::drawPrize(int listNumber)
     return nothing;
 }
 
-void DRRewardModel::applyPrize(const DRPrize& prize)
+void DRRewardModel::applyPrize(const DRPrize& prize) { pay(prize, false); }
+
+DRPrize DRRewardModel::openChest()
+{
+    if (m_chestLeft < 1) {
+        return {};
+    }
+    m_chestLeft -= 1;
+    m_openChestNum += 1;
+    m_boardOpened += 1;
+    const DRPrize prize = drawPrize(m_boardOpened == 1 ? 1 : 2);
+    pay(prize, true);
+    return prize;
+}
+
+void DRRewardModel::pay(const DRPrize& prize, bool withProgress)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     const int amount = prize.rewardNum;
-    const int cannonLevel = DRPrize::freeCannonLevel(prize.rewardType);
-    if (cannonLevel != 0) {
-        DRFreeWeaponController& weapons = DRFreeWeaponController::sharedController();
-        weapons.grantFreeWeapon(cannonLevel, amount);
-        weapons.saveFreeWeaponsAndDatabase();
+    // What the player store keeps (the board's counts, coins, a free cannon)
+    // is paid first and committed in one step with the opening's progress:
+    // a kill can neither offer the chest again nor take back its prize.
+    if (const int cannonLevel = DRPrize::freeCannonLevel(prize.rewardType); cannonLevel != 0) {
+        DRFreeWeaponController::sharedController().grantFreeWeapon(cannonLevel, amount);
     }
-    switch (prize.rewardType) {
-    case DRPrize::kGems:
-        player->addGems(amount);
-        break;
-    case DRPrize::kTryAgain: {
+    if (prize.rewardType == DRPrize::kTryAgain) {
         // The chest just opened comes back and the extra chests are added,
         // as far as closed places remain on the board.
         const int room = std::max(0, m_boxCount - m_boardOpened - m_chestLeft);
@@ -164,8 +176,24 @@ void DRRewardModel::applyPrize(const DRPrize& prize)
             m_chestCount += gained - 1;
             m_openChestNum -= 1;
         }
-        break;
+    } else if (prize.rewardType == DRPrize::kCoins) {
+        player->changeCoins(PlayerActorBase::CoinSource::Chest, amount);
     }
+    if (withProgress) {
+        DRDBManager::writeDRRecord(m_rewardDays, m_rewardDate, m_chestCount, m_chestCount - m_chestLeft);
+        DRDBManager::writeDRRecordDetail(m_chestType, m_boxCount, m_rewardDate);
+    }
+    DRFreeWeaponController::sharedController().saveFreeWeapons();
+    if (!player->savePlayerRecord()) {
+        CorrinDBManager::sharedManager()->saveAllData();
+    }
+
+    // Prizes kept elsewhere (gems and shells in the settings, fish in the
+    // sea) come after: a kill before them loses them, never pays them twice.
+    switch (prize.rewardType) {
+    case DRPrize::kGems:
+        player->addGems(amount);
+        break;
     case DRPrize::kGemFish: {
         SpecialFishManage* special = SpecialFishManage::sharedSpecialFishManage();
         if (special->getState() == SpecialFishManage::kCounting && JadePerchActor::getLiveCount() == 0) {
@@ -183,9 +211,6 @@ void DRRewardModel::applyPrize(const DRPrize& prize)
     case DRPrize::kStarfish:
         m_starfishCount = std::clamp(amount, 0, kMaxFishPrize);
         break;
-    case DRPrize::kCoins:
-        player->changeCoins(PlayerActorBase::CoinSource::Chest, amount);
-        break;
     case DRPrize::kEnhancedShells:
         player->addStrengthen(amount);
         break;
@@ -198,27 +223,6 @@ void DRRewardModel::applyPrize(const DRPrize& prize)
     std::map<std::string, std::string> parameters = playerBandParameters(*player);
     parameters["抽中的奖品个数"] = std::to_string(amount);
     AnalyticsPort::shared().logEvent(prizeEventName(prize.rewardType), parameters);
-}
-
-DRPrize DRRewardModel::openChest()
-{
-    if (m_chestLeft < 1) {
-        return {};
-    }
-    m_chestLeft -= 1;
-    m_openChestNum += 1;
-    m_boardOpened += 1;
-    const DRPrize prize = drawPrize(m_boardOpened == 1 ? 1 : 2);
-    applyPrize(prize);
-    saveProgress();
-    return prize;
-}
-
-void DRRewardModel::saveProgress()
-{
-    DRRewardController& controller = DRRewardController::sharedController();
-    controller.saveRecord(m_rewardDays, m_rewardDate, m_chestCount, m_chestCount - m_chestLeft);
-    controller.saveRecordDetail(m_chestType, m_boxCount, m_rewardDate);
 }
 
 int DRRewardModel::pickJackpot(int opened)

@@ -60,17 +60,18 @@ public:
     // its other prizes. Any other list number, an empty list or no positive
     // weight gives (coins, 0). Pays nothing.
     DRPrize drawPrize(int listNumber);
-    // Pays a prize to the main player and logs it.
+    // Pays a prize to the main player, saves it and logs it.
     void applyPrize(const DRPrize& prize);
     // One chest of the board opened: one chest less, the tally one more, a
     // prize drawn (list 1 for the board's first chest, else list 2) and
-    // paid, and then the day's progress saved, so a try-again's extra
-    // chests are in the record before the board can be closed. Returns the
+    // paid. The day's progress (its record, chests opened = count - left,
+    // and a detail row of tier and places) is saved in the same commit as
+    // the prizes the player store keeps, after a try-again has added its
+    // chests; prizes kept elsewhere are paid after that commit. So one
+    // opening pays exactly once, a kill at any moment notwithstanding (a
+    // gem or shell prize may be lost to it, never paid twice). Returns the
     // prize; (coins, 0) and nothing else when no chest is left.
     DRPrize openChest();
-    // Saves the day's record (chests opened = count - left) and a detail
-    // row (tier, places).
-    void saveProgress();
     // The reveal's jackpot place among the closed chests after `opened`
     // chests were opened or revealed: one of the ordinals opened+1 .. 9;
     // 0 when no place is closed.
@@ -88,6 +89,9 @@ public:
     const DRChestTable& getPrizeLists() const { return m_lists; }
 
 private:
+    // applyPrize, and with withProgress the opening's progress in its commit.
+    void pay(const DRPrize& prize, bool withProgress);
+
     int m_boxCount = kBoxCount;
     int m_chestType = 0;
     int m_rewardDays = 0;

@@ -13,6 +13,7 @@ std::shared_ptr<engine2d::HttpTransfer> downloadServerDocument(
     }
     engine2d::HttpRequest request;
     request.url = url;
+    request.maxBytes = kMaxServerDocumentBytes;
     const std::string name = what;
     return engine2d::HttpClient::start(
         std::move(request), [name, url, done](const engine2d::HttpResponse& response) {

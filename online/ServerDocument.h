@@ -7,9 +7,13 @@
 
 #include "engine2d/platform/HttpClient.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+
+// A table of the game's numbers: far below this, enciphered.
+constexpr std::size_t kMaxServerDocumentBytes = 1u << 20;
 
 // The deciphered document, or null when the download failed (reported
 // with `what` naming the document).

@@ -2,7 +2,6 @@
 
 #include "analytics/JsonParse.h"
 #include "engine2d/platform/Report.h"
-#include "engine2d/support/Utf8.h"
 
 JSONLoader::JSONLoader(const std::string& url, JSONLoaderDelegate* delegate) { initWithURL(url, delegate); }
 
@@ -32,8 +31,11 @@ void JSONLoader::startWithPriority(int priority)
     request.timeoutSeconds = m_timeOutSeconds;
     request.cache = m_cache;
     request.priority = priority;
+    std::shared_ptr<const JsonParse::ParsedReply> parsed
+        = JsonParse::parseOnWorker(request, "reply of " + m_url.substr(0, m_url.find('?')));
     m_request = engine2d::HttpClient::start(
-        std::move(request), [this](const engine2d::HttpResponse& response) { received(response); },
+        std::move(request),
+        [this, parsed](const engine2d::HttpResponse& response) { received(response, *parsed); },
         [this] {
             if (m_delegate) {
                 m_delegate->jsonLoaderDidStart(this);
@@ -48,7 +50,7 @@ void JSONLoader::cancel()
 }
 
 // The delegate call comes last: the delegate may destroy this loader.
-void JSONLoader::received(const engine2d::HttpResponse& response)
+void JSONLoader::received(const engine2d::HttpResponse& response, const JsonParse::ParsedReply& parsed)
 {
     JSONLoaderDelegate* delegate = m_delegate;
     if (!response.completed) {
@@ -57,17 +59,14 @@ void JSONLoader::received(const engine2d::HttpResponse& response)
         }
         return;
     }
-    std::string source = "reply of " + m_url.substr(0, m_url.find('?'));
-    if (Utf8::isValid(response.body)) {
+    if (parsed.utf8) {
         m_response = response.body;
     } else {
         m_response.reset();
-        engine2d::report("%s refused: not UTF-8 text", source.c_str());
     }
-    Json::Value result;
-    if (m_response && JsonParse::parse(*m_response, JsonParse::Syntax::Strict, result, source)) {
+    if (parsed.parsed) {
         if (delegate) {
-            delegate->JSONLoaderDidLoad(this, result);
+            delegate->JSONLoaderDidLoad(this, parsed.value);
         }
         return;
     }

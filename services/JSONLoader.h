@@ -1,6 +1,7 @@
 // Asks a server for JSON: one GET (or POST) through the platform HTTP client
-// and its download cache, the reply decoded as UTF-8 and parsed, and the
-// parsed object or array, or an error, handed to a delegate on the main thread.
+// and its download cache, the reply (at most the client's default size)
+// decoded as UTF-8 and parsed on the client's worker thread, and the parsed
+// object or array, or an error, handed to a delegate on the main thread.
 //
 // Each start silently cancels the request before it, so only the last start
 // reports, at most once. The HTTP status is not examined: any reply whose
@@ -9,6 +10,7 @@
 // fails with one line on the log.
 #pragma once
 
+#include "analytics/JsonParse.h"
 #include "engine2d/platform/HttpClient.h"
 
 #include <json/value.h>
@@ -68,7 +70,7 @@ public:
     const std::shared_ptr<engine2d::HttpTransfer>& request() const { return m_request; }
 
 private:
-    void received(const engine2d::HttpResponse& response);
+    void received(const engine2d::HttpResponse& response, const JsonParse::ParsedReply& parsed);
     void dropRequest();
 
     std::shared_ptr<engine2d::HttpTransfer> m_request;

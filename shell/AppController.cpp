@@ -149,3 +149,5 @@ void AppController::setIsPurchasing(bool purchasing) { ::setIsPurchasing(purchas
 bool AppController::isPurchasing() const { return ::isPurchasing(); }
 
 void AppController::grantRewardCoins(int n) { CoinsRewardManager::rewardCoinsFromAd(n); }
+
+bool AppController::keepsVirtualCurrency() const { return CoinsRewardManager::grantsAreKept(); }

@@ -78,6 +78,7 @@ public:
 
     // Grants n coins (n >= 1) with the reward message.
     void rewardVirtualCurrency(int n) override { grantRewardCoins(n); }
+    bool keepsVirtualCurrency() const override;
     // The same for rewards that come with no application object at hand
     // (the offer wall's points, the account registration's reward).
     static void grantRewardCoins(int n);

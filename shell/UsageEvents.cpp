@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -21,17 +22,23 @@ public:
     void record(const std::string& name, const UsageParameters& parameters) override
     {
         const std::string path = UsageEvents::filePath();
-        std::string line = UsageEvents::lineFor(name, parameters);
+        // The key names the application to the analytics service and is a
+        // secret: the file says that a session started, not with which key.
+        UsageParameters written = parameters;
+        written.erase(UsageEvents::kApiKeyParameter);
+        std::string line = UsageEvents::lineFor(name, written);
         if (line.size() > UsageEvents::kMaxLineBytes) {
             line.resize(UsageEvents::kMaxLineBytes);
         }
         line += "\n";
-        std::error_code error;
-        const auto size = std::filesystem::file_size(path, error);
-        if (!error && size + line.size() > UsageEvents::kMaxFileBytes) {
+        FILE* file = FileIO::openFile(path, "ab");
+        struct stat status;
+        if (file && fstat(fileno(file), &status) == 0
+            && static_cast<std::size_t>(status.st_size) + line.size() > UsageEvents::kMaxFileBytes) {
+            std::fclose(file);
             keepNewerHalf(path);
+            file = FileIO::openFile(path, "ab");
         }
-        FILE* file = std::fopen(path.c_str(), "ab");
         if (!file) {
             reportOnce(path);
             return;
@@ -44,8 +51,9 @@ private:
     static void keepNewerHalf(const std::string& path)
     {
         std::vector<unsigned char> bytes;
+        std::error_code ignored;
         if (!FileIO::readWholeFile(path, "rb", bytes)) {
-            std::filesystem::remove(path);
+            std::filesystem::remove(path, ignored);
             return;
         }
         // From the first whole line of the newer half.
@@ -54,7 +62,7 @@ private:
             ++start;
         }
         if (!FileIO::writeFileAtomically(path, bytes.data() + start, bytes.size() - start)) {
-            std::filesystem::remove(path);
+            std::filesystem::remove(path, ignored);
         }
     }
 
@@ -104,7 +112,7 @@ std::string lineFor(const std::string& name, const UsageParameters& parameters)
 
 void startSession(const std::string& apiKey, const std::string& appVersion)
 {
-    recorder().record("sessionStart", { { "apiKey", apiKey }, { "appVersion", appVersion } });
+    recorder().record("sessionStart", { { kApiKeyParameter, apiKey }, { "appVersion", appVersion } });
 }
 
 void logError(const std::string& errorId, const std::string& message, const std::string& exception)

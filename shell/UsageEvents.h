@@ -25,6 +25,8 @@ namespace UsageEvents {
 constexpr const char* kFileName = "UsageEvents.log";
 constexpr std::size_t kMaxFileBytes = 256 * 1024;
 constexpr std::size_t kMaxLineBytes = 4096;
+// The session's key goes to the recorder but never into the file.
+constexpr const char* kApiKeyParameter = "apiKey";
 
 // Null puts the file recorder back. The caller keeps ownership.
 void installRecorder(UsageEventRecorder* recorder);
@@ -35,7 +37,7 @@ std::string filePath();
 std::string lineFor(const std::string& name, const UsageParameters& parameters);
 
 // The library's session and error log, recorded as events of their own:
-// "sessionStart" with "apiKey" and "appVersion", "logError" with "errorId",
+// "sessionStart" with "apiKey" (left out of the file) and "appVersion", "logError" with "errorId",
 // "message" and "exception".
 void startSession(const std::string& apiKey, const std::string& appVersion);
 void logError(const std::string& errorId, const std::string& message, const std::string& exception);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ namespace engine2d::FileIO {
 bool readWholeFile(const std::string& path, const char* mode, std::vector<unsigned char>& bytes);
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length);
+
+// Opens a file of the application's stores and caches for a mode of fopen,
+// the way every such file is opened: without blocking (a pipe or a device
+// under the name is refused, never waited on), only a regular file, and
+// for writing or appending never through a link (symbolic, or a second
+// name of a file elsewhere), so nothing outside the application's folders
+// is overwritten. Null when refused or when the file cannot be opened; the
+// caller reports it. Reading a whole file goes through readWholeFile.
+FILE* openFile(const std::string& path, const char* mode);
 
 // Moves a file that could not be read out of the way, to
 // "<path>.unreadable-<UTC time to the microsecond>", so that each damaged

@@ -5,9 +5,12 @@
 // At most kMaxConcurrentTransfers transfers are on the network at once; the
 // others wait, the highest priority first and in order of arrival within a
 // priority. Only http and https URLs are fetched and redirects to any other
-// scheme are refused. Each transfer has a time-out and a cap on the reply size. GET
-// replies may go through the download cache: a fresh copy is served without
-// traffic, a stale one is revalidated with a conditional request.
+// scheme are refused. Each transfer has a time-out and a cap on the reply
+// size, small unless the request raises it: a reply that carries a notice, a
+// configuration or a list of rows is kilobytes, and only downloads of
+// pictures and files are allowed more. GET replies may go through the
+// download cache: a fresh copy is served without traffic, a stale one is
+// revalidated with a conditional request.
 #pragma once
 
 #include <atomic>
@@ -39,9 +42,13 @@ enum class HttpCacheStorage {
     Permanent, // kept across runs (within the cache's bounds)
 };
 
+struct HttpResponse;
+
 struct HttpRequest {
     static constexpr double kDefaultTimeoutSeconds = 10.0;
-    static constexpr std::size_t kDefaultMaxBytes = 32u << 20;
+    static constexpr std::size_t kDefaultMaxBytes = 256u << 10;
+    // The most any request may allow (a picture or a file to keep).
+    static constexpr std::size_t kMaxFileBytes = 32u << 20;
     static constexpr int kDefaultMaxRedirects = 5;
 
     std::string url;
@@ -55,6 +62,10 @@ struct HttpRequest {
     HttpCacheStorage cache = HttpCacheStorage::None;
     // The operation-queue scale: 0 normal, 8 very high, negative below normal.
     int priority = 0;
+    // Runs on the client's worker thread when a reply has arrived whole,
+    // before its completion is queued: costly work on the body (parsing)
+    // done here never holds a frame. It may touch only what it owns.
+    std::function<void(const HttpResponse&)> onWorker;
 };
 
 struct HttpResponse {

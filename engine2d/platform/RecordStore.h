@@ -6,8 +6,9 @@
 // A file that SQLite reports corrupt or not a database is moved aside
 // (".corrupt" with a time stamp) with one line on standard error, and an
 // empty store is made in its place: the game starts over rather than stop.
-// Any other failure to open (the file busy in another process, no access)
-// leaves the file as it is; the caller tries again later.
+// Any other failure to open (the file busy in another process, no access, a
+// symbolic link under its name, which is never written through) leaves the
+// file as it is; the caller tries again later.
 #pragma once
 
 #include <cstdint>

@@ -126,7 +126,10 @@ public:
 
     // Saving and loading.
     bool writePlayerRecord();
+    // Writes the record when it is kept at all: not before the tutorial has
+    // been played, nor while the stored record could not be read.
     bool savePlayerRecord();
+    bool keepsPlayerRecord() const { return m_tutorialPlayed && !m_recordUnread; }
     void readPlayerRecord();
     void loadPlayer();
     static int stringHash(const std::string& text);

@@ -57,7 +57,7 @@ const std::string& PlayerEntity_Wrapper::initFilePath()
 
 bool PlayerEntity_Wrapper::isFileExist(const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "rt");
+    FILE* file = FileIO::openFile(path, "rt");
     if (!file) {
         return false;
     }
@@ -67,11 +67,13 @@ bool PlayerEntity_Wrapper::isFileExist(const std::string& path)
 
 bool PlayerEntity_Wrapper::isValidXmlFile(const std::string& path)
 {
-    if (!isFileExist(path)) {
+    // Read through the one safe way in, never by name in the XML reader.
+    const std::string text = readWholeFile(path);
+    if (text.empty()) {
         return false;
     }
-    xmlDocPtr document
-        = xmlReadFile(path.c_str(), "utf-8", XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr document = xmlReadMemory(text.data(), static_cast<int>(text.size()), path.c_str(), "utf-8",
+        XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!document) {
         return false;
     }

@@ -27,7 +27,7 @@ bool PlayerActorBase::writePlayerRecord()
     return wrapper->save();
 }
 
-bool PlayerActorBase::savePlayerRecord() { return m_tutorialPlayed && writePlayerRecord(); }
+bool PlayerActorBase::savePlayerRecord() { return keepsPlayerRecord() && writePlayerRecord(); }
 
 void PlayerActorBase::readPlayerRecord()
 {

@@ -177,7 +177,8 @@ std::string ShareToSina::localized(const std::string& key)
 
 void ShareToSina::requestFinished(const WBRequest& request)
 {
-    report("the request.url is %s", request.url.c_str());
+    // The query carries the session key: the log takes the address without it.
+    report("the request.url is %s", request.url.substr(0, request.url.find('?')).c_str());
     // Only a reply that took the status counts as shared: a refusal is
     // silent, as a failure is.
     const int status = request.response.status;

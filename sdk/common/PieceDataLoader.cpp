@@ -51,6 +51,8 @@ void PieceDataLoader::start(engine2d::HttpCacheStorage storage)
     engine2d::HttpRequest request;
     request.url = m_targetURL;
     request.cache = storage;
+    // Pictures and videos, kept as files rather than parsed.
+    request.maxBytes = engine2d::HttpRequest::kMaxFileBytes;
     m_httpRequest = engine2d::HttpClient::start(
         std::move(request), [this](const engine2d::HttpResponse& response) { requestFinished(response); });
 }

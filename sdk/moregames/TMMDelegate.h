@@ -5,6 +5,9 @@
 class TMMDelegate {
 public:
     virtual void rewardVirtualCurrency(int coins) = 0;
+    // Whether coins credited now are kept beyond this run. While they would
+    // not be, a pass pays nothing and its rewards stay pending.
+    virtual bool keepsVirtualCurrency() const = 0;
 
 protected:
     ~TMMDelegate() = default;

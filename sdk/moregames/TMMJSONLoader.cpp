@@ -2,7 +2,6 @@
 
 #include "analytics/JsonParse.h"
 #include "engine2d/platform/Report.h"
-#include "engine2d/support/Utf8.h"
 
 void TMMJSONLoaderDelegate::jsonLoaderDidStart(TMMJSONLoader*) { }
 
@@ -38,8 +37,11 @@ void TMMJSONLoader::startWithPriority(int priority)
     // Every URL carries the time and the signs of the moment, so a kept
     // reply would never be asked for again.
     request.cache = engine2d::HttpCacheStorage::None;
+    std::shared_ptr<const JsonParse::ParsedReply> parsed
+        = JsonParse::parseOnWorker(request, "more-games reply");
     m_transfer = engine2d::HttpClient::start(
-        std::move(request), [this](const engine2d::HttpResponse& response) { received(response); },
+        std::move(request),
+        [this, parsed](const engine2d::HttpResponse& response) { received(response, *parsed); },
         [this] {
             if (m_delegate) {
                 m_delegate->jsonLoaderDidStart(this);
@@ -56,7 +58,7 @@ void TMMJSONLoader::cancel()
     m_delegate = nullptr;
 }
 
-void TMMJSONLoader::received(const engine2d::HttpResponse& response)
+void TMMJSONLoader::received(const engine2d::HttpResponse& response, const JsonParse::ParsedReply& parsed)
 {
     // The transfer lives until this returns, even when the delegate lets go
     // of the loader; nothing of the loader is touched after the delegate.
@@ -70,15 +72,10 @@ void TMMJSONLoader::received(const engine2d::HttpResponse& response)
         return;
     }
     m_response.reset();
-    Json::Value result;
-    if (!Utf8::isValid(response.body)) {
-        engine2d::report("a more-games reply is not UTF-8 text");
-    } else {
+    if (parsed.utf8) {
         m_response = response.body;
-        if (!JsonParse::parse(response.body, JsonParse::Syntax::Strict, result, "more-games reply")) {
-            result = Json::Value();
-        }
     }
+    const Json::Value& result = parsed.parsed ? parsed.value : Json::Value::nullSingleton();
     if (!delegate) {
         return;
     }

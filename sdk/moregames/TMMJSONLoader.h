@@ -5,6 +5,7 @@
 // a delegate may destroy the loader inside its own callback.
 #pragma once
 
+#include "analytics/JsonParse.h"
 #include "engine2d/platform/HttpClient.h"
 
 #include <json/value.h>
@@ -39,7 +40,7 @@ public:
     static constexpr const char* kParseErrorDomain = "JSONLoader failed parse responseData";
     static constexpr int kParseErrorCode = 404;
     // Replies are lists of a few games or small objects.
-    static constexpr std::size_t kMaxReplyBytes = 1u << 20;
+    static constexpr std::size_t kMaxReplyBytes = 256u << 10;
 
     TMMJSONLoader(std::string url, TMMJSONLoaderDelegate* delegate);
     ~TMMJSONLoader();
@@ -68,7 +69,7 @@ public:
     void setUserInfo(std::vector<std::string> info) { m_userInfo = std::move(info); }
 
 private:
-    void received(const engine2d::HttpResponse& response);
+    void received(const engine2d::HttpResponse& response, const JsonParse::ParsedReply& parsed);
 
     std::shared_ptr<engine2d::HttpTransfer> m_transfer;
     TMMJSONLoaderDelegate* m_delegate;

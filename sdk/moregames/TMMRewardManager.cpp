@@ -207,12 +207,31 @@ void TMMRewardManager::rewardAfterChecking()
         engine2d::report("more games: %d coins of install rewards wait; no one takes them", m_rewardCount);
         return;
     }
-    controller->delegate()->rewardVirtualCurrency(m_rewardCount);
+    if (!controller->delegate()->keepsVirtualCurrency()) {
+        engine2d::report(
+            "more games: %d coins of install rewards wait until the game keeps its coins", m_rewardCount);
+        return;
+    }
+    // Marked paid and saved before the coins move: a kill between the two
+    // loses the grant but can never pay it again at the next start.
     for (const std::shared_ptr<TMMRewardRecord>& record : paid) {
         record->rewarded = true;
         record->generateSign();
     }
-    TMMDataFetcher::sharedFetcher().saveAllData();
+    TMMDataFetcher& fetcher = TMMDataFetcher::sharedFetcher();
+    // A store that could not be opened at all lives in memory for this run
+    // only, records and marks alike.
+    if (!fetcher.saveAllData() && fetcher.isPersistent()) {
+        // Unmarked, they are paid by a later pass whose save succeeds.
+        for (const std::shared_ptr<TMMRewardRecord>& record : paid) {
+            record->rewarded = false;
+            record->generateSign();
+        }
+        engine2d::report(
+            "more games: %d coins of install rewards wait; their records cannot be saved", m_rewardCount);
+        return;
+    }
+    controller->delegate()->rewardVirtualCurrency(m_rewardCount);
     for (const std::shared_ptr<TMMRewardRecord>& record : paid) {
         send(kReportTag, controller->appid(), record);
     }

@@ -25,6 +25,17 @@ std::string nested(int depth, const char* open = "[", const char* close = "]")
     return text;
 }
 
+// An array of `count` zeros, or objects of one member each.
+std::string zeros(std::size_t count, const char* value = "0")
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i ? "," : "";
+        text += value;
+    }
+    return text + "]";
+}
+
 int lines(const std::string& log) { return static_cast<int>(std::count(log.begin(), log.end(), '\n')); }
 
 TEST(JsonParse, AcceptsWhatEachSyntaxAllowsAndLogsEachRefusalOnce)
@@ -51,6 +62,13 @@ TEST(JsonParse, AcceptsWhatEachSyntaxAllowsAndLogsEachRefusalOnce)
         { "// note\n{}", Syntax::Lenient, true },
         { "{broken", Syntax::Lenient, false },
         { "", Syntax::Strict, false },
+        // Values are counted at every level, before any is made: each object
+        // below holds an array, three values with the comma before it.
+        { zeros(JsonParse::kMaxElements), Syntax::Strict, true },
+        { zeros(JsonParse::kMaxElements + 1), Syntax::Strict, false },
+        { zeros(JsonParse::kMaxElements / 3, "{\"a\":[]}"), Syntax::Strict, true },
+        { zeros(JsonParse::kMaxElements / 3 + 1, "{\"a\":[]}"), Syntax::Lenient, false },
+        { "[\"" + std::string(2 * JsonParse::kMaxElements, ',') + "\"]", Syntax::Strict, true },
     };
     for (const Case& c : cases) {
         Json::Value out("untouched");

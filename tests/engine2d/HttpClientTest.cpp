@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -389,6 +391,92 @@ TEST_F(HttpClientTest, EvictionRemovesFilesNoEntryOwns)
     std::sort(left.begin(), left.end());
     std::string base = cached.substr(0, cached.size() - 5);
     EXPECT_EQ(left, (std::vector<std::string> { base + ".body", base + ".meta" }));
+}
+
+TEST_F(HttpClientTest, RepliesAreSmallUnlessTheRequestAllowsMore)
+{
+    const std::string picture(HttpRequest::kDefaultMaxBytes + 1, 'p');
+    server.reply("/picture", body(picture));
+    HttpResponse refused = fetch(get(server.url("/picture")));
+    EXPECT_FALSE(refused.completed);
+    EXPECT_EQ(refused.error.code, HttpError::kTooLarge);
+
+    HttpRequest file = get(server.url("/picture"));
+    file.maxBytes = HttpRequest::kMaxFileBytes;
+    HttpResponse kept = fetch(std::move(file));
+    ASSERT_TRUE(kept.completed);
+    EXPECT_EQ(kept.body, picture);
+}
+
+TEST_F(HttpClientTest, TheWorkerStepRunsOffTheFrameLoopBeforeTheCompletion)
+{
+    server.reply("/doc", body("{\"a\":1}"));
+    server.reply("/missing", body("gone", 404));
+    for (const char* path : { "/doc", "/missing" }) {
+        auto seen = std::make_shared<std::pair<std::string, std::thread::id>>();
+        HttpRequest request = get(server.url(path));
+        request.onWorker = [seen](const HttpResponse& response) {
+            *seen = { response.body, std::this_thread::get_id() };
+        };
+        HttpResponse response = fetch(std::move(request));
+        EXPECT_EQ(seen->first, response.body) << path;
+        EXPECT_NE(seen->second, std::this_thread::get_id()) << path;
+    }
+    // A transfer that failed has no body to work on.
+    bool ran = false;
+    HttpRequest broken = get("ftp://127.0.0.1/x");
+    broken.onWorker = [&ran](const HttpResponse&) { ran = true; };
+    fetch(std::move(broken));
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(HttpClientTest, TheCacheNeverWritesThroughALinkNorRemovesWhatItDidNotMake)
+{
+    namespace fs = std::filesystem;
+    const std::string mine = home.path() + "/Mine";
+    fs::create_directories(mine);
+    std::ofstream(mine + "/letter.txt") << "the user's own";
+    std::ofstream(mine + "/" + std::string(64, 'c') + ".body") << "named like a cache file";
+    server.reply("/api", body("{\"status\":\"ok\"}"));
+    const auto filesIn = [](const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = filesIn(mine);
+
+    // The cache folder itself a link: nothing is cached, nothing written or removed there.
+    const std::string folder = home.path() + "/Caches/DownloadCache";
+    fs::create_directories(home.path() + "/Caches");
+    fs::create_directory_symlink(mine, folder);
+    HttpResponse linked = fetch(get(server.url("/api?n=1"), HttpCacheStorage::Permanent));
+    ASSERT_TRUE(linked.completed);
+    EXPECT_EQ(linked.body, "{\"status\":\"ok\"}");
+    EXPECT_TRUE(linked.cachePath.empty());
+    EXPECT_EQ(filesIn(mine), before);
+
+    // A folder of its own holding someone else's file and links: eviction
+    // takes neither them nor what they lead to.
+    fs::remove(folder);
+    fs::create_directory(folder);
+    std::ofstream(folder + "/notes.txt") << "not the cache's";
+    fs::create_symlink(mine + "/letter.txt", folder + "/" + std::string(64, 'd') + ".body");
+    fs::create_symlink(mine + "/letter.txt", folder + "/" + std::string(64, 'd') + ".meta");
+    engine2d::DownloadCache::shared().setLimits(1, 1u << 20);
+    for (int n = 2; n < 5; ++n) {
+        ASSERT_FALSE(fetch(get(server.url("/api?n=" + std::to_string(n)), HttpCacheStorage::Permanent))
+                         .cachePath.empty());
+    }
+    engine2d::DownloadCache::shared().setLimits(
+        engine2d::DownloadCache::kDefaultMaxEntries, engine2d::DownloadCache::kDefaultMaxBytes);
+    EXPECT_EQ(filesIn(mine), before);
+    std::ifstream letter(mine + "/letter.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(letter), {}), "the user's own");
+    EXPECT_TRUE(fs::exists(folder + "/notes.txt"));
+    EXPECT_TRUE(fs::is_symlink(folder + "/" + std::string(64, 'd') + ".body"));
 }
 
 TEST(HttpClient, PercentEncodesEverythingButUnreserved)

@@ -2,12 +2,21 @@
 
 #include "game/GameRandom.h"
 #include "game/player/PlayerActorBase.h"
+#include "online/DRDBManager.h"
+#include "online/DRFreeWeaponController.h"
+#include "online/DRFreeWeaponModel.h"
 #include "online/DRRewardController.h"
 #include "tests/online/DailyRewardFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -299,6 +308,74 @@ TEST_F(RewardModelTest, PrizesArePaidAndLogged)
     DRFreeWeaponModel reread;
     DRFreeWeaponController::sharedController().loadFreeWeapons();
     EXPECT_EQ(reread.getUses(3), 7);
+}
+
+// The game killed just after a chest was opened, before any other save:
+// the next start finds the opening and its prize both kept, so the chest is
+// neither offered again nor its prize lost.
+TEST_F(RewardModelTest, AKillRightAfterAnOpeningKeepsBothItsProgressAndItsPrize)
+{
+    GameRandom::setSource(fixedDraw);
+    g_draw = 0;
+    struct Case {
+        const char* name;
+        int dayOfMonth;
+        DRPrize prize;
+        int money, cannonUses, chestCount, opened;
+    } cases[] = {
+        { "coins", 10, { DRPrize::kCoins, 77 }, 277, 0, 1, 1 },
+        { "a try-again", 20, { DRPrize::kTryAgain, 1 }, 200, 0, 2, 0 },
+        { "a free cannon", 30, { 100, 7 }, 200, 7, 1, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setNow(2026, 6, c.dayOfMonth, 12);
+        useLists({ { 10, { c.prize } } });
+        initDataBase();
+        PlayerActorBase* player = playingPlayer();
+        player->loadPlayer();
+        player->money().setInt(200);
+        ASSERT_TRUE(player->writePlayerRecord());
+
+        int opened[2];
+        ASSERT_EQ(pipe(opened), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(opened[0]);
+            alarm(60);
+            std::unique_ptr<DRRewardModel> today = DRRewardController::sharedController().getTodayReward();
+            const bool done = today && today->openChest() == c.prize;
+            (void)!write(opened[1], done ? "o" : "x", 1);
+            for (;;) {
+                pause();
+            }
+        }
+        close(opened[1]);
+        char signal = 0;
+        const bool childOpened = read(opened[0], &signal, 1) == 1 && signal == 'o';
+        close(opened[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(childOpened) << "the child opened no chest";
+
+        PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+        PlayerActorBase::purgeSharedPlayers();
+        CorrinDBManager::purgeSharedManager();
+        engine2d::UserDefaults::resetStandardUserDefaults();
+        initDataBase();
+        player = playingPlayer();
+        player->loadPlayer();
+        EXPECT_EQ(player->money().intValue(), c.money);
+        DRFreeWeaponModel reread;
+        DRFreeWeaponController::sharedController().loadFreeWeapons();
+        EXPECT_EQ(reread.getUses(3), c.cannonUses);
+        std::optional<DRRecord> saved = DRDBManager::getRewardByDate(day(2026, 6, c.dayOfMonth));
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->chestCount, c.chestCount);
+        EXPECT_EQ(saved->chestOpenedCount, c.opened);
+    }
 }
 
 } // namespace

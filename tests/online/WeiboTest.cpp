@@ -407,4 +407,22 @@ TEST_F(WeiboTest, SignedCallsReachThePlatformSignedAndARefusedUploadShowsNoAlert
     EXPECT_TRUE(shell.alerts.empty());
 }
 
+// The leaderboard queries carry the session key in their address: the log
+// takes the address without its query.
+TEST_F(WeiboTest, TheLogShowsARequestsAddressWithoutItsQuery)
+{
+    ShareToSina* front = ShareToSina::sharedToSina();
+    ASSERT_TRUE(server.waitForRequests(1, 30.0));
+    settle();
+    velorin_test::ReportLog log;
+    WBRequest finished;
+    finished.url
+        = server.url("/weibo-api/game/1/leaderboards/get_total.json?access_token=2.00SessionKey&rank_id=2");
+    finished.response.completed = true;
+    finished.response.status = 200;
+    front->requestFinished(finished);
+    EXPECT_EQ(log.text(),
+        "the request.url is " + server.url("/weibo-api/game/1/leaderboards/get_total.json") + "\n");
+}
+
 } // namespace

@@ -45,8 +45,18 @@ public:
 
 class RecordingCoinsGame : public TMMDelegate {
 public:
-    void rewardVirtualCurrency(int coins) override { grants.push_back(coins); }
+    void rewardVirtualCurrency(int coins) override
+    {
+        if (onCredit) {
+            onCredit();
+        }
+        grants.push_back(coins);
+    }
+    bool keepsVirtualCurrency() const override { return keeps; }
     std::vector<int> grants;
+    bool keeps = true;
+    // Runs as the coins are being credited, before the game has saved them.
+    std::function<void()> onCredit;
 };
 
 class MoreGamesTest : public SdkTest {

@@ -1,5 +1,7 @@
 #include "services/JSONLoader.h"
+#include "analytics/JsonParse.h"
 #include "engine2d/platform/MainThreadQueue.h"
+#include "engine2d/platform/Report.h"
 #include "services/JSONLoaderCPP.h"
 #include "tests/support/Frames.h"
 #include "tests/support/TempHome.h"
@@ -9,6 +11,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -104,6 +108,63 @@ TEST_F(JSONLoaderTest, DeeplyNestedReplyFailsWithOneLogLine)
     EXPECT_EQ(recorder.errors[0].domain, "JSONLoader failed parse responseData");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("/deep"), std::string::npos) << log;
+}
+
+// Where each line of the log came from.
+std::vector<std::pair<std::string, std::thread::id>> g_reported;
+std::mutex g_reportedMutex;
+void recordWithThread(const char* text)
+{
+    std::lock_guard<std::mutex> lock(g_reportedMutex);
+    g_reported.emplace_back(text, std::this_thread::get_id());
+}
+
+TEST_F(JSONLoaderTest, OversizedRepliesAreRefusedAndParsingStaysOffTheFrameLoop)
+{
+    // Both fit the old byte limit many times over; neither changes anything.
+    std::string many = "[0";
+    for (std::size_t i = 0; i < JsonParse::kMaxElements; ++i) {
+        many += ",0";
+    }
+    many += "]";
+    ASSERT_LT(many.size(), engine2d::HttpRequest::kDefaultMaxBytes);
+    struct Case {
+        const char* path;
+        std::string body;
+        const char* domain;
+        const char* says;
+    } cases[] = {
+        { "/notice", "[\"" + std::string(engine2d::HttpRequest::kDefaultMaxBytes, 'n') + "\"]", "HttpClient",
+            "reply larger than" },
+        { "/rows", many, "JSONLoader failed parse responseData", "more than" },
+    };
+    for (const Case& c : cases) {
+        server.reply(c.path, reply(c.body));
+        {
+            std::lock_guard<std::mutex> lock(g_reportedMutex);
+            g_reported.clear();
+        }
+        engine2d::ReportSink previous = engine2d::setReportSink(&recordWithThread);
+        Recorder recorder;
+        load(c.path, recorder);
+        engine2d::setReportSink(previous);
+        ASSERT_EQ(recorder.errors.size(), 1u) << c.path;
+        EXPECT_TRUE(recorder.loads.empty());
+        EXPECT_EQ(recorder.errors[0].domain, c.domain) << c.path;
+        std::lock_guard<std::mutex> lock(g_reportedMutex);
+        ASSERT_EQ(g_reported.size(), 1u) << c.path;
+        EXPECT_NE(g_reported[0].first.find(c.says), std::string::npos) << g_reported[0].first;
+        EXPECT_NE(g_reported[0].second, std::this_thread::get_id())
+            << "refused on the frame loop: " << c.path;
+    }
+
+    // A reply within the bounds is parsed off the frame loop as well, and
+    // arrives whole.
+    server.reply("/fine", reply(R"({"status":"ok","list":[1,2,3]})"));
+    Recorder fine;
+    load("/fine", fine);
+    ASSERT_EQ(fine.loads.size(), 1u);
+    EXPECT_EQ(fine.loads[0]["list"].size(), 3u);
 }
 
 TEST_F(JSONLoaderTest, NetworkFailuresAndTimeOuts)

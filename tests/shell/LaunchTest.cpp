@@ -453,6 +453,24 @@ TEST_F(ShellTest, RewardedCoinsAreCreditedFromOneCoinOn)
     EXPECT_EQ(player->money().intValue(), 125);
 }
 
+// Install rewards are taken only when their coins are kept: before the
+// tutorial has been played the record is never saved, and coins granted
+// then would be gone at the next start.
+TEST_F(ShellTest, InstallRewardsAreTakenOnlyWhenTheirCoinsAreKept)
+{
+    launch();
+    AppController controller;
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->setTutorialPlayed(false);
+    EXPECT_FALSE(controller.keepsVirtualCurrency());
+    player->setTutorialPlayed(true);
+    ASSERT_TRUE(controller.keepsVirtualCurrency());
+    const int money = player->money().intValue();
+    controller.rewardVirtualCurrency(25);
+    PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), money + 25);
+}
+
 // The start menu's way out: the shared objects go once; a second call
 // finds nothing to do.
 TEST_F(ShellTest, GlobalPurgeActsOnce)

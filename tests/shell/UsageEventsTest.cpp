@@ -2,7 +2,10 @@
 // as given (the player-state parameters in their money bands among them);
 // without one, a line each goes to the Caches file, which stays within its
 // bound and keeps the newest lines.
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,7 +16,11 @@
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "shell/UsageEvents.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ReportLog.h"
 #include "tests/support/TempHome.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -132,4 +139,46 @@ TEST_F(UsageEventsTest, TheFileStaysWithinItsBoundAndKeepsTheNewestLines)
     std::ifstream file(UsageEvents::filePath(), std::ios::binary | std::ios::ate);
     EXPECT_LE(static_cast<size_t>(file.tellg()), UsageEvents::kMaxFileBytes);
     EXPECT_EQ(fileLines().back().size(), UsageEvents::kMaxLineBytes);
+}
+
+// The session's key is a secret: the file says a session started, and with
+// which version, never with which key.
+TEST_F(UsageEventsTest, TheFileNamesTheSessionButNotItsKey)
+{
+    UsageEvents::startSession("KM3RDXT7GPYQ9WUNB5LC", "2.1");
+    EXPECT_EQ(fileLines(), (std::vector<std::string> { "sessionStart\tappVersion=2.1" }));
+}
+
+// What stands in the file's place is neither waited on nor written through:
+// a FIFO, a link to a file elsewhere, a second name of one, a folder. Each
+// costs one line on the log, and the game goes on.
+TEST_F(UsageEventsTest, AnythingButItsOwnFileIsLeftAlone)
+{
+    namespace fs = std::filesystem;
+    const std::string path = UsageEvents::filePath();
+    const std::string elsewhere = home.path() + "/elsewhere.txt";
+    fs::create_directories(engine2d::AppFolders::caches());
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        { "a FIFO", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); } },
+        { "a link", [&] { fs::create_symlink(elsewhere, path); } },
+        { "a second name", [&] { fs::create_hard_link(elsewhere, path); } },
+        { "a folder", [&] { fs::create_directory(path); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(elsewhere, std::ios::trunc) << "the user's own\n";
+        c.make();
+        EXPECT_TRUE(velorin_test::passesInChild([] {
+            velorin_test::ReportLog log;
+            flurryLogEvent("Shop");
+            flurryLogEvent("LaunchScreen");
+            return log.lines().size() == 1;
+        }));
+        std::ifstream file(elsewhere);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "the user's own\n");
+        fs::remove(path);
+    }
 }

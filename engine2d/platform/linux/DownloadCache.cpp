@@ -13,7 +13,6 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -95,6 +94,19 @@ namespace {
         return 0;
     }
 
+    // "<SHA-256 in hex>.body" or ".meta", or what is left of a write of one
+    // that a crash cut short (the same with more after it).
+    bool isCacheFileName(std::string_view name)
+    {
+        constexpr std::size_t kDigits = 64;
+        if (name.size() < kDigits + 5
+            || name.substr(0, kDigits).find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+            return false;
+        }
+        std::string_view kind = name.substr(kDigits, 5);
+        return kind == ".body" || kind == ".meta";
+    }
+
 } // namespace
 
 DownloadCache& DownloadCache::shared()
@@ -106,22 +118,38 @@ DownloadCache& DownloadCache::shared()
 std::string DownloadCache::folder() const
 {
     std::string path = AppFolders::caches() + "/DownloadCache";
-    AppFolders::makePath(path);
+    // Files are written and removed here: a link to somewhere else, or
+    // anything but a folder of the application's own, is left alone and the
+    // cache goes unused.
+    std::error_code error;
+    fs::file_status status = fs::symlink_status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        AppFolders::makePath(path);
+        status = fs::symlink_status(path, error);
+    }
+    if (status.type() != fs::file_type::directory) {
+        static std::once_flag told;
+        std::call_once(told, [&] {
+            report("the download cache %s is not a folder of its own; nothing is cached", path.c_str());
+        });
+        return {};
+    }
     return path;
 }
 
 std::string DownloadCache::baseName(const std::string& url) const
 {
-    std::string name = Digest::hex(Digest::Kind::SHA256, url);
-    return folder() + "/" + name;
+    std::string place = folder();
+    return place.empty() ? std::string() : place + "/" + Digest::hex(Digest::Kind::SHA256, url);
 }
 
 std::optional<DownloadCache::Entry> DownloadCache::read(const std::string& base)
 {
-    std::ifstream meta(base + ".meta");
-    if (!meta) {
+    std::vector<unsigned char> bytes;
+    if (base.empty() || !FileIO::readWholeFile(base + ".meta", "rb", bytes)) {
         return std::nullopt;
     }
+    std::istringstream meta(std::string(bytes.begin(), bytes.end()));
     Entry entry;
     entry.bodyPath = base + ".body";
     std::string line, run;
@@ -145,8 +173,8 @@ std::optional<DownloadCache::Entry> DownloadCache::read(const std::string& base)
         }
     }
     std::error_code error;
-    bool bodyMatches
-        = fs::is_regular_file(entry.bodyPath, error) && fs::file_size(entry.bodyPath, error) == size;
+    bool bodyMatches = fs::symlink_status(entry.bodyPath, error).type() == fs::file_type::regular
+        && fs::file_size(entry.bodyPath, error) == size;
     if (!bodyMatches || (run != "permanent" && run != runId())) {
         fs::remove(base + ".meta", error);
         fs::remove(entry.bodyPath, error);
@@ -172,6 +200,9 @@ std::string DownloadCache::store(
         return {};
     }
     std::string base = baseName(url);
+    if (base.empty()) {
+        return {};
+    }
     std::ostringstream meta;
     meta << "status " << status << "\nexpires " << expires << "\nsize " << body.size() << "\nrun "
          << (permanent ? "permanent" : runId()) << "\n";
@@ -187,11 +218,11 @@ std::string DownloadCache::store(
     std::string record = meta.str();
     if (!FileIO::writeFileAtomically(base + ".body", body.data(), body.size())
         || !FileIO::writeFileAtomically(base + ".meta", record.data(), record.size())) {
-        report("cannot write the download cache in %s", folder().c_str());
+        report("cannot write the download cache in %s", fs::path(base).parent_path().c_str());
         fs::remove(base + ".body", error);
         return {};
     }
-    evict(folder());
+    evict(fs::path(base).parent_path().string());
     return fs::exists(base + ".meta", error) ? base + ".body" : std::string();
 }
 
@@ -199,7 +230,9 @@ void DownloadCache::touch(const std::string& url)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::error_code error;
-    fs::last_write_time(baseName(url) + ".meta", fs::file_time_type::clock::now(), error);
+    if (std::string base = baseName(url); !base.empty()) {
+        fs::last_write_time(base + ".meta", fs::file_time_type::clock::now(), error);
+    }
 }
 
 std::string DownloadCache::cachedPath(const std::string& url)
@@ -224,6 +257,13 @@ void DownloadCache::evict(const std::string& folder)
     std::vector<fs::path> strays;
     std::error_code error;
     for (const auto& file : fs::directory_iterator(folder, error)) {
+        // Only files this cache names are ever removed: anything else found
+        // here is someone else's.
+        const std::string name = file.path().filename().string();
+        std::error_code ignored;
+        if (!isCacheFileName(name) || !file.is_regular_file(ignored) || file.is_symlink(ignored)) {
+            continue;
+        }
         std::string base = (file.path().parent_path() / file.path().stem()).string();
         if (file.path().extension() == ".body") {
             bodies.insert(base);

@@ -95,6 +95,36 @@ bool readWholeFile(const std::string& path, const char* mode, std::vector<unsign
     return ok;
 }
 
+FILE* openFile(const std::string& path, const char* mode)
+{
+    if (!mode || (mode[0] != 'r' && mode[0] != 'w' && mode[0] != 'a')) {
+        return nullptr;
+    }
+    const bool update = std::string_view(mode).find('+') != std::string_view::npos;
+    const bool writes = mode[0] != 'r' || update;
+    int flags = O_NONBLOCK | O_CLOEXEC | (update ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
+    if (writes) {
+        // Emptied ("w") only once it is known to be the application's own file.
+        flags |= O_NOFOLLOW | (mode[0] == 'r' ? 0 : O_CREAT) | (mode[0] == 'a' ? O_APPEND : 0);
+    }
+    int descriptor = open(path.c_str(), flags, 0600);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    // A FIFO opened for writing with no reader fails above; anything but a
+    // regular file is refused here, and so is a file with another name
+    // elsewhere (a hard link) when it would be written.
+    struct stat status;
+    bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && (!writes || status.st_nlink == 1)
+        && fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0
+        && (mode[0] != 'w' || ftruncate(descriptor, 0) == 0);
+    FILE* file = ok ? fdopen(descriptor, mode) : nullptr;
+    if (!file) {
+        close(descriptor);
+    }
+    return file;
+}
+
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length)
 {
     std::string temporary = path + std::string(kTemporaryMark) + std::string(kTemporaryRandom, 'X');

@@ -1,6 +1,7 @@
 #include "engine2d/platform/HttpClient.h"
 
 #include "engine2d/platform/DownloadCache.h"
+#include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/MainThreadQueue.h"
 #include "engine2d/platform/Report.h"
 
@@ -282,6 +283,7 @@ namespace {
             double timeout
                 = request.timeoutSeconds > 0 ? request.timeoutSeconds : HttpRequest::kDefaultTimeoutSeconds;
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
+            request.maxBytes = std::min(request.maxBytes, HttpRequest::kMaxFileBytes);
             curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
@@ -354,19 +356,15 @@ namespace {
         void deliverCached(const std::shared_ptr<ActiveTransfer>& transfer)
         {
             const DownloadCache::Entry& entry = *transfer->cached;
-            std::FILE* file = std::fopen(entry.bodyPath.c_str(), "rb");
-            if (!file) {
-                fail(transfer, HttpError::kConnectionFailure, "cached copy vanished");
+            std::vector<unsigned char> bytes;
+            if (!FileIO::readWholeFile(entry.bodyPath, "rb", bytes)
+                || bytes.size() > std::min(transfer->request.maxBytes, HttpRequest::kMaxFileBytes)) {
+                fail(transfer, HttpError::kConnectionFailure,
+                    "the cached copy is gone, unreadable or larger than allowed");
                 return;
             }
             HttpResponse& response = transfer->response;
-            response.body.clear();
-            char chunk[16384];
-            std::size_t count;
-            while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-                response.body.append(chunk, count);
-            }
-            std::fclose(file);
+            response.body.assign(bytes.begin(), bytes.end());
             response.completed = true;
             response.status = entry.status;
             response.fromCache = true;
@@ -388,6 +386,9 @@ namespace {
 
         void deliver(const std::shared_ptr<ActiveTransfer>& transfer)
         {
+            if (transfer->response.completed && transfer->request.onWorker && !transfer->isCancelled()) {
+                transfer->request.onWorker(transfer->response);
+            }
             MainThreadQueue::post([transfer] { transfer->complete(transfer->response); });
         }
 

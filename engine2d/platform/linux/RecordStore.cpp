@@ -247,7 +247,10 @@ RecordStore::OpenResult RecordStore::open(
 
 int RecordStore::openFile(const std::function<bool(RecordStore&)>& prepare)
 {
-    int code = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A link under the store's name is never written through: it may lead
+    // out of the application's folders.
+    int code = sqlite3_open_v2(
+        m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) {
         return code;
     }

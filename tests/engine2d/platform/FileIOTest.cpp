@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,6 +62,53 @@ TEST(FileIO, OnlyRegularFilesAreReadAndNothingElseIsWaitedOn)
     EXPECT_FALSE(FileIO::readWholeFile(file, "wb", bytes));
     ASSERT_TRUE(FileIO::readWholeFile(file, "rt", bytes));
     EXPECT_EQ(bytes, (std::vector<unsigned char> { 'a', 'b', 'c' }));
+}
+
+// Stores and caches open one way: only a regular file, never waiting on what
+// stands in its place, and never writing through a link to a file elsewhere.
+TEST(FileIO, StoresAndCachesOpenOnlyTheirOwnRegularFilesWithoutWaiting)
+{
+    velorin_test::TempHome home;
+    const std::string fifo = home.path() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string outside = home.path() + "/elsewhere.txt";
+    ASSERT_TRUE(FileIO::writeFileAtomically(outside, "keep", 4));
+    const std::string symbolic = home.path() + "/symbolic", hard = home.path() + "/hard";
+    fs::create_symlink(outside, symbolic);
+    fs::create_hard_link(outside, hard);
+    for (const std::string& path : { fifo, std::string("/dev/zero"), home.path(), symbolic, hard }) {
+        for (const char* mode : { "wb", "ab", "r+b", "a+" }) {
+            EXPECT_TRUE(velorin_test::passesInChild([&] {
+                FILE* file = FileIO::openFile(path, mode);
+                if (file) {
+                    std::fclose(file);
+                }
+                return file == nullptr;
+            })) << path
+                << " " << mode;
+        }
+    }
+    for (const std::string& path : { fifo, std::string("/dev/zero"), home.path() }) {
+        EXPECT_TRUE(velorin_test::passesInChild([&] { return FileIO::openFile(path, "rb") == nullptr; }))
+            << path;
+    }
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(FileIO::readWholeFile(outside, "rb", bytes));
+    EXPECT_EQ(bytes, (std::vector<unsigned char> { 'k', 'e', 'e', 'p' }));
+
+    // The application's own file: made, appended to, emptied.
+    const std::string own = home.path() + "/own.log";
+    for (const char* mode : { "ab", "ab", "wb" }) {
+        FILE* file = FileIO::openFile(own, mode);
+        ASSERT_NE(file, nullptr) << mode;
+        std::fputs("ab", file);
+        std::fclose(file);
+    }
+    ASSERT_TRUE(FileIO::readWholeFile(own, "rb", bytes));
+    EXPECT_EQ(bytes, (std::vector<unsigned char> { 'a', 'b' }));
+    struct stat status;
+    ASSERT_EQ(stat(own.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 // The start-up sweep removes the temporary files an interrupted atomic write

@@ -3,7 +3,9 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/InstallId.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/KnownAnswers.h"
+#include "tests/support/ReportLog.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -445,6 +448,38 @@ TEST_F(PlayerStore, WithNoStoreANewPlayerPlaysUnsaved)
     EXPECT_EQ(player->money().intValue(), money);
     EXPECT_EQ(player->getLevel(), level);
     EXPECT_EQ(player->getPlayerName(), name);
+}
+
+// A store under the name that is a link leads out of the game's folders: it
+// is neither written through nor replaced, and play goes on unsaved.
+TEST_F(PlayerStore, AStoreThatIsALinkIsNeverWrittenThrough)
+{
+    const std::string elsewhere = home.path() + "/elsewhere.db";
+    std::ofstream(elsewhere) << "the user's own";
+    std::filesystem::create_directories(home.path() + "/Documents");
+    std::filesystem::create_symlink(elsewhere, storePath());
+    ReportLog log;
+    PlayerActorBase* player = launch();
+    player->setTutorialPlayed(true);
+    player->money() = 999;
+    EXPECT_FALSE(player->savePlayerRecord());
+    forgetAll();
+    std::ifstream file(elsewhere);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "the user's own");
+    EXPECT_TRUE(std::filesystem::is_symlink(storePath()));
+    EXPECT_FALSE(log.lines().empty());
+}
+
+// The old save's checks wait on nothing that stands in its place.
+TEST_F(PlayerStore, OldXmlSaveChecksWaitOnNothing)
+{
+    const std::string fifo = engine2d::AppFolders::documents() + "/fifo.xml";
+    std::filesystem::create_directories(engine2d::AppFolders::documents());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(passesInChild([&] {
+        return !PlayerEntity_Wrapper::isFileExist(fifo) && !PlayerEntity_Wrapper::isValidXmlFile(fifo)
+            && PlayerEntity_Wrapper::readWholeFile(fifo).empty();
+    }));
 }
 
 TEST_F(PlayerStore, AChangedInstallIdentifierKeepsTheSavedRecord)

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -210,6 +213,59 @@ TEST_F(MoreGamesRewardTest, AnUnacknowledgedPaymentIsNotReportedAgain)
     frames(3);
     EXPECT_EQ(endpoints.requests("reward").size(), 1u);
     EXPECT_EQ(game.grants, (std::vector<int> { 100 }));
+}
+
+// A kill leaves on the disk what the store held at that moment: the file
+// is taken as it is when the game is told to credit the coins, put back
+// after the run, and the next start must find the reward paid.
+TEST_F(MoreGamesRewardTest, AKillWhileTheCoinsAreCreditedNeverPaysThemAgain)
+{
+    rewards().dealWithReward(kAppId, "game2", 100);
+    rewards().dealWithReward(kAppId, "game3", 50);
+    const std::string path = TMMDataFetcher::storePath();
+    std::string atCredit;
+    game.onCredit = [&] {
+        std::ifstream file(path, std::ios::binary);
+        atCredit.assign(std::istreambuf_iterator<char>(file), {});
+    };
+    pass();
+    ASSERT_EQ(game.grants, (std::vector<int> { 150 }));
+    ASSERT_FALSE(atCredit.empty());
+    game.onCredit = nullptr;
+
+    relaunch();
+    std::filesystem::remove(path + "-journal");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << atCredit;
+    controller();
+    settle();
+    frames(3);
+    EXPECT_EQ(game.grants, (std::vector<int> { 150 })) << "paid again after the kill";
+    EXPECT_TRUE(record("game2")->rewarded);
+    EXPECT_TRUE(record("game3")->rewarded);
+    EXPECT_TRUE(TMMRewardManager::validateSign(*record("game2")));
+}
+
+// Coins the game would not keep (its record not yet saved at all) are not
+// paid: the rewards stay pending until a pass finds the coins kept.
+TEST_F(MoreGamesRewardTest, RewardsWaitWhileTheGameWouldNotKeepTheCoins)
+{
+    rewards().dealWithReward(kAppId, "game2", 100);
+    game.keeps = false;
+    pass();
+    EXPECT_TRUE(game.grants.empty());
+    EXPECT_TRUE(pending(*record("game2")));
+    EXPECT_NE(payLog.text().find("wait until the game keeps its coins"), std::string::npos) << payLog.text();
+    EXPECT_TRUE(endpoints.requests("reward").empty());
+
+    relaunch();
+    controller();
+    settle();
+    EXPECT_TRUE(pending(*record("game2"))) << "kept pending across starts";
+
+    game.keeps = true;
+    pass();
+    EXPECT_EQ(game.grants, (std::vector<int> { 100 }));
+    EXPECT_TRUE(record("game2")->rewarded);
 }
 
 } // namespace
