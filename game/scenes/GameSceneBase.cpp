@@ -1041,7 +1041,7 @@ void GameSceneBase::updateLaserGauge()
         GameSetting::sharedGameSetting()->getLaserEnergyUnit(), m_coinMultiplier));
 }
 
-void GameSceneBase::updateHud(float dt, const CCPoint&, const CCPoint&)
+void GameSceneBase::updateHud(float dt, const CCPoint& particlePoint, const CCPoint& labelPoint)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     GameSetting* settings = GameSetting::sharedGameSetting();
@@ -1080,7 +1080,10 @@ void GameSceneBase::updateHud(float dt, const CCPoint&, const CCPoint&)
             }
         }
     }
-    // The coin effect of a pending bonus waits for the UI manager.
+    // The free coins just paid show their "+5"; the effect takes the mark.
+    if (player->getRefilled()) {
+        m_uiMgr->showCoinEffect(particlePoint, labelPoint);
+    }
     if (UserInfoLayerBase* info = m_uiMgr->getUserInfo()) {
         info->refreshLevelAndExp();
     }
@@ -1453,13 +1456,7 @@ void GameSceneBase::hideGameControls()
         m_weaponManager->setLevelButtonsEnabled(false);
     }
     m_controlsShown = false;
-    if (m_hudLayer) {
-        m_hudLayer->setVisible(false);
-    }
-    // The user-info panel waits for the UI manager.
-    if (m_weaponManager) {
-        m_weaponManager->setWeaponVisible(false);
-    }
+    setGameControlsVisible(false);
 }
 
 void GameSceneBase::showGameControls()
@@ -1468,11 +1465,19 @@ void GameSceneBase::showGameControls()
         m_weaponManager->setLevelButtonsEnabled(true);
     }
     m_controlsShown = true;
+    setGameControlsVisible(true);
+}
+
+void GameSceneBase::setGameControlsVisible(bool visible)
+{
     if (m_hudLayer) {
-        m_hudLayer->setVisible(true);
+        m_hudLayer->setVisible(visible);
+    }
+    if (UserInfoLayerBase* info = m_uiMgr ? m_uiMgr->getUserInfo() : nullptr) {
+        info->setVisible(visible);
     }
     if (m_weaponManager) {
-        m_weaponManager->setWeaponVisible(true);
+        m_weaponManager->setWeaponVisible(visible);
     }
 }
 
