@@ -77,6 +77,7 @@
 #include "game/ui/ChestGameLayer.h"
 #include "game/ui/GameNoticeLayer.h"
 #include "game/ui/ScoreBarLayer.h"
+#include "game/ui/StageSelectLayerBase.h"
 #include "game/ui/ToolTip.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/ui/UserInfoLayerBase.h"
@@ -785,12 +786,16 @@ void GameSceneBase::goToStage2() { leaveToStageSelect(2); }
 
 void GameSceneBase::goToStage3() { leaveToStageSelect(3); }
 
-void GameSceneBase::leaveToStageSelect(int /*stage*/)
+void GameSceneBase::leaveToStageSelect(int stage)
 {
     cleanupScene();
-    // The selection's scroll to the stage comes with the stage selection.
-    if (GameCtrlBase* game = GameCtrlBase::sharedGameCtrl()) {
-        game->showMainMenuWithStageSelect();
+    GameCtrlBase* game = GameCtrlBase::sharedGameCtrl();
+    if (!game) {
+        return;
+    }
+    game->showMainMenuWithStageSelect();
+    if (StageSelectLayerBase* selection = StageSelectLayerBase::sharedStageSelectLayer()) {
+        selection->scrollToStage(stage);
     }
 }
 
