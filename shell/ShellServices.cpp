@@ -9,6 +9,7 @@
 #include "shell/AppController.h"
 #include "shell/AppDelegateBase.h"
 #include "shell/CCDirectorAddition.h"
+#include "shell/KDActivityView.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
 #include "shell/RootViewControllerBase.h"
@@ -42,6 +43,15 @@ bool ShellServices::requestPurchase(const std::string& productId)
     ShopLayer::sharedShopLayer();
     return StoreStep::sharedStoreStep()->buyProduct(productId);
 }
+
+void ShellServices::addProgressIndicator(const std::string& text)
+{
+    ::setIsPurchasing(true);
+    ::setUserInteractionEnabled(false);
+    ::addProgressIndicator(text);
+}
+
+void ShellServices::removeProgressIndicator() { ::removeProgressIndicator(); }
 
 void ShellServices::refreshTapPoints()
 {

@@ -18,6 +18,10 @@ public:
     void showAlert(const std::string& title, const std::string& message, const std::string& button) override;
     // The local store: the shop hears its reports.
     bool requestPurchase(const std::string& productId) override;
+    // The loading panel, with touch input held off and the purchase mark
+    // set until it is removed (or tapped away).
+    void addProgressIndicator(const std::string& text) override;
+    void removeProgressIndicator() override;
     void refreshTapPoints() override;
     void startMainMenuSession() override;
     // The about screen's reward request, sent by the delegate.

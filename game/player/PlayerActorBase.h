@@ -213,6 +213,8 @@ public:
     // The play session the player is in, from the scene's entry to its clean-up.
     PlaySession* getPlaySession() const { return m_playSession; }
     void setPlaySession(PlaySession* session) { m_playSession = session; }
+    // Free coins were paid and their "+5" is still to show (the HUD step
+    // shows it, and the showing clears the mark).
     bool getRefilled() const { return m_refilled; }
     void setRefilled(bool refilled) { m_refilled = refilled; }
     bool getTutorialPlayed() const { return m_tutorialPlayed; }

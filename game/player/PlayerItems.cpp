@@ -171,10 +171,12 @@ void PlayerActorBase::applyFreeCannon()
 
 void PlayerActorBase::releaseFreeCannon(int cannonLevel)
 {
-    if (isSpecialCannon(cannonLevel)) {
+    // Only the free cannon in hand is let go: another level's shots running
+    // out (expiring, say) leave it as it is.
+    if (isSpecialCannon(cannonLevel) || cannonLevel != m_cannonLevel) {
         return;
     }
-    if (OnlinePort::shared().hasFreeWeapon(m_cannonLevel)) {
+    if (OnlinePort::shared().hasFreeWeapon(cannonLevel)) {
         OnlinePort::shared().setUsingFreeWeapon(false);
         HudPort::shared().hideFreeWeapon();
     }

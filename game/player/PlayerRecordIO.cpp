@@ -50,5 +50,9 @@ void PlayerActorBase::readPlayerRecord()
 void PlayerActorBase::loadPlayer()
 {
     readPlayerRecord();
+    // The stocks live in the settings, beside the record: screens before
+    // the first stage (the stage map's gem unlock, the start menu's
+    // statistics) read them too.
+    loadItemCounts();
     updateLevelFromExp();
 }

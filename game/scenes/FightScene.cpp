@@ -166,16 +166,16 @@ void FightScene::createWeaponManager()
 void FightScene::resetShotCounters()
 {
     m_shots = 0;
-    const CCPoint left = VisibleRect::left();
-    const CCPoint right = VisibleRect::right();
-    const CCRect clips[2] = { CCRect(left.x + 5, left.y + 112, 28, 80), CCRect(right.x - 33, right.y - 192, 28, 80) };
+    // A counter's clip is read in its bar's space: its own row there stays
+    // on the digits however the bar is turned and shifted below.
+    const CCRect clip = ScoreBarLayerFight::coinCounterRow();
     const CCRect unused[2] = { CCRect(0, 90, 28, 113), CCRect(996, 586, 28, 113) };
     CCScene* root = getCCScene();
     for (int seat = 0; seat < 2; ++seat) {
         if (m_bars[seat]) {
             m_bars[seat]->removeFromParentAndCleanup(true);
         }
-        setRetained(m_bars[seat], ScoreBarLayerFight::create(this, clips[seat], unused[seat]));
+        setRetained(m_bars[seat], ScoreBarLayerFight::create(this, clip, unused[seat]));
         ScoreBarLayerFight* bar = m_bars[seat];
         if (!bar) {
             continue;
@@ -429,7 +429,9 @@ void FightScene::updateFightHud(float dt)
         PlayerActorBase* player = seatPlayer(seat);
         player->addPlayTime(dt);
         ScoreBarLayerFight* bar = m_bars[seat];
-        if (bar) {
+        // An ended round keeps the 0 its end showed: the clock stopped short
+        // of the end would start the last seconds' pulse and music again.
+        if (bar && !m_gameOver) {
             bar->setRemainingTime(static_cast<int>(std::floor(kRoundEnd - m_roundClock)));
         }
         const int charge = player->laserCharge().intValue();
@@ -668,7 +670,7 @@ void FightScene::showGameOver()
         report("the game-over panel cannot be built; the results stay on the screen");
         return;
     }
-    panel->showResults(seatPlayer(0)->getFightScore(), seatPlayer(1)->getFightScore());
+    panel->showResults(seatPlayer(0)->getFightScore(), seatPlayer(1)->getFightScore(), order);
     panel->setVisible(false);
     panel->retain();
     m_gameOverPanel = panel;

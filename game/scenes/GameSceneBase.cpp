@@ -77,6 +77,7 @@
 #include "game/ui/ChestGameLayer.h"
 #include "game/ui/GameNoticeLayer.h"
 #include "game/ui/ScoreBarLayer.h"
+#include "game/ui/StageSelectLayerBase.h"
 #include "game/ui/ToolTip.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/ui/UserInfoLayerBase.h"
@@ -785,12 +786,16 @@ void GameSceneBase::goToStage2() { leaveToStageSelect(2); }
 
 void GameSceneBase::goToStage3() { leaveToStageSelect(3); }
 
-void GameSceneBase::leaveToStageSelect(int /*stage*/)
+void GameSceneBase::leaveToStageSelect(int stage)
 {
     cleanupScene();
-    // The selection's scroll to the stage comes with the stage selection.
-    if (GameCtrlBase* game = GameCtrlBase::sharedGameCtrl()) {
-        game->showMainMenuWithStageSelect();
+    GameCtrlBase* game = GameCtrlBase::sharedGameCtrl();
+    if (!game) {
+        return;
+    }
+    game->showMainMenuWithStageSelect();
+    if (StageSelectLayerBase* selection = StageSelectLayerBase::sharedStageSelectLayer()) {
+        selection->scrollToStage(stage);
     }
 }
 
@@ -1041,7 +1046,7 @@ void GameSceneBase::updateLaserGauge()
         GameSetting::sharedGameSetting()->getLaserEnergyUnit(), m_coinMultiplier));
 }
 
-void GameSceneBase::updateHud(float dt, const CCPoint&, const CCPoint&)
+void GameSceneBase::updateHud(float dt, const CCPoint& particlePoint, const CCPoint& labelPoint)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     GameSetting* settings = GameSetting::sharedGameSetting();
@@ -1080,7 +1085,10 @@ void GameSceneBase::updateHud(float dt, const CCPoint&, const CCPoint&)
             }
         }
     }
-    // The coin effect of a pending bonus waits for the UI manager.
+    // The free coins just paid show their "+5"; the effect takes the mark.
+    if (player->getRefilled()) {
+        m_uiMgr->showCoinEffect(particlePoint, labelPoint);
+    }
     if (UserInfoLayerBase* info = m_uiMgr->getUserInfo()) {
         info->refreshLevelAndExp();
     }
@@ -1453,13 +1461,7 @@ void GameSceneBase::hideGameControls()
         m_weaponManager->setLevelButtonsEnabled(false);
     }
     m_controlsShown = false;
-    if (m_hudLayer) {
-        m_hudLayer->setVisible(false);
-    }
-    // The user-info panel waits for the UI manager.
-    if (m_weaponManager) {
-        m_weaponManager->setWeaponVisible(false);
-    }
+    setGameControlsVisible(false);
 }
 
 void GameSceneBase::showGameControls()
@@ -1468,11 +1470,19 @@ void GameSceneBase::showGameControls()
         m_weaponManager->setLevelButtonsEnabled(true);
     }
     m_controlsShown = true;
+    setGameControlsVisible(true);
+}
+
+void GameSceneBase::setGameControlsVisible(bool visible)
+{
     if (m_hudLayer) {
-        m_hudLayer->setVisible(true);
+        m_hudLayer->setVisible(visible);
+    }
+    if (UserInfoLayerBase* info = m_uiMgr ? m_uiMgr->getUserInfo() : nullptr) {
+        info->setVisible(visible);
     }
     if (m_weaponManager) {
-        m_weaponManager->setWeaponVisible(true);
+        m_weaponManager->setWeaponVisible(visible);
     }
 }
 

@@ -204,8 +204,8 @@ public:
     // The pause menu's resume: play goes on and the menu goes.
     virtual void closePauseMenu();
     void turnScoreBarMenu(bool back);
-    // The cannon, the HUD layer and the level buttons out of the way, and
-    // back.
+    // The cannon, the HUD layer, the player-info panel and the level
+    // buttons out of the way, and back.
     void hideGameControls();
     void showGameControls() override;
     void hideControlsForShop() override;
@@ -381,6 +381,8 @@ protected:
     void leaveToStageSelect(int stage);
 
 private:
+    void setGameControlsVisible(bool visible);
+
     engine2d::CCLayer* m_hudLayer = nullptr; // retained
     engine2d::CCLayer* m_effectLayer = nullptr; // retained
     engine2d::CCLayer* m_lowerHudLayer = nullptr; // retained

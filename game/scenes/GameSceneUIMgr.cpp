@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine2d/CCDirector.h"
-#include "engine2d/actions/CCActionEase.h"
 #include "engine2d/actions/CCActionInstant.h"
 #include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/cocoa/CCArray.h"
@@ -44,6 +43,7 @@
 #include "game/ui/CompactUserInfo.h"
 #include "game/ui/GameSceneTipLayer.h"
 #include "game/ui/OptionsLayerBase.h"
+#include "game/ui/PanelActions.h"
 #include "game/ui/PauseMenuLayerBase.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/ShareImageLayer.h"
@@ -64,7 +64,6 @@ constexpr int kStage3Level = 10;
 // The ad event of a player out of coins.
 constexpr int kGoldZeroAdEvent = 8;
 constexpr float kBannerSeconds = 2.0f;
-constexpr float kPauseMenuDropSeconds = 0.5f;
 constexpr float kHelpSeconds = 5.0f;
 constexpr int kSharePanelPriority = -128;
 
@@ -481,6 +480,7 @@ void GameSceneUIMgr::showCoinEffect(const CCPoint& particlePoint, const CCPoint&
                     CCFadeIn::create(0.35f), CCDelayTime::create(0.35f), CCFadeOut::create(0.35f), nullptr))),
             removeByManager(), nullptr));
     }
+    PlayerActorBase::sharedPlayerActor()->setRefilled(false);
 }
 
 void GameSceneUIMgr::showBigCatchBanner(int coins)
@@ -572,7 +572,7 @@ bool GameSceneUIMgr::showPauseMenu(const CCPoint& point)
     }
     const CCSize visible = VisibleRect::getVisibleRect().size;
     menu->setPosition(CCPoint(0, visible.height * 0.5f + menu->getContentSize().height * 0.5f));
-    menu->runAction(CCEaseExponentialOut::create(CCMoveTo::create(kPauseMenuDropSeconds, CCPointZero)));
+    runDropInAction(menu, CCPointZero, nullptr, false);
     return true;
 }
 

@@ -77,8 +77,9 @@ void GameOverLayerBase::onMenuItemClicked(CCObject* sender)
     }
 }
 
-void GameOverLayerBase::showResults(int firstScore, int secondScore)
+void GameOverLayerBase::showResults(int firstScore, int secondScore, int order)
 {
+    const bool leads[2] = { order > 0, order < 0 };
     const int scores[2] = { firstScore, secondScore };
     const Member under[2] = { kRestartItem, kMainMenuItem };
     for (int seat = 0; seat < 2; ++seat) {
@@ -101,7 +102,7 @@ void GameOverLayerBase::showResults(int firstScore, int secondScore)
         }
         const CCPoint at = convertToNodeSpace(item->getParent()->convertToWorldSpace(item->getPosition()));
         label->setPosition(CCPoint(at.x, at.y + kResultRise));
-        label->setColor(scores[seat] > scores[1 - seat] ? kLeaderColour : kOtherColour);
+        label->setColor(leads[seat] ? kLeaderColour : kOtherColour);
         addChild(label);
         m_results[seat] = label;
     }

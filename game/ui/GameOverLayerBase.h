@@ -30,8 +30,10 @@ public:
     void onMenuItemClicked(engine2d::CCObject* sender) override;
 
     // Each player's score over that player's side of the buttons (player 1
-    // over restart, player 2 over main menu); the higher one in gold.
-    void showResults(int firstScore, int secondScore);
+    // over restart, player 2 over main menu); the leader's in gold. The
+    // leader is the one the result pictures name: player 1 for a positive
+    // order, player 2 for a negative one, none for 0.
+    void showResults(int firstScore, int secondScore, int order);
     engine2d::CCNode* member(Member which) const { return m_members[which]; }
     engine2d::CCLabelTTF* getResultLabel(int seat) const { return m_results[seat == 1 ? 1 : 0]; }
 

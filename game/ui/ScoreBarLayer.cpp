@@ -462,7 +462,7 @@ void ScoreBarLayer::openWeaponTypeSwitch()
         return;
     }
     WeaponManager* manager = scene->getWeaponManager();
-    if (manager && manager->isSwitching()) {
+    if (manager && (manager->isSwitching() || manager->isLaserFiring())) {
         return;
     }
     showWeaponTypeSwitch(memberPosition(kSpriteAndPoint));

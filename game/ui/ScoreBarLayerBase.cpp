@@ -361,8 +361,9 @@ void ScoreBarLayerBase::onSpecialWeaponButton(CCObject*)
 {
     PlaySession* scene = sceneTakingTaps(false);
     WeaponManager* manager = scene ? scene->getWeaponManager() : nullptr;
-    if (!manager || manager->isSwitching()
-        || (manager->isSwitchingToSpecial() && !scene->isSuperWeaponArmed())) {
+    // A laser shot under way finishes before the button can retire it.
+    if (!manager || manager->isSwitching() || (manager->isSwitchingToSpecial() && !scene->isSuperWeaponArmed())
+        || manager->isLaserFiring()) {
         return;
     }
     if (scene->isSuperWeaponArmed()) {

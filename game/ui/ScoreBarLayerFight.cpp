@@ -110,10 +110,10 @@ bool ScoreBarLayerFight::init(PlaySession* scene, const CCRect& clipRect)
         addChild(plate, 20);
     }
     if (NumberScrollLabelFight* counter = NumberScrollLabelFight::create(kStartCoins)) {
-        counter->setDigitCount(4);
+        counter->setDigitCount(kCoinPlaces);
         counter->setClipRect(clipRect);
-        counter->setDigitSize(CCSize(20, 28));
-        counter->setPosition(CCPoint(frame.centre.x - 192, frame.bottom + 10));
+        counter->setDigitSize(CCSize(kCoinDigitWidth, kCoinDigitHeight));
+        counter->setPosition(coinCounterRow().origin);
         addChild(counter, 60);
         counter->retain();
         m_moneyCounter = counter;
@@ -139,6 +139,12 @@ bool ScoreBarLayerFight::init(PlaySession* scene, const CCRect& clipRect)
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("help_ui.plist");
     startCountdown();
     return true;
+}
+
+CCRect ScoreBarLayerFight::coinCounterRow()
+{
+    const Frame frame = visibleFrame();
+    return CCRect(frame.centre.x - 192, frame.bottom + 10, kCoinPlaces * kCoinDigitWidth, kCoinDigitHeight);
 }
 
 void ScoreBarLayerFight::buildEnergyGauge()

@@ -25,6 +25,9 @@ public:
     // The time pulses and the end music plays below this many seconds.
     static constexpr int kFinalSeconds = 30;
     static constexpr float kCountdownTick = 1.0f;
+    static constexpr int kCoinPlaces = 4;
+    static constexpr float kCoinDigitWidth = 20;
+    static constexpr float kCoinDigitHeight = 28;
 
     ScoreBarLayerFight() = default;
     ~ScoreBarLayerFight() override;
@@ -35,6 +38,10 @@ public:
         PlaySession* scene, const engine2d::CCRect& clipRect, const engine2d::CCRect& unused);
 
     virtual bool init(PlaySession* scene, const engine2d::CCRect& clipRect);
+    // The coin counter's row of digits in the bar's own space, the space
+    // its clip rectangle is read in: a clip of this row turns and shifts
+    // with the bar.
+    static engine2d::CCRect coinCounterRow();
     // When the scene is the two-player scene: marks this bar and pauses it.
     virtual void onPauseButton(engine2d::CCObject* sender);
     virtual bool isPausedByBar() const { return m_pausedByBar; }

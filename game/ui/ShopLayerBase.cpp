@@ -125,6 +125,8 @@ void ShopLayerBase::onNodeLoaded()
         }
     }
     init();
+    // No banner over the shop's list.
+    AdsPort::shared().removeAds();
 }
 
 bool ShopLayerBase::init()

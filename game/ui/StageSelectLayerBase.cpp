@@ -25,6 +25,7 @@
 #include "game/effects/CCMergerPictures.h"
 #include "game/effects/SpriteOverlay.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/ports/AdsPort.h"
 #include "game/ports/OnlinePort.h"
 #include "game/ports/ShellPort.h"
 #include "game/scenes/GameCtrlBase.h"
@@ -470,6 +471,7 @@ void StageSelectLayerBase::onEnterButton(CCObject* /*sender*/)
         return;
     }
     if (m_pauseMenu) {
+        AdsPort::shared().removeAds();
         if (GameSceneBase* scene = GameSceneBase::sharedGameScene()) {
             scene->cleanupAndPurgeCaches();
         }
@@ -562,9 +564,14 @@ void StageSelectLayerBase::unlockInStore()
         return;
     }
     removeUnlockDialog();
+    // "Loading" holds the input off until the store reports.
+    ShellPort& shell = ShellPort::shared();
+    shell.addProgressIndicator(localizedText("Loading"));
     // The store sells stages 2 and 3 under their sea's name.
-    ShellPort::shared().requestPurchase(
-        std::string("com.tessimo.velorin.iap.") + (m_currentStage == 1 ? "hawaiinew" : "caribbean"));
+    if (!shell.requestPurchase(
+            std::string("com.tessimo.velorin.iap.") + (m_currentStage == 1 ? "hawaiinew" : "caribbean"))) {
+        shell.removeProgressIndicator();
+    }
 }
 
 void StageSelectLayerBase::alertViewClickedButtonAtIndex(int index)
@@ -622,6 +629,7 @@ void StageSelectLayerBase::onStageUnlocked()
     notice->setTag(kUnlockedAlertTag);
     notice->show();
     refreshStageButton(m_currentStage + 1);
+    ShellPort::shared().removeProgressIndicator();
     if (m_currentStage == 1 && !getBoolSetting("beAskTurnScene2", false)) {
         setBoolSetting("beAskTurnScene2", true);
     } else if (m_currentStage == 2 && !getBoolSetting("beAskTurnScene3", false)) {

@@ -134,7 +134,37 @@ void WeaponManager::changeCannon(int level)
     if (!isCannonLevel(level) || (level != 1 && level != kBigCannonLevel && isSwitching())) {
         return;
     }
+    const bool specialUp = isSwitchingToSpecial() && !isRestoringCannon();
     startCannonChange(level);
+    if (specialUp && !isSwitchingToSpecial()) {
+        giveUpSpecialWeapon();
+    }
+}
+
+void WeaponManager::giveUpSpecialWeapon()
+{
+    // Nothing was shot: what armed the weapon is undone, so that the next
+    // one, whatever raises it, pays only for itself.
+    HudPort& hud = HudPort::shared();
+    hud.takeLaserArmedFromBackpack();
+    hud.hideNormalWeaponButton();
+    PlaySession* scene = getScene();
+    if (scene) {
+        scene->setSuperWeaponArmed(false);
+    }
+    // The teaching keeps its own charge, as when a weapon comes back down.
+    if (scene && scene->isTutorialRunning()) {
+        return;
+    }
+    returnSetAsideCharge();
+    // Given back once: a later weapon sets its own aside.
+    setIntegerSetting("OldLaserNum", 0);
+}
+
+void WeaponManager::returnSetAsideCharge()
+{
+    setIntegerSetting("UseLaser", 0);
+    player()->setLaserCharge(getIntegerSetting("OldLaserNum", 0) + player()->laserCharge().intValue());
 }
 
 void WeaponManager::startCannonChange(int level)
@@ -279,8 +309,7 @@ void WeaponManager::onWeaponSwitchedIn()
     if (!isCannonLevel(current->getLevel()) || (getScene() && getScene()->isTutorialRunning())) {
         return;
     }
-    setIntegerSetting("UseLaser", 0);
-    player()->setLaserCharge(getIntegerSetting("OldLaserNum", 0) + player()->laserCharge().intValue());
+    returnSetAsideCharge();
     if (!useEquippedShell(sharedShellType(), false)) {
         OnlinePort::shared().equipAvailableFreeWeapon();
     }
@@ -376,6 +405,12 @@ int WeaponManager::getCannonLevel()
 {
     WeaponBase* current = getCurrentWeapon();
     return current ? current->getLevel() : 0;
+}
+
+bool WeaponManager::isLaserFiring()
+{
+    auto* laser = getCannonLevel() == kLaserLevel ? dynamic_cast<WeaponSpecialBase*>(getCurrentWeapon()) : nullptr;
+    return laser && laser->isFiring();
 }
 
 void WeaponManager::weaponSwitchedIn(WeaponBase* weapon)

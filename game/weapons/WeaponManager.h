@@ -30,6 +30,8 @@ public:
     // Fires only a ready weapon, and stamps the shot with the frame clock.
     void fire(const engine2d::CCPoint& point) override;
     int getCannonLevel() override;
+    // The laser is up and its shot is under way.
+    bool isLaserFiring();
     void onWeaponSwitchedIn() override;
     void onWeaponSwitchedOut() override;
     void retireSpecialWeapon() override;
@@ -65,4 +67,12 @@ protected:
     void place(WeaponBase* weapon);
     // A weapon that will not be shown again leaves its layer.
     static void discard(WeaponBase* weapon);
+
+private:
+    // A special weapon dropped for a cannon before it went back down: the
+    // backpack's laser and the stored super weapon stay unspent.
+    void giveUpSpecialWeapon();
+    // "UseLaser" cleared, and the charge set aside while a special weapon
+    // was up added back to the player's.
+    static void returnSetAsideCharge();
 };

@@ -23,6 +23,7 @@
 #include "engine2d/support/user_default/CCUserDefault.h"
 #include "framework/PlaySessionServices.h"
 #include "framework/QNGameController.h"
+#include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
 #include "game/ports/AnalyticsPort.h"
@@ -31,6 +32,7 @@
 #include "game/settings/GamePreference.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/StageSelectLayer.h"
 #include "shell/AppController.h"
 #include "shell/AppDelegateBase.h"
 #include "shell/ShellLibraries.h"
@@ -435,6 +437,32 @@ TEST_F(ShellTest, BoughtCoinsGoIntoThePlayerAndTheStoredRecord)
     // Nothing else moves coins: a negative pack is refused.
     application->creditPurchasedCoins(-5);
     EXPECT_EQ(player->money().intValue(), 600);
+}
+
+// The stocks are the player's from the launch on, before any stage: the
+// stage map takes the gems for an unlock and the start menu's statistics
+// count them.
+TEST_F(ShellTest, TheItemStocksAreReadWithThePlayerAtLaunch)
+{
+    launch();
+    setIntegerSetting("GemAllNum", 20);
+    setIntegerSetting("ToxicFogNum", 3);
+    setIntegerSetting("StrengThenNum", 4);
+    relaunch();
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    EXPECT_EQ(player->gems().intValue(), 20);
+    EXPECT_EQ(player->toxicFogShells().intValue(), 3);
+    EXPECT_EQ(player->strengthenShells().intValue(), 4);
+    EXPECT_EQ(playerBandParameters(*player).at("playerGemNum"), "20");
+
+    auto* map = new StageSelectLayer();
+    ASSERT_TRUE(map->init());
+    map->scrollToStage(3);
+    map->openUnlockDialog(3);
+    map->unlockWithGems();
+    EXPECT_TRUE(map->isConfirmationPending()) << "15 of the 20 gems are asked for";
+    EXPECT_TRUE(map->isPayWithGems());
+    map->release();
 }
 
 // Coins granted from outside play (an install reward) go to the player;

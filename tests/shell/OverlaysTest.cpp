@@ -1,5 +1,6 @@
 // The toast's fades on the fixed clock, and the loading panel keeping the
-// scene's touches until a tap or the shell takes it away.
+// scene's touches until a tap or the shell takes it away, also when the game
+// asks for it.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "shell/KDActivityView.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/RemindIndicator.h"
+#include "shell/ShellServices.h"
 #include "tests/shell/ShellScreen.h"
 
 using namespace engine2d;
@@ -103,6 +105,23 @@ TEST_F(OverlaysTest, TheLoadingPanelKeepsTouchesUntilTappedAway)
     EXPECT_FALSE(isPurchasing());
     tap(CCPoint(100, 100));
     EXPECT_EQ(below->touches, 2);
+}
+
+// What the game asks of the shell while a purchase it started runs: the
+// panel over a scene that hears nothing until the panel goes.
+TEST_F(OverlaysTest, TheGamesLoadingPanelHoldsTouchesUntilTheShellRemovesIt)
+{
+    ShellServices shell;
+    shell.addProgressIndicator(getLocalizedString("Loading"));
+    ASSERT_NE(currentProgressIndicator(), nullptr);
+    EXPECT_EQ(std::string(currentProgressIndicator()->getTitleLabel()->getString()), getLocalizedString("Loading"));
+    EXPECT_TRUE(isPurchasing());
+    EXPECT_FALSE(isUserInteractionEnabled());
+    shell.removeProgressIndicator();
+    EXPECT_EQ(currentProgressIndicator(), nullptr);
+    EXPECT_FALSE(isPurchasing());
+    tap(CCPoint(100, 100));
+    EXPECT_EQ(below->touches, 1);
 }
 
 TEST_F(OverlaysTest, HidingLeavesTouchInputAsItIsRemovingTurnsItOn)

@@ -103,6 +103,31 @@ TEST_F(PlayerItems, FreeCannonsFollowTheCycleUnlessAShellIsEquipped)
     sharedShellType() = 0;
 }
 
+// Letting a level's free cannon go touches only the free cannon in hand:
+// when another level's shots run out (yesterday's expire, say) the one in
+// use stays.
+TEST_F(PlayerItems, OnlyTheFreeCannonInHandIsLetGo)
+{
+    struct Case {
+        int held;
+        int released;
+        bool stillInUse;
+    };
+    const Case cases[] = { { 5, 3, true }, { 5, 5, false }, { 3, 3, false }, { 5, 8, true } };
+    PlayerActorBase* player = playingPlayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "holding " << c.held << ", letting " << c.released << " go");
+        services.freeUses = { { 3, 4 }, { 5, 2 } };
+        services.freeHidden = 0;
+        player->setCannonLevel(c.held);
+        player->applyFreeCannon();
+        ASSERT_TRUE(services.usingFree);
+        player->releaseFreeCannon(c.released);
+        EXPECT_EQ(services.usingFree, c.stillInUse);
+        EXPECT_EQ(services.freeHidden, c.stillInUse ? 0 : 1);
+    }
+}
+
 TEST_F(PlayerItems, CatchTalliesAndRanking)
 {
     PlayerActorBase* player = playingPlayer();

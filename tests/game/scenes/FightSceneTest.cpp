@@ -1,7 +1,10 @@
 // The two-player scene on the built bundle: the round's clock and end, the
 // countdown that starts it, shots per half, the waves and the final phase,
-// the automatic laser, and the score bars' time, pulse and end music.
+// the automatic laser, the score bars' time, pulse and end music (silent
+// once the round is over), and the coins each bar draws.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,9 +16,11 @@
 #include "game/player/PlayerActor.h"
 #include "game/scenes/FightScene.h"
 #include "game/scenes/StageTracks.h"
+#include "game/ui/NumberScrollLabel.h"
 #include "game/ui/ScoreBarLayerFight.h"
 #include "game/weapons/WeaponManagerFight.h"
 #include "tests/game/scenes/SceneFixture.h"
+#include "tests/support/HeadlessGL.h"
 
 using namespace engine2d;
 
@@ -275,6 +280,77 @@ TEST_F(FightSceneTest, TheTimePulsesInTheLastThirtySecondsAndTheFirstBarPlaysThe
             EXPECT_FLOAT_EQ(first->getTimeLabel()->getScaleX(), 1.0f);
         }
     }
+    leave(scene);
+}
+
+TEST_F(FightSceneTest, ARoundEndedEarlyInItsLastSecondsStaysSilentAtZero)
+{
+    FightScene* scene = start();
+    ASSERT_NE(scene, nullptr);
+    countDown();
+    scene->setRoundClock(190.0f);
+    tick();
+    ScoreBarLayerFight* first = scene->getScoreBar(0);
+    ASSERT_NE(first->getEndMusicHandle(), 0u) << "the last seconds' music plays";
+    scene->seatPlayer(0)->money() = 0;
+    scene->seatPlayer(1)->money() = 0;
+    tick();
+    ASSERT_TRUE(scene->isGameOver());
+    // Through the results and the panel that follows them.
+    ticks(6 * kFightSecond);
+    for (int seat = 0; seat < 2; ++seat) {
+        SCOPED_TRACE(seat);
+        ScoreBarLayerFight* bar = scene->getScoreBar(seat);
+        EXPECT_EQ(timeShown(bar), "000");
+        EXPECT_EQ(bar->getEndMusicHandle(), 0u);
+        EXPECT_EQ(bar->getTimeLabel()->numberOfRunningActions(), 0u);
+    }
+    leave(scene);
+}
+
+TEST_F(FightSceneTest, EachBarDrawsItsPlayersCoinsWhereTheCounterStands)
+{
+    FightScene* scene = start();
+    ASSERT_NE(scene, nullptr);
+    // The same frame twice, with and without a counter, the scheduler held.
+    director->pause();
+    const float scale = gl.pixelWidth() / 480.0f;
+    for (int seat = 0; seat < 2; ++seat) {
+        SCOPED_TRACE(seat);
+        NumberScrollLabel* counter = scene->getScoreBar(seat)->getMoneyCounter();
+        ASSERT_NE(counter, nullptr);
+        const CCSize size = counter->getContentSize();
+        const CCPoint a = counter->convertToWorldSpace(CCPointZero);
+        const CCPoint b = counter->convertToWorldSpace(CCPoint(size.width, size.height));
+        const int left = static_cast<int>(std::min(a.x, b.x) * scale);
+        const int right = static_cast<int>(std::max(a.x, b.x) * scale);
+        const int bottom = static_cast<int>(std::min(a.y, b.y) * scale);
+        const int top = static_cast<int>(std::max(a.y, b.y) * scale);
+        ASSERT_GE(left, 0);
+        ASSERT_LE(right, gl.pixelWidth());
+        ASSERT_GE(bottom, 0);
+        ASSERT_LE(top, gl.pixelHeight());
+        auto area = [&] {
+            director->mainLoop();
+            std::vector<velorin_test::Rgba> pixels;
+            for (int y = bottom; y < top; ++y) {
+                for (int x = left; x < right; ++x) {
+                    pixels.push_back(gl.pixel(x, y));
+                }
+            }
+            return pixels;
+        };
+        const std::vector<velorin_test::Rgba> shown = area();
+        counter->setVisible(false);
+        const std::vector<velorin_test::Rgba> hidden = area();
+        counter->setVisible(true);
+        int changed = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            changed += shown[i] == hidden[i] ? 0 : 1;
+        }
+        EXPECT_GT(changed, static_cast<int>(shown.size() / 10)) << "the digits are drawn over their row";
+    }
+    director->resume();
     leave(scene);
 }
 

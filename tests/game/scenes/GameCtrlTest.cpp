@@ -12,6 +12,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/support/VisibleRect.h"
 #include "game/effects/SceneNode.h"
 #include "game/fish/FishServices.h"
 #include "game/scenes/FightScene.h"
@@ -22,8 +23,10 @@
 #include "game/scenes/LogoSceneBase.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/settings/GamePreference.h"
+#include "game/settings/SettingsAPI.h"
 #include "game/ui/BaseBoardLayer.h"
 #include "game/ui/LoadingLayer.h"
+#include "game/ui/StageSelectLayerBase.h"
 #include "tests/game/scenes/SceneFixture.h"
 #include "tests/support/ReportLog.h"
 
@@ -249,6 +252,44 @@ TEST_F(GameCtrlTest, TheMainMenuLeavesThePlaySceneAndReportsTheScreen)
     }
     frames(1);
     EXPECT_EQ(director->getRunningScene(), menu->getCCScene());
+}
+
+// The new-stage prompts' first button: the main menu with the stage map
+// showing the stage the prompt named, which at level 5 still has to be
+// unlocked.
+TEST_F(GameCtrlTest, TheNewStagePromptLeadsToItsStageOnTheMap)
+{
+    struct Case {
+        int level;
+        int stage;
+        bool enterable;
+    };
+    const Case cases[] = { { 5, 2, false }, { 10, 3, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        game->startGame(1);
+        auto* scene = dynamic_cast<GameScene*>(untilPlaying(60));
+        ASSERT_NE(scene, nullptr);
+        PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+        player->setLevel(c.level);
+        setBoolSetting("beAskTurnScene2", false);
+        setBoolSetting("beAskTurnScene3", false);
+        scene->showLevelUpPrompt();
+        GameSceneUIMgr* manager = scene->getUIMgr();
+        ASSERT_NE(c.stage == 2 ? manager->getStage2Dialog() : manager->getStage3Dialog(), nullptr);
+        if (c.stage == 2) {
+            scene->goToStage2();
+        } else {
+            scene->goToStage3();
+        }
+        ASSERT_NE(dynamic_cast<MainMenuScene*>(game->getScene()), nullptr);
+        StageSelectLayerBase* map = StageSelectLayerBase::sharedStageSelectLayer();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getCurrentStage(), c.stage - 1);
+        EXPECT_FLOAT_EQ(map->getMap()->getPositionX(), -VisibleRect::getVisibleRect().size.width * (c.stage - 1));
+        EXPECT_EQ(StageSelectLayerBase::canEnterStage(c.stage), c.enterable);
+        frames(2);
+    }
 }
 
 TEST_F(GameCtrlTest, ALaunchShowsTheLogoThenTheMainMenuOverTheWater)

@@ -22,6 +22,7 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/ShellPort.h"
 #include "game/scenes/GameScenePlaySession.h"
+#include "game/scenes/GameSceneUIMgr.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/weapons/BulletActor.h"
@@ -415,6 +416,43 @@ TEST_F(PlayControlTest, TheRefillCountdownShowsOnlyUnderTheCapOutsideTheTutorial
         EXPECT_EQ(std::bit_cast<float>(player->getRefillTimer()), c.shown ? 2.5f : 0.0f);
     }
     scene->setTutorial(false);
+    leave(scene);
+}
+
+// Free coins paid by the refill clock rise as "+5" over a burst of coins,
+// once for each payment.
+TEST_F(PlayControlTest, AFreeCoinRefillShowsItsCoinEffectOnce)
+{
+    GameScene* scene = start();
+    ASSERT_NE(scene, nullptr);
+    CCNode* root = scene->getCCScene();
+    auto coinLabels = [&] {
+        int count = 0;
+        CCArray* children = root->getChildren();
+        for (unsigned i = 0; children && i < children->count(); ++i) {
+            auto* node = static_cast<CCNode*>(children->objectAtIndex(i));
+            count += node->getZOrder() == GameSceneUIMgr::kCoinEffectZ
+                && node->getTag() != GameSceneUIMgr::kCoinParticleTag;
+        }
+        return count;
+    };
+    const int interval = player->getRefillInterval();
+    ASSERT_GT(interval, 2);
+    const CCPoint burstAt(383, 6), labelAt(383, 10);
+    player->money().setInt(50);
+    player->setRefillTimer(std::bit_cast<int>(interval - 0.05f));
+    scene->updateHud(0.1f, burstAt, labelAt);
+    EXPECT_GT(player->money().intValue(), 50) << "the refill paid";
+    EXPECT_FALSE(player->getRefilled());
+    CCNode* burst = root->getChildByTag(GameSceneUIMgr::kCoinParticleTag);
+    ASSERT_NE(burst, nullptr);
+    EXPECT_TRUE(burst->getPosition().equals(burstAt));
+    EXPECT_EQ(coinLabels(), 1);
+    scene->updateHud(0.1f, burstAt, labelAt);
+    EXPECT_EQ(coinLabels(), 1) << "one payment, one effect";
+    // The label rises and fades in a little over a second, then goes.
+    ticks(75);
+    EXPECT_EQ(coinLabels(), 0);
     leave(scene);
 }
 

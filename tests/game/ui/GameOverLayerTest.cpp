@@ -26,14 +26,17 @@ public:
 
 class GameOverLayerTest : public velorin_test::PlayPanelTest {
 protected:
-    // Both players out of coins with these scores: the round ends on the
-    // next frame.
-    void endRound(FightScene* scene, int firstScore, int secondScore)
+    // Both players out of coins with these scores and experience (which
+    // ranks them first): the round ends on the next frame.
+    void endRound(FightScene* scene, int firstScore, int secondScore, int firstExperience = 0,
+        int secondExperience = 0)
     {
         const int scores[2] = { firstScore, secondScore };
+        const int experience[2] = { firstExperience, secondExperience };
         for (int seat = 0; seat < 2; ++seat) {
             scene->seatPlayer(seat)->money() = 0;
             scene->seatPlayer(seat)->setFightScore(scores[seat]);
+            scene->seatPlayer(seat)->setExperience(experience[seat]);
         }
         tick();
     }
@@ -41,16 +44,30 @@ protected:
 
 TEST_F(GameOverLayerTest, ThePanelShowsBothScoresFiveSecondsAfterTheEnd)
 {
+    // The gold goes to the leader of the result pictures, who is ranked by
+    // experience before anything else, whatever the scores say.
     struct Case {
         int first, second;
+        int firstExperience, secondExperience;
         bool firstGold, secondGold;
     };
-    const Case cases[] = { { 730, 240, true, false }, { 90, 1200, false, true }, { 500, 500, false, false } };
+    const Case cases[] = {
+        { 730, 240, 300, 100, true, false },
+        { 90, 1200, 100, 300, false, true },
+        { 500, 500, 200, 200, false, false },
+        { 730, 240, 100, 300, false, true },
+        { 240, 730, 300, 100, true, false },
+        { 730, 240, 200, 200, false, false },
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.first) + " against " + std::to_string(c.second));
+        SCOPED_TRACE(std::to_string(c.first) + " against " + std::to_string(c.second) + ", experience "
+            + std::to_string(c.firstExperience) + " against " + std::to_string(c.secondExperience));
         CountingFightScene* scene = start<CountingFightScene>();
         ASSERT_NE(scene, nullptr);
-        endRound(scene, c.first, c.second);
+        endRound(scene, c.first, c.second, c.firstExperience, c.secondExperience);
+        const int order = scene->seatPlayer(0)->compareRanking(scene->seatPlayer(1));
+        EXPECT_EQ(order > 0, c.firstGold) << "the pictures' leader";
+        EXPECT_EQ(order < 0, c.secondGold) << "the pictures' leader";
         ASSERT_TRUE(scene->isGameOver());
         GameOverLayerBase* panel = scene->getGameOverPanel();
         ASSERT_NE(panel, nullptr);
@@ -128,7 +145,7 @@ TEST_F(GameOverLayerTest, TheLeadersScoreIsDrawnInGold)
 {
     CountingFightScene* scene = start<CountingFightScene>();
     ASSERT_NE(scene, nullptr);
-    endRound(scene, 880, 20);
+    endRound(scene, 880, 20, 300, 100);
     seconds(5.1f);
     GameOverLayerBase* panel = scene->getGameOverPanel();
     ASSERT_NE(panel, nullptr);

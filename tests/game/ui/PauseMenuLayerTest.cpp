@@ -2,7 +2,10 @@
 // it: its resume, the leaving mark that lets one of main menu, stage map and
 // options through until the panel that returns clears it, the options'
 // close that resumes play, the back key, the laser charge given back on
-// leaving, and the two-player menu's buttons.
+// leaving, the two-player menu's buttons, and the drop-in that brings the
+// menu.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
@@ -83,6 +86,34 @@ TEST_F(PauseMenuLayerTest, ThePauseButtonBringsTheMenuAndResumeTakesItAway)
     // Play goes on: a tap queues a shot.
     scene->onTouchBegan(nullptr, CCPoint(200, 200), GameScene::kMinimumTouchY);
     EXPECT_EQ(scene->getShotQueue()->count(), 1u);
+    leave(scene);
+}
+
+// The menu falls in from above the screen, lands with a hop and a small
+// bounce, and settles where it belongs.
+TEST_F(PauseMenuLayerTest, TheMenuDropsInWithABounce)
+{
+    GameScene* scene = start<GameScene>();
+    ASSERT_NE(scene, nullptr);
+    scene->pauseGame();
+    PauseMenuLayerBase* menu = menuOf(scene);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GT(menu->getPositionY(), 100) << "above the screen first";
+    bool landed = false;
+    float afterLanding = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        tick();
+        const float y = menu->getPositionY();
+        EXPECT_GE(y, -0.01f) << "never below its place, frame " << frame;
+        if (landed) {
+            afterLanding = std::max(afterLanding, y);
+        }
+        landed = landed || y < 0.5f;
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_GT(afterLanding, 3.0f) << "it bounces up again after touching down";
+    EXPECT_FLOAT_EQ(menu->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(menu->getPositionX(), 0);
     leave(scene);
 }
 

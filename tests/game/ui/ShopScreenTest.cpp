@@ -19,6 +19,7 @@
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/support/CClassFactory.h"
+#include "game/ports/AdsPort.h"
 #include "game/ports/HudPort.h"
 #include "game/scenes/GameSceneUIMgr.h"
 #include "game/ui/CPlayerBackpack.h"
@@ -28,6 +29,7 @@
 #include "game/ui/ShopLayer.h"
 #include "game/ui/ShopUserInterface.h"
 #include "game/ui/TutorialConfirmLayer.h"
+#include "game/ui/UserInfoLayerBase.h"
 #include "tests/game/scenes/SceneFixture.h"
 #include "tests/support/Finger.h"
 
@@ -474,6 +476,29 @@ TEST_F(ShopScreenTest, WeaponItemsAskWithTheirDialogs)
         backKey();
         EXPECT_EQ(ShopLayerBase::openedShop(), nullptr);
     }
+}
+
+// The ad library's banner goes when the shop comes; the player panel over
+// play steps aside with the other controls and comes back with them.
+TEST_F(ShopScreenTest, TheShopTakesTheBannerAndThePlayerPanelOffThePlay)
+{
+    struct AdRemovals : AdsPort {
+        AdRemovals() { AdsPort::install(this); }
+        ~AdRemovals() override { AdsPort::install(nullptr); }
+        void removeAds() override { ++count; }
+        int count = 0;
+    } removals;
+    UserInfoLayerBase* info = scene->getUIMgr()->getUserInfo();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->isVisible());
+    openFromScoreBar();
+    ASSERT_NE(ShopLayerBase::openedShop(), nullptr);
+    EXPECT_EQ(removals.count, 1);
+    EXPECT_FALSE(info->isVisible());
+    frames(2);
+    backKey();
+    EXPECT_EQ(ShopLayerBase::openedShop(), nullptr);
+    EXPECT_TRUE(info->isVisible());
 }
 
 TEST_F(ShopScreenTest, TheJackpotBubbleRisesOverPlayAndGoes)

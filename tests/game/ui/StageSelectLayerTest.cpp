@@ -2,7 +2,8 @@
 // a high-density phone over a running screen: which stages can be entered,
 // the swipe threshold, the arrows, the gem and coin unlocks with their
 // confirmations (and the price checked again when confirming), the store
-// without network, the dialog's lines, the back key and the shared map.
+// without network and the store's "Loading", the dialog's lines, the back
+// key, the banner on entering from the pause menu, and the shared map.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/support/VisibleRect.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/ports/AdsPort.h"
+#include "game/ports/OnlinePort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CCAlertView.h"
@@ -350,6 +353,80 @@ TEST_F(StageSelectTest, ACancelledOrRefusedPaymentHandsTheMenuBack)
     frames(2);
     EXPECT_EQ(map->getUnlockDialog(), dialog);
     EXPECT_TRUE(dialog->getMenu()->isTouchEnabled());
+}
+
+// The store's way: the dialog goes and "Loading" holds the screen until the
+// store takes the purchase up and the bought stage is unlocked, or until it
+// refuses at once.
+TEST_F(StageSelectTest, TheStoreUnlockWaitsUnderLoadingUntilTheStageIsBought)
+{
+    struct Store : ShellPort, OnlinePort {
+        Store()
+        {
+            ShellPort::install(this);
+            OnlinePort::install(this);
+        }
+        ~Store() override
+        {
+            ShellPort::install(nullptr);
+            OnlinePort::install(nullptr);
+        }
+        bool isNetworkAvailable() override { return true; }
+        bool requestPurchase(const std::string& productId) override
+        {
+            calls.push_back("buy " + productId);
+            return takes;
+        }
+        void addProgressIndicator(const std::string& text) override { calls.push_back("show " + text); }
+        void removeProgressIndicator() override { calls.push_back("remove"); }
+        std::vector<std::string> calls;
+        bool takes = true;
+    } store;
+
+    setStages({ "1", "0", "0" });
+    open();
+    map->scrollToStage(3);
+    map->openUnlockDialog(3);
+    map->unlockInStore();
+    EXPECT_EQ(store.calls, (std::vector<std::string> { "show Loading", "buy com.tessimo.velorin.iap.caribbean" }));
+    EXPECT_EQ(map->getUnlockDialog(), nullptr);
+    EXPECT_FALSE(map->isUnlockDialogOpen());
+    store.calls.clear();
+    map->onStageUnlocked();
+    EXPECT_EQ(store.calls, std::vector<std::string> { "remove" });
+
+    store.calls.clear();
+    store.takes = false;
+    map->scrollToStage(2);
+    map->openUnlockDialog(2);
+    map->unlockInStore();
+    EXPECT_EQ(store.calls,
+        (std::vector<std::string> { "show Loading", "buy com.tessimo.velorin.iap.hawaiinew", "remove" }));
+}
+
+// Entering a stage from the pause menu leaves play: its banner goes too.
+TEST_F(StageSelectTest, EnteringFromThePauseMenuTakesTheBannerAway)
+{
+    struct AdRemovals : AdsPort {
+        AdRemovals() { AdsPort::install(this); }
+        ~AdRemovals() override { AdsPort::install(nullptr); }
+        void removeAds() override { ++count; }
+        int count = 0;
+    };
+    for (bool fromPause : { false, true }) {
+        SCOPED_TRACE(fromPause);
+        AdRemovals removals;
+        open();
+        CCNode* pauseMenu = CCNode::create();
+        if (fromPause) {
+            map->setPauseMenu(pauseMenu);
+        }
+        map->onEnterButton(nullptr);
+        EXPECT_EQ(removals.count, fromPause ? 1 : 0);
+        map->removeFromParentAndCleanup(true);
+        map->release();
+        map = nullptr;
+    }
 }
 
 TEST_F(StageSelectTest, TheDialogOffersTheStagesCurrencyAndLevelTen)
