@@ -62,6 +62,9 @@ public:
     // tips go; null before the scene has its layers, or in a session
     // without one.
     virtual engine2d::CCLayer* getEffectLayer() const { return nullptr; }
+    // The layer over the HUD that carries the special-shell teaching's
+    // finger; null in a session without one.
+    virtual engine2d::CCLayer* getHintLayer() const { return nullptr; }
     // The tip shown the first time enhanced shells are equipped.
     virtual void showEnhancedShellTip() { }
 

@@ -203,6 +203,28 @@ namespace {
         bubble(cr, w - small(w, h) * 0.05, h - small(w, h) * 0.35, small(w, h) * 0.04);
     }
 
+    // The tutorial's closing board: what each chapter taught, a line with
+    // its pictogram each, above the corner where the game sets its closing
+    // words.
+    void howToPlayBoard(cairo_t* cr, double w, double h, const Look& l)
+    {
+        board(cr, w, h, l);
+        const struct {
+            Icon icon;
+            const char* text;
+        } lines[] = {
+            { Icon::Fish, "Tap the water to fire a net" },
+            { Icon::Plus, "Raise the level for bigger nets" },
+            { Icon::Laser, "A full gauge raises the laser" },
+        };
+        const double step = h * 0.15;
+        for (int i = 0; i < 3; ++i) {
+            const double y = h * 0.3 + step * i;
+            icon(cr, lines[i].icon, w * 0.12, y, step * 0.8, palette::gold);
+            words(cr, lines[i].text, w * 0.56, y, w * 0.76, step * 0.42, palette::white);
+        }
+    }
+
     void glowLight(cairo_t* cr, double w, double h, const Look& l)
     {
         glow(cr, w / 2, h / 2, small(w, h) / 2, l.colour);
@@ -871,17 +893,23 @@ namespace {
         { "ui_high_bg", rays, "", palette::gold },
         // Captions laid on the dialogs' buttons.
         { "font_jiesuo_look", lettering, "Look", palette::white },
-        { "font_teach_01", lettering, "Next", palette::white },
+        // 01 and 02 open the tutorial or skip it; 03 confirms whatever its
+        // dialog asks (or closes a notice), 04 declines it.
+        { "font_teach_01", lettering, "Start", palette::white },
         { "font_teach_02", lettering, "Skip tutorial", palette::white },
-        { "font_teach_03", lettering, "Start", palette::white },
-        { "font_teach_04", lettering, "Go to shop", palette::white },
+        { "font_teach_03", lettering, "OK", palette::white },
+        { "font_teach_04", lettering, "Cancel", palette::white },
         { "quanpingtishi", banner, "Full power!", kTeal },
         { "baoshiyu_tishi", banner, "Gem fish!", kTeal },
         { "jinzunyu_tishi", banner, "Golden trout!", kOrange },
         { "baoshi_tishi", lettering, "Gems open stages!", rgb(120, 230, 255) },
         { "tryagain", banner, "Try again", kBlue },
         { "freeweapon", banner, "Free cannon", kOrange },
-        { "ui_skip_2", iconButton, "", kBlue, Icon::Next },
+        // The tutorial's skip button reads "Skip" "chapter" side by side
+        // (3, then 1); at the closing board "chapter" gives way to a cross
+        // (2), as skipping then ends the tutorial.
+        { "ui_skip_1", wordButton, "chapter", kBlue },
+        { "ui_skip_2", iconButton, "", kBlue, Icon::Close },
         { "ui_skip", wordButton, "Skip", kBlue },
         { "ui_shop_pooling", lettering, "Jackpot", palette::gold },
         { "ui_text_30", lettering, "Novice", palette::silver },
@@ -937,14 +965,15 @@ namespace {
         { "ui_unlock_lock", iconAlone, "", palette::gold, Icon::Lock },
         { "ui_unlock_bg", board, "", kNavy },
         { "ui_box_08", fishBoard, "", kNavy },
-        { "ui_teach_001", fishBoard, "", kNavy },
+        // The tutorial's instruction bar, behind a line of text.
+        { "ui_teach_001", board, "", kNavy },
         // The dialog's corner ornament, not a second copy of its board.
         { "ui_teach_002_1", iconAlone, "", palette::gold, Icon::Fish },
         { "ui_teach_002", fishBoard, "", kNavy },
         { "ui_gonggao_bg", fishBoard, "", kWood },
         { "btn_gonggao", iconButton, "", kOrange, Icon::Notice },
         { "howtoplay0_bg", board, "", kNavy },
-        { "howtoplay0", fishBoard, "How to play", kNavy },
+        { "howtoplay0", howToPlayBoard, "How to play", kNavy },
         { "ui_ach_010", iconAlone, "", palette::gold, Icon::Trophy },
         { "ui_touming_sp", clear },
         { "missing-texture", missing },
@@ -1122,10 +1151,10 @@ std::string translatedCaption(const std::string& text, const std::string& langua
         { "OK", "确定", "確定", "OK" },
         { "Close", "关闭", "關閉", "閉じる" },
         { "Skip", "跳过", "跳過", "スキップ" },
-        { "Next", "下一步", "下一步", "次へ" },
         { "Skip tutorial", "跳过教学", "跳過教學", "スキップ" },
         { "Start", "开始", "開始", "スタート" },
-        { "Go to shop", "去商店", "去商店", "ショップへ" },
+        { "Cancel", "取消", "取消", "キャンセル" },
+        { "chapter", "本节", "本節", "この章" },
         { "Look", "查看", "查看", "見る" },
         { "Double coins!", "双倍金币！", "雙倍金幣！", "コイン2倍！" },
         { "Level up!", "升级！", "升級！", "レベルアップ！" },
@@ -1213,7 +1242,16 @@ void interfaceSize(const std::string& name, double& width, double& height)
     // First match wins: screen-sized art, then panels, then the small kinds.
     static const Rule rules[] = {
         { "mark", 480, 320 },
-        { "howtoplay0", 400, 260 },
+        { "howtoplay0_bg", 400, 260 },
+        // The tutorial's closing board: narrow enough that the button at its
+        // top right corner stays on the screen.
+        { "howtoplay0", 300, 220 },
+        // The closing words in the board's lower right corner.
+        { "ui_teach_003", 120, 22 },
+        // The tutorial's instruction bar holds a 400 x 46 line of text.
+        { "ui_teach_001", 420, 50 },
+        // The two halves of the skip button, as wide as each other.
+        { "ui_skip", 48, 30 },
         { "ui_gonggao_bg", 360, 240 },
         { "ui_teach_002_1", 60, 60 },
         { "ui_teach_002", 300, 180 },

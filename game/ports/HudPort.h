@@ -17,6 +17,8 @@ public:
     // Where the special-shell tips rise from: the score bar's mask, in the
     // scene's coordinates.
     virtual engine2d::CCPoint shellTipOrigin() { return engine2d::CCPointZero; }
+    // The score bar's Laser button, in the scene's coordinates.
+    virtual engine2d::CCPoint laserButtonPoint() { return engine2d::CCPointZero; }
     // The free-cannon button for a cannon level, and its removal.
     virtual void showFreeWeapon(int /*cannonLevel*/) { }
     virtual void hideFreeWeapon() { }

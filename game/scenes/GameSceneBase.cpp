@@ -130,7 +130,10 @@ constexpr float kTipRiseSeconds = 1.0f;
 constexpr float kTeachingTipStay = 7.0f;
 constexpr float kEnhancedTipStay = 5.0f;
 constexpr int kTeachingShells = 5;
-constexpr int kTeachingTipZ = 0;
+// Over the backpack's buttons, which would hide the words.
+constexpr int kTeachingTipZ = GameSceneUIMgr::kBackpackZ + 1;
+constexpr float kTipMargin = 4;
+constexpr int kTeachingHintZ = 0;
 constexpr int kUntaggedTip = -1;
 constexpr int kShellFlightZ = 5;
 constexpr int kShellCircleZ = 6;
@@ -1206,9 +1209,16 @@ void GameSceneBase::showTeachingTip(const char* key, int tag, float staySeconds)
         return;
     }
     const CCPoint button = HudPort::shared().shellTipOrigin();
-    const float height = tip->getContentSize().height;
+    const CCSize size = tip->getContentSize();
+    const float height = size.height;
+    // The shell button stands by the left edge: the tip moves right until
+    // all of it is on the screen.
+    const CCRect visible = VisibleRect::getVisibleRect();
+    const float half = size.width / 2;
+    const float x = std::clamp(button.x + (pad ? 30 : 17), visible.getMinX() + half + kTipMargin,
+        std::max(visible.getMinX() + half + kTipMargin, visible.getMaxX() - half - kTipMargin));
     tip->setAnchorPoint(CCPoint(0.5f, 0));
-    tip->setPosition(pad ? CCPoint(button.x + 30, button.y + 32 - height) : CCPoint(button.x + 17, button.y + 16 - height));
+    tip->setPosition(CCPoint(x, button.y + (pad ? 32 : 16) - height));
     tip->runAction(CCSequence::create(
         CCEaseIn::create(CCMoveBy::create(kTipRiseSeconds, CCPoint(0, height)), 1.0f),
         CCDelayTime::create(staySeconds),
@@ -1249,10 +1259,11 @@ void GameSceneBase::updateSpecialShellTeaching()
         break;
     case 2:
         if (player->toxicFogShells().intValue() >= 1) {
-            // The finger hint on the special-shell button comes with the
-            // notices' hints.
+            // A finger on the special-shell button until the chooser opens.
             if (m_hudSubLayer) {
                 m_hudSubLayer->removeAllChildrenWithCleanup(true);
+                createFingerHint(m_hudSubLayer,
+                    m_hudSubLayer->convertToNodeSpace(HudPort::shared().shellTipOrigin()), kTeachingHintZ);
             }
             next = 3;
         }

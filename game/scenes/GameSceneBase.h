@@ -286,6 +286,7 @@ public:
     engine2d::CCLayer* getEffectLayer() const override { return m_effectLayer; }
     engine2d::CCLayer* getLowerHudLayer() const override { return m_lowerHudLayer; }
     engine2d::CCLayer* getHudSubLayer() const { return m_hudSubLayer; }
+    engine2d::CCLayer* getHintLayer() const override { return m_hudSubLayer; }
     engine2d::CCSprite* getBannerNode() const { return m_bannerNode; }
     engine2d::CCNode* getPendingBoard() const { return m_pendingBoard; }
     // A pending board goes up over play, which pauses.

@@ -30,6 +30,7 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AdsPort.h"
 #include "game/ports/AnalyticsPort.h"
+#include "game/ports/HudPort.h"
 #include "game/ports/ShellPort.h"
 #include "game/scenes/GameBackgroundLayer.h"
 #include "game/scenes/GameCtrlBase.h"
@@ -267,7 +268,8 @@ void GameSceneUIMgr::updateTip()
 }
 
 TutorialConfirmLayer* GameSceneUIMgr::openDialog(const char* textKey, const char* firstCaption,
-    SEL_CallFunc firstCallback, const char* secondCaption, SEL_CallFunc secondCallback, CCObject* target)
+    SEL_CallFunc firstCallback, const char* secondCaption, SEL_CallFunc secondCallback, CCObject* target,
+    float showDelay)
 {
     CCNode* parent = root();
     if (!parent) {
@@ -285,7 +287,12 @@ TutorialConfirmLayer* GameSceneUIMgr::openDialog(const char* textKey, const char
         return nullptr;
     }
     parent->addChild(dialog, kDialogZ);
-    dialog->show();
+    if (showDelay > 0) {
+        dialog->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(showDelay),
+            CCCallFunc::create(dialog, callfunc_selector(TutorialConfirmLayer::show))));
+    } else {
+        dialog->show();
+    }
     dialog->autorelease();
     return dialog;
 }
@@ -384,7 +391,8 @@ void GameSceneUIMgr::showTutorialBegin()
     }
     setDialog(m_tutorialBeginDialog,
         openDialog("Tutorial Text Begin", "font_teach_01.png", callfunc_selector(GameSceneUIMgr::startTutorial),
-            "font_teach_02.png", callfunc_selector(GameSceneUIMgr::showTutorialSkipConfirm), this));
+            "font_teach_02.png", callfunc_selector(GameSceneUIMgr::showTutorialSkipConfirm), this,
+            kTutorialBeginDelay));
 }
 
 void GameSceneUIMgr::startTutorial()
@@ -410,10 +418,22 @@ void GameSceneUIMgr::startTutorial()
     }
     panel->release();
     m_scene->runSessionController(tutorial);
-    const CCPoint corner = VisibleRect::rightBottom();
-    const CCPoint skip = isPad() ? CCPoint(corner.x - 73, corner.y + 110) : CCPoint(corner.x - 45, corner.y + 70);
-    tutorial->initSteps(kTutorialFingerZ, kTutorialCircleZ, skip, skip);
+    tutorial->initSteps(kTutorialFingerZ, kTutorialCircleZ, tutorialSkipPoint(), tutorialSkipPoint());
     tutorial->release();
+}
+
+CCPoint GameSceneUIMgr::tutorialSkipPoint()
+{
+    // The skip button's arrow half by the right edge, its word half to the
+    // left of it, both over the score bar's Laser button, which stands in
+    // that corner too.
+    const bool pad = isPad();
+    const CCPoint corner = VisibleRect::rightBottom();
+    const CCPoint laser = HudPort::shared().laserButtonPoint();
+    if (laser.x == 0 && laser.y == 0) {
+        return pad ? CCPoint(corner.x - 73, corner.y + 110) : CCPoint(corner.x - 45, corner.y + 70);
+    }
+    return pad ? CCPoint(corner.x - 60, laser.y + 84) : CCPoint(corner.x - 30, laser.y + 42);
 }
 
 void GameSceneUIMgr::showTutorialSkipConfirm()

@@ -74,6 +74,9 @@ public:
     static constexpr int kTutorialFingerZ = 201;
     static constexpr int kTutorialCircleZ = 200;
     static constexpr int kTutorialHintPanelZ = 200;
+    // The first game's scene settles before the tutorial's opening dialog
+    // slides in.
+    static constexpr float kTutorialBeginDelay = 0.5f;
     // Depths in the HUD layer.
     static constexpr int kScoreBarZ = 2;
     static constexpr int kBackpackZ = 3;
@@ -203,11 +206,13 @@ private:
     static void setDialog(TutorialConfirmLayer*& field, TutorialConfirmLayer* dialog);
     // Slides the kept dialog out and forgets it.
     static void dismissDialog(TutorialConfirmLayer*& field);
-    // One of the manager's yes/no dialogs in the root node, shown; null
-    // (reported) when it cannot be built.
+    // One of the manager's yes/no dialogs in the root node, shown after the
+    // delay; null (reported) when it cannot be built.
     TutorialConfirmLayer* openDialog(const char* textKey, const char* firstCaption,
         engine2d::SEL_CallFunc firstCallback, const char* secondCaption, engine2d::SEL_CallFunc secondCallback,
-        engine2d::CCObject* target);
+        engine2d::CCObject* target, float showDelay = 0);
+    // Where the tutorial's skip button stands.
+    static engine2d::CCPoint tutorialSkipPoint();
     // The stage's blurred backdrop, kept by the scene, fading in at the
     // point; null when its picture is missing.
     engine2d::CCSprite* makeBlurredBackground(const engine2d::CCPoint& point);

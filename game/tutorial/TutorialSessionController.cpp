@@ -28,14 +28,17 @@
 #include "game/fish/FishGroup.h"
 #include "game/fish/SharkActor.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/ports/HudPort.h"
 #include "game/ports/ShellPort.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/StaticGameUI.h"
 #include "game/ui/TutorialHintBackLayerBase.h"
 #include "game/ui/TutorialHintLayer.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/WeaponBase.h"
+#include "game/weapons/WeaponCannonBase.h"
 #include "game/weapons/WeaponManager.h"
 
 using namespace engine2d;
@@ -60,6 +63,11 @@ constexpr int kLastStep = 25;
 constexpr int kLaserLevel = 8;
 constexpr int kStormLevel = 9;
 constexpr int kStrongCannonLevel = 7;
+// The demo prizes of the chapters' ends, each shared over this many pop-ups.
+constexpr int kPrizePopUps = 3;
+constexpr int kFirstChaptersPrize = 10;
+constexpr int kStrongCannonChaptersPrize = 20;
+constexpr int kEndPrize = 40;
 
 bool isSpecialWeaponLevel(int level) { return level == kLaserLevel || level == kStormLevel; }
 
@@ -260,6 +268,19 @@ void TutorialSessionController::notifyWillStop()
     CCSessionController::notifyWillStop();
 }
 
+CCPoint TutorialSessionController::levelButtonPoint() const
+{
+    // The button that raises the level, wherever the cannon stands on this
+    // device.
+    auto* cannon = dynamic_cast<WeaponCannonBase*>(currentWeapon());
+    CCNode* plus = cannon ? cannon->getPlusButton() : nullptr;
+    if (plus && plus->getParent()) {
+        return plus->getParent()->convertToWorldSpace(plus->getPosition());
+    }
+    const CCPoint bottom = VisibleRect::bottom();
+    return isPad() ? CCPoint(bottom.x + 65, bottom.y + 22) : CCPoint(bottom.x + 32, bottom.y + 13);
+}
+
 void TutorialSessionController::runStepAfter(float seconds)
 {
     ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::runStep));
@@ -284,9 +305,6 @@ void TutorialSessionController::runStep(float)
 
 void TutorialSessionController::performStep(int step)
 {
-    const CCPoint bottom = VisibleRect::bottom();
-    const CCPoint top = VisibleRect::top();
-    const CCPoint laserButton(top.x - 100, top.y - 100);
     switch (step) {
     case 0:
         dropSpecialWeapon();
@@ -306,6 +324,7 @@ void TutorialSessionController::performStep(int step)
         showInstruction("Tutorial Text Step 1");
         break;
     case 3:
+        giveDemoPrize(kFirstChaptersPrize);
         m_skipTarget = 8;
         m_catchMode = kNeverCaught;
         centredGroup(22);
@@ -322,8 +341,7 @@ void TutorialSessionController::performStep(int step)
         ObjectTimers::runOnce(this, schedule_selector(TutorialSessionController::onCheckFish), 5.0f);
         break;
     case 6:
-        // The cannon's level buttons.
-        showHintsAt(isPad() ? CCPoint(bottom.x + 65, bottom.y + 22) : CCPoint(bottom.x + 32, bottom.y + 13));
+        showHintsAt(levelButtonPoint());
         showTextBox("Tutorial Text Step 2.2", callfunc_selector(TutorialSessionController::onTextClosed));
         m_fishFrozen = true;
         fadeOutInstruction();
@@ -334,6 +352,7 @@ void TutorialSessionController::performStep(int step)
         break;
     case 8:
         hideHints();
+        giveDemoPrize(kFirstChaptersPrize);
         m_skipTarget = 11;
         rightGroup(23);
         m_fishStopped = false;
@@ -350,6 +369,7 @@ void TutorialSessionController::performStep(int step)
         showInstruction("Tutorial Text Step 3");
         break;
     case 11:
+        giveDemoPrize(kStrongCannonChaptersPrize);
         giveStrongCannon();
         m_skipTarget = 14;
         m_catchMode = kNeverCaught;
@@ -368,6 +388,7 @@ void TutorialSessionController::performStep(int step)
         showInstruction("Tutorial Text Step 4");
         break;
     case 14:
+        giveDemoPrize(kStrongCannonChaptersPrize);
         m_skipTarget = kEndPanelStep;
         m_catchMode = kNeverCaught;
         rightGroup(25);
@@ -389,7 +410,7 @@ void TutorialSessionController::performStep(int step)
         showInstruction("Tutorial Text Step 5.1");
         break;
     case kLaserStep:
-        showHintsAt(laserButton);
+        showHintsAt(HudPort::shared().laserButtonPoint());
         m_catchMode = kOwnRoll;
         break;
     case kLaserWaitStep:
@@ -409,6 +430,7 @@ void TutorialSessionController::performStep(int step)
         break;
     case kEndPanelStep:
         m_skipTarget = kLastStep;
+        giveDemoPrize(kEndPrize);
         hideHints();
         m_textShowing = true;
         showEndPanel();
@@ -456,6 +478,17 @@ void TutorialSessionController::showTextBox(const char* textKey, SEL_CallFunc on
     box->setVisible(false);
     parent->addChild(box, kTextBoxZ, kTextBoxTag);
     box->setVisible(true);
+}
+
+void TutorialSessionController::giveDemoPrize(int coins)
+{
+    // Only the first tutorial pays; the record is reloaded at the end, so
+    // these coins are a show of what a catch pays, not money kept.
+    if (m_awardReceived || coins < 1 || !m_scene) {
+        return;
+    }
+    StaticGameUI::showPrizeNumbers(coins, kPrizePopUps, m_scene);
+    StaticGameUI::addGoldPrizeCoins(coins, kPrizePopUps, m_scene);
 }
 
 void TutorialSessionController::onTextClosed()
@@ -810,8 +843,7 @@ void TutorialSessionController::fillLaser(float dt)
         m_laserFilling = false;
         ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::fillLaser));
         if (m_fingerHint && !m_fingerHint->isVisible()) {
-            const CCPoint top = VisibleRect::top();
-            showHintsAt(CCPoint(top.x - 100, top.y - 100));
+            showHintsAt(HudPort::shared().laserButtonPoint());
         }
     }
     p->setLaserChargeValue(charge);

@@ -134,6 +134,8 @@ private:
     WeaponBase* currentWeapon() const;
     int currentWeaponLevel() const;
     PlayerActorBase* player() const;
+    // Where the finger shows the cannon's level buttons.
+    engine2d::CCPoint levelButtonPoint() const;
     // The laser's full charge on this stage.
     int fullLaserCharge() const;
     // The next step after a delay; a step scheduled before is replaced.
@@ -151,6 +153,8 @@ private:
     void giveStrongCannon();
     void removeLaserEffect();
     void removeTextBox();
+    // Coins popping up over the field at a chapter's end.
+    void giveDemoPrize(int coins);
     // The net's verdict on a fish it touches in the current step; true
     // when it was caught.
     bool judgeNetHit(BaseFishActor* fish, FishNetActorBase* net);

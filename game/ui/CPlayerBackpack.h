@@ -71,6 +71,7 @@ private:
         void refreshWeaponTypeSwitch() override;
         void showJackpotBubble(int amount) override { next().showJackpotBubble(amount); }
         engine2d::CCPoint shellTipOrigin() override { return next().shellTipOrigin(); }
+        engine2d::CCPoint laserButtonPoint() override { return next().laserButtonPoint(); }
         void showFreeWeapon(int cannonLevel) override { next().showFreeWeapon(cannonLevel); }
         void hideFreeWeapon() override { next().hideFreeWeapon(); }
         void resetFreeWeaponButton() override { next().resetFreeWeaponButton(); }

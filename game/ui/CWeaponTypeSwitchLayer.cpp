@@ -14,6 +14,7 @@
 #include "game/ports/HudPort.h"
 #include "game/ports/OnlinePort.h"
 #include "game/ui/CPlayerBackpack.h"
+#include "game/ui/GameNoticeLayer.h"
 #include "game/weapons/EquippedShell.h"
 
 using namespace engine2d;
@@ -125,10 +126,34 @@ bool CWeaponTypeSwitchLayer::init()
 
     if (player->getSpecialCannonTeaching() == kTeachingOpened) {
         player->setSpecialCannonTeaching(kTeachingOpening);
-        // The finger over the confusion button comes with the notices' hints.
+        // The finger moves to the confusion button once the chooser stands
+        // where the bar puts it.
+        m_confusionHintDue = true;
         player->setSpecialCannonTeaching(kTeachingWaitsForChoice);
     }
     return true;
+}
+
+void CWeaponTypeSwitchLayer::onEnter()
+{
+    CCLayer::onEnter();
+    if (!m_confusionHintDue) {
+        return;
+    }
+    m_confusionHintDue = false;
+    PlaySession* play = PlaySession::current();
+    CCLayer* hints = play ? play->getHintLayer() : nullptr;
+    CCNode* button = nullptr;
+    for (unsigned int i = 0; m_buttons && i < m_buttons->count() && !button; ++i) {
+        auto* item = static_cast<CCNode*>(m_buttons->objectAtIndex(i));
+        button = item->getTag() == kConfusionKind ? item : nullptr;
+    }
+    if (!hints || !button || !button->getParent()) {
+        return;
+    }
+    hints->removeAllChildrenWithCleanup(true);
+    const CCPoint world = button->getParent()->convertToWorldSpace(button->getPosition());
+    createFingerHint(hints, hints->convertToNodeSpace(world), 0);
 }
 
 void CWeaponTypeSwitchLayer::addTypeButton(int kind, const char* normal, bool normalFromFrame,

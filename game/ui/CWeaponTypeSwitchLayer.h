@@ -30,6 +30,8 @@ public:
     static CWeaponTypeSwitchLayer* create();
 
     bool init() override;
+    // Points the special-shell teaching's finger at the confusion button.
+    void onEnter() override;
     // Takes the chooser off its parent; a teaching step of 5 starts over at 2.
     void close();
     // Puts the square on the button of the equipped kind.
@@ -56,4 +58,6 @@ private:
     engine2d::CCArray* m_buttons = nullptr; // retained
     int m_rightEdge = 0;
     int m_buttonCount = 0;
+    // The teaching moved on as the chooser opened: its finger is due.
+    bool m_confusionHintDue = false;
 };

@@ -360,6 +360,8 @@ void ScoreBarLayer::Hud::resetFreeWeaponButton() { OnlinePort::shared().resetFre
 
 CCPoint ScoreBarLayer::Hud::shellTipOrigin() { return m_bar.memberInScene(kMaskSp); }
 
+CCPoint ScoreBarLayer::Hud::laserButtonPoint() { return m_bar.memberInScene(kArmsPoint); }
+
 CCPoint ScoreBarLayer::Hud::gemCounterPoint() { return m_bar.memberInScene(kGemNumPoint); }
 
 CCPoint ScoreBarLayer::memberInScene(Member which) const

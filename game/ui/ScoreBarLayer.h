@@ -119,6 +119,7 @@ private:
         }
         // The mask member in the scene's coordinates.
         engine2d::CCPoint shellTipOrigin() override;
+        engine2d::CCPoint laserButtonPoint() override;
         void hideStoredSuperWeaponMarker() override;
         void hideNormalWeaponButton() override;
         bool takeLaserArmedFromBackpack() override;

@@ -3,6 +3,7 @@
 // enciphered chest data, the daily chests' tables, the platform settings,
 // sounds, bitmap fonts, particle effects and layouts; and the same bytes on
 // every run.
+#include "assets/bundle/Art.h"
 #include "assets/bundle/Bundle.h"
 #include "assets/bundle/Sheets.h"
 #include "analytics/CGameDataManager.h"
@@ -397,6 +398,34 @@ TEST_F(BundleTest, SmallArtStaysTheSizeOfWhatItSitsBeside)
     }
 }
 
+TEST_F(BundleTest, DialogButtonCaptionsSayWhatTheirButtonsDoInEveryLanguage)
+{
+    // 03 stands on the button that does what a dialog asks (enter the shop,
+    // skip the tutorial, buy) or closes a notice, 04 on the one that
+    // declines, in every dialog that uses them.
+    const struct {
+        const char* caption;
+        const char* words;
+    } cases[] = {
+        { "font_teach_01.png", "Start" },
+        { "font_teach_02.png", "Skip tutorial" },
+        { "font_teach_03.png", "OK" },
+        { "font_teach_04.png", "Cancel" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(assets::interfacePicture(c.caption, 110, 30).text, c.words) << c.caption;
+        for (const char* language : { "_cn", "_tr", "_jp" }) {
+            EXPECT_FALSE(assets::translatedCaption(c.words, language).empty()) << c.words << language;
+        }
+    }
+    // The laser-storage offer says what its OK buys.
+    CCDictionary* english = CCFileUtils::dictionaryWithContentsOfFile("LocalizedString.plist");
+    const std::string offer = english->valueForKey("EnterShopBuy_FreeSave")->getCString();
+    EXPECT_NE(offer.find("storage"), std::string::npos) << offer;
+    EXPECT_EQ(offer.find("coins"), std::string::npos) << offer;
+    english->release();
+}
+
 TEST_F(BundleTest, AnimationFilesReadWithTheirRules)
 {
     const char* fish[] = { "shark", "gshayu", "lantern", "progy", "ray", "chelonian", "amphiprion", "croaker",
@@ -506,7 +535,8 @@ TEST_F(BundleTest, DataFilesReadAsTheGameReadsThem)
         tracks->release();
     }
     CCDictionary* strings = CCFileUtils::dictionaryWithContentsOfFile("LocalizedString.plist");
-    EXPECT_STREQ(strings->valueForKey("Tutorial Text Step 1")->getCString(), "Tap the water to shoot.");
+    EXPECT_STREQ(strings->valueForKey("Tutorial Text Step 1")->getCString(),
+        "Tap the water to fire a net. Catch all the fish!");
     strings->release();
 }
 

@@ -21,8 +21,10 @@
 #include "game/actors/FishNetActorBase.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/ShellPort.h"
+#include "game/ports/HudPort.h"
 #include "game/scenes/GameScenePlaySession.h"
 #include "game/scenes/GameSceneUIMgr.h"
+#include "game/ui/CPlayerBackpack.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/weapons/BulletActor.h"
@@ -387,6 +389,56 @@ TEST_F(PlayControlTest, TheSpecialShellTeachingMovesOnStepByStep)
     scene->setPauseFlag(false);
     scene->updateHud(0, CCPoint(), CCPoint());
     EXPECT_EQ(player->getSpecialCannonTeaching(), 16);
+    leave(scene);
+}
+
+TEST_F(PlayControlTest, TheTeachingsFingerAndTipsStandOnTheScreenOverTheBackpack)
+{
+    GameScene* scene = start();
+    ASSERT_NE(scene, nullptr);
+    const CCPoint shellButton = HudPort::shared().shellTipOrigin();
+    ASSERT_GT(shellButton.x, 0);
+
+    // With a confusion shell in stock, the finger and its circle come to the
+    // shell button.
+    player->setToxicFogShootNum(0);
+    player->setSpecialCannonTeaching(2);
+    player->setToxicFogNum(1);
+    scene->updateSpecialShellTeaching();
+    CCArray* hints = scene->getHudSubLayer()->getChildren();
+    ASSERT_NE(hints, nullptr);
+    ASSERT_EQ(hints->count(), 2u);
+    for (unsigned int i = 0; i < hints->count(); ++i) {
+        auto* hint = static_cast<CCNode*>(hints->objectAtIndex(i));
+        const CCPoint at = scene->getHudSubLayer()->convertToWorldSpace(hint->getPosition());
+        EXPECT_FLOAT_EQ(at.x, shellButton.x);
+        EXPECT_FLOAT_EQ(at.y, shellButton.y);
+    }
+
+    // Each tip, risen, is whole on the screen and drawn over the backpack.
+    const CCRect screen = VisibleRect::getVisibleRect();
+    const int backpackZ = scene->getUIMgr()->getBackpack()->getZOrder();
+    const struct {
+        int step, tag;
+    } tips[] = { { 6, 6 }, { 9, 9 }, { 12, 12 } };
+    for (const auto& t : tips) {
+        SCOPED_TRACE(t.step);
+        player->setSpecialCannonTeaching(t.step);
+        scene->updateSpecialShellTeaching();
+        CCNode* tip = scene->getHudLayer()->getChildByTag(t.tag);
+        ASSERT_NE(tip, nullptr);
+        CCArray* left = scene->getHudSubLayer()->getChildren();
+        EXPECT_TRUE(!left || left->count() == 0) << "the finger goes with the first tip";
+        for (int i = 0; i < 80; ++i) {
+            tick();
+        }
+        const CCRect box = tip->boundingBox();
+        EXPECT_GE(box.getMinX(), screen.getMinX());
+        EXPECT_LE(box.getMaxX(), screen.getMaxX());
+        EXPECT_GE(box.getMinY(), screen.getMinY());
+        EXPECT_LE(box.getMaxY(), screen.getMaxY());
+        EXPECT_GT(tip->getZOrder(), backpackZ);
+    }
     leave(scene);
 }
 

@@ -1,14 +1,23 @@
 // The first game's tutorial in a real game scene of stage 1: its opening
 // dialog, the text boxes that only close after 3 s, the net rules of its
 // chapters, the step that never runs, the skips from chapter to chapter,
-// the award paid once, and the timers that stopping leaves behind (none).
+// the demo prizes and the award paid once, the fingers at the buttons the
+// steps talk about, the boxes and buttons on the phone's screen, and the
+// timers that stopping leaves behind (none).
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/label_nodes/CCLabelAtlas.h"
+#include "engine2d/label_nodes/CCLabelTTF.h"
+#include "engine2d/menu_nodes/CCMenu.h"
+#include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/support/VisibleRect.h"
 #include "game/ActorGroups.h"
@@ -24,7 +33,10 @@
 #include "game/tutorial/TutorialSessionController.h"
 #include "game/tutorial/TutorialStarter.h"
 #include "game/ui/TutorialHintBackLayerBase.h"
+#include "game/ui/ScoreBarLayer.h"
+#include "game/ui/TutorialConfirmLayer.h"
 #include "game/ui/TutorialHintLayer.h"
+#include "game/weapons/WeaponCannonBase.h"
 #include "game/weapons/WeaponManager.h"
 #include "tests/game/scenes/SceneFixture.h"
 
@@ -120,6 +132,45 @@ protected:
 
     static void touch(GameScene* scene) { scene->onTouchBeganInGame(nullptr, VisibleRect::center()); }
 
+    // The node's box in the screen's points.
+    static CCRect screenBox(CCNode* node)
+    {
+        const CCRect box = node->boundingBox();
+        CCNode* parent = node->getParent();
+        const CCPoint corner(box.getMaxX(), box.getMaxY());
+        const CCPoint low = parent ? parent->convertToWorldSpace(box.origin) : box.origin;
+        const CCPoint high = parent ? parent->convertToWorldSpace(corner) : corner;
+        return CCRect(std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+            std::abs(high.y - low.y));
+    }
+
+    // The area two boxes share (0 when they only touch).
+    static float overlap(const CCRect& a, const CCRect& b)
+    {
+        const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+        const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+        return w > 0 && h > 0 ? w * h : 0;
+    }
+
+    static bool inside(const CCRect& inner, const CCRect& outer)
+    {
+        return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX()
+            && inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+    }
+
+    // The amounts the prize pop-ups in the main layer show.
+    static std::vector<int> prizePopUps(GameScene* scene)
+    {
+        std::vector<int> amounts;
+        CCArray* children = scene->getMainLayer()->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            if (auto* label = dynamic_cast<CCLabelAtlas*>(children->objectAtIndex(i))) {
+                amounts.push_back(std::atoi(label->getString()));
+            }
+        }
+        return amounts;
+    }
+
     TutorialStarter starter;
     std::vector<RecordingTutorial*> recorded;
 };
@@ -135,7 +186,8 @@ TEST_F(TutorialSessionTest, AFirstGameAsksFirstAndStartRunsTheTutorialInPlaceOfT
 
     ui->startTutorial();
     EXPECT_EQ(ui->getTutorialBeginDialog(), nullptr);
-    auto* tutorial = dynamic_cast<TutorialSessionController*>(running(scene, TutorialSessionController::kKind));
+    auto* tutorial
+        = dynamic_cast<TutorialSessionController*>(running(scene, TutorialSessionController::kKind));
     ASSERT_NE(tutorial, nullptr);
     EXPECT_EQ(tutorial->getCurrentStep(), 0);
     EXPECT_NE(scene->getCCScene()->getChildByTag(TutorialSessionController::kSkipMenuTag), nullptr);
@@ -151,6 +203,24 @@ TEST_F(TutorialSessionTest, AFirstGameAsksFirstAndStartRunsTheTutorialInPlaceOfT
     camera->resetShake();
     EXPECT_EQ(tutorial->getCurrentStep(), 1);
     EXPECT_TRUE(scene->isTutorial());
+    leave(scene);
+}
+
+TEST_F(TutorialSessionTest, TheOpeningDialogSlidesInHalfASecondAfterTheSceneStarts)
+{
+    GameScene* scene = firstGame();
+    ASSERT_NE(scene, nullptr);
+    TutorialConfirmLayer* dialog = scene->getUIMgr()->getTutorialBeginDialog();
+    ASSERT_NE(dialog, nullptr);
+    ticks(framesFor(0.45f) - 3);
+    EXPECT_FALSE(dialog->isVisible());
+    const CCPoint waiting = dialog->getBackground()->getPosition();
+    ticks(framesFor(0.1f));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isReady());
+    ticks(framesFor(0.3f));
+    EXPECT_TRUE(dialog->isReady());
+    EXPECT_LT(dialog->getBackground()->getPosition().y, waiting.y) << "the dialog slid in from above";
     leave(scene);
 }
 
@@ -363,6 +433,149 @@ TEST_F(TutorialSessionTest, TheSkipButtonJumpsToTheNextChapterUnlessTheGameIsPau
     tick();
     EXPECT_NE(running(scene, GameMainSessionController::kKind), nullptr);
     leave(scene);
+}
+
+TEST_F(TutorialSessionTest, EachChaptersEndShowsItsDemoPrizeInTheFirstTutorialOnly)
+{
+    const struct {
+        int step, coins;
+    } cases[] = { { 3, 10 }, { 8, 10 }, { 11, 20 }, { 14, 20 }, { 23, 40 } };
+    for (bool awardReceived : { false, true }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(
+                testing::Message() << "step " << c.step << (awardReceived ? " after the award" : ""));
+            setBoolSetting("TutorialPlayed", false);
+            setBoolSetting("TutorialAwardReceived", awardReceived);
+            GameScene* scene = firstGame();
+            ASSERT_NE(scene, nullptr);
+            RecordingTutorial* tutorial = startRecording(scene);
+            ASSERT_TRUE(prizePopUps(scene).empty());
+            tutorial->jumpToStep(c.step, true);
+            ASSERT_EQ(tutorial->getCurrentStep(), c.step);
+            const std::vector<int> shown = prizePopUps(scene);
+            const unsigned int coins = scene->objectsInGroup(ActorGroups::kGoldPrize)->count();
+            if (awardReceived) {
+                EXPECT_TRUE(shown.empty());
+                EXPECT_EQ(coins, 0u);
+            } else {
+                // Three pop-ups share the prize, and three coins fly.
+                EXPECT_EQ(shown.size(), 3u);
+                int total = 0;
+                for (int amount : shown) {
+                    total += amount;
+                }
+                EXPECT_EQ(total, c.coins);
+                EXPECT_EQ(coins, 3u);
+            }
+            leave(scene);
+        }
+    }
+    setBoolSetting("TutorialAwardReceived", false);
+}
+
+TEST_F(TutorialSessionTest, TheFingersPointAtTheButtonsTheirStepsTalkAbout)
+{
+    GameScene* scene = firstGame();
+    ASSERT_NE(scene, nullptr);
+    RecordingTutorial* tutorial = startRecording(scene);
+    ASSERT_NE(tutorial->getCircleHint(), nullptr);
+
+    // Step 6 ("raise the cannon's level with these buttons"): on the button
+    // that raises it.
+    tutorial->jumpToStep(3, true);
+    tutorial->jumpToStep(6, true);
+    auto* cannon = dynamic_cast<WeaponCannonBase*>(scene->getWeaponManager()->getCurrentWeapon());
+    ASSERT_NE(cannon, nullptr);
+    ASSERT_NE(cannon->getPlusButton(), nullptr);
+    EXPECT_TRUE(tutorial->getCircleHint()->isVisible());
+    EXPECT_TRUE(screenBox(cannon->getPlusButton()).containsPoint(tutorial->getCircleHint()->getPosition()));
+
+    // The chapter's end takes the finger away; step 9 talks of the fish
+    // and the shark on the field.
+    tutorial->onSkip(nullptr);
+    ASSERT_EQ(tutorial->getCurrentStep(), 8);
+    tutorial->jumpToStep(9, false);
+    ASSERT_EQ(tutorial->getCurrentStep(), 9);
+    EXPECT_FALSE(tutorial->getCircleHint()->isVisible());
+    EXPECT_FALSE(tutorial->getFingerHint()->isVisible());
+
+    // The laser chapter: on the Laser button, once the charge is full.
+    tutorial->jumpToStep(15, true);
+    textBox(scene)->close();
+    ASSERT_EQ(tutorial->getCurrentStep(), 17);
+    tutorial->fillLaser(10.0f);
+    tick();
+    CCMenu* laser = scene->getScoreBar()->getSpecialWeaponMenu();
+    ASSERT_NE(laser, nullptr);
+    auto* laserButton = static_cast<CCNode*>(laser->getChildren()->objectAtIndex(0));
+    EXPECT_TRUE(tutorial->getCircleHint()->isVisible());
+    EXPECT_TRUE(screenBox(laserButton).containsPoint(tutorial->getCircleHint()->getPosition()))
+        << "the Laser button, not the coin counter";
+    leave(scene);
+}
+
+TEST_F(TutorialSessionTest, TheInstructionBarSkipButtonsAndClosingBoardFitThePhone)
+{
+    // The phone's "-hd" art at two pixels a point, as the game draws it.
+    director->setContentScaleFactor(2.0f);
+    GameScene* scene = firstGame();
+    ASSERT_NE(scene, nullptr);
+    scene->getUIMgr()->startTutorial();
+    auto* tutorial
+        = dynamic_cast<TutorialSessionController*>(running(scene, TutorialSessionController::kKind));
+    ASSERT_NE(tutorial, nullptr);
+    const CCRect screen = VisibleRect::getVisibleRect();
+
+    // The instruction's words lie on its bar.
+    TutorialHintBackLayerBase* panel = tutorial->getHintPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->getBackgroundSprite(), nullptr);
+    ASSERT_NE(panel->getTextLabel(), nullptr);
+    const CCRect bar = screenBox(panel->getBackgroundSprite());
+    EXPECT_TRUE(inside(screenBox(panel->getTextLabel()), bar));
+    EXPECT_TRUE(inside(bar, screen));
+
+    // The two halves of the skip button stand side by side, on the screen,
+    // clear of the Laser button.
+    scene->getScoreBar()->buildSpecialWeaponButtons();
+    CCMenu* laser = scene->getScoreBar()->getSpecialWeaponMenu();
+    ASSERT_NE(laser, nullptr);
+    const CCRect laserButton = screenBox(static_cast<CCNode*>(laser->getChildren()->objectAtIndex(0)));
+    std::vector<CCRect> halves;
+    CCArray* items = tutorial->getSkipMenu()->getChildren();
+    for (unsigned int i = 0; i < items->count(); ++i) {
+        auto* item = static_cast<CCNode*>(items->objectAtIndex(i));
+        if (item->isVisible()) {
+            halves.push_back(screenBox(item));
+        }
+    }
+    ASSERT_EQ(halves.size(), 2u);
+    for (const CCRect& half : halves) {
+            EXPECT_TRUE(inside(half, screen));
+        EXPECT_EQ(overlap(half, laserButton), 0) << "a skip button on the Laser button";
+    }
+    EXPECT_LE(overlap(halves[0], halves[1]), 0.5f) << "the halves overlap";
+
+    // The closing board and its button are whole on the screen.
+    tutorial->jumpToStep(23, true);
+    ASSERT_NE(tutorial->getEndPanel(), nullptr);
+    CCNode* board = nullptr;
+    CCNode* button = nullptr;
+    CCArray* parts = tutorial->getEndPanel()->getChildren();
+    for (unsigned int i = 0; i < parts->count(); ++i) {
+        auto* part = static_cast<CCNode*>(parts->objectAtIndex(i));
+        if (auto* menu = dynamic_cast<CCMenu*>(part)) {
+            button = static_cast<CCNode*>(menu->getChildren()->objectAtIndex(0));
+        } else {
+            board = part;
+        }
+    }
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(inside(screenBox(board), screen));
+    EXPECT_TRUE(inside(screenBox(button), screen));
+    leave(scene);
+    director->setContentScaleFactor(1.0f);
 }
 
 TEST_F(TutorialSessionTest, TheAwardIsPaidOnceEverAndTheRecordComesBackAsItWas)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
@@ -52,8 +53,10 @@ public:
     bool isNoticeOpen() const override { return noticeOpen; }
     bool isTutorialRunning() const override { return tutorial; }
     WeaponManager* getWeaponManager() override { return &weapons; }
+    CCLayer* getHintLayer() const override { return hints; }
 
     bool paused = false, noticeOpen = false, tutorial = false;
+    CCLayer* hints = nullptr;
     BackpackWeapons weapons;
 
 private:
@@ -404,6 +407,45 @@ TEST_F(BackpackTest, TheChooserMovesTheSpecialShellTeaching)
         EXPECT_EQ(chooser(), nullptr);
         EXPECT_EQ(player->getSpecialCannonTeaching(), c.after) << "from " << c.step << ", case " << c.then;
     }
+}
+
+TEST_F(BackpackTest, OpeningTheChooserInTheTeachingMovesTheFingerToTheConfusionButton)
+{
+    ASSERT_NE(load(), nullptr);
+    CCLayer* hints = CCLayer::create();
+    root()->addChild(hints, 4);
+    play->hints = hints;
+    // The finger that stood on the shell button.
+    hints->addChild(CCNode::create());
+    player->setToxicFogNum(3);
+
+    for (int step : { 3, 7 }) {
+        SCOPED_TRACE(step);
+        player->setSpecialCannonTeaching(step);
+        tapShellButton();
+        ASSERT_NE(chooser(), nullptr);
+        CCArray* shown = hints->getChildren();
+        if (step == 3) {
+            // The circle and the finger, both on the confusion button.
+            ASSERT_NE(shown, nullptr);
+            ASSERT_EQ(shown->count(), 2u);
+            CCMenuItem* confusion = button(CWeaponTypeSwitchLayer::kConfusionKind);
+            const CCPoint at = confusion->getParent()->convertToWorldSpace(confusion->getPosition());
+            for (unsigned int i = 0; i < shown->count(); ++i) {
+                auto* hint = static_cast<CCNode*>(shown->objectAtIndex(i));
+                const CCPoint where = hints->convertToWorldSpace(hint->getPosition());
+                EXPECT_FLOAT_EQ(where.x, at.x);
+                EXPECT_FLOAT_EQ(where.y, at.y);
+            }
+        } else {
+            // Past the teaching the chooser leaves the hints alone.
+            EXPECT_EQ(shown ? shown->count() : 0u, 2u);
+        }
+        tapShellButton();
+        EXPECT_EQ(chooser(), nullptr);
+    }
+    play->hints = nullptr;
+    hints->removeFromParentAndCleanup(true);
 }
 
 } // namespace
