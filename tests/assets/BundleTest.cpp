@@ -773,7 +773,8 @@ const std::vector<LayoutContract>& layoutContracts()
             { "i:noticeOffItem", "i:noticeOnItem", "i:m_btn_on", "i:m_btn_off", "m:optionalMenu",
                 "s:m_Sound_Volume", "s:m_Music_Volume", "s:m_SoundBj", "s:m_MusicBj", "p:m_Volume_MinX",
                 "p:m_Volume_MaxX", "i:m_backButton", "s:m_backSp" },
-            { 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
+            // 0: the notice switch's lit halves, which only show the state.
+            { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
         { "GUI_GameStartMenuLayer.ccb", "StartMenuLayer",
             { "i:newGameItem", "i:sceneItem", "i:fightItem", "i:achieveItem", "i:rankItem", "i:helpItem",
                 "i:settingItem", "m:startMenu", "i:itemSprite", "i:itemSprite1", "i:itemSprite2",
