@@ -10,6 +10,10 @@ void drawFish(cairo_t* cr, const FishLook& look, double width, double height, do
 {
     cairo_save(cr);
     cairo_translate(cr, width / 2, height / 2);
+    // The shapes below are laid out nose to the right; the game turns a fish
+    // from art that faces left (a fish swimming left is not rotated), so the
+    // picture is mirrored.
+    cairo_scale(cr, -1, 1);
     if (dying > 0) {
         // Rolling belly-up with a slight tilt, shrunk so the turned fish
         // stays whole inside its cell.

@@ -35,8 +35,8 @@ struct FishLook {
     bool lure = false; // a glowing lure above the head
 };
 
-// One fish facing right; `phase` (0..1) swings the tail, `dying` (0..1)
-// turns it belly-up and fades it.
+// One fish facing left, as the game expects of a fish that is not turned;
+// `phase` (0..1) swings the tail, `dying` (0..1) turns it belly-up and fades it.
 void drawFish(cairo_t* cr, const FishLook& look, double width, double height, double phase, double dying);
 
 // The colour of a weapon level (1 to 7, 10).

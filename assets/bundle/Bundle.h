@@ -22,6 +22,8 @@ void releaseFontCaches();
 void writeInterface(Output& out);
 void writeAnimated(Output& out);
 void writeData(Output& out);
+// The achievement cards' names and what earns each (Achievements.cpp).
+void writeAchievements(Output& out);
 void writeShellTables(Output& out);
 void writeSounds(Output& out);
 void writeDigitAtlases(Output& out);

@@ -318,35 +318,6 @@ namespace {
         out.write("BeginGame.tracklib", plistXml(library({ 0, 1, 2, 3, 5, 6 }, 3)));
     }
 
-    void writeAchievements(Output& out)
-    {
-        PlistArray cards;
-        for (int i = 0; i < 47; ++i) {
-            const std::string n = std::to_string(i + 1);
-            PlistDictionary card { { "Score", std::to_string(10 * (1 + i % 5)) } };
-            // Title, reached, not yet reached: in each language, around the number.
-            const struct {
-                const char* suffix;
-                const char* title;
-                const char* reached[2];
-                const char* open[2];
-            } languages[] = {
-                { "", "Achievement ", { "Goal ", " reached" }, { "Reach goal ", "" } },
-                { "_cn", "成就 ", { "已达成目标 ", "" }, { "达成目标 ", "" } },
-                { "_tr", "成就 ", { "已達成目標 ", "" }, { "達成目標 ", "" } },
-                { "_jp", "実績 ", { "目標 ", " 達成" }, { "目標 ", " を達成しよう" } },
-            };
-            for (const auto& l : languages) {
-                card.emplace_back(std::string("ItemTitle") + l.suffix, l.title + n);
-                card.emplace_back(std::string("ItemDescription") + l.suffix, l.reached[0] + n + l.reached[1]);
-                card.emplace_back(
-                    std::string("ItemDescription") + l.suffix + "_none", l.open[0] + n + l.open[1]);
-            }
-            cards.push_back(card);
-        }
-        out.write("Achievement.plist", plistXml(cards));
-    }
-
     // The game's strings in English, Simplified Chinese, Traditional Chinese
     // and Japanese; the language tables take the resolver's "_cn", "_tr" and
     // "_jp" names.

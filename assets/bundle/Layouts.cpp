@@ -369,37 +369,53 @@ namespace {
         root.add(B::place(b.frame(sheet, "ui_setting_bg.png", 300, 260, " "), Centre, 0, 0));
         root.add(B::place(b.frame(sheet, "ui_setting_title.png", 140, 30, "Options"), Centre, 0, 110));
 
-        // Volume: a track for effects and one for music, each with its knob
-        // moving between the two ends.
-        for (int row = 0; row < 2; ++row) {
-            const double y = row == 0 ? 60 : 20;
-            root.add(B::place(b.frame(sheet, row == 0 ? "ui_setting_sound.png" : "ui_setting_music.png", 60,
-                                  24, row == 0 ? "Sound" : "Music"),
-                Centre, -105, y));
-            root.add(B::member(B::place(b.frame(sheet, "ui_setting_track.png", 150, 10, " "), Centre, 10, y),
-                row == 0 ? "m_SoundBj" : "m_MusicBj"));
-            root.add(B::member(B::place(b.frame(sheet, "btn_music_sound_1.png"), Centre, 80, y),
-                row == 0 ? "m_Sound_Volume" : "m_Music_Volume"));
+        // One row each for sound effects, music and notices: its caption,
+        // the volume track with its knob moving between the two ends (not
+        // for notices), and an On/Off pair. The panel lights the half of a
+        // pair that holds and dims the other; the notice pair is a lit
+        // picture of the state and a button to the other state.
+        const double rows[] = { 62, 22, -18 };
+        const char* captions[] = { "Sound", "Music", "Notices" };
+        constexpr double kOnX = 77, kOffX = 121;
+        for (int row = 0; row < 3; ++row) {
+            const double y = rows[row];
+            root.add(B::place(b.frame(sheet,
+                                  row == 0       ? "ui_setting_sound.png"
+                                      : row == 1 ? "ui_setting_music.png"
+                                                 : "ui_setting_notice.png",
+                                  64, 24, captions[row]),
+                Centre, -112, y));
+            if (row < 2) {
+                root.add(B::member(B::place(b.frame(sheet, "ui_setting_track.png", 110, 10, " "), Centre, -18, y),
+                    row == 0 ? "m_SoundBj" : "m_MusicBj"));
+                root.add(B::member(B::place(b.frame(sheet, "btn_music_sound_1.png"), Centre, 32, y),
+                    row == 0 ? "m_Sound_Volume" : "m_Music_Volume"));
+            }
         }
-        root.add(B::spot("m_Volume_MinX", Centre, -60, 40));
-        root.add(B::spot("m_Volume_MaxX", Centre, 80, 40));
+        root.add(B::spot("m_Volume_MinX", Centre, -68, 40));
+        root.add(B::spot("m_Volume_MaxX", Centre, 32, 40));
 
         LayoutNode options = B::member(B::menu(), "optionalMenu");
+        options.add(B::place(b.item(sheet, "ui_setting_effect_on", 5, 40, 26, "On"), Centre, kOnX, rows[0]));
+        options.add(B::place(b.item(sheet, "ui_setting_effect_off", 6, 40, 26, "Off"), Centre, kOffX, rows[0]));
+        options.add(B::place(b.item(sheet, "ui_setting_music_on", 7, 40, 26, "On"), Centre, kOnX, rows[1]));
+        options.add(B::place(b.item(sheet, "ui_setting_music_off", 8, 40, 26, "Off"), Centre, kOffX, rows[1]));
+        // Notices on: "On" is lit and "Off" (tag 3) turns them off; notices
+        // off: "Off" is lit and "On" (tag 4) turns them on.
         options.add(B::member(
-            B::place(b.item(sheet, "ui_setting_effect_on", 5, 60, 28, "On"), Centre, -40, -25), "m_btn_on"));
-        options.add(
-            B::member(B::place(b.item(sheet, "ui_setting_effect_off", 6, 60, 28, "Off"), Centre, 30, -25),
-                "m_btn_off"));
-        options.add(B::place(b.item(sheet, "ui_setting_music_on", 7, 60, 28, "On"), Centre, -40, -55));
-        options.add(B::place(b.item(sheet, "ui_setting_music_off", 8, 60, 28, "Off"), Centre, 30, -55));
-        options.add(
-            B::member(B::place(b.item(sheet, "ui_setting_notice_off", 3, 60, 28, "Off"), Centre, 100, -25),
-                "noticeOffItem"));
-        options.add(
-            B::member(B::place(b.item(sheet, "ui_setting_notice_on", 4, 60, 28, "On"), Centre, 100, -55),
-                "noticeOnItem"));
+            B::place(b.item(sheet, "ui_setting_notice_off", 3, 40, 26, "Off"), Centre, kOffX, rows[2]),
+            "noticeOffItem"));
+        options.add(B::member(
+            B::place(b.item(sheet, "ui_setting_notice_on", 4, 40, 26, "On"), Centre, kOnX, rows[2]),
+            "noticeOnItem"));
         options.add(B::member(
             B::place(b.item(sheet, "ui_setting_back", 9, 36, 36, "X"), Centre, 135, 110), "m_backButton"));
+        options.add(B::member(
+            B::place(b.item(sheet, "ui_setting_notice_lit_on", 0, 40, 26, "On"), Centre, kOnX, rows[2]),
+            "m_btn_off"));
+        options.add(B::member(
+            B::place(b.item(sheet, "ui_setting_notice_lit_off", 0, 40, 26, "Off"), Centre, kOffX, rows[2]),
+            "m_btn_on"));
         root.add(options);
         // About and help reset: only on the main menu; play removes tag 802.
         LayoutNode menuOnly = B::tagged(B::menu(), 802);

@@ -28,6 +28,9 @@ namespace {
 
 constexpr const char* kKnobFrame = "btn_music_sound_1.png";
 constexpr const char* kHeldKnobFrame = "btn_music_sound_2.png";
+// A switch's half that holds is drawn as it is; the other is dimmed.
+const ccColor3B kLit { 255, 255, 255 };
+const ccColor3B kDimmed { 105, 105, 105 };
 
 void savePreferences()
 {
@@ -95,6 +98,19 @@ void OptionsLayerBase::onNodeLoaded()
         }
     }
     init();
+    // The notice buttons show only while they offer the other state, so they
+    // are always the dim half of their switch; the lit halves beside them
+    // only show the state.
+    for (Member which : { kNoticeOffItem, kNoticeOnItem }) {
+        if (auto* item = dynamic_cast<CCMenuItemSprite*>(m_members[which])) {
+            item->setColor(kDimmed);
+        }
+    }
+    for (Member which : { kBtnOn, kBtnOff }) {
+        if (auto* item = dynamic_cast<CCMenuItem*>(m_members[which])) {
+            item->setEnabled(false);
+        }
+    }
     refreshFromPreferences();
     setTouchEnabled(true);
     setKeypadEnabled(true);
@@ -147,8 +163,26 @@ void OptionsLayerBase::refreshFromPreferences()
     const bool closed = preferences->colseLocalPush;
     show(kNoticeOffItem, !closed);
     show(kNoticeOnItem, closed);
-    show(kBtnOn, true);
-    show(kBtnOff, false);
+    // The lit halves of the notice switch go with the button beside them, as
+    // the notice buttons leave them: showing the "on" half whatever the
+    // setting would tell the player the opposite of what holds.
+    show(kBtnOn, closed);
+    show(kBtnOff, !closed);
+    lightSwitch(kEffectOnTag, kEffectOffTag, preferences->playEffect);
+    lightSwitch(kMusicOnTag, kMusicOffTag, preferences->playMusic);
+}
+
+void OptionsLayerBase::lightSwitch(int onTag, int offTag, bool on)
+{
+    CCNode* menu = m_members[kOptionalMenu];
+    if (!menu) {
+        return;
+    }
+    for (const auto& [tag, holds] : { std::pair(onTag, on), std::pair(offTag, !on) }) {
+        if (auto* item = dynamic_cast<CCMenuItemSprite*>(menu->getChildByTag(tag))) {
+            item->setColor(holds ? kLit : kDimmed);
+        }
+    }
 }
 
 void OptionsLayerBase::removeChild802() { removeChildByTag(kMainMenuOnlyTag, true); }
@@ -176,17 +210,19 @@ void OptionsLayerBase::onMenuItemClicked(CCObject* sender)
         setNoticeItems(tag == 3);
         saveNotices();
         break;
-    case 5:
-    case 6:
-        preferences->setPlayEffect(tag == 5);
-        SimpleAudioEngine::sharedEngine()->setEffectsVolume(tag == 5 ? 1.0f : 0.0f);
+    case kEffectOnTag:
+    case kEffectOffTag:
+        preferences->setPlayEffect(tag == kEffectOnTag);
+        SimpleAudioEngine::sharedEngine()->setEffectsVolume(tag == kEffectOnTag ? 1.0f : 0.0f);
         savePreferences();
+        lightSwitch(kEffectOnTag, kEffectOffTag, tag == kEffectOnTag);
         break;
-    case 7:
-    case 8:
-        preferences->setPlayMusic(tag == 7);
-        preferences->setMusicEnable(tag == 7, false);
+    case kMusicOnTag:
+    case kMusicOffTag:
+        preferences->setPlayMusic(tag == kMusicOnTag);
+        preferences->setMusicEnable(tag == kMusicOnTag, false);
         savePreferences();
+        lightSwitch(kMusicOnTag, kMusicOffTag, tag == kMusicOnTag);
         break;
     case 9:
         close();

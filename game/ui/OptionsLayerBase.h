@@ -29,6 +29,8 @@ public:
     static constexpr int kMainMenuOnlyTag = 802;
 
     enum Slider { kNoSlider = -1, kEffectSlider = 1, kMusicSlider = 2 };
+    // The tags of the sound-effect and music switches' halves.
+    enum SwitchTag { kEffectOnTag = 5, kEffectOffTag = 6, kMusicOnTag = 7, kMusicOffTag = 8 };
     enum Member {
         kNoticeOffItem,
         kNoticeOnItem,
@@ -99,6 +101,8 @@ private:
     // Where x lies between the ends, from 0 to 1.
     float volumeAt(float x) const;
     void show(Member which, bool visible);
+    // Lights the half of a switch that holds and dims the other.
+    void lightSwitch(int onTag, int offTag, bool on);
 
     bool m_aboutOpen = false;
     PauseMenuLayerBase* m_returnMenu = nullptr; // not retained

@@ -540,6 +540,38 @@ TEST_F(BundleTest, DataFilesReadAsTheGameReadsThem)
     strings->release();
 }
 
+TEST_F(BundleTest, EveryAchievementHasANameOfItsOwnAndSaysWhatEarnsIt)
+{
+    CCArray* cards = CCFileUtils::arrayWithContentsOfFile("Achievement.plist");
+    ASSERT_NE(cards, nullptr);
+    ASSERT_EQ(cards->count(), 47u);
+    // A card's goal, as the record tests it, must be in the words that ask for it.
+    const std::map<int, const char*> amounts = { { 1, "5 hours" }, { 4, "level 5" }, { 7, "level 50" },
+        { 8, "100,000 coins" }, { 11, "99,999,999 coins" }, { 13, "Skipper" }, { 17, "500,000" },
+        { 22, "1,000 games" }, { 26, "2,000 points" }, { 28, "400 fish" }, { 31, "20 bonuses" },
+        { 32, "shark" }, { 34, "Novice" }, { 44, "Sea legend" } };
+    for (const char* language : { "", "_cn", "_tr", "_jp" }) {
+        std::set<std::string> names;
+        for (unsigned i = 0; i < cards->count(); ++i) {
+            auto* card = dynamic_cast<CCDictionary*>(cards->objectAtIndex(i));
+            ASSERT_NE(card, nullptr) << i;
+            const std::string name = card->valueForKey(std::string("ItemTitle") + language)->getCString();
+            const std::string done = card->valueForKey(std::string("ItemDescription") + language)->getCString();
+            const std::string open
+                = card->valueForKey(std::string("ItemDescription") + language + "_none")->getCString();
+            EXPECT_TRUE(names.insert(name).second) << language << " card " << i << " repeats " << name;
+            EXPECT_EQ(name.find_first_of("0123456789"), std::string::npos) << language << " " << name;
+            EXPECT_FALSE(done.empty()) << language << " card " << i;
+            EXPECT_FALSE(open.empty()) << language << " card " << i;
+            EXPECT_NE(done, open) << language << " card " << i;
+            if (*language == '\0' && amounts.count(static_cast<int>(i))) {
+                EXPECT_NE(open.find(amounts.at(static_cast<int>(i))), std::string::npos) << i << ": " << open;
+            }
+        }
+    }
+    cards->release();
+}
+
 TEST_F(BundleTest, DailyChestDataAndWeiboSettingsReadAsTheGameReadsThem)
 {
     // The default chest tables: every count matches its items (a larger count
@@ -771,7 +803,8 @@ const std::vector<LayoutContract>& layoutContracts()
             { "i:noticeOffItem", "i:noticeOnItem", "i:m_btn_on", "i:m_btn_off", "m:optionalMenu",
                 "s:m_Sound_Volume", "s:m_Music_Volume", "s:m_SoundBj", "s:m_MusicBj", "p:m_Volume_MinX",
                 "p:m_Volume_MaxX", "i:m_backButton", "s:m_backSp" },
-            { 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
+            // 0: the notice switch's lit halves, which only show the state.
+            { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 } },
         { "GUI_GameStartMenuLayer.ccb", "StartMenuLayer",
             { "i:newGameItem", "i:sceneItem", "i:fightItem", "i:achieveItem", "i:rankItem", "i:helpItem",
                 "i:settingItem", "m:startMenu", "i:itemSprite", "i:itemSprite1", "i:itemSprite2",

@@ -97,12 +97,12 @@ TEST_F(AchievementCardTest, TheFirstAndTheLastCardReachedAndNotYetReached)
         const char* score; // null: no score strip
     };
     const Case cases[] = {
-        { 0, true, 0, "icon_ach_001.png", { "Achievement 1", "Goal 1 reached" }, "10" },
-        { 46, true, 0, "icon_ach_047.png", { "Achievement 47", "Goal 47 reached" }, "20" },
-        { 0, false, 0, "icon_ach_001_gray.png", { "Achievement 1", "Reach goal 1" }, nullptr },
-        { 46, false, 0, "icon_ach_047_gray.png", { "Achievement 47", "Reach goal 47" }, nullptr },
-        { 46, true, 3, "icon_ach_047.png", { "実績 47", "目標 47 達成" }, "20" },
-        { 0, false, 1, "icon_ach_001_gray.png", { "成就 1", "达成目标 1" }, nullptr },
+        { 0, true, 0, "icon_ach_001.png", { "Sea Legs", "Played for 1 hour in all" }, "10" },
+        { 46, true, 0, "icon_ach_047.png", { "Secret of the Deep", "Found the secret of the deep" }, "20" },
+        { 0, false, 0, "icon_ach_001_gray.png", { "Sea Legs", "Play for 1 hour in all" }, nullptr },
+        { 46, false, 0, "icon_ach_047_gray.png", { "Secret of the Deep", "A secret no one has found yet" }, nullptr },
+        { 46, true, 3, "icon_ach_047.png", { "深海の謎", "深海の秘密を見つけた" }, "20" },
+        { 0, false, 1, "icon_ach_001_gray.png", { "初入大海", "累计游戏1小时" }, nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "card " << c.index << (c.reached ? " reached" : " not reached")

@@ -12,6 +12,9 @@
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/AboutLayerBase.h"
 #include "game/ui/OptionsLayerBase.h"
+#include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "tests/game/ui/PanelFixture.h"
 #include "tests/support/MenuItems.h"
 #include "tests/support/ReportLog.h"
@@ -72,7 +75,9 @@ TEST_F(OptionsLayerTest, TheLayoutBindsEveryMemberAndShowsTheStoredValues)
         EXPECT_FLOAT_EQ(member(OptionsLayerBase::kMusicVolume)->getPositionX(), minX() + 0.5f * span);
         EXPECT_EQ(member(OptionsLayerBase::kNoticeOnItem)->isVisible(), closed);
         EXPECT_EQ(member(OptionsLayerBase::kNoticeOffItem)->isVisible(), !closed);
-        EXPECT_TRUE(member(OptionsLayerBase::kBtnOn)->isVisible()) << "whatever the notices";
+        // The lit half of the notice switch is the state that holds.
+        EXPECT_EQ(member(OptionsLayerBase::kBtnOn)->isVisible(), closed);
+        EXPECT_EQ(member(OptionsLayerBase::kBtnOff)->isVisible(), !closed);
         panel->removeFromParentAndCleanup(true);
         panel->release();
         panel = nullptr;
@@ -146,6 +151,83 @@ TEST_F(OptionsLayerTest, SwitchesActAndAreSavedAndTheAboutScreenHoldsThemBack)
     panel->keyBackClicked();
     seconds(1);
     EXPECT_NE(panel->getParent(), nullptr) << "the back key leaves the panel while the about screen is up";
+}
+
+TEST_F(OptionsLayerTest, EachSwitchIsCaptionedAndShowsItsState)
+{
+    setBoolSetting("playEffect", true);
+    setBoolSetting("playMusic", false);
+    setBoolSetting("colseLocalPush", false);
+    GamePreference::purgeSharedGamePreference();
+    ASSERT_NE(open(), nullptr);
+    CCNode* menu = member(OptionsLayerBase::kOptionalMenu);
+    ASSERT_NE(menu, nullptr);
+    auto item = [menu](int tag) { return dynamic_cast<CCMenuItemSprite*>(menu->getChildByTag(tag)); };
+    for (int tag = 3; tag <= 8; ++tag) {
+        ASSERT_NE(item(tag), nullptr) << tag;
+    }
+    // Lit means drawn in its own colours; the half that does not hold is dimmed.
+    auto lit = [&](int tag) { return item(tag)->getColor().r == 255; };
+    auto expectSwitches = [&](bool effects, bool music, bool notices) {
+        EXPECT_EQ(lit(5), effects);
+        EXPECT_EQ(lit(6), !effects);
+        EXPECT_EQ(lit(7), music);
+        EXPECT_EQ(lit(8), !music);
+        // Notices: the lit picture shows the state, the one button visible offers the other.
+        EXPECT_EQ(member(OptionsLayerBase::kBtnOff)->isVisible(), notices) << "the lit On";
+        EXPECT_EQ(member(OptionsLayerBase::kBtnOn)->isVisible(), !notices) << "the lit Off";
+        EXPECT_EQ(item(3)->isVisible(), notices) << "Off offered while notices are on";
+        EXPECT_EQ(item(4)->isVisible(), !notices);
+        EXPECT_FALSE(lit(3));
+        EXPECT_FALSE(lit(4));
+    };
+    expectSwitches(true, false, true);
+    tap(member(OptionsLayerBase::kBtnOff));
+    frames(1);
+    expectSwitches(true, false, true);
+    EXPECT_FALSE(getBoolSetting("colseLocalPush", true)) << "the lit half only shows the state";
+
+    // Real taps on the drawn buttons.
+    tap(item(6));
+    tap(item(7));
+    tap(item(3));
+    frames(1);
+    expectSwitches(false, true, false);
+    EXPECT_FALSE(getBoolSetting("playEffect", true));
+    EXPECT_TRUE(getBoolSetting("playMusic", false));
+    EXPECT_TRUE(getBoolSetting("colseLocalPush", false));
+    // The lit picture stands where the button of that state stood.
+    EXPECT_FLOAT_EQ(member(OptionsLayerBase::kBtnOn)->getPositionX(), item(3)->getPositionX());
+    EXPECT_FLOAT_EQ(member(OptionsLayerBase::kBtnOff)->getPositionX(), item(4)->getPositionX());
+    tap(item(4));
+    frames(1);
+    expectSwitches(false, true, true);
+
+    // Each row is captioned on its left: a caption picture on the row of its
+    // switch, left of the switch.
+    const struct {
+        const char* caption;
+        int tag;
+    } rows[] = { { "ui_setting_sound.png", 5 }, { "ui_setting_music.png", 7 }, { "ui_setting_notice.png", 4 } };
+    for (const auto& row : rows) {
+        CCNode* caption = nullptr;
+        CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(row.caption);
+        ASSERT_NE(frame, nullptr) << row.caption;
+        CCArray* children = panel->getChildren();
+        for (unsigned i = 0; children && i < children->count(); ++i) {
+            auto* sprite = dynamic_cast<CCSprite*>(children->objectAtIndex(i));
+            if (sprite && sprite->isFrameDisplayed(frame)) {
+                caption = sprite;
+            }
+        }
+        ASSERT_NE(caption, nullptr) << row.caption;
+        const CCPoint at = caption->convertToWorldSpace(CCPointZero);
+        const CCRect button = item(row.tag)->boundingBox();
+        const CCPoint buttonAt = menu->convertToWorldSpace(button.origin);
+        EXPECT_NEAR(at.y + caption->getContentSize().height / 2, buttonAt.y + button.size.height / 2, 2)
+            << row.caption;
+        EXPECT_LT(at.x + caption->getContentSize().width, buttonAt.x) << row.caption;
+    }
 }
 
 TEST_F(OptionsLayerTest, ClosingBouncesThePanelAway)
@@ -224,17 +306,17 @@ TEST_F(OptionsLayerTest, CreditsRiseAndFollowTheFinger)
     // the hidden button and the back button.
     const float x = 300;
     // A release in the instant of the press carries no speed.
-    press(CCPoint(x, 230));
-    lift(CCPoint(x, 230));
+    press(CCPoint(x, 250));
+    lift(CCPoint(x, 250));
     EXPECT_EQ(about->getSpeed(), 0.0f);
     seconds(0.5);
     EXPECT_NEAR(credits->getPositionY(), risen, 1.0f) << "left where the finger left them";
 
     // A slow drag, then a still release: no speed either.
-    press(CCPoint(x, 230));
+    press(CCPoint(x, 250));
     seconds(0.5);
-    drag(CCPoint(x, 260));
-    lift(CCPoint(x, 260));
+    drag(CCPoint(x, 280));
+    lift(CCPoint(x, 280));
     EXPECT_EQ(about->getSpeed(), 0.0f);
     EXPECT_NEAR(credits->getPositionY(), risen + 30, 1.0f);
 
