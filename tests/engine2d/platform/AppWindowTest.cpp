@@ -190,6 +190,35 @@ TEST(AppWindowOptions, SettingsAreReadLikeTheCommandLine)
     }
 }
 
+// Without --headless the window must be seen: where no display is named, or
+// the video system can only draw out of sight (here SDL's offscreen driver,
+// as SDL falls back on it when no display answers), the window is refused
+// in one line.
+TEST(AppWindowOptions, WithoutHeadlessNoDisplayIsRefusedInOneLine)
+{
+    velorin_test::TempHome home;
+    struct Case {
+        const char* name;
+        const char* driver;
+        const char* display;
+    };
+    const Case cases[] = {
+        { "no display named", nullptr, nullptr },
+        { "a window-less driver", "offscreen", ":0" },
+    };
+    for (const Case& c : cases) {
+        ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+        ScopedEnv display("DISPLAY", c.display);
+        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        AppWindow::Options options;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(AppWindow::open(options, "Velorin")) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "velorin: no display: set DISPLAY or run with --headless\n")
+            << c.name;
+    }
+}
+
 // A headless window with the director running on the fixed-step clock, as
 // the executable's --headless --frames runs have it.
 class AppWindowRun : public ::testing::Test {
