@@ -190,33 +190,22 @@ TEST(AppWindowOptions, SettingsAreReadLikeTheCommandLine)
     }
 }
 
-// Without --headless the window must be seen: where no display is named, or
-// the video system can only draw out of sight (here SDL's offscreen driver,
-// as SDL falls back on it when no display answers), the window is refused
-// in one line.
+// Without --headless the window must be seen: where the session names no
+// display, the window is refused in one line before the video system
+// starts. (A display that does not answer, and SDL's window-less drivers,
+// are the command line's cases: tests/app/cli.sh no-display.)
 TEST(AppWindowOptions, WithoutHeadlessNoDisplayIsRefusedInOneLine)
 {
     velorin_test::TempHome home;
-    struct Case {
-        const char* name;
-        const char* driver;
-        const char* display;
-    };
-    const Case cases[] = {
-        { "no display named", nullptr, nullptr },
-        { "a window-less driver", "offscreen", ":0" },
-    };
-    for (const Case& c : cases) {
-        ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
-        ScopedEnv display("DISPLAY", c.display);
-        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
-        AppWindow::Options options;
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(AppWindow::open(options, "Velorin")) << c.name;
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "velorin: no display: set DISPLAY or run with --headless\n")
-            << c.name;
-    }
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    AppWindow::Options options;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(AppWindow::open(options, "Velorin"));
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(), "velorin: no display: set DISPLAY or run with --headless\n");
+    EXPECT_EQ(std::getenv("SDL_VIDEODRIVER"), nullptr) << "no video driver was asked for";
 }
 
 // A headless window with the director running on the fixed-step clock, as
