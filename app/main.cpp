@@ -11,7 +11,6 @@
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/platform/linux/AppWindow.h"
-#include "engine2d/platform/linux/Desktop.h"
 #include "engine2d/platform/linux/FrameDriver.h"
 #include "engine2d/platform/linux/InputPump.h"
 #include "game/GameRandom.h"
@@ -96,7 +95,7 @@ constexpr OptionSpec kOptions[] = {
     { "--summary", nullptr,
         "print one line of the game's state when the run ends (scene, coins, fish, bullets, nets)", nullptr,
         [](Options& options, const char*) { return options.summary = true; } },
-    { "--stage", "N", "harness option until the menus exist: play stage N (1, 2 or 3) from the start",
+    { "--stage", "N", "a harness option: enter stage N (1, 2 or 3) directly and play normal rounds",
         "1, 2 or 3",
         [](Options& options, const char* value) {
             unsigned long long stage = 0;
@@ -162,6 +161,7 @@ bool parseOptions(int argc, char** argv, Options& options)
 
 int main(int argc, char** argv)
 {
+    AppFolders::resolveHome();
     Options options;
     if (!AppWindow::readSettings(options.window) || !parseOptions(argc, argv, options)) {
         return 2;
@@ -175,11 +175,6 @@ int main(int argc, char** argv)
     if (const char* problem = AppFolders::bundleProblem()) {
         report("resource bundle %s: %s; build it, or point VELORIN_BUNDLE at one",
             AppFolders::bundle().c_str(), problem);
-        return 1;
-    }
-    if (!options.headless && !Desktop::hasDisplay()) {
-        report("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-               "run with --headless to play without a window");
         return 1;
     }
     // Saves cut short by an earlier crash leave their temporary files behind.

@@ -13,6 +13,11 @@
 
 namespace engine2d::AppFolders {
 
+// Makes a relative VELORIN_HOME absolute against the working folder, so
+// that every later reader, whatever folder it resolves paths against, finds
+// the same home. Called once at start.
+void resolveHome();
+
 std::string bundle();
 // The file make-bundle leaves in every bundle it writes.
 constexpr const char* kBundleMarker = ".velorin-bundle";

@@ -57,6 +57,11 @@ public:
     // "EAGLColorFormat565" gives GL_RGB565; every other name GL_RGBA8_OES.
     static GLenum convertPixelFormat(const char* name);
 
+    // Whether surfaces open as windows on a display the player sees; false
+    // where the video system cannot start or can only draw out of sight.
+    // Starts the video system if it has not started, without a word.
+    static bool showsWindows();
+
     // The part of the first display that windows may use, in pixels; false
     // when the video system cannot tell.
     static bool usableDisplayArea(int& width, int& height);

@@ -19,6 +19,7 @@
 #include "game/fish/BaseFishActor.h"
 #include "game/fish/FishGroup.h"
 #include "game/player/PlayerActor.h"
+#include "game/scenes/KeypadLayer.h"
 #include "game/settings/GameSetting.h"
 #include "game/ui/GameOverLayerBase.h"
 #include "game/ui/PauseMenuLayerBase.h"
@@ -84,6 +85,10 @@ FightScene::~FightScene()
     if (m_gameOverPanel) {
         m_gameOverPanel->release();
     }
+    if (m_keypadLayer) {
+        m_keypadLayer->setScene(nullptr);
+        m_keypadLayer->release();
+    }
     if (PlayerActorBase* player = PlayerActorBase::existingPlayerActor()) {
         player->setGameMode(0);
     }
@@ -115,6 +120,14 @@ bool FightScene::initWithStage(const std::string& definitionName, int stage)
     }
     GameSetting::sharedGameSetting()->loadStageTables(1);
     m_roundClock = GameSetting::sharedGameSetting()->getWaveInterval();
+    m_keypadLayer = KeypadLayer::create();
+    if (m_keypadLayer) {
+        m_keypadLayer->retain();
+        m_keypadLayer->setScene(this);
+        if (CCScene* root = getCCScene()) {
+            root->addChild(m_keypadLayer);
+        }
+    }
     return true;
 }
 

@@ -15,6 +15,7 @@ class CCArray;
 }
 
 class GameOverLayerBase;
+class KeypadLayer;
 class ScoreBarLayerFight;
 class WeaponManagerFight;
 
@@ -85,6 +86,7 @@ public:
     bool isGameOver() const { return m_gameOver; }
     // Hidden for its first seconds.
     GameOverLayerBase* getGameOverPanel() const { return m_gameOverPanel; }
+    KeypadLayer* getKeypadLayer() const { return m_keypadLayer; }
     bool isFinalPhase() const { return m_finalPhase; }
     float getFishSpeed() const { return m_fishSpeed; }
     float getFinalPhaseTimer() const { return m_finalPhaseTimer; }
@@ -124,6 +126,7 @@ private:
     bool m_ready[2] = { true, true };
     float m_shotTimers[2] = { 0, 0 };
     GameOverLayerBase* m_gameOverPanel = nullptr; // retained
+    KeypadLayer* m_keypadLayer = nullptr; // retained
     bool m_gameOver = false;
     bool m_finalPhase = false;
     float m_finalPhaseTimer = 0;

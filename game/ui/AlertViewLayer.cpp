@@ -212,7 +212,15 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
         m_buttons.push_back(button);
     }
     setTouchEnabled(true);
+    setKeypadEnabled(true);
     return true;
+}
+
+void AlertViewLayer::keyBackClicked()
+{
+    if (!m_buttons.empty() && m_target && m_handler) {
+        (m_target->*m_handler)(0);
+    }
 }
 
 void AlertViewLayer::registerWithTouchDispatcher()

@@ -2,7 +2,8 @@
 // the title, the message, the number fields and up to five buttons. One or
 // two buttons sit side by side, more stack one under the other, the first
 // (the cancel button) at the bottom. The layer claims every touch ahead of
-// the scene, so nothing below it can be touched. A tap on a field gives it
+// the scene, so nothing below it can be touched, and the back key answers
+// its first button (the cancel button) as a tap on it would. A tap on a field gives it
 // the keyboard (the engine's text input, fed by SDL text input); number
 // fields accept digits only, text fields any text but control characters,
 // up to kMaxTextBytes; both take deletions. The fields stack under the
@@ -65,6 +66,7 @@ public:
     void onExit() override;
     void cleanup() override;
     void registerWithTouchDispatcher() override;
+    void keyBackClicked() override;
     bool ccTouchBegan(engine2d::CCTouch* touch, void* event) override;
     void ccTouchEnded(engine2d::CCTouch* touch, void* event) override;
 

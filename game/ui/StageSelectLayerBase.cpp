@@ -84,11 +84,23 @@ StageSelectLayerBase::~StageSelectLayerBase()
         g_shared = nullptr;
     }
     setUnlockDialog(nullptr);
+    setPauseMenu(nullptr);
     CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(resolvedName(kTextFrames).c_str());
 }
 
 StageSelectLayerBase* StageSelectLayerBase::sharedStageSelectLayer() { return g_shared; }
+
+void StageSelectLayerBase::setPauseMenu(CCNode* menu)
+{
+    if (menu) {
+        menu->retain();
+    }
+    if (m_pauseMenu) {
+        m_pauseMenu->release();
+    }
+    m_pauseMenu = menu;
+}
 
 bool StageSelectLayerBase::canEnterStage(int stage)
 {
@@ -682,7 +694,8 @@ void StageSelectLayerBase::onClosed()
 {
     // The layer may go with its parent below: it stays alive to the end.
     retain();
-    if (auto* menu = dynamic_cast<PauseMenuLayerBase*>(m_pauseMenu)) {
+    auto* menu = dynamic_cast<PauseMenuLayerBase*>(m_pauseMenu);
+    if (menu && menu->getParent()) {
         menu->showAgain();
         menu->setLeaving(false);
     }

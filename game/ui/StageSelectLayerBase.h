@@ -44,7 +44,7 @@ public:
 
     // Becomes the shared stage selection.
     StageSelectLayerBase();
-    // Lets the dialog go, drops unused textures and the text frames; the
+    // Lets the dialog and the pause menu go, drops unused textures and the text frames; the
     // shared stage selection is cleared when it is this one.
     ~StageSelectLayerBase() override;
 
@@ -65,7 +65,9 @@ public:
     void setStartMenu(StartMenuLayerBase* menu) { m_startMenu = menu; }
     engine2d::CCNode* getPauseMenu() const { return m_pauseMenu; }
     // The pause menu that opened the selection; closing returns to it.
-    void setPauseMenu(engine2d::CCNode* menu) { m_pauseMenu = menu; }
+    // Held until the selection goes: a menu taken off the scene meanwhile
+    // is not brought back.
+    void setPauseMenu(engine2d::CCNode* menu);
     bool isUnlockDialogOpen() const { return m_unlockDialogOpen; }
     void setUnlockDialogOpen(bool open) { m_unlockDialogOpen = open; }
     bool isConfirmationPending() const { return m_confirmationPending; }
@@ -132,7 +134,7 @@ private:
     void removeUnlockDialog();
 
     StartMenuLayerBase* m_startMenu = nullptr;
-    engine2d::CCNode* m_pauseMenu = nullptr;
+    engine2d::CCNode* m_pauseMenu = nullptr; // retained
     bool m_unlockDialogOpen = false;
     bool m_confirmationPending = false;
     bool m_payWithGems = false;

@@ -55,7 +55,8 @@ stopped_by() {
 case $case in
 help)
   expect 0 'TIME PHASE ID X Y' --help
-  for text in --headless --frames --seed --summary --stage 'harness option' began 'moved, ended or cancelled' 'shrunk to fit' VELORIN_DEVICE; do
+  for text in --headless --frames --seed --summary --stage 'harness option' began 'moved, ended or cancelled' \
+      'TIME key back' 'back key \(Escape\)' 'shrunk to fit' VELORIN_DEVICE; do
     grep -Eq -- "$text" "$work/out" || fail "--help does not mention '$text'"
   done
   ;;
@@ -154,7 +155,39 @@ scripted-play)
   # player starts with.
   play="$(cd "$(dirname "$0")" && pwd)/stage1-play.touches"
   expect 0 '^state: scene=1 coins=' --headless --frames 3600 --stage 1 --seed 7 --touch-script "$play" --summary
-  case $(grep '^state:' "$work/out") in *" coins=200 "*) fail "the coins stayed at 200: nothing was fired" ;; esac
+  case $(grep '^state:' "$work/out") in
+    *" coins=200 "*) fail "the coins stayed at 200: nothing was fired" ;;
+    # One shot, then a tap on the gem button opened the shop over paused play.
+    *" coins=199 "*) fail "the play ended in the shop after one shot" ;;
+  esac
+  ;;
+back-key-route)
+  # Stage 1 walked with the back key (the script beside this file): pause,
+  # Stages, then the back key four times. Each goes to the panel on top: the
+  # map closes, the pause menu resumes play, play leaves for the main menu,
+  # and the main menu ends the run well before its last frame, with its
+  # summary. A key that reached the wrong panel would leave the run in a
+  # stage or playing on to the frame limit.
+  play="$(cd "$(dirname "$0")" && pwd)/back-key-route.touches"
+  expect 0 '^state: scene=0 ' --headless --frames 3600 --stage 1 --seed 7 --touch-script "$play" --summary
+  frames=$(sed -n 's/^frames: \([0-9]*\)$/\1/p' "$work/out")
+  [ "$frames" -lt 3600 ] || fail "the back key on the main menu did not end the run ($frames frames)"
+  ;;
+relative-home)
+  # A relative home is one folder for every reader: run from the work
+  # folder, the saves land under it, and the main menu at scale 1 draws as
+  # from the same kind of home named absolutely, with no picture reported
+  # missing.
+  cd "$work"
+  for kind in relative absolute; do
+    home=rel/home
+    [ "$kind" = absolute ] && home="$work/abs/home"
+    VELORIN_HOME=$home expect 0 '^frames: 900$' --headless --scale 1 --frames 900 --seed 3 --snapshot "$work/$kind.png"
+    [ -s "$work/${home#"$work"/}/Documents/Corrin.sqlite" ] || fail "no player record under $work for $home"
+    grep '\.png' "$work/err" | sed "s|$work/[a-z]*/home|HOME|g" | sort >"$work/$kind.pictures" || true
+  done
+  [ ! -s "$work/relative.pictures" ] || fail "pictures reported from the relative home: $(cat "$work/relative.pictures")"
+  cmp -s "$work/relative.png" "$work/absolute.png" || fail "the menu drew otherwise from the relative home"
   ;;
 fight-play)
   # The main menu's two-player button, then both players tapping their
@@ -222,7 +255,21 @@ share-facebook)
   grep -q "$outbox/share-1.txt" "$work/err" || fail "no line tells of the share"
   ;;
 no-display)
-  DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= expect 1 'no display.*--headless'
+  # No display named, or one that nobody answers (an X display number
+  # without a server): one line, status 1, at once, instead of a run drawn
+  # out of sight.
+  mkdir -m 0700 "$work/runtime"
+  nobody=4099
+  while [ -e "/tmp/.X11-unix/X$nobody" ] || [ -e "/tmp/.X$nobody-lock" ]; do nobody=$((nobody + 1)); done
+  # (libdbus keeps a block from SDL's start of its video system, which the
+  # leak checker of the sanitizer build reports when the process ends there.)
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  for display in "" ":$nobody"; do
+    DISPLAY=$display WAYLAND_DISPLAY= SDL_VIDEODRIVER= XDG_RUNTIME_DIR="$work/runtime" \
+      expect 1 '^velorin: no display: set DISPLAY or run with --headless$' --frames 600
+  done
+  # An explicit window-less driver is no display either.
+  DISPLAY=":$nobody" expect 1 '^velorin: no display: set DISPLAY or run with --headless$' --frames 600
   ;;
 sigterm) stopped_by TERM ;;
 sigint) stopped_by INT ;;

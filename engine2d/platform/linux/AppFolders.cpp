@@ -67,6 +67,19 @@ namespace {
 
 } // namespace
 
+void resolveHome()
+{
+    std::string home = env("VELORIN_HOME");
+    if (home.empty() || home[0] == '/') {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(home, error);
+    if (!error) {
+        setenv("VELORIN_HOME", absolute.lexically_normal().string().c_str(), 1);
+    }
+}
+
 std::string bundle()
 {
     std::string fromEnv = env("VELORIN_BUNDLE");

@@ -31,6 +31,9 @@ namespace {
     constexpr const char* kDevices = "phone or tablet";
     constexpr const char* kScales = "1 or 2";
     constexpr const char* kSnapshotFiles = "a PNG file in an existing folder";
+    // The variable that names a session's display, and SDL's driver for it.
+    constexpr const char* kX11[] = { "DISPLAY", "x11" };
+    constexpr const char* kWayland[] = { "WAYLAND_DISPLAY", "wayland" };
 
     bool readDevice(const char* text, bool& tablet)
     {
@@ -98,6 +101,29 @@ namespace {
         return !problem;
     }
 
+    // A run with a window must show it. Unless the user named a video driver,
+    // SDL is asked only for the window systems the session names, so that
+    // an unreachable display is not quietly replaced by a window-less
+    // driver. False when no display is there to show the window.
+    bool chooseWindowSystem()
+    {
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if (!chosen || !*chosen) {
+            std::string systems;
+            for (const char* const* pair : { kX11, kWayland }) {
+                const char* value = std::getenv(pair[0]);
+                if (value && *value) {
+                    systems += (systems.empty() ? "" : ",") + std::string(pair[1]);
+                }
+            }
+            if (systems.empty()) {
+                return false;
+            }
+            setenv("SDL_VIDEODRIVER", systems.c_str(), 1);
+        }
+        return GLSurface::showsWindows();
+    }
+
     // Once per display refresh, before the director's tick.
     void pumpEvents()
     {
@@ -106,8 +132,10 @@ namespace {
             FrameDriver::quit();
         }
         double now = 0.0;
-        if (!g_script.finished() && FrameClock::now(now)) {
-            g_script.playUntil(now - g_scriptStart, *g_surface);
+        if (!g_closed && !g_script.finished() && FrameClock::now(now)
+            && !g_script.playUntil(now - g_scriptStart, *g_surface)) {
+            g_closed = true;
+            FrameDriver::quit();
         }
         if (g_captureEveryFrame) {
             g_surface->captureNextFrame();
@@ -204,6 +232,10 @@ void printHelp(FILE* out)
         { "", "X Y: points from the top left; lines with the same TIME and" },
         { "", "PHASE make one event; blank lines and lines starting with #" },
         { "", "are skipped. Example: 0.5 began 1 240 160" },
+        { "", "A line TIME key back presses the back key (Escape): it goes" },
+        { "", "to the panel on top, which closes; in play it leaves for the" },
+        { "", "main menu, and on the main menu it ends the run." },
+        { "", "Example: 2.5 key back" },
     };
     for (const auto& line : lines) {
         std::fprintf(out, "  %-20s %s\n", line[0], line[1]);
@@ -222,6 +254,9 @@ bool open(const Options& options, const char* name)
     setDeviceProfile({ options.tablet, options.scale });
     if (options.headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    } else if (!chooseWindowSystem()) {
+        report("no display: set DISPLAY or run with --headless");
+        return false;
     }
 
     CCEGLView* view = CCEGLView::sharedOpenGLView();

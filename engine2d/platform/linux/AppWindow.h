@@ -47,7 +47,9 @@ void printHelp(FILE* out);
 // driver), names the GL view and gives it the device's frame size, and
 // hooks the event pump and the touch script into the frame driver. False,
 // with the reason on standard error, when no surface can be opened, the
-// touch script cannot be read or the snapshot file is read-only.
+// touch script cannot be read or the snapshot file is read-only; without
+// headless also when no display can show the window ("no display: set
+// DISPLAY or run with --headless").
 bool open(const Options& options, const char* name);
 
 // Runs the frame driver until the window is closed, the run loop ends, the

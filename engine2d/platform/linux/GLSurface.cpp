@@ -29,18 +29,22 @@ namespace {
     // surfaces come and go (every rendering test opens one), and unloading Mesa's
     // driver in between would cost a reload each time and strand the driver's own
     // allocations, which the leak checker then reports without a trace.
-    bool startVideo()
+    bool startVideo(bool quiet = false)
     {
         static bool started = false;
         if (started) {
             return true;
         }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            report("cannot start the video system: %s", SDL_GetError());
+            if (!quiet) {
+                report("cannot start the video system: %s", SDL_GetError());
+            }
             return false;
         }
         if (SDL_GL_LoadLibrary(nullptr) != 0) {
-            report("cannot load OpenGL ES: %s", SDL_GetError());
+            if (!quiet) {
+                report("cannot load OpenGL ES: %s", SDL_GetError());
+            }
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
@@ -115,6 +119,21 @@ bool GLSurface::create(const Config& config)
         return false;
     }
     resizeFromDrawable();
+    return true;
+}
+
+// SDL falls back on these when no display answers: they open no window.
+bool GLSurface::showsWindows()
+{
+    if (!startVideo(true)) {
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* windowless : { "offscreen", "dummy", "evdev" }) {
+        if (!driver || std::strcmp(driver, windowless) == 0) {
+            return false;
+        }
+    }
     return true;
 }
 

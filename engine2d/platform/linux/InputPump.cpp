@@ -153,18 +153,6 @@ namespace {
         }
     }
 
-    // The back key goes to the screens that answer it; while none does, it
-    // ends the run as closing the window does.
-    bool handleBackKey()
-    {
-        CCKeypadDispatcher* dispatcher = CCDirector::sharedDirector()->getKeypadDispatcher();
-        if (dispatcher && dispatcher->dispatchBackKey()) {
-            return true;
-        }
-        InputPump::terminate();
-        return false;
-    }
-
 } // namespace
 
 void InputPump::setApplicationEvents(ApplicationEvents* events) { g_events = events; }
@@ -224,13 +212,23 @@ bool InputPump::handleEvent(const SDL_Event& event)
             surface->deleteBackward();
         } else if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat
             && event.key.windowID == surface->windowId()) {
-            return handleBackKey();
+            return pressBackKey();
         }
         break;
     default:
         break;
     }
     return true;
+}
+
+bool InputPump::pressBackKey()
+{
+    CCKeypadDispatcher* dispatcher = CCDirector::sharedDirector()->getKeypadDispatcher();
+    if (dispatcher && dispatcher->dispatchBackKey()) {
+        return true;
+    }
+    terminate();
+    return false;
 }
 
 // Closing the window, the quit request that follows it and the end of the

@@ -3,8 +3,9 @@
 // The left mouse button is one touch and every finger another; both reach
 // the surface's touch entry points with positions in points. Typed text,
 // text being composed and the backspace key go to the surface's text input.
-// The Escape key is the keypad dispatcher's back key; while no screen
-// answers that, it ends the run as closing the window does.
+// The Escape key is the keypad dispatcher's back key, which reaches the
+// panel on top; while no screen answers the key, it ends the run as closing
+// the window does.
 // Window events become the application's life-cycle events: losing the focus
 // resigns active, minimising sends the application to the background,
 // restoring brings it back, gaining the focus makes it active again, and
@@ -31,6 +32,10 @@ public:
 
     // One event; false when it closes the window.
     static bool handleEvent(const SDL_Event& event);
+
+    // The back key, as Escape or a touch script presses it. False when no
+    // screen answers it and the run ends.
+    static bool pressBackKey();
 
     // The application ends: applicationWillTerminate, then the stores are
     // written. Only the first call after reset acts; closing the window and

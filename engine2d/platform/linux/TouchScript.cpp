@@ -3,6 +3,7 @@
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/GLSurface.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/platform/linux/InputPump.h"
 #include "engine2d/support/InputLimits.h"
 
 #include <sys/stat.h>
@@ -89,8 +90,18 @@ namespace {
         if (entry.time < previousTime) {
             return "the time goes back";
         }
-        if (!fields.next(field) || !readPhase(field, entry.phase)) {
-            return "expected a phase: began, moved, ended or cancelled";
+        if (!fields.next(field)) {
+            return "expected a phase (began, moved, ended or cancelled) or key";
+        }
+        if (field == "key") {
+            if (!fields.next(field) || field != "back") {
+                return "expected the key's name: back";
+            }
+            entry.phase = TouchScript::Phase::BackKey;
+            return fields.atEnd() ? nullptr : "unexpected text after the key's name";
+        }
+        if (!readPhase(field, entry.phase)) {
+            return "expected a phase (began, moved, ended or cancelled) or key";
         }
         if (!fields.next(field) || !readNumber(field, entry.identity)) {
             return "expected a touch identity (an integer)";
@@ -163,10 +174,17 @@ bool TouchScript::load(const std::string& path)
     return parse(std::string(bytes.begin(), bytes.end()), path);
 }
 
-void TouchScript::playUntil(double seconds, GLSurface& surface)
+bool TouchScript::playUntil(double seconds, GLSurface& surface)
 {
     while (m_next < m_entries.size() && m_entries[m_next].time <= seconds) {
         const Entry& first = m_entries[m_next];
+        if (first.phase == Phase::BackKey) {
+            ++m_next;
+            if (!InputPump::pressBackKey()) {
+                return false;
+            }
+            continue;
+        }
         std::vector<GLSurface::SystemTouch> touches;
         while (m_next < m_entries.size() && m_entries[m_next].time == first.time
             && m_entries[m_next].phase == first.phase) {
@@ -186,8 +204,11 @@ void TouchScript::playUntil(double seconds, GLSurface& surface)
         case Phase::Cancelled:
             surface.touchesCancelled(touches);
             break;
+        case Phase::BackKey:
+            break;
         }
     }
+    return true;
 }
 
 } // namespace engine2d

@@ -12,10 +12,16 @@
 //     1.20 ended 1 100 100
 //     1.20 ended 2 300 100
 //
+// A line "TIME key back" presses the back key (Escape) instead:
+//
+//     2.00 key back
+//
 // Blank lines and lines starting with '#' are skipped. Times never decrease.
-// Consecutive lines with the same time and phase make one event, as several
-// fingers touching down together do. The player feeds each event through
-// the GL surface's touch entry points, exactly as real touches go.
+// Consecutive touch lines with the same time and phase make one event, as
+// several fingers touching down together do; every key line is one press.
+// The player feeds each touch event through the GL surface's touch entry
+// points, exactly as real touches go, and each key press through the input
+// pump's back key, exactly as Escape goes.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +34,8 @@ class GLSurface;
 
 class TouchScript {
 public:
-    enum class Phase { Began, Moved, Ended, Cancelled };
+    // BackKey is a press of the back key; its identity and position are 0.
+    enum class Phase { Began, Moved, Ended, Cancelled, BackKey };
 
     struct Entry {
         double time;
@@ -47,8 +54,10 @@ public:
     // read: <reason>"); an empty file is a script without touches.
     bool load(const std::string& path);
 
-    // Feeds every event due by `seconds` after the start, in order.
-    void playUntil(double seconds, GLSurface& surface);
+    // Feeds every event due by `seconds` after the start, in order. False
+    // when a back key that no screen answers has ended the run (the events
+    // after it wait).
+    bool playUntil(double seconds, GLSurface& surface);
 
     bool finished() const { return m_next >= m_entries.size(); }
     const std::vector<Entry>& entries() const { return m_entries; }

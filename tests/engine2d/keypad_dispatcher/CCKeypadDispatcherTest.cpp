@@ -73,37 +73,38 @@ TEST_F(CCKeypadDispatcherTest, UnusableReceiversAreNotRegistered)
 
 } // namespace
 
-// The back key reaches every receiver registered when it comes, also when
-// the first takes itself and the next off the dispatcher while answering;
-// with none registered the dispatcher says nobody answered.
-TEST_F(CCKeypadDispatcherTest, TheBackKeyReachesTheReceiversRegisteredWhenItComes)
+// Off the screen (receivers that are not nodes, or no running scene) the
+// back key goes to the receiver registered last, once, also when it takes
+// itself and the others off the dispatcher while answering; with none
+// registered the dispatcher says nobody answered.
+TEST_F(CCKeypadDispatcherTest, OffTheScreenTheLastRegisteredReceiverHearsTheBackKey)
 {
     auto* dispatcher = new CCKeypadDispatcher();
     EXPECT_FALSE(dispatcher->dispatchBackKey());
 
     auto* first = new KeyReceiver();
-    auto* second = new KeyReceiver();
+    auto* last = new KeyReceiver();
     auto* late = new KeyReceiver();
     dispatcher->addDelegate(first);
-    dispatcher->addDelegate(second);
+    dispatcher->addDelegate(last);
     drain();
-    first->onBack = [&] {
+    last->onBack = [&] {
+        dispatcher->removeDelegate(last);
         dispatcher->removeDelegate(first);
-        dispatcher->removeDelegate(second);
         dispatcher->addDelegate(late);
     };
-    first->release(); // the dispatcher holds the last reference
+    last->release(); // the dispatcher holds the last reference
     EXPECT_TRUE(dispatcher->dispatchBackKey());
     drain();
-    EXPECT_EQ(second->backKeys, 1);
-    EXPECT_EQ(second->menuKeys, 0);
+    EXPECT_EQ(first->backKeys, 0);
     EXPECT_EQ(late->backKeys, 0);
-    EXPECT_EQ(velorin_test::LiveObject::alive(), 2) << "the first receiver is gone once it has answered";
+    EXPECT_EQ(velorin_test::LiveObject::alive(), 2) << "the answering receiver is gone once it has answered";
 
     EXPECT_TRUE(dispatcher->dispatchBackKey());
-    EXPECT_EQ(second->backKeys, 1);
+    EXPECT_EQ(first->backKeys, 0);
+    EXPECT_EQ(first->menuKeys, 0);
     EXPECT_EQ(late->backKeys, 1);
-    second->release();
+    first->release();
     late->release();
     dispatcher->release();
 }

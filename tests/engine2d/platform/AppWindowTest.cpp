@@ -190,6 +190,24 @@ TEST(AppWindowOptions, SettingsAreReadLikeTheCommandLine)
     }
 }
 
+// Without --headless the window must be seen: where the session names no
+// display, the window is refused in one line before the video system
+// starts. (A display that does not answer, and SDL's window-less drivers,
+// are the command line's cases: tests/app/cli.sh no-display.)
+TEST(AppWindowOptions, WithoutHeadlessNoDisplayIsRefusedInOneLine)
+{
+    velorin_test::TempHome home;
+    ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    AppWindow::Options options;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(AppWindow::open(options, "Velorin"));
+    EXPECT_EQ(
+        testing::internal::GetCapturedStderr(), "velorin: no display: set DISPLAY or run with --headless\n");
+    EXPECT_EQ(std::getenv("SDL_VIDEODRIVER"), nullptr) << "no video driver was asked for";
+}
+
 // A headless window with the director running on the fixed-step clock, as
 // the executable's --headless --frames runs have it.
 class AppWindowRun : public ::testing::Test {

@@ -1,10 +1,15 @@
 #include "engine2d/platform/linux/TouchScript.h"
 
+#include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCObject.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDelegate.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
+#include "engine2d/platform/linux/InputPump.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDelegateProtocol.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
+#include "engine2d/touch_dispatcher/EGLTouchDelegate.h"
 #include "tests/support/EngineObjectTest.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/ReportLog.h"
@@ -79,6 +84,9 @@ TEST(TouchScript, MalformedLinesAreReportedAndNothingIsKept)
         { "-1 began 1 2 3", "line 1: expected a time" },
         { "nan began 1 2 3", "line 1: expected a time" },
         { "0 tapped 1 2 3", "line 1: expected a phase" },
+        { "0 key", "line 1: expected the key's name: back" },
+        { "0 key menu", "line 1: expected the key's name: back" },
+        { "0 key back 1", "line 1: unexpected text after the key's name" },
         { "0 began one 2 3", "line 1: expected a touch identity" },
         { "0 began 99999999999 2 3", "line 1: expected a touch identity" },
         { "0 began 1 2", "line 1: expected y" },
@@ -154,6 +162,79 @@ TEST(TouchScript, LinesOfOneTimeAndPhaseMakeOneEvent)
     EXPECT_EQ(recorder.events[2].ids(), (std::vector<int> { 0, 1 }));
 
     CCEGLView::sharedOpenGLView()->setTouchDelegate(nullptr);
+}
+
+namespace {
+
+class BackKeyLog : public CCObject, public CCKeypadDelegate {
+public:
+    explicit BackKeyLog(std::vector<std::string>* heard)
+        : m_heard(heard)
+    {
+    }
+    void keyBackClicked() override { m_heard->push_back("back"); }
+
+private:
+    std::vector<std::string>* m_heard;
+};
+
+// Touch phases and key presses in one list, in the order they come.
+class PhaseLog : public EGLTouchDelegate {
+public:
+    void touchesBegan(CCSet*, void*) override { heard.push_back("began"); }
+    void touchesMoved(CCSet*, void*) override { heard.push_back("moved"); }
+    void touchesEnded(CCSet*, void*) override { heard.push_back("ended"); }
+    void touchesCancelled(CCSet*, void*) override { heard.push_back("cancelled"); }
+    std::vector<std::string> heard;
+};
+
+class EndLog : public ApplicationEvents {
+public:
+    void applicationWillResignActive() override { }
+    void applicationDidBecomeActive() override { }
+    void applicationDidEnterBackground() override { }
+    void applicationWillEnterForeground() override { }
+    void applicationWillTerminate() override { ++ends; }
+    int ends = 0;
+};
+
+} // namespace
+
+// Each key line is one press of the back key, in its place among the
+// touches; a press that no screen answers ends the run, and what follows it
+// is not played.
+TEST(TouchScript, KeyLinesPressTheBackKey)
+{
+    velorin_test::TempHome home;
+    velorin_test::HeadlessGL gl(480, 320);
+    ASSERT_TRUE(gl.ok());
+    PhaseLog recorder;
+    CCEGLView::sharedOpenGLView()->setTouchDelegate(&recorder);
+    EndLog life;
+    InputPump::reset();
+    InputPump::setApplicationEvents(&life);
+    CCKeypadDispatcher* keys = CCDirector::sharedDirector()->getKeypadDispatcher();
+    auto* screen = new BackKeyLog(&recorder.heard);
+    keys->addDelegate(screen);
+
+    TouchScript script;
+    ASSERT_TRUE(script.parse("0 began 1 10 10\n0 key back\n0 key back\n0.1 ended 1 10 10\n"
+                             "0.2 key back\n0.3 began 2 5 5\n",
+        "t.touches"));
+    ASSERT_EQ(script.entries().size(), 6u);
+    EXPECT_EQ(script.entries()[1].phase, TouchScript::Phase::BackKey);
+    EXPECT_TRUE(script.playUntil(0.1, gl.surface()));
+    EXPECT_EQ(recorder.heard, (std::vector<std::string> { "began", "back", "back", "ended" }));
+
+    keys->removeDelegate(screen);
+    EXPECT_FALSE(script.playUntil(1.0, gl.surface())) << "nobody answered the third press";
+    EXPECT_EQ(life.ends, 1);
+    EXPECT_EQ(recorder.heard, (std::vector<std::string> { "began", "back", "back", "ended" }));
+    EXPECT_FALSE(script.finished());
+
+    InputPump::setApplicationEvents(nullptr);
+    CCEGLView::sharedOpenGLView()->setTouchDelegate(nullptr);
+    screen->release();
 }
 
 // The whole path a headless run takes: a script file, the surface's touch

@@ -8,11 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine2d/CCDirector.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "game/player/PlayerActor.h"
 #include "game/scenes/FightScene.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/OptionsLayerBase.h"
+#include "game/ui/GameOverLayerBase.h"
 #include "game/ui/PauseMenuLayerBase.h"
 #include "game/ui/ScoreBarLayerFight.h"
 #include "game/ui/StageSelectLayerBase.h"
@@ -58,6 +63,9 @@ protected:
     }
 
     static int playState() { return GameCtrlBase::sharedGameCtrl()->getPlayState(); }
+
+    // Escape, as the input pump hands it to the screens.
+    static bool backKey() { return CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchBackKey(); }
 };
 
 TEST_F(PauseMenuLayerTest, ThePauseButtonBringsTheMenuAndResumeTakesItAway)
@@ -303,6 +311,130 @@ TEST_F(PauseMenuLayerTest, TheTwoPlayerMenuResumesRestartsAndLeavesWithoutTheLas
     EXPECT_EQ(first->laserCharge().intValue(), 300);
     EXPECT_EQ(getIntegerSetting("OldLaserNum", -1), 1500);
     leave(scene);
+}
+
+// The back key goes to the panel on top: over the stage map it closes the
+// map (the hidden pause menu under it does not resume and go), the menu
+// drops in again, and the next back key resumes play.
+TEST_F(PauseMenuLayerTest, TheBackKeyClosesTheStageMapThenResumes)
+{
+    LeavingGameScene* scene = start<LeavingGameScene>();
+    ASSERT_NE(scene, nullptr);
+    PauseMenuLayerBase* menu = pause(scene);
+    ASSERT_NE(menu, nullptr);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kStageSelect);
+    seconds(1);
+    ASSERT_NE(overlay<StageSelectLayerBase>(scene), nullptr);
+
+    EXPECT_TRUE(backKey());
+    seconds(2.5f);
+    EXPECT_EQ(overlay<StageSelectLayerBase>(scene), nullptr);
+    EXPECT_EQ(menuOf(scene), menu) << "the menu stayed under the map";
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(menu->isLeaving());
+    EXPECT_TRUE(scene->isPaused());
+
+    EXPECT_TRUE(backKey());
+    seconds(1);
+    EXPECT_FALSE(scene->isPaused());
+    EXPECT_EQ(menuOf(scene), nullptr);
+    EXPECT_EQ(scene->leaves, 0);
+    leave(scene);
+}
+
+// Over the unlock dialog the back key closes the dialog only; the map's own
+// close then brings back the pause menu, which was never let go.
+TEST_F(PauseMenuLayerTest, TheBackKeyOnTheUnlockDialogClosesOnlyTheDialog)
+{
+    GameScene* scene = start<GameScene>();
+    ASSERT_NE(scene, nullptr);
+    PauseMenuLayerBase* menu = pause(scene);
+    ASSERT_NE(menu, nullptr);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kStageSelect);
+    seconds(1);
+    StageSelectLayerBase* map = overlay<StageSelectLayerBase>(scene);
+    ASSERT_NE(map, nullptr);
+    map->showNextStage(nullptr);
+    seconds(0.5f);
+    map->onUnlockButton(nullptr);
+    ASSERT_TRUE(map->isUnlockDialogOpen());
+
+    EXPECT_TRUE(backKey());
+    seconds(1);
+    EXPECT_FALSE(map->isUnlockDialogOpen());
+    EXPECT_EQ(overlay<StageSelectLayerBase>(scene), map);
+    EXPECT_EQ(menuOf(scene), menu);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(scene->isPaused());
+
+    map->close(nullptr);
+    seconds(2.5f);
+    EXPECT_EQ(overlay<StageSelectLayerBase>(scene), nullptr);
+    EXPECT_EQ(menuOf(scene), menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(scene->isPaused());
+    leave(scene);
+}
+
+// A stage map whose pause menu was taken off the scene before the map
+// closed does not bring that menu back.
+TEST_F(PauseMenuLayerTest, AStageMapDoesNotBringBackAMenuThatWent)
+{
+    GameScene* scene = start<GameScene>();
+    ASSERT_NE(scene, nullptr);
+    PauseMenuLayerBase* menu = pause(scene);
+    ASSERT_NE(menu, nullptr);
+    velorin_test::pressItem(menu, PauseMenuLayerBase::kStageSelect);
+    seconds(1);
+    StageSelectLayerBase* map = overlay<StageSelectLayerBase>(scene);
+    ASSERT_NE(map, nullptr);
+    menu->removeFromParentAndCleanup(true);
+    map->close(nullptr);
+    seconds(2.5f);
+    EXPECT_EQ(overlay<StageSelectLayerBase>(scene), nullptr);
+    EXPECT_EQ(menuOf(scene), nullptr);
+    leave(scene);
+}
+
+// In the two-player round the back key leaves for the main menu, also from
+// the game-over panel, but not while the round is paused: the pause menu on
+// top resumes instead, and the countdown ignores it.
+TEST_F(PauseMenuLayerTest, TheBackKeyLeavesTheTwoPlayerRoundUnlessPaused)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LeavingFightScene*)> prepare;
+        int leaves;
+        bool pausedAfter;
+    };
+    const Case cases[] = {
+        { "in play", [](LeavingFightScene*) {}, 1, false },
+        { "on the game-over panel",
+            [this](LeavingFightScene* scene) {
+                scene->setRoundClock(FightScene::kRoundEnd);
+                seconds(6);
+                ASSERT_TRUE(scene->isGameOver());
+                ASSERT_NE(scene->getGameOverPanel(), nullptr);
+                ASSERT_TRUE(scene->getGameOverPanel()->isVisible());
+            },
+            1, false },
+        { "with the pause menu up",
+            [](LeavingFightScene* scene) { scene->getScoreBar(0)->onPauseButton(nullptr); }, 0, false },
+        { "in the countdown",
+            [](LeavingFightScene* scene) { scene->restartRound(); }, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LeavingFightScene* scene = start<LeavingFightScene>();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_FALSE(scene->isPaused());
+        c.prepare(scene);
+        EXPECT_TRUE(backKey()) << "the key is answered, so the run goes on";
+        seconds(1);
+        EXPECT_EQ(scene->leaves, c.leaves);
+        EXPECT_EQ(scene->isPaused(), c.pausedAfter);
+        leave(scene);
+    }
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/CCDirector.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCString.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
@@ -427,6 +429,30 @@ TEST_F(StageSelectTest, EnteringFromThePauseMenuTakesTheBannerAway)
         map->release();
         map = nullptr;
     }
+}
+
+// The back key over an alert answers the alert as its first button (the
+// cancel button) would, and reaches nothing under it: the dialog's menu
+// works again, the dialog and the map stay.
+TEST_F(StageSelectTest, TheBackKeyOverAnAlertCancelsTheAlertOnly)
+{
+    player->money().setInt(10);
+    open();
+    map->scrollToStage(2);
+    map->openUnlockDialog(2);
+    UnLockStageLayer* dialog = map->getUnlockDialog();
+    dialog->onCoinOption(nullptr);
+    frames(2);
+    ASSERT_EQ(alertTitle(), "Sorry");
+    ASSERT_FALSE(dialog->getMenu()->isTouchEnabled());
+
+    EXPECT_TRUE(CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchBackKey());
+    frames(2);
+    EXPECT_TRUE(dialog->getMenu()->isTouchEnabled());
+    EXPECT_EQ(map->getUnlockDialog(), dialog);
+    EXPECT_TRUE(map->isUnlockDialogOpen());
+    seconds(1.5);
+    EXPECT_EQ(map->getParent(), screen());
 }
 
 TEST_F(StageSelectTest, TheDialogOffersTheStagesCurrencyAndLevelTen)
