@@ -155,6 +155,12 @@ scripted-play)
   play="$(cd "$(dirname "$0")" && pwd)/stage1-play.touches"
   expect 0 '^state: scene=1 coins=' --headless --frames 3600 --stage 1 --seed 7 --touch-script "$play" --summary
   case $(grep '^state:' "$work/out") in *" coins=200 "*) fail "the coins stayed at 200: nothing was fired" ;; esac
+  # The statistics recorder heard the coins of the paid shots: the day's
+  # record in its store counts them.
+  store="$VELORIN_HOME/Documents/CorvaneUserLog.sqlite"
+  [ -s "$store" ] || fail "no statistics store at $store"
+  earned=$(sqlite3 "$store" 'SELECT MAX(earn_coins) FROM DailyStatus;')
+  [ "${earned:-0}" -gt 0 ] || fail "the day's record counts no coins (earn_coins '${earned}')"
   ;;
 fight-play)
   # The main menu's two-player button, then both players tapping their
