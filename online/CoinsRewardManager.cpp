@@ -7,19 +7,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-void CoinsRewardManager::rewardCoins(int amount, const std::string& title, const std::string& message)
+bool CoinsRewardManager::rewardCoins(int amount, const std::string& title, const std::string& message)
 {
     if (amount < 1) {
-        return;
+        return false;
     }
     // A grant counts in the credited coins, raises the highest money and
     // saves the record at once.
     if (PlayerActor::sharedPlayerActor()->changeCoins(PlayerActorBase::CoinSource::Grant, amount) == 0) {
-        return;
+        return false;
     }
     ShellPort& shell = ShellPort::shared();
     shell.showAlert(title, message, shell.getLocalizedString("OK"));
     engine2d::SimpleAudioEngine::sharedEngine()->playEffect("bgm_net.mp3");
+    return true;
 }
 
 bool CoinsRewardManager::grantsAreKept()
@@ -28,15 +29,15 @@ bool CoinsRewardManager::grantsAreKept()
     return player && player->keepsPlayerRecord();
 }
 
-void CoinsRewardManager::rewardCoinsFromAd(int amount)
+bool CoinsRewardManager::rewardCoinsFromAd(int amount)
 {
     if (amount < 1) {
-        return;
+        return false;
     }
     const std::string format = ShellPort::shared().localizedFormat("Reward Coins From Ad", "You got %d coins!");
     char message[256];
     std::snprintf(message, sizeof message, format.c_str(), amount);
-    rewardCoins(amount, "", message);
+    return rewardCoins(amount, "", message);
 }
 
 std::optional<int> CoinsRewardManager::rewardAmountFromText(std::string_view text)

@@ -13,13 +13,14 @@ public:
     // No reward from a server (an ad-watch reward, a redeemed code) pays more.
     static constexpr int kMaxRewardAmount = 100000;
 
-    static void rewardCoins(int amount, const std::string& title, const std::string& message);
+    // True when the coins were credited.
+    static bool rewardCoins(int amount, const std::string& title, const std::string& message);
     // Whether a grant now is saved with the player's record, so that it
     // outlives this run: not before the record is saved at all.
     static bool grantsAreKept();
     // A grant worded as a reward for watching or doing what an ad asked
     // ("Reward Coins From Ad").
-    static void rewardCoinsFromAd(int amount);
+    static bool rewardCoinsFromAd(int amount);
 
     // A server's amount text: plain decimal digits worth 0 to
     // kMaxRewardAmount; nothing for any other text (a sign, an exponent, a

@@ -1,6 +1,7 @@
 #include "online/FlurryRewardManager.h"
 
 #include "analytics/JsonParse.h"
+#include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/Report.h"
 #include "game/settings/SettingsAPI.h"
 #include "online/CoinsRewardManager.h"
@@ -8,6 +9,8 @@
 
 #include <json/writer.h>
 
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -125,9 +128,8 @@ std::optional<Json::Value> FlurryRewardManager::validateRewards(const Json::Valu
     return valid;
 }
 
-int FlurryRewardManager::amountToReward(const Json::Value& record)
+int FlurryRewardManager::amountOf(const Json::Value& record)
 {
-    deleteReward(record);
     const Json::Value& amount = record.isObject() ? record["reward_amount"] : Json::Value::nullSingleton();
     if (!amount.isString()) {
         return 0;
@@ -147,21 +149,39 @@ void FlurryRewardManager::fetchResponseSuccessWithData(const Json::Value& data, 
                          "no pending reward)",
             refused);
     }
+    // One grant pays the confirmed rewards up to the most a grant may pay;
+    // those beyond it stay pending and are paid by a later confirmation.
     long long sum = 0;
+    std::size_t held = 0;
+    std::vector<Json::Value> paying;
     for (const Json::Value& record : *valid) {
-        // A record the reply repeats finds its pending reward already paid.
-        if (getRewardById(record["reward_id"].asString())) {
-            sum += amountToReward(record);
+        const std::string rewardId = record["reward_id"].asString();
+        // A record the reply repeats finds its pending reward already taken.
+        const bool taken = std::any_of(paying.begin(), paying.end(),
+            [&](const Json::Value& other) { return other["reward_id"].asString() == rewardId; });
+        if (taken || !getRewardById(rewardId)) {
+            continue;
+        }
+        const int amount = amountOf(record);
+        if (amount < 1) {
+            // Worth nothing now or ever: it is settled.
+            deleteReward(record);
+        } else if (sum + amount > kMaxRewardAmount) {
+            ++held;
+        } else {
+            sum += amount;
+            paying.push_back(record);
         }
     }
-    if (sum < 1) {
+    if (held > 0) {
+        engine2d::CCLog("ad rewards: %zu confirmed reward(s) wait for the next confirmation", held);
+    }
+    if (sum < 1 || !CoinsRewardManager::rewardCoinsFromAd(static_cast<int>(sum))) {
         return;
     }
-    if (sum > kMaxRewardAmount) {
-        engine2d::report("ad rewards: %lld coins at once is more than any reward; nothing is paid", sum);
-        return;
+    for (const Json::Value& record : paying) {
+        deleteReward(record);
     }
-    CoinsRewardManager::rewardCoinsFromAd(static_cast<int>(sum));
 }
 
 void FlurryRewardManager::fetchResponseError(int /*code*/, const std::string& /*description*/, int /*requestTag*/)

@@ -2,8 +2,9 @@
 // game server's confirmation, kept as a list in the user defaults
 // ("kFlurryReward"). A pending reward is paid, once, when the server's reply
 // to the confirmation request holds a record of it with a valid signature;
-// paying deletes it. Records without a pending twin, with a bad signature or
-// with values of the wrong kind pay nothing.
+// paying deletes it, and nothing else deletes a reward that is worth coins.
+// Records without a pending twin, with a bad signature or with values of the
+// wrong kind pay nothing.
 #pragma once
 
 #include "online/CoinsRewardManager.h"
@@ -47,12 +48,14 @@ public:
     // The valid records of the array; nothing for anything but a non-empty array.
     std::optional<Json::Value> validateRewards(const Json::Value& records) const;
     // The record's amount: a plain decimal text from 0 to kMaxRewardAmount,
-    // else 0. Deletes the pending record either way.
-    int amountToReward(const Json::Value& record);
+    // else 0.
+    static int amountOf(const Json::Value& record);
     static bool objectIsString(const Json::Value& value) { return value.isString(); }
 
     // The server's confirmed records: all are checked, then the valid ones
-    // paid together through the coin grant.
+    // paid together through the coin grant, as many as one grant may pay.
+    // A pending reward is deleted once it is paid, or when its amount is
+    // worth nothing; the others stay for the next confirmation.
     void fetchResponseSuccessWithData(const Json::Value& data, int requestTag) override;
     void fetchResponseError(int code, const std::string& description, int requestTag) override;
 

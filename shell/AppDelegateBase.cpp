@@ -146,7 +146,7 @@ bool AppDelegateBase::initInstance()
     AnalyticsPort::install(&m_analytics);
     AccountPort::install(&TMUserCenterController::sharedController());
     AdsPort::install(&m_ads);
-    wrapper::GameCenterManager::install(&m_gameCenter);
+    wrapper::GameCenterManager::install(m_gameCenter.get());
     PlaySessionServices::installResourceNameResolver(::resolveResourceName);
     installPurgeHandler(purgeEverything);
     QNGameController::setSharedGame(new GameCtrl());
@@ -399,6 +399,9 @@ void AppDelegateBase::purgeSharedObjects(bool purge)
     CCFileUtils::purgePlistDataCache();
     if (PlayerActorBase* player = PlayerActorBase::existingPlayerActor()) {
         player->logMoneyAndSave();
+        // The cloud save is taken from the player before the player goes:
+        // made after that, it would carry a new, empty player.
+        AccountPort::shared().userCenterLoginAndSaveUserData();
     }
     if (QNGameController::hasSharedGame()) {
         QNGameController::sharedGame()->setScene(nullptr);
@@ -411,8 +414,10 @@ void AppDelegateBase::purgeSharedObjects(bool purge)
     purgeLocalizedStrings();
     GamePreference::purgeSharedGamePreference();
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+    // The Game Center bridge goes with its screen and its achievement cache.
+    wrapper::GameCenterManager::install(nullptr);
+    m_gameCenter.reset();
     ShopLayer::purgeSharedShopLayer();
     CameraAnimation::purgeSharedCameraAnimation();
     CCDirector::sharedDirector()->end();
-    AccountPort::shared().userCenterLoginAndSaveUserData();
 }

@@ -74,7 +74,8 @@ private:
     OnlineServices m_online;
     UsageAnalytics m_analytics;
     AdLibraryPort m_ads;
-    LocalGameCenter m_gameCenter;
+    // Released by the global purge.
+    std::unique_ptr<LocalGameCenter> m_gameCenter = std::make_unique<LocalGameCenter>();
     TutorialStarter m_tutorial;
     // The root view controller's holder, made in the second launch phase.
     std::unique_ptr<CCRootViewController> m_rootViewController;

@@ -8,8 +8,8 @@
 #include "engine2d/platform/Locale.h"
 #include "engine2d/platform/SystemInfo.h"
 #include "engine2d/platform/UserDefaults.h"
-#include "game/ports/ShellPort.h"
 #include "services/FRSign.h"
+#include "shell/AppController.h"
 
 #include <utility>
 #include <vector>
@@ -62,7 +62,7 @@ std::string reportUrl(const std::string& token, std::time_t now)
         { "country", engine2d::Locale::countryCode() },
         { "udid", udid },
         { "timestamp", timestamp },
-        { "version", ShellPort::shared().getBundleVersionString() },
+        { "version", AppController::AppVersion() },
         { "sign", std::to_string(FRSign::sign(udid + "," + token + "," + timestamp)) },
         { "macaddress", mac.empty() ? "NULL" : mac },
     };

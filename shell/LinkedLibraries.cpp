@@ -54,6 +54,14 @@ void LinkedLibraries::analyticsOpenGame(int coins)
 
 void LinkedLibraries::analyticsWillTerminate() { ::analyticsWillTerminate(); }
 
+void LinkedLibraries::analyticsCoinsEarned(int coins) { addAnalyticsCoinsEarned(coins); }
+
+void LinkedLibraries::logAnalyticsEvent(
+    const std::string& name, const std::map<std::string, std::string>& parameters)
+{
+    ::logAnalyticsEvent(name, parameters);
+}
+
 void LinkedLibraries::setUpAccountClient()
 {
     TMUserCenterController& account = TMUserCenterController::sharedController();

@@ -15,6 +15,9 @@ public:
     void analyticsWillEnterForeground(int coins) override;
     void analyticsOpenGame(int coins) override;
     void analyticsWillTerminate() override;
+    void analyticsCoinsEarned(int coins) override;
+    void logAnalyticsEvent(
+        const std::string& name, const std::map<std::string, std::string>& parameters) override;
 
     // The account front, with its panels over the GL view.
     void setUpAccountClient() override;

@@ -9,6 +9,9 @@
 #include "game/player/GameCenterManager.h"
 #include "game/ports/Port.h"
 
+#include <map>
+#include <string>
+
 class ShellLibraries : public Port<ShellLibraries> {
 public:
     // The statistics recorder: started at launch; its data saved and its
@@ -20,6 +23,13 @@ public:
     virtual void analyticsOpenGame(int /*coins*/) { }
     // The recorder's threads end before the process does.
     virtual void analyticsWillTerminate() { }
+    // What the game tells the recorder: coins for the day's and the
+    // session's records, and its own numbered events (a purchase).
+    virtual void analyticsCoinsEarned(int /*coins*/) { }
+    virtual void logAnalyticsEvent(
+        const std::string& /*name*/, const std::map<std::string, std::string>& /*parameters*/)
+    {
+    }
 
     // The ad library, set up in the second launch phase; the ad network's
     // conversion ping whenever the application becomes active.

@@ -67,6 +67,13 @@ void ShellServices::requestRedeem()
     }
 }
 
+void ShellServices::purgeSharedObjects()
+{
+    if (AppDelegateBase* application = AppDelegateBase::sharedAppDelegate()) {
+        application->purgeSharedObjects(false);
+    }
+}
+
 void ShellServices::userCenterRecoverUserData() { TMUserCenterController::sharedController().recoverUserData(); }
 
 void ShellServices::startMainMenuSession()

@@ -28,6 +28,8 @@ public:
     void requestRedeem() override;
     // The account front's recovery of the previous version's save data.
     void userCenterRecoverUserData() override;
+    // The application object's global purge.
+    void purgeSharedObjects() override;
     // Through the application's root view controller.
     void showGoodsShop() override;
     bool showMusicPicker() override;

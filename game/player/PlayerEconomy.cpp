@@ -67,7 +67,8 @@ const CoinRule& coinRule(PlayerActorBase::CoinSource source)
         { "purchase", false, true, true, true, false },
         { "grant", false, true, true, true, false },
         { "redeemed code", false, true, true, true, false },
-        { "reward", false, true, true, true, false },
+        // The video-clip award leaves the highest-money record as it is.
+        { "reward", false, true, false, true, false },
         { "stage unlock", true, false, false, false, true },
         // Paid for real goods the server has already granted.
         { "goods shop payment", true, false, false, true, true },

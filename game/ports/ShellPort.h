@@ -73,6 +73,10 @@ public:
     {
         return engine2d::Sharing::share(engine2d::Sharing::kSinaWeibo, record);
     }
+    // The start menu's way out: the application's global purge of the
+    // game's shared objects, which saves the player and the account's cloud
+    // data and ends the director. Without the shell it is only logged.
+    virtual void purgeSharedObjects() { engine2d::report("the global purge is not available here"); }
     // The game controller has shown a stage's game scene (true) or another
     // scene (false): the shell's ad carousel drops in over play and leaves
     // with it.

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine2d/CCDirector.h"
 #include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/InstallId.h"
@@ -11,7 +10,6 @@
 #include "engine2d/platform/Sharing.h"
 #include "engine2d/platform/SystemInfo.h"
 #include "engine2d/platform/UrlOpener.h"
-#include "game/player/PlayerActorBase.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
 
@@ -39,8 +37,8 @@ std::string deviceReport()
     char report[512];
     std::snprintf(report, sizeof report,
         "App id : %s\nApp Version : %s(%d)\nDevice : %s\nOS Version : %s %s\nUDID : %s\n", "Velorin",
-        shell.getBundleVersionString().c_str(), shell.getBundleBuildNumber(), "desktop", "Linux",
-        SystemInfo::version().c_str(), InstallId::get().c_str());
+        shell.getBundleVersionString().c_str(), shell.getBundleBuildNumber(), SystemInfo::model().c_str(),
+        "Linux", SystemInfo::version().c_str(), InstallId::get().c_str());
     return report;
 }
 
@@ -148,13 +146,5 @@ std::optional<std::string> sendMail(const std::string& to, const std::string& su
 }
 
 void showLottery() { ShellPort::shared().showGoodsShop(); }
-
-void purgeAndQuit()
-{
-    if (PlayerActorBase* player = PlayerActorBase::sharedPlayerActor()) {
-        player->logMoneyAndSave();
-    }
-    CCDirector::sharedDirector()->end();
-}
 
 } // namespace ShellBridges

@@ -50,7 +50,5 @@ std::string mail(bool support);
 std::optional<std::string> sendMail(const std::string& to, const std::string& subject, const std::string& body);
 // The goods shop, over the running game.
 void showLottery();
-// Saves the player and ends the run: the back key's way out of the menus.
-void purgeAndQuit();
 
 } // namespace ShellBridges

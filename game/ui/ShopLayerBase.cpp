@@ -575,7 +575,7 @@ void ShopLayerBase::didTransactionComplete(const std::string& productId)
     std::snprintf(goods, sizeof goods, "%d,%lld,%d,%d,%d", getIntegerSetting("GoodPriceUSA", 0),
         static_cast<long long>(std::time(nullptr)), player->money().intValue(), scene ? scene->getStage() : 0,
         player->getLevel());
-    AnalyticsPort::shared().logEvent("USERLOG_BUY_GOOD_SUCCESS", { { "GoodName", goods } });
+    AnalyticsPort::shared().logAnalyticsEvent("USERLOG_BUY_GOOD_SUCCESS", { { "GoodName", goods } });
 }
 
 void ShopLayerBase::didTransactionRestore(const std::string&) { }

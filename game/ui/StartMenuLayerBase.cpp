@@ -704,5 +704,5 @@ void StartMenuLayerBase::keyBackClicked()
     if (QNGameController::hasSharedGame() && QNGameController::sharedGame()->getScene() && !noPanelOpen()) {
         return;
     }
-    ShellBridges::purgeAndQuit();
+    ShellPort::shared().purgeSharedObjects();
 }

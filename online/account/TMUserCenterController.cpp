@@ -11,6 +11,7 @@
 #include "sdk/account/TessimoUc.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,7 @@ void TMUserCenterController::reset()
     m_loginSucess = false;
     m_downloadingData = false;
     m_saveDataAfterLogin = false;
+    m_dataToSaveAfterLogin.clear();
     m_currentRegisterView = nullptr;
 }
 
@@ -69,7 +71,10 @@ void TMUserCenterController::loginAndSaveUserData()
         saveUserData();
         return;
     }
+    // The data of now: by the time the log-in is answered the player may be
+    // gone (the global purge), and a save must never carry an empty one.
     m_saveDataAfterLogin = true;
+    m_dataToSaveAfterLogin = TMUserDataController::sharedController()->getUserData();
     loginWithoutAccount();
 }
 
@@ -105,10 +110,13 @@ void TMUserCenterController::getPreVersionData() { TessimoUc::getData(kUserDataK
 
 void TMUserCenterController::saveUserData()
 {
-    if (!m_loginSucess) {
-        return;
+    if (m_loginSucess) {
+        saveData(TMUserDataController::sharedController()->getUserData());
     }
-    const std::string data = TMUserDataController::sharedController()->getUserData();
+}
+
+void TMUserCenterController::saveData(const std::string& data)
+{
     if (!data.empty()) {
         TessimoUc::saveData(kUserDataKey, kSaveVersion, data);
     }
@@ -212,7 +220,7 @@ void TMUserCenterController::loginSucess(const TMUCReslut& /*result*/)
     }
     if (m_saveDataAfterLogin) {
         m_saveDataAfterLogin = false;
-        saveUserData();
+        saveData(std::exchange(m_dataToSaveAfterLogin, std::string()));
     }
 }
 
@@ -225,6 +233,7 @@ void TMUserCenterController::loginFailed(const TMUCReslut& result)
                 : TMUserDataController::kUnknownError);
     }
     m_saveDataAfterLogin = false;
+    m_dataToSaveAfterLogin.clear();
 }
 
 void TMUserCenterController::getDataSucess(const TMUCReslut& result)

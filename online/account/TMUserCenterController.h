@@ -101,10 +101,14 @@ private:
     void loginFailed(const TMUCReslut& result);
     void getDataSucess(const TMUCReslut& result);
     void getDataFailed(const TMUCReslut& result);
+    // Sends the cloud save of the data, unless it is empty.
+    void saveData(const std::string& data);
 
     bool m_loginSucess = false;
     bool m_downloadingData = false;
     bool m_saveDataAfterLogin = false;
+    // The player's data as it was when the save was asked for.
+    std::string m_dataToSaveAfterLogin;
     bool m_isPad = false;
     TMUCRegisterPanel* m_currentRegisterView = nullptr;
     TMUCPanels* m_panels = nullptr;

@@ -10,8 +10,6 @@
 #include "analytics/CorvaneClock.h"
 #include "analytics/JsonParse.h"
 #include "analytics/ServerSettings.h"
-#include "engine2d/CCDirector.h"
-#include "engine2d/CCScheduler.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/InstallId.h"
@@ -183,8 +181,7 @@ TMManager* TMManager::sharedTMManager()
 void TMManager::purgeShared()
 {
     for (TMManager* engine : madeEngines()) {
-        // The scheduler holds the engine while its heartbeat runs.
-        engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(engine);
+        engine->m_heartTimer.invalidate();
         engine->m_alive.reset();
         engine->release();
     }
@@ -356,14 +353,7 @@ void TMManager::stopHeartbeat()
     if (!m_shouldHeart) {
         return;
     }
-    engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(TMManager::heartTimerFired), this);
-    m_heartTimerRunning = false;
-}
-
-void TMManager::heartTimerFired(float)
-{
-    startHeart();
+    m_heartTimer.invalidate();
 }
 
 std::string TMManager::tokenAt(std::int64_t unixSeconds, const std::string& appKey, const std::string& secretKey)
@@ -467,8 +457,10 @@ bool TMManager::applyOk(int type, Json::Value& data)
 {
     switch (type) {
     case kServerTime: {
-        std::optional<long long> serverTime = data.isString() ? countOf(data) : std::nullopt;
-        if (!serverTime || *serverTime > kMaxServerTime) {
+        // Servers send the seconds as a text or as a number.
+        std::optional<long long> serverTime
+            = data.isString() || data.isIntegral() ? countOf(data) : std::nullopt;
+        if (!serverTime || *serverTime < 0 || *serverTime > kMaxServerTime) {
             return false;
         }
         long long localTime = static_cast<long long>(CorvaneClock::now());
@@ -502,10 +494,7 @@ bool TMManager::applyOk(int type, Json::Value& data)
             startHeart();
             // An interval of 0 would send a heartbeat every frame.
             if (m_heartNumber > 0) {
-                engine2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
-                    schedule_selector(TMManager::heartTimerFired), this, static_cast<float>(m_heartNumber) * 60.0f,
-                    false);
-                m_heartTimerRunning = true;
+                m_heartTimer.schedule(m_heartNumber * 60.0, true, [this] { startHeart(); });
             }
         }
         return true;

@@ -3,8 +3,9 @@
 // registration, log-in, log-out, the heartbeat, the switch configuration, the
 // server time, cloud save slots and purchase records. It collects the device
 // and application parameters once, signs every request with the key pair,
-// keeps the log-in state, runs the heartbeat on the director's scheduler and
-// hands every outcome to one delegate.
+// keeps the log-in state, runs the heartbeat on a timer of the run loop
+// (which goes on while the window lacks the focus) and hands every outcome
+// to one delegate.
 //
 // Until the switch configuration's reply turns the account functions on, only
 // the server time and the switch configuration itself go out; a request that
@@ -20,6 +21,7 @@
 #include "sdk/common/TMCoreRequest.h"
 
 #include "engine2d/cocoa/CCObject.h"
+#include "engine2d/platform/RunLoopTimer.h"
 
 #include <cstdint>
 #include <map>
@@ -29,7 +31,6 @@
 
 class TessimoUcDelegate;
 
-// The engine object comes first: the scheduler calls the heartbeat through it.
 class TMManager : public engine2d::CCObject, public TMCoreRequestDelegate {
 public:
     enum RequestType {
@@ -128,7 +129,7 @@ public:
     const std::string& userName() const { return m_userName; }
     const std::string& loginTime() const { return m_loginTime; }
     const Parameters& basicDict() const { return m_basicDict; }
-    bool hasHeartTimer() const { return m_heartTimerRunning; }
+    bool hasHeartTimer() const { return m_heartTimer.isValid(); }
 
     ~TMManager() override;
 
@@ -138,7 +139,6 @@ private:
     class Exchange;
 
     void collectBasicParameters();
-    void heartTimerFired(float);
     // Applies an "ok" reply's data; false when its kinds are wrong.
     bool applyOk(int type, Json::Value& data);
     // A reply the engine cannot read: one report line, and a "fail" without
@@ -155,7 +155,7 @@ private:
     std::string m_userId;
     std::string m_userName;
     std::string m_loginTime;
-    bool m_heartTimerRunning = false;
+    engine2d::RunLoopTimer m_heartTimer;
     TessimoUcDelegate* m_delegate = nullptr;
     bool m_shouldSDK = false;
     bool m_shouldHeart = false;

@@ -6,8 +6,6 @@
 #include "sdk/common/TMUuidManager.h"
 
 #include "analytics/ServerSettings.h"
-#include "engine2d/CCDirector.h"
-#include "engine2d/CCScheduler.h"
 #include "engine2d/platform/HttpClient.h"
 
 namespace {
@@ -61,12 +59,12 @@ void TMAdFixed::request()
     if (type == kFixedType && !shouldRequest()) {
         // Held back, not dropped: it goes once the gate opens, so the ad
         // that was removed to make room for it is replaced.
-        if (!m_waitingForGate) {
-            m_waitingForGate = true;
-            engine2d::CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(this, 0, false);
+        if (!m_gateWait.isValid()) {
+            m_gateWait.schedule(gate().secondsLeft(), false, [this] { request(); });
         }
         return;
     }
+    m_gateWait.invalidate();
     m_builder->setCurrentEventName(m_eventName);
     const TMBasicData& basic = TMBasicData::shareTMBasicData();
     setPRequestURL(joinUrl(serverAddress(Server::Ad), "imp/?") + basic.getBasicURL() + basic.getRND() + "&n="
@@ -80,50 +78,25 @@ void TMAdFixed::requestAgain()
     removeAd();
     m_haveRequest = true;
     double delay = m_lastRequestInterval - TMBasicData::shareTMBasicData().fixedAdRequestInterval();
-    scheduleRequest(delay < 0 ? kShortIntervalWait : static_cast<float>(delay));
+    scheduleRequest(delay < 0 ? kShortIntervalWait : delay);
 }
 
-void TMAdFixed::scheduleRequest(float delay)
+void TMAdFixed::scheduleRequest(double delay)
 {
-    engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(TMAdFixed::delayedRequest), this);
-    engine2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(schedule_selector(TMAdFixed::delayedRequest), this, delay, false, 0, 0.0f);
-}
-
-void TMAdFixed::update(float /*dt*/)
-{
-    if (shouldRequest()) {
-        stopWaitingForGate();
-        request();
-    }
-}
-
-void TMAdFixed::stopWaitingForGate()
-{
-    if (m_waitingForGate) {
-        engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleUpdateForTarget(this);
-        m_waitingForGate = false;
-    }
-}
-
-void TMAdFixed::delayedRequest(float)
-{
-    request();
+    m_delayedRequest.schedule(delay, false, [this] { request(); });
 }
 
 void TMAdFixed::removeAd()
 {
-    if (m_updateTimerRunning) {
-        engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(TMAdFixed::updateTimerFired), this);
-        m_updateTimerRunning = false;
-    }
-    stopWaitingForGate();
+    m_updateTimer.invalidate();
+    m_delayedRequest.invalidate();
+    m_gateWait.invalidate();
     m_builder->removeFixedAd();
     m_haveRequest = false;
 }
 
-void TMAdFixed::updateTimerFired(float)
+void TMAdFixed::updateTimerFired()
 {
-    m_updateTimerRunning = false;
     if (pRequestType() == kAutoType) {
         requestAgain();
     } else {
@@ -152,12 +125,10 @@ void TMAdFixed::didFailWithError(const std::string& /*description*/, int request
 
 void TMAdFixed::didFixedAdFinished(unsigned seconds)
 {
-    float wait = pRequestType() == kAutoType
-        ? static_cast<float>(TMBasicData::shareTMBasicData().fixedAdRequestInterval())
-        : static_cast<float>(seconds);
-    engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(TMAdFixed::updateTimerFired), this);
-    engine2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(schedule_selector(TMAdFixed::updateTimerFired), this, wait, false, 0, 0.0f);
-    m_updateTimerRunning = true;
+    const double wait = pRequestType() == kAutoType
+        ? static_cast<double>(TMBasicData::shareTMBasicData().fixedAdRequestInterval())
+        : static_cast<double>(seconds);
+    m_updateTimer.schedule(wait, false, [this] { updateTimerFired(); });
     m_lastRequestInterval = static_cast<int>(seconds);
     gate().close();
 }

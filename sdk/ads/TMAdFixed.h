@@ -8,18 +8,21 @@
 // interval, which holds back requests of type 6. A request of type 6 that
 // meets the closed gate waits for it to open and is then sent, so that a
 // fixed ad asked for again right after the last one came is not lost.
+//
+// The cycle's times are timers of the run loop: they go on while the window
+// lacks the focus.
 #pragma once
 
 #include "sdk/ads/TMCreateAdView.h"
 #include "sdk/common/TMCoreRequest.h"
 
 #include "engine2d/cocoa/CCObject.h"
+#include "engine2d/platform/RunLoopTimer.h"
 
 #include <string>
 
 class TMRequestGate;
 
-// The engine object comes first: the scheduler calls the timers through it.
 class TMAdFixed : public engine2d::CCObject,
                   public TMCoreRequest,
                   public TMCoreRequestDelegate,
@@ -29,7 +32,7 @@ public:
     static constexpr const char* kFixedAdAutoName = "fixedAdName_Auto";
     // The wait before the next automatic request when the display interval
     // is shorter than the impression duration, seconds.
-    static constexpr float kShortIntervalWait = 60.0f;
+    static constexpr double kShortIntervalWait = 60.0;
 
     // GET, answered to by itself, with a builder of its own.
     TMAdFixed();
@@ -46,7 +49,7 @@ public:
     void setHaveRequest(bool want) { m_haveRequest = want; }
     TMCreateAdView* tmCreateAdView() const { return m_builder; }
     // Whether a re-request timer is pending.
-    bool hasUpdateTimer() const { return m_updateTimerRunning; }
+    bool hasUpdateTimer() const { return m_updateTimer.isValid(); }
 
     // Sends the impression request when the ad is wanted (and, for type 6,
     // the gate is open; else once it opens).
@@ -55,9 +58,6 @@ public:
     void requestAgain();
     // Stops the timer, removes the ad and stops wanting it.
     void removeAd();
-
-    // Sends the request that waits for the gate once it has opened.
-    void update(float dt) override;
 
     // TMCoreRequestDelegate
     void didFinishWithData(const std::string& data, TMCoreRequest* request) override;
@@ -68,15 +68,17 @@ public:
 
 private:
     static TMRequestGate& gate();
-    void updateTimerFired(float);
-    void delayedRequest(float);
-    void scheduleRequest(float delay);
-    void stopWaitingForGate();
+    void updateTimerFired();
+    void scheduleRequest(double delay);
 
     int m_lastRequestInterval = 0;
-    bool m_updateTimerRunning = false;
+    // The next request after the display interval.
+    engine2d::RunLoopTimer m_updateTimer;
+    // The automatic ad's request after the rest of the interval.
+    engine2d::RunLoopTimer m_delayedRequest;
+    // A request of type 6 waiting for the gate to open.
+    engine2d::RunLoopTimer m_gateWait;
     TMCreateAdView* m_builder = nullptr;
     std::string m_eventName;
     bool m_haveRequest = false;
-    bool m_waitingForGate = false;
 };

@@ -3,9 +3,6 @@
 #include "sdk/ads/TMAdSession.h"
 #include "sdk/ads/TMVideoController.h"
 
-#include "engine2d/CCDirector.h"
-#include "engine2d/CCScheduler.h"
-
 namespace {
 
 TMAdManager* g_sharedManager = nullptr;
@@ -20,11 +17,7 @@ TMAdManager::TMAdManager()
     g_shouldRequestSDK = true;
 }
 
-TMAdManager::~TMAdManager()
-{
-    engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(m_session);
-    m_session->release();
-}
+TMAdManager::~TMAdManager() { m_session->release(); }
 
 TMAdManager& TMAdManager::shareTMAdManager()
 {

@@ -4,8 +4,6 @@
 #include "sdk/common/TessimoOffLine.h"
 
 #include "analytics/ServerSettings.h"
-#include "engine2d/CCDirector.h"
-#include "engine2d/CCScheduler.h"
 
 TMAdSession::~TMAdSession() = default;
 
@@ -24,9 +22,8 @@ void TMAdSession::sendSession()
     queue.sendOffLine();
     m_fr = TMBasicData::getFR();
     queue.saveSession(sessionURL());
-    if (!m_timerRunning) {
-        engine2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(schedule_selector(TMAdSession::updateTimerFired), this, kUpdateInterval, false);
-        m_timerRunning = true;
+    if (!m_updateTimer.isValid()) {
+        m_updateTimer.schedule(kUpdateInterval, true, [this] { updateSession(); });
     }
     TMBasicData::shareTMBasicData().requestSwitching();
 }
@@ -39,14 +36,6 @@ void TMAdSession::updateSession()
 
 void TMAdSession::endSession()
 {
-    if (m_timerRunning) {
-        engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(schedule_selector(TMAdSession::updateTimerFired), this);
-        m_timerRunning = false;
-    }
-    updateSession();
-}
-
-void TMAdSession::updateTimerFired(float)
-{
+    m_updateTimer.invalidate();
     updateSession();
 }

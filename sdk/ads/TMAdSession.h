@@ -4,16 +4,18 @@
 // session row, rewritten every minute and at the end; the queue sends it once
 // a newer session has started. Each minute also lifts the cap on event
 // reports, and each start sets the queue sending and fetches the switching
-// configuration.
+// configuration. The minute is a timer of the run loop: it goes on while the
+// window lacks the focus.
 #pragma once
 
 #include "engine2d/cocoa/CCObject.h"
+#include "engine2d/platform/RunLoopTimer.h"
 
 #include <string>
 
 class TMAdSession : public engine2d::CCObject {
 public:
-    static constexpr float kUpdateInterval = 60.0f;
+    static constexpr double kUpdateInterval = 60.0;
 
     TMAdSession() = default;
     ~TMAdSession() override;
@@ -22,14 +24,12 @@ public:
     void updateSession();
     void endSession();
 
-    bool isRunning() const { return m_timerRunning; }
+    bool isRunning() const { return m_updateTimer.isValid(); }
     const std::string& fr() const { return m_fr; }
     // The session report's address for the stored start and the current time.
     std::string sessionURL() const;
 
 private:
-    void updateTimerFired(float);
-
-    bool m_timerRunning = false;
+    engine2d::RunLoopTimer m_updateTimer;
     std::string m_fr;
 };

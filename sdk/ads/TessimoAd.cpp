@@ -7,8 +7,6 @@
 #include "sdk/common/TessimoOffLine.h"
 
 #include "analytics/ServerSettings.h"
-#include "engine2d/CCDirector.h"
-#include "engine2d/CCScheduler.h"
 #include "engine2d/label_nodes/CCLabelBMFont.h"
 #include "engine2d/platform/Report.h"
 
@@ -339,7 +337,6 @@ void TessimoAd::purge()
 {
     if (g_fixed) {
         g_fixed->removeAd();
-        engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleAllSelectorsForTarget(g_fixed);
         g_fixed->release();
         g_fixed = nullptr;
     }

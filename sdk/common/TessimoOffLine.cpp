@@ -1,7 +1,5 @@
 #include "sdk/common/TessimoOffLine.h"
 
-#include "engine2d/CCDirector.h"
-#include "engine2d/CCScheduler.h"
 #include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/Report.h"
 
@@ -77,23 +75,13 @@ void TessimoOffLine::sendOffLine()
     if (!isInFlight()) {
         m_lastRequestSuccess = true;
     }
-    if (m_timerRunning) {
+    if (m_sendTimer.isValid()) {
         return;
     }
-    engine2d::CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
-        schedule_selector(TessimoOffLine::realSendOffLine), this, kSendInterval, false);
-    m_timerRunning = true;
+    m_sendTimer.schedule(kSendInterval, true, [this] { realSendOffLine(); });
 }
 
-void TessimoOffLine::closeTimer()
-{
-    if (!m_timerRunning) {
-        return;
-    }
-    engine2d::CCDirector::sharedDirector()->getScheduler()->unscheduleSelector(
-        schedule_selector(TessimoOffLine::realSendOffLine), this);
-    m_timerRunning = false;
-}
+void TessimoOffLine::closeTimer() { m_sendTimer.invalidate(); }
 
 std::uint32_t TessimoOffLine::getOffLineCount()
 {
@@ -106,7 +94,7 @@ void TessimoOffLine::deleteOffLine(std::int64_t id)
     m_recordCount = m_store.getCount();
 }
 
-void TessimoOffLine::realSendOffLine(float)
+void TessimoOffLine::realSendOffLine()
 {
     if (!m_lastRequestSuccess) {
         return;

@@ -6,22 +6,23 @@
 // A send that fails (or ends without an outcome) stops the timer; the row
 // stays and goes out at the next sendOffLine (the next session or the network
 // coming back), or at the next launch. The count is the store's: it follows
-// what the store really holds.
+// what the store really holds. The send timer is a timer of the run loop: it
+// goes on while the window lacks the focus.
 #pragma once
 
 #include "sdk/common/SSSqliteManager.h"
 #include "sdk/common/TMCoreRequest.h"
 
 #include "engine2d/cocoa/CCObject.h"
+#include "engine2d/platform/RunLoopTimer.h"
 
 #include <cstdint>
 #include <string>
 
-// The engine object comes first: the scheduler calls the send timer through it.
 class TessimoOffLine : public engine2d::CCObject, public TMCoreRequest, public TMCoreRequestDelegate {
 public:
     static constexpr int kRequestType = 10;
-    static constexpr float kSendInterval = 1.0f;
+    static constexpr double kSendInterval = 1.0;
     // Sends attempted between two session updates at most.
     static constexpr std::uint32_t kMaxSendsPerUpdate = 60;
 
@@ -42,7 +43,7 @@ public:
     std::uint32_t getOffLineCount();
     void deleteOffLine(std::int64_t id);
 
-    bool isSending() const { return m_timerRunning; }
+    bool isSending() const { return m_sendTimer.isValid(); }
     std::int64_t sessionId() const { return m_sessionId; }
     std::uint32_t offLineRecordCount() const { return m_recordCount; }
 
@@ -55,12 +56,12 @@ private:
     ~TessimoOffLine() override;
 
     // One tick of the send timer.
-    void realSendOffLine(float);
+    void realSendOffLine();
 
     SSSqliteManager& m_store;
     std::int64_t m_sessionId = 0;
     std::uint32_t m_recordCount = 0;
     std::uint32_t m_eventFreq = 0;
-    bool m_timerRunning = false;
+    engine2d::RunLoopTimer m_sendTimer;
     bool m_lastRequestSuccess = true;
 };

@@ -12,6 +12,7 @@
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/support/CClassFactory.h"
+#include "engine2d/support/Utf8.h"
 #include "engine2d/textures/CCTexture2D.h"
 
 #include <algorithm>
@@ -239,7 +240,8 @@ void TMMCellItem::reloadView()
     if (m_priceLabel) {
         m_priceLabel->removeFromParentAndCleanup(true);
     }
-    m_priceBold = price.size() >= kLongPrice;
+    // Counted in characters as the platform counts them (UTF-16 units), not bytes.
+    m_priceBold = Utf8::toUtf16(price).size() >= kLongPrice;
     m_priceLabel = addLabel(m_btnDownload, kWhite, m_priceBold, price.c_str(), kCCTextAlignmentCenter, 0.55f);
     m_btnDownload->reorderChild(m_priceLabel, 1);
     setIcon(m_adObject->icon_image());

@@ -27,7 +27,7 @@ class TMMCellItem : public engine2d::CObject {
 public:
     static constexpr const char* kLayoutFile = "TMMCellItem.ccb";
     static constexpr const char* kPadLayoutFile = "TMMCellItem_ipad.ccb";
-    // Prices this long or longer get the bold font.
+    // Prices of this many characters or more get the bold font.
     static constexpr std::size_t kLongPrice = 6;
     static constexpr float kPadScale = 2.1f;
 

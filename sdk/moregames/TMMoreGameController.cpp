@@ -72,8 +72,6 @@ TMMoreGameController::TMMoreGameController(const std::string& appId, TMMDelegate
     , m_delegate(delegate)
     , m_appid(appId)
     , m_isPad(engine2d::isPad())
-    , m_observesForeground(
-          TMMUtil::compareVersion(UIDeviceExtend::currentDevice().systemVersion(), "4.0") != -1)
 {
 }
 
@@ -130,11 +128,10 @@ void TMMoreGameController::setMoreGameViewIsShowing(bool showing)
     }
 }
 
+// Every system this runs on is current enough to hear the return (the kernel's
+// own version says nothing of that).
 void TMMoreGameController::applicationWillEnterForeground()
 {
-    if (!m_observesForeground) {
-        return;
-    }
     if (m_moreGameViewIsShowing && m_moreGameView) {
         m_moreGameView->addAdsDisplayedCount();
     }

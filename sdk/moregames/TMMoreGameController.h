@@ -103,7 +103,6 @@ private:
     std::shared_ptr<engine2d::HttpTransfer> m_statusTransfer;
     std::string m_appid;
     bool m_isPad;
-    bool m_observesForeground;
     std::optional<std::string> m_serverVersion;
     TMMoreGameViewProtocol* m_moreGameView = nullptr;
     bool m_moreGameViewIsShowing = false;

@@ -7,6 +7,7 @@
 #include "engine2d/actions/CCActionInstant.h"
 #include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/base_nodes/NodeChildren.h"
+#include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
@@ -189,9 +190,9 @@ void EBProductViewControllerBase::fetchHistoryDataFailed(const HttpError& /*erro
     m_productionView->stopAcivityView();
 }
 
-void EBProductViewControllerBase::loadActivityIndicatorView() { report("should loadActivityIndicatorView"); }
+void EBProductViewControllerBase::loadActivityIndicatorView() { CCLog("should loadActivityIndicatorView"); }
 
-void EBProductViewControllerBase::stopActivityIndicatorView() { report("should stopActivityIndicatorView"); }
+void EBProductViewControllerBase::stopActivityIndicatorView() { CCLog("should stopActivityIndicatorView"); }
 
 void EBProductViewControllerBase::showTurnPlate(const std::string& condition)
 {

@@ -2,6 +2,7 @@
 
 #include "analytics/ServerSettings.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
+#include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "game/ports/ShellPort.h"
@@ -221,7 +222,7 @@ void EBUserEmailInputViewBase::sendEmail(CCObject* /*sender*/)
 
 void EBUserEmailInputViewBase::JSONLoaderDidLoad(JSONLoader* /*loader*/, const Json::Value& /*result*/)
 {
-    report("goods shop: email send success");
+    engine2d::CCLog("goods shop: email send success");
     closeWithAnimation();
 }
 

@@ -160,6 +160,12 @@ scripted-play)
     # One shot, then a tap on the gem button opened the shop over paused play.
     *" coins=199 "*) fail "the play ended in the shop after one shot" ;;
   esac
+  # The statistics recorder heard the coins of the paid shots: the day's
+  # record in its store counts them.
+  store="$VELORIN_HOME/Documents/CorvaneUserLog.sqlite"
+  [ -s "$store" ] || fail "no statistics store at $store"
+  earned=$(sqlite3 "$store" 'SELECT MAX(earn_coins) FROM DailyStatus;')
+  [ "${earned:-0}" -gt 0 ] || fail "the day's record counts no coins (earn_coins '${earned}')"
   ;;
 back-key-route)
   # Stage 1 walked with the back key (the script beside this file): pause,

@@ -196,6 +196,37 @@ TEST_F(AccountFrontTest, TheFirstUploadFollowsTheServerTimeAndCarriesTheThirteen
     EXPECT_EQ(endpoints.calls("user/login").size(), 1u);
 }
 
+// A save asked for before the log-in carries the player of that moment: the
+// player gone by the time the log-in is answered (the global purge) neither
+// empties the cloud save nor comes back as a new player.
+TEST_F(AccountFrontTest, ASaveAskedBeforeTheLogInCarriesThePlayerOfThatMoment)
+{
+    PlayerActorBase::sharedPlayerActor()->money().setInt(4321);
+    endpoints.hold("user/login");
+    // The log-in follows the server time, once the switch configuration allows it.
+    endpoints.hold("unit/serverTime");
+    front().initTMUserCenter();
+    ASSERT_TRUE(velorin_test::runFramesUntil(
+        [] { return TMManager::sharedTMManager() && TMManager::sharedTMManager()->shouldSDK(); }));
+    endpoints.release("unit/serverTime");
+    // Held: it has arrived, unanswered.
+    ASSERT_TRUE(velorin_test::runFramesUntil([this] {
+        for (const velorin_test::RecordedRequest& request : server.requests()) {
+            if (request.path.find("user/login") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+    PlayerActorBase::purgeSharedPlayers();
+    endpoints.release("user/login");
+    ASSERT_TRUE(velorin_test::runFramesUntil(
+        [this] { return endpoints.slot(TMUserCenterController::kUserDataKey, "180").has_value(); }));
+    EXPECT_EQ(decipher(*endpoints.slot(TMUserCenterController::kUserDataKey, "180"))["3"].asString(), "4321");
+    EXPECT_EQ(PlayerActorBase::existingPlayerActor(), nullptr);
+}
+
 TEST_F(AccountFrontTest, ALateSwitchConfigurationLeavesTheUploadToTheNextSave)
 {
     endpoints.hold("unit/switchconfig");

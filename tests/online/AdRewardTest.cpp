@@ -212,6 +212,39 @@ TEST_F(AdRewardTest, ConfirmedRecordsPayOnlyWithAPendingTwinAndAGoodSign)
     }
 }
 
+// Rewards that together pass the most one grant pays are not lost: what
+// fits is paid, the rest stays pending and a later confirmation pays it. A
+// reward is deleted only once it is paid.
+TEST_F(AdRewardTest, ConfirmedRewardsAboveTheCapWaitForTheNextConfirmation)
+{
+    savePending("r1", "60000");
+    savePending("r2", "60000");
+    savePending("r3", "30");
+    endpoint.answerRecords(
+        { { "r1", "1700000000", "60000" }, { "r2", "1700000000", "60000" }, { "r3", "1700000000", "30" } });
+    player->money() = 100;
+
+    ASSERT_TRUE(confirm());
+    EXPECT_EQ(player->money().intValue(), 100 + 60030);
+    EXPECT_EQ(pendingIds(), std::vector<std::string> { "r2" });
+
+    ASSERT_TRUE(confirm());
+    EXPECT_EQ(player->money().intValue(), 100 + 120030);
+    EXPECT_TRUE(pendingIds().empty());
+    ASSERT_TRUE(confirm());
+    EXPECT_EQ(player->money().intValue(), 100 + 120030) << "paid once";
+    EXPECT_EQ(services.alerts.size(), 2u);
+
+    // A grant the coins cannot hold pays nothing and keeps the reward.
+    savePending("r4", "500");
+    endpoint.answerRecords({ { "r4", "1700000000", "500" } });
+    player->money() = INT_MAX - 100;
+    velorin_test::ReportLog log;
+    ASSERT_TRUE(confirm());
+    EXPECT_EQ(player->money().intValue(), INT_MAX - 100);
+    EXPECT_EQ(pendingIds(), std::vector<std::string> { "r4" });
+}
+
 TEST_F(AdRewardTest, AReplayedRecordPaysNothingMore)
 {
     savePending("r1");

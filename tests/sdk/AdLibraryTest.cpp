@@ -80,9 +80,11 @@ void AdLibraryTest::step(double seconds)
 {
     auto count = std::lround(seconds * kFramesPerSecond);
     for (long i = 0; i < count; ++i) {
-        frame();
+        // The calendar shows the frame's time while the frame and the run
+        // loop's timers run.
         ++m_frames;
         CorvaneClock::fix(kStartTime + static_cast<std::time_t>(m_frames / kFramesPerSecond));
+        frame();
         settle();
     }
 }

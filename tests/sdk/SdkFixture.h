@@ -17,6 +17,7 @@
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/platform/MainThreadQueue.h"
+#include "engine2d/platform/RunLoopTimer.h"
 #include "engine2d/platform/UserDefaults.h"
 #include "tests/support/DrawSupport.h"
 #include "tests/support/EngineGLTest.h"
@@ -28,6 +29,7 @@
 #include <GLES2/gl2.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -103,13 +105,25 @@ protected:
     }
 
     // One frame on the fixed clock: the network's completions, then the
-    // scheduler, then the autorelease pool, as the director runs them.
+    // scheduler, then the autorelease pool, as the director runs them; then
+    // the run loop's timers, as the frame driver runs them.
     void frame()
     {
         engine2d::FrameClock::advance();
         engine2d::MainThreadQueue::drain();
         director->getScheduler()->update(static_cast<float>(engine2d::FrameClock::kRefreshPeriod));
         engine2d::CCPoolManager::sharedPoolManager()->pop();
+        engine2d::RunLoopTimer::fireDue();
+    }
+    // The run loop alone for the given time on the fixed clock: its timers
+    // fire, no frame runs (as while the window lacks the focus).
+    static void runLoopFor(double seconds)
+    {
+        const long refreshes = std::lround(seconds / engine2d::FrameClock::kRefreshPeriod);
+        for (long i = 0; i < refreshes; ++i) {
+            engine2d::FrameClock::advance();
+            engine2d::RunLoopTimer::fireDue();
+        }
     }
     void frames(int count)
     {

@@ -52,6 +52,26 @@ TEST_F(TMAdFixedTest, TheFixedAdIsAskedAgainAfterItsDisplayInterval)
     }
 }
 
+// The cycle runs on the run loop's timers: the ad is asked for again while
+// the window lacks the focus, the director paused and no frame drawn.
+TEST_F(TMAdFixedTest, TheFixedAdIsAskedAgainWhileNoFrameRuns)
+{
+    start();
+    endpoints.answerImpressions(json(AdEndpoints::adReply(15)));
+    TMAdFixed::setShouldRequest();
+    const std::size_t before = impressionCount();
+    TessimoAd::requestFixedAd();
+    step(0.1);
+    ASSERT_EQ(impressionCount(), before + 1);
+    director->pause();
+    runLoopFor(14.5);
+    settle();
+    EXPECT_EQ(impressionCount(), before + 1);
+    runLoopFor(1.0);
+    EXPECT_TRUE(deliverUntil([&] { return impressionCount() == before + 2; }));
+    director->resume();
+}
+
 TEST_F(TMAdFixedTest, TheImpressionNamesTheAdInBase64)
 {
     start(true);

@@ -3,6 +3,8 @@
 #include "sdk/ads/TMAdManager.h"
 #include "sdk/ads/TMAdSession.h"
 
+#include "analytics/CorvaneClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -64,6 +66,19 @@ TEST_F(TMAdSessionTest, ALaunchStoresASessionRowThatFollowsTheMinutes)
     step(60);
     EXPECT_EQ(number(sessionRows()[0], "to"), fr + 120);
     EXPECT_TRUE(endpoints.sessions().empty()) << "the running session's row is never sent";
+}
+
+// The minute is the run loop's: it goes on while the window lacks the focus,
+// the director paused and no frame drawn.
+TEST_F(TMAdSessionTest, TheMinuteGoesOnWhileNoFrameRuns)
+{
+    start();
+    const long long fr = number(sessionRows()[0], "fr");
+    director->pause();
+    CorvaneClock::fix(static_cast<std::time_t>(fr + 61));
+    runLoopFor(60.5);
+    director->resume();
+    EXPECT_EQ(number(sessionRows()[0], "to"), fr + 61);
 }
 
 TEST_F(TMAdSessionTest, TheBackgroundEndsTheSessionAndTheForegroundSendsIt)

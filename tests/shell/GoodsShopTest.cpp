@@ -16,6 +16,7 @@
 #include "shell/goodsshop/EBProductViewController.h"
 #include "shell/goodsshop/EBTurnPlateView.h"
 #include "tests/shell/GoodsShopScreen.h"
+#include "tests/support/ReportLog.h"
 
 using namespace engine2d;
 using velorin_test::GoodsShopEndpoints;
@@ -100,6 +101,17 @@ TEST_F(GoodsShopTest, TheShopSlidesInAndOutWithTheGamesTouchesOffInBetween)
     tap(CCPoint(100, 100));
     EXPECT_EQ(below->touches, 2);
     shop->release();
+}
+
+// The shop's spinner hooks report nothing wrong: nothing on the problem log.
+TEST_F(GoodsShopTest, TheSpinnerHooksWriteNothingOnTheProblemLog)
+{
+    EBProductViewController* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    velorin_test::ReportLog log;
+    shop->loadActivityIndicatorView();
+    shop->stopActivityIndicatorView();
+    EXPECT_TRUE(log.lines().empty()) << log.text();
 }
 
 TEST_F(GoodsShopTest, TheStartMenusLotteryEntryOpensTheShopThroughTheRootViewController)

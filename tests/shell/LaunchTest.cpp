@@ -26,6 +26,7 @@
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
+#include "game/ports/AccountPort.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/ports/ShellPort.h"
 #include "game/scenes/GameCtrl.h"
@@ -35,6 +36,7 @@
 #include "game/ui/StageSelectLayer.h"
 #include "shell/AppController.h"
 #include "shell/AppDelegateBase.h"
+#include "shell/LocalGameCenter.h"
 #include "shell/ShellLibraries.h"
 #include "shell/UsageEvents.h"
 #include "tests/game/scenes/SceneFixture.h"
@@ -65,6 +67,19 @@ public:
     void loadChestTables() override { calls.push_back("loadChestTables"); }
     void loadFreeCannons() override { calls.push_back("loadFreeCannons"); }
     int takeOpenedChestCount() override { return std::exchange(openedChests, 0); }
+    void analyticsCoinsEarned(int coins) override
+    {
+        calls.push_back("analyticsCoinsEarned " + std::to_string(coins));
+    }
+    void logAnalyticsEvent(
+        const std::string& name, const std::map<std::string, std::string>& parameters) override
+    {
+        std::string call = "logAnalyticsEvent " + name;
+        for (const auto& [key, value] : parameters) {
+            call += " " + key + "=" + value;
+        }
+        calls.push_back(call);
+    }
 
     std::vector<std::string> calls;
     int openedChests = 0;
@@ -217,6 +232,26 @@ TEST_F(ShellTest, FirstRunDefaultsApplyOnceAndLaunchesAreCounted)
     EXPECT_EQ(getFloatSetting("MusicVolume", 0), 0.25f);
     EXPECT_EQ(getFloatSetting("firstOpenTime", 0), firstOpen);
     EXPECT_EQ(getIntegerSetting("SessionTime", 0), 2);
+}
+
+// The game's coins and numbered events reach the statistics recorder, and
+// only it: a paid shot's cost and a purchase are no usage events.
+TEST_F(ShellTest, TheGamesCoinsAndNumberedEventsGoToTheStatisticsRecorder)
+{
+    launch();
+    libraries.calls.clear();
+    usage.events.clear();
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->money().setInt(100);
+    player->setCannonLevel(3);
+    player->payForShot(3);
+    AnalyticsPort::shared().logAnalyticsEvent("USERLOG_BUY_GOOD_SUCCESS", { { "GoodName", "1,2,3,4,5" } });
+    EXPECT_EQ(libraries.calls,
+        (std::vector<std::string> {
+            "analyticsCoinsEarned 3", "logAnalyticsEvent USERLOG_BUY_GOOD_SUCCESS GoodName=1,2,3,4,5" }));
+    for (const auto& [name, parameters] : usage.events) {
+        EXPECT_NE(name, "USERLOG_BUY_GOOD_SUCCESS");
+    }
 }
 
 // The catch model favours only a new player who has not played the tutorial.
@@ -497,6 +532,42 @@ TEST_F(ShellTest, InstallRewardsAreTakenOnlyWhenTheirCoinsAreKept)
     controller.rewardVirtualCurrency(25);
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
     EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), money + 25);
+}
+
+// The account's cloud save as the purge asks for it, with the coins of the
+// player at that moment.
+class RecordingAccount : public AccountPort {
+public:
+    void userCenterLoginAndSaveUserData() override
+    {
+        PlayerActorBase* player = PlayerActorBase::existingPlayerActor();
+        saves.push_back(player ? player->money().intValue() : -1);
+    }
+    std::vector<int> saves;
+};
+
+// The start menu's back key reaches the application's global purge: the
+// player is saved and so is the account's cloud data, taken while the
+// player is still there; the Game Center bridge goes.
+TEST_F(ShellTest, TheBackKeyPurgesAndSavesTheCloudDataOfThePlayer)
+{
+    launch();
+    RecordingAccount account;
+    AccountPort::install(&account);
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->setTutorialPlayed(true);
+    player->money().setInt(4321);
+    EXPECT_NE(dynamic_cast<LocalGameCenter*>(wrapper::GameCenterManager::sharedManager()), nullptr);
+
+    ShellPort::shared().purgeSharedObjects();
+
+    EXPECT_EQ(account.saves, std::vector<int> { 4321 });
+    EXPECT_EQ(PlayerActorBase::existingPlayerActor(), nullptr);
+    EXPECT_EQ(dynamic_cast<LocalGameCenter*>(wrapper::GameCenterManager::sharedManager()), nullptr)
+        << "the Game Center bridge is released";
+    PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+    EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("playerMoney"), 4321);
+    AccountPort::install(nullptr);
 }
 
 // The start menu's way out: the shared objects go once; a second call

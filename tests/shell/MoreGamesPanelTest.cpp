@@ -303,6 +303,15 @@ TEST_F(MoreGamesPanelTest, PriceAndLabelTexts)
     item->setAdObj(ad(cheap), publisher);
     EXPECT_FALSE(item->isPriceBold());
     EXPECT_FALSE(item->rewardView()->isVisible());
+    // Characters count, not the bytes of their UTF-8: "¥1.00" (five) and
+    // "免费" (two) stay plain, "¥10.00" (six) is bold.
+    const std::pair<double, bool> yenPrices[] = { { 1, false }, { 0, false }, { 10, true } };
+    for (const auto& [price, bold] : yenPrices) {
+        Game priced = kGames[2];
+        priced.price = price;
+        item->setAdObj(ad(priced), publisher);
+        EXPECT_EQ(item->isPriceBold(), bold) << TMMCellItem::getPriceStr(price, 0);
+    }
     // Without an icon yet, the busy overlay; with one, the picture.
     Game noIcon = kGames[0];
     noIcon.icon = Rgba();

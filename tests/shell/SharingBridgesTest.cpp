@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/utsname.h>
+
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/ImageCodec.h"
@@ -159,6 +161,14 @@ TEST_F(SharingBridgesTest, SupportAndSuggestionMailsGoToTheSupportAddress)
         { "\nApp id : ", "\nApp Version : ", "\nDevice : ", "\nOS Version : ", "\nUDID : " }) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
+    // The machine as uname names it, the system and its version.
+    struct utsname system;
+    ASSERT_EQ(uname(&system), 0);
+    const std::string device = "\nDevice : " + std::string(system.sysname) + " " + system.machine + "\n";
+    EXPECT_NE(text.find(device), std::string::npos) << text;
+    EXPECT_NE(text.find("\nOS Version : " + std::string(system.sysname) + " " + system.release + "\n"),
+        std::string::npos)
+        << text;
 }
 
 } // namespace

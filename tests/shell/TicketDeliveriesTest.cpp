@@ -151,6 +151,7 @@ TEST_F(TicketDeliveriesTest, WithNoWayToSendMailTheServersMailServiceTakesTheTyp
     input->setFieldText(0, "player@example.com");
     input->setFieldText(1, "player@example.com");
     input->retain();
+    velorin_test::ReportLog log;
     input->sendEmail();
     ASSERT_TRUE(answeredUntil([&] { return !business.requests("send_mail").empty(); }));
     const auto sent = business.requests("send_mail")[0];
@@ -160,8 +161,9 @@ TEST_F(TicketDeliveriesTest, WithNoWayToSendMailTheServersMailServiceTakesTheTyp
     EXPECT_EQ(sent.queryValue("subject"), std::nullopt);
     EXPECT_EQ(sent.queryValue("mail_from"), std::nullopt);
     EXPECT_EQ(business.badlySigned(), 0);
-    // Answered: the pop-up closes.
+    // Answered: the pop-up closes, and a mail sent is no problem to report.
     ASSERT_TRUE(answeredUntil([&] { return input->getParent() == nullptr; }));
+    EXPECT_EQ(log.text().find("email send"), std::string::npos) << log.text();
     input->release();
 }
 

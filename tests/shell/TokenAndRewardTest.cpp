@@ -39,7 +39,10 @@ protected:
         PlayerTest::SetUp();
         setenv("VELORIN_SETTING_GameServer", server.url().c_str(), 1);
         setenv("VELORIN_SETTING_RewardHost", server.url().c_str(), 1);
-        services.version = "1.8.0";
+        // The launch reports the token before the shell answers the game's
+        // port: the version comes from the bundle itself.
+        services.version = "";
+        setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
     }
 
     void TearDown() override
@@ -51,6 +54,7 @@ protected:
         unsetenv("VELORIN_SETTING_GameServer");
         unsetenv("VELORIN_SETTING_RewardHost");
         unsetenv("VELORIN_SETTING_PushRegistration");
+        unsetenv("VELORIN_BUNDLE");
         PlayerTest::TearDown();
     }
 

@@ -1,7 +1,7 @@
 // The usage-analytics glue: the session starts with the key of the device's
 // edition (a setting with the edition's default), an uncaught exception is
 // logged and then handed to the crash handler that was in place before, and
-// a rewarded video pays its award once.
+// a rewarded video pays its award once, without raising the highest money.
 #include "shell/ADFlurryHandle.h"
 
 #include "engine2d/platform/DeviceProfile.h"
@@ -166,6 +166,7 @@ TEST_F(UsageGlueTest, AFinishedVideoPaysItsAwardOnce)
     handle()->videoDidFinish("reset", {});
     player->money() = 100;
     player->setCreditedCoins(0);
+    player->setHighestMoney(100);
     int step = 0;
     for (const Step& s : steps) {
         switch (s.notice) {
@@ -184,6 +185,8 @@ TEST_F(UsageGlueTest, AFinishedVideoPaysItsAwardOnce)
         }
         EXPECT_EQ(player->money().intValue(), 100 + s.paidSoFar) << "step " << step;
         EXPECT_EQ(player->getCreditedCoins(), s.paidSoFar) << "step " << step;
+        EXPECT_EQ(player->getHighestMoney(), 100)
+            << "step " << step << ": the award leaves the highest money";
         ++step;
     }
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();

@@ -1,5 +1,7 @@
 #include "engine2d/platform/linux/FrameDriver.h"
 
+#include "engine2d/platform/RunLoopTimer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -141,6 +143,8 @@ int FrameDriver::refresh()
             ++calls;
         }
     }
+    // The run loop's own timers, which no paused director holds back.
+    RunLoopTimer::fireDue();
     return calls;
 }
 

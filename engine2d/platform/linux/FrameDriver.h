@@ -54,7 +54,8 @@ public:
     static uint64_t run(uint64_t maxCalls);
 
     // One display refresh: waits for it (or advances the fixed-step clock),
-    // polls events, fires the links that are due. Returns the calls made.
+    // polls events, fires the links that are due, then the run-loop timers
+    // that are due (RunLoopTimer). Returns the link calls made.
     static int refresh();
 
     // Makes run return after the current refresh. Safe in a signal handler.

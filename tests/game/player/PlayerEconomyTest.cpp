@@ -266,7 +266,7 @@ TEST_F(PlayerEconomy, EachCoinSourceMovesTheCoinsOnce)
         { "purchase", Source::Purchase, 105, 12, 105, true },
         { "grant", Source::Grant, 105, 12, 105, true },
         { "redeem", Source::Redeem, 105, 12, 105, true },
-        { "reward", Source::Reward, 105, 12, 105, true },
+        { "video award", Source::Reward, 105, 12, 100, true },
         { "stage unlock", Source::StageUnlock, 95, 7, 100, false },
         { "goods shop", Source::GoodsShop, 95, 7, 100, true },
     };

@@ -63,7 +63,14 @@ public:
     {
         events.push_back(name);
     }
+    // The statistics recorder's numbered events, apart from the usage events.
+    void logAnalyticsEvent(
+        const std::string& name, const std::map<std::string, std::string>& parameters) override
+    {
+        statistics.emplace_back(name, parameters);
+    }
     std::vector<std::string> events;
+    std::vector<std::pair<std::string, std::map<std::string, std::string>>> statistics;
 };
 
 class ShopTest : public velorin_test::ScreenTest {
@@ -242,6 +249,7 @@ TEST_F(ShopTest, PurchaseTableCreditsOnlyWhenTheStoreSucceeds)
         setBoolSetting("k_isBuyedSupperWeaponSave", false);
         GameSetting::sharedGameSetting()->setShopBusy(true);
         analytics.events.clear();
+        analytics.statistics.clear();
         shell.alerts.clear();
         player->money().setInt(50);
         const int totalBefore = getIntegerSetting("PurchasedCoins", 0);
@@ -257,7 +265,13 @@ TEST_F(ShopTest, PurchaseTableCreditsOnlyWhenTheStoreSucceeds)
         EXPECT_FALSE(getBoolSetting("isPaying", true));
         if (c.success) {
             EXPECT_EQ(eventCount(c.success), 1u);
-            EXPECT_EQ(eventCount("USERLOG_BUY_GOOD_SUCCESS"), 1u);
+            // The purchase is the statistics recorder's, not a usage event.
+            EXPECT_EQ(eventCount("USERLOG_BUY_GOOD_SUCCESS"), 0u);
+            ASSERT_EQ(analytics.statistics.size(), 1u);
+            EXPECT_EQ(analytics.statistics[0].first, "USERLOG_BUY_GOOD_SUCCESS");
+            const std::string goods = analytics.statistics[0].second.at("GoodName");
+            // The price, the time, the coins after the credit, the stage and the level.
+            EXPECT_NE(goods.find("," + std::to_string(50 + c.credit) + ","), std::string::npos) << goods;
             EXPECT_TRUE(shell.alerts.empty());
         } else {
             EXPECT_EQ(eventCount("BuyFailed Screen"), 1u);

@@ -44,6 +44,12 @@ public:
     int cachedLanguage() override { return 1; }
 };
 
+class PurgingShell : public ShellPort {
+public:
+    void purgeSharedObjects() override { ++purges; }
+    int purges = 0;
+};
+
 class StartMenuTest : public velorin_test::ScreenTest {
 protected:
     void SetUp() override
@@ -185,6 +191,22 @@ TEST_F(StartMenuTest, AnOpenPanelBlocksTheButtonsThatCheckIt)
     // The promotion panel does not look at the flag.
     tap(8);
     EXPECT_NE(menu->getPromotionPanel(), nullptr);
+}
+
+// The back key leaves through the application's global purge, unless a
+// panel is open over the menu.
+TEST_F(StartMenuTest, TheBackKeyAsksForTheGlobalPurgeWithNoPanelOpen)
+{
+    PurgingShell shell;
+    ShellPort::install(&shell);
+    mainMenu()->setPanelOpen(true);
+    menu->keyBackClicked();
+    EXPECT_EQ(shell.purges, 0);
+    mainMenu()->setPanelOpen(false);
+    menu->keyBackClicked();
+    EXPECT_EQ(shell.purges, 1);
+    director->mainLoop();
+    EXPECT_NE(director->getRunningScene(), nullptr) << "the shell ends the director, not the menu";
 }
 
 TEST_F(StartMenuTest, OpeningTheStageMapTwiceOpensOnePanelAndClosingUndoesIt)

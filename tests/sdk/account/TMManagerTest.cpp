@@ -126,6 +126,29 @@ TEST_F(AccountTest, TheServerTimeSetsTheOffsetThatLaterTokensCarry)
     EXPECT_EQ(logins[0].tokenTime, kLocalTime + kServerAhead);
 }
 
+// The seconds as a number serve as well as the text of them, and the log-in
+// that follows carries the server's time.
+TEST_F(AccountTest, AServerTimeGivenAsANumberSetsTheOffset)
+{
+    account.answer("unit/serverTime",
+        jsonReply(R"({"status":"ok","data":)" + std::to_string(kLocalTime + kServerAhead) + "}"));
+    start();
+    auto outcomes = delegate.of(TMManager::kServerTime);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].success);
+    EXPECT_EQ(engine().dValue(), kServerAhead);
+    TMUserInfo user;
+    user.userName = "";
+    user.password = "";
+    TessimoUc::loginWithTMUserInfo(&user);
+    ASSERT_TRUE(waitForOutcomes(3));
+    ASSERT_EQ(delegate.of(TMManager::kLogin).size(), 1u);
+    EXPECT_TRUE(delegate.of(TMManager::kLogin)[0].success);
+    auto logins = account.calls("user/login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].tokenTime, kLocalTime + kServerAhead);
+}
+
 TEST_F(AccountTest, BadRepliesReachTheDelegateAsFailuresWithOneReportLine)
 {
     struct Case {
@@ -137,7 +160,9 @@ TEST_F(AccountTest, BadRepliesReachTheDelegateAsFailuresWithOneReportLine)
         { "unit/serverTime", TMManager::kServerTime, R"({"status":"ok","data":"99999999999"})" },
         { "unit/serverTime", TMManager::kServerTime, R"({"status":"ok","data":"-5"})" },
         { "unit/serverTime", TMManager::kServerTime, R"({"status":"ok","data":"12ab"})" },
-        { "unit/serverTime", TMManager::kServerTime, R"({"status":"ok","data":1800000000})" },
+        { "unit/serverTime", TMManager::kServerTime, R"({"status":"ok","data":-5})" },
+        { "unit/serverTime", TMManager::kServerTime, R"({"status":"ok","data":1800000000.5})" },
+        { "unit/serverTime", TMManager::kServerTime, R"({"status":"ok","data":true})" },
         { "unit/serverTime", TMManager::kServerTime, R"({"status":"ok"})" },
         { "unit/serverTime", TMManager::kServerTime, "<html>busy</html>" },
         { "unit/switchconfig", TMManager::kSwitchConfig, R"([{"status":"ok"}])" },
@@ -199,22 +224,18 @@ TEST_F(AccountTest, TheHeartbeatRunsAtTheConfiguredIntervalOnTheFixedClock)
             EXPECT_EQ(beat.parameters["login_time"], std::to_string(kLocalTime + kServerAhead));
             EXPECT_FALSE(beat.parameters["user_id"].empty());
             EXPECT_EQ(beat.parameters["app"], kAppKey);
-            // The scheduler's first step after scheduling only starts the
-            // count, so 300 steps of a second make 299 s.
-            for (int second = 0; second < 300; ++second) {
-                director->getScheduler()->update(1.0f);
-            }
+            // The run loop's timer, with no frame and a paused director.
+            director->pause();
+            runLoopFor(299.5);
             // Anything sent meanwhile goes out before a request made now.
             TessimoUc::paidRecord();
             ASSERT_TRUE(waitForOutcomes(4));
             EXPECT_EQ(account.calls("user/heartbeat").size(), before + 1);
-            director->getScheduler()->update(1.0f);
-            director->getScheduler()->update(1.0f);
+            runLoopFor(1.0);
             ASSERT_TRUE(deliverUntil([&] { return account.calls("user/heartbeat").size() == before + 2; }));
+            director->resume();
         } else {
-            for (int second = 0; second < 600; ++second) {
-                director->getScheduler()->update(1.0f);
-            }
+            runLoopFor(600.0);
             TessimoUc::paidRecord();
             ASSERT_TRUE(waitForOutcomes(4));
             EXPECT_EQ(account.calls("user/heartbeat").size(), before);

@@ -103,6 +103,24 @@ TEST_F(OfflineQueueTest, StoredReportsGoOutOneASecondOldestFirstAndLeaveTheStore
     EXPECT_EQ(sent[1].queryValue("n"), "second");
 }
 
+// The re-sends are the run loop's: they go on while the window lacks the
+// focus, the director paused and no frame drawn.
+TEST_F(OfflineQueueTest, StoredReportsGoOutWhileNoFrameRuns)
+{
+    queue().saveOffLine(evt("first"), "");
+    queue().saveOffLine(evt("second"), "");
+    queue().sendOffLine();
+    director->pause();
+    for (std::size_t sent = 1; sent <= 2; ++sent) {
+        runLoopFor(1.05);
+        ASSERT_TRUE(server.waitForRequests(sent)) << sent;
+        ASSERT_TRUE(deliverUntil([this] { return !queue().isInFlight(); }));
+    }
+    director->resume();
+    EXPECT_EQ(server.requests()[1].queryValue("n"), "second");
+    EXPECT_EQ(queue().getOffLineCount(), 0u);
+}
+
 TEST_F(OfflineQueueTest, AnyCompletedAnswerCountsAsDeliveredEvenAServerError)
 {
     Reply trouble;

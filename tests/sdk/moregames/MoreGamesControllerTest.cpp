@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/personality.h>
+#include <sys/utsname.h>
+
 #include <string>
 #include <vector>
 
@@ -186,6 +189,31 @@ TEST_F(MoreGamesControllerTest, ReturningToTheForegroundCountsADisplayOfTheOpenP
     open();
     controller().applicationWillEnterForeground();
     EXPECT_EQ(panel.displayCounts, 1);
+}
+
+// The kernel's release is no phone system's version: a machine whose kernel
+// calls itself 2.6 still hears the return to the foreground.
+TEST_F(MoreGamesControllerTest, AnOldKernelReleaseStillHearsTheForeground)
+{
+    const int previous = personality(0xffffffff);
+    ASSERT_NE(previous, -1);
+    if (personality(static_cast<unsigned long>(previous) | UNAME26) == -1) {
+        GTEST_SKIP() << "this system does not let the kernel release be aged";
+    }
+    struct utsname system;
+    ASSERT_EQ(uname(&system), 0);
+    const std::size_t asked = endpoints.requests("getStatus").size();
+    relaunch();
+    controller();
+    personality(static_cast<unsigned long>(previous));
+    EXPECT_EQ(std::string(system.release).rfind("2.6", 0), 0u) << system.release;
+    ASSERT_TRUE(deliverUntil([&] { return endpoints.requests("getStatus").size() == asked + 1; }))
+        << "the launch asks";
+    open();
+    controller().applicationWillEnterForeground();
+    EXPECT_EQ(panel.displayCounts, 1);
+    EXPECT_TRUE(deliverUntil([&] { return endpoints.requests("getStatus").size() == asked + 2; }))
+        << "so does the return";
 }
 
 TEST_F(MoreGamesControllerTest, ASecondInitializationKeepsTheFirstAppId)
