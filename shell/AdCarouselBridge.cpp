@@ -92,20 +92,21 @@ void AdCarouselBridge::PauseWatch::update(float)
     PlaySession* play
         = QNGameController::hasSharedGame() ? PlaySession::of(QNGameController::sharedGame()->getScene()) : nullptr;
     const int paused = play && play->isPaused() ? 1 : 0;
-    if (paused == lastPaused) {
-        return;
-    }
     const bool first = lastPaused < 0;
+    const bool changed = paused != lastPaused;
     lastPaused = paused;
     using Controller = UIInfiniteAdCircleViewController;
     const char* ask = nullptr;
     if (paused) {
         // A scene that starts paused has it go at once; later pauses let it
         // slide.
-        ask = first ? Controller::kHideWithoutAnimationNotification : Controller::kHideWithAnimationNotification;
+        if (changed) {
+            ask = first ? Controller::kHideWithoutAnimationNotification : Controller::kHideWithAnimationNotification;
+        }
     } else if (controller && controller->isSuspended()) {
-        // Only a carousel that was asked away is asked back: asking fetches
-        // its list again while no ad is ready.
+        // Only a carousel that is away is asked back (asking fetches its
+        // list again while no ad is ready), also one whose slide away ended
+        // after play went on.
         ask = Controller::kPresentNotification;
     }
     if (ask) {

@@ -224,6 +224,20 @@ TEST_F(AdCarouselOverBoardTest, TheBoardClosesAndPlayPausesUnderTheCarouselWhich
     EXPECT_NE(scene->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag), nullptr);
     frames(30);
     EXPECT_FALSE(carousel()->isShown());
+
+    // Play going on brings it back, also when it goes on before the slide
+    // away has ended.
+    for (int slideFrames : { 30, 2 }) {
+        SCOPED_TRACE(slideFrames);
+        scene->closePauseMenu();
+        ASSERT_TRUE(framesUntil([&] { return carouselOver(scene); }));
+        scene->pauseGameWithMenu(engine2d::CCPoint(240, 160));
+        ASSERT_TRUE(scene->isPaused());
+        frames(slideFrames);
+    }
+    scene->closePauseMenu();
+    frames(30);
+    EXPECT_TRUE(carouselOver(scene));
 }
 
 } // namespace
