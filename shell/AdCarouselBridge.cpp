@@ -1,10 +1,13 @@
 #include "shell/AdCarouselBridge.h"
 
 #include "analytics/ServerSettings.h"
+#include "engine2d/CCDirector.h"
 #include "engine2d/platform/AppSettings.h"
+#include "engine2d/support/CCNotificationCenter.h"
 #include "engine2d/support/VisibleRect.h"
 #include "framework/QNGameController.h"
 #include "framework/QNScene.h"
+#include "game/PlaySession.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "sdk/carousel/UIInfiniteAdCircleViewController.h"
 #include "shell/LocalizedStrings.h"
@@ -13,6 +16,9 @@
 AdCarouselBridge::~AdCarouselBridge()
 {
     purge();
+    if (m_pauseWatch) {
+        m_pauseWatch->release();
+    }
     if (m_answerer) {
         m_answerer->answer = nullptr;
         m_answerer->release();
@@ -24,6 +30,10 @@ AdCarouselBridge::~AdCarouselBridge()
 
 void AdCarouselBridge::purge()
 {
+    if (m_pauseWatch) {
+        m_pauseWatch->stop();
+        m_pauseWatch->controller = nullptr;
+    }
     if (m_controller) {
         m_controller->release();
         m_controller = nullptr;
@@ -37,9 +47,14 @@ std::string AdCarouselBridge::listURL()
 
 void AdCarouselBridge::gameSceneShown(bool shown)
 {
+    if (!m_pauseWatch) {
+        m_pauseWatch = new PauseWatch();
+    }
     if (!shown) {
+        m_pauseWatch->stop();
         if (m_controller) {
-            m_controller->dismissView();
+            engine2d::CCNotificationCenter::sharedNotificationCenter()->postNotification(
+                UIInfiniteAdCircleViewController::kHideWithoutAnimationNotification);
         }
         return;
     }
@@ -49,7 +64,54 @@ void AdCarouselBridge::gameSceneShown(bool shown)
         m_controller = UIInfiniteAdCircleViewController::create(engine2d::CCRect(0, 0, width, kCarouselHeight), listURL());
         m_controller->retain();
     }
-    m_controller->presentViewWhenPrepared();
+    m_pauseWatch->start(m_controller);
+}
+
+void AdCarouselBridge::PauseWatch::start(UIInfiniteAdCircleViewController* watched)
+{
+    controller = watched;
+    lastPaused = -1;
+    if (!scheduler) {
+        scheduler = engine2d::CCDirector::sharedDirector()->getScheduler();
+        scheduler->retain();
+        scheduler->scheduleUpdateForTarget(this, 0, false);
+    }
+}
+
+void AdCarouselBridge::PauseWatch::stop()
+{
+    if (scheduler) {
+        scheduler->unscheduleUpdateForTarget(this);
+        scheduler->release();
+        scheduler = nullptr;
+    }
+}
+
+void AdCarouselBridge::PauseWatch::update(float)
+{
+    PlaySession* play
+        = QNGameController::hasSharedGame() ? PlaySession::of(QNGameController::sharedGame()->getScene()) : nullptr;
+    const int paused = play && play->isPaused() ? 1 : 0;
+    const bool first = lastPaused < 0;
+    const bool changed = paused != lastPaused;
+    lastPaused = paused;
+    using Controller = UIInfiniteAdCircleViewController;
+    const char* ask = nullptr;
+    if (paused) {
+        // A scene that starts paused has it go at once; later pauses let it
+        // slide.
+        if (changed) {
+            ask = first ? Controller::kHideWithoutAnimationNotification : Controller::kHideWithAnimationNotification;
+        }
+    } else if (controller && controller->isSuspended()) {
+        // Only a carousel that is away is asked back (asking fetches its
+        // list again while no ad is ready), also one whose slide away ended
+        // after play went on.
+        ask = Controller::kPresentNotification;
+    }
+    if (ask) {
+        engine2d::CCNotificationCenter::sharedNotificationCenter()->postNotification(ask);
+    }
 }
 
 engine2d::CCNode* AdCarouselBridge::glView()

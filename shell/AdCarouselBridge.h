@@ -1,6 +1,9 @@
 // The ad carousel over play: made when a stage's game scene first shows,
 // slid in over it whenever one shows (as soon as an ad is ready) and taken
-// away when another scene shows. The list's address is the setting
+// away when another scene shows. While play is paused (a hanging board, the
+// pause menu and the panels opened from it) it slides away, and it comes
+// back when play goes on: the bridge watches the pause each frame and asks
+// through the carousel's notifications. The list's address is the setting
 // "AdCarouselList" (by default on the ad server). As the carousel's host it
 // gives it the game's scene, the bundle's texts, the usage-event bridge and
 // the engine-drawn alert.
@@ -8,6 +11,7 @@
 
 #include "sdk/carousel/UIInfiniteAdCircleHost.h"
 
+#include "engine2d/CCScheduler.h"
 #include "engine2d/cocoa/CCObject.h"
 #include "game/ui/CCAlertView.h"
 
@@ -41,6 +45,19 @@ public:
         const std::string& otherButton, AlertAnswer answer) override;
 
 private:
+    // Each frame while a stage's scene shows: the carousel follows the pause.
+    class PauseWatch : public engine2d::CCObject {
+    public:
+        void update(float dt) override;
+        void start(UIInfiniteAdCircleViewController* watched);
+        void stop();
+        UIInfiniteAdCircleViewController* controller = nullptr; // the bridge's
+        // Unknown until the first frame after a start.
+        int lastPaused = -1;
+        // The scheduler it runs on, retained while it runs (it may outlive
+        // the director).
+        engine2d::CCScheduler* scheduler = nullptr;
+    };
     // Hears the alert's button and hands it on.
     class AlertAnswerer : public engine2d::CCObject, public wrapper::CCAlertViewDelegate {
     public:
@@ -51,4 +68,5 @@ private:
 
     UIInfiniteAdCircleViewController* m_controller = nullptr; // retained
     AlertAnswerer* m_answerer = nullptr; // retained
+    PauseWatch* m_pauseWatch = nullptr; // retained
 };

@@ -47,9 +47,16 @@ void RootViewControllerBase::viewDidLoad()
 {
     m_musicLoopStyle = kRepeatAll;
     loadMediaCollectionFromDisk();
+    musicPlayer()->setRepeatMode(m_musicLoopStyle);
     if (!m_userMediaItemCollection.empty()) {
         musicPlayer()->setCollection(m_userMediaItemCollection);
     }
+}
+
+void RootViewControllerBase::ChangeLoopMode(int mode)
+{
+    m_musicLoopStyle = mode;
+    musicPlayer()->setRepeatMode(mode);
 }
 
 void RootViewControllerBase::didReceiveMemoryWarning()
@@ -120,9 +127,14 @@ UserMusicPlayer* RootViewControllerBase::musicPlayer() const
 
 MusicPickerView* RootViewControllerBase::pPicker()
 {
+    const std::vector<std::string> files = UserMusicPlayer::listMusicFiles();
+    if (m_pPicker && m_pPicker != m_modal && m_pPicker->files() != files) {
+        m_pPicker->setDelegate(nullptr);
+        m_pPicker->release();
+        m_pPicker = nullptr;
+    }
     if (!m_pPicker) {
-        m_pPicker = MusicPickerView::create(
-            UserMusicPlayer::listMusicFiles(), ShellPort::shared().getLocalizedString("Add songs to play"));
+        m_pPicker = MusicPickerView::create(files, ShellPort::shared().getLocalizedString("Add songs to play"));
         if (m_pPicker) {
             m_pPicker->retain();
             m_pPicker->setDelegate(this);
@@ -160,6 +172,7 @@ void RootViewControllerBase::updatePlayerQueueWithMediaCollection(const std::vec
     }
     m_userMediaItemCollection = files;
     musicPlayer()->setCollection(files);
+    musicPlayer()->setRepeatMode(m_musicLoopStyle);
     saveMediaCollectionToDisk();
     changeToUseriPodMusic();
 }
@@ -180,13 +193,14 @@ void RootViewControllerBase::StopPlaying(bool pause)
     }
 }
 
+// A paused player stays paused: only a stopped one starts.
 void RootViewControllerBase::StartOrPause()
 {
     UserMusicPlayer* player = musicPlayer();
-    if (player->playbackState() == UserMusicPlayer::kPlaying) {
-        player->pause();
-    } else {
+    if (player->playbackState() == UserMusicPlayer::kStopped) {
         player->play();
+    } else {
+        player->pause();
     }
 }
 

@@ -40,6 +40,8 @@ public:
     void saveMediaCollectionToDisk() const;
 
     // The picker of the music folder's songs; null when it cannot be made.
+    // The folder is listed each time: a kept picker whose list is no longer
+    // the folder's is made anew.
     MusicPickerView* pPicker();
     // Shows the picker; false when none can be made.
     bool UserSelectMusicFiles();
@@ -50,7 +52,7 @@ public:
     bool playMPMusic();
     void StopPlaying(bool pause);
     void StartOrPause();
-    void ChangeLoopMode(int mode) { m_musicLoopStyle = mode; }
+    void ChangeLoopMode(int mode);
     int musicLoopStyle() const { return m_musicLoopStyle; }
     UserMusicPlayer* musicPlayer() const;
     const std::vector<std::string>& userMediaItemCollection() const { return m_userMediaItemCollection; }

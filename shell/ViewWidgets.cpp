@@ -5,6 +5,7 @@
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/textures/CCTexture2D.h"
 #include "shell/RemindIndicator.h"
 
 using namespace engine2d;
@@ -101,6 +102,17 @@ CCLabelTTF* addCaption(CCMenuItemSprite* item, const std::string& text)
         item->addChild(words, 1, kCaptionTag);
     }
     return words;
+}
+
+CCSprite* spriteOfImage(CCImage* image)
+{
+    if (!image) {
+        return nullptr;
+    }
+    auto* texture = new CCTexture2D();
+    CCSprite* sprite = texture->initWithImage(image) ? CCSprite::spriteWithTexture(texture) : nullptr;
+    texture->release();
+    return sprite;
 }
 
 void toast(const char* text)

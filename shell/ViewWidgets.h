@@ -11,11 +11,13 @@
 #include "engine2d/cocoa/CCObject.h"
 
 namespace engine2d {
+class CCImage;
 class CCLabelTTF;
 class CCLayerColor;
 class CCMenu;
 class CCMenuItemSprite;
 class CCNode;
+class CCSprite;
 }
 
 namespace ViewWidgets {
@@ -41,6 +43,9 @@ engine2d::CCLabelTTF* caption(engine2d::CCMenuItemSprite* item);
 // Puts a caption in the middle of a button (a layout's, whose picture has
 // no words).
 engine2d::CCLabelTTF* addCaption(engine2d::CCMenuItemSprite* item, const std::string& text);
+// A decoded picture as a sprite of its own texture; null when the picture
+// cannot become a texture.
+engine2d::CCSprite* spriteOfImage(engine2d::CCImage* image);
 // The toast over the running scene with the text.
 void toast(const char* text);
 // An empty menu at the origin, kept out of the engine's touch dispatch.

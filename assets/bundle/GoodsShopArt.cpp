@@ -330,13 +330,15 @@ namespace {
     }
 
     // The ticket pop-ups: the same parts on a board with the pop-up's own
-    // title.
+    // title; the prize's picture (a 110-point square) left of the
+    // description.
     Layout ticket(const std::string& customClass, const std::string& board)
     {
         const double w = 620, h = 420;
         LayoutNode view = root(customClass, w, h);
         view.add(at(sprite(board), w / 2, h / 2));
-        view.add(named(at(spot(), w / 2, 262), "ticketInfo"));
+        view.add(named(at(spot(), 100, 262), "imageView"));
+        view.add(named(at(spot(), 380, 262), "ticketInfo"));
         view.add(at(sprite("eb_ticket_code.png"), w / 2, 168));
         view.add(named(at(spot(), w / 2, 168), "verificationCodeField"));
         LayoutNode buttons = menu(w, h);

@@ -129,7 +129,17 @@ void UserMusicPlayer::startItem()
 
 void UserMusicPlayer::cdAudioSourceDidFinishPlaying(CDLongAudioSource* /*source*/)
 {
-    if (m_state == kPlaying) {
+    if (m_state != kPlaying) {
+        return;
+    }
+    if (m_repeatMode == kRepeatOne) {
+        startItem();
+        channel()->resume();
+    } else if (m_repeatMode == kRepeatNone && m_current + 1 >= static_cast<int>(m_collection.size())) {
+        // The last song is over: back at the first, stopped.
+        stop();
+        m_current = 0;
+    } else {
         skipToNextItem();
     }
 }

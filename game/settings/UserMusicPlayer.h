@@ -15,6 +15,9 @@
 class UserMusicPlayer : public engine2d::audio::CDLongAudioSourceDelegate {
 public:
     enum PlaybackState { kStopped = 0, kPlaying = 1, kPaused = 2 };
+    // The platform's repeat modes; the default (the user's choice there)
+    // repeats all here.
+    enum RepeatMode { kRepeatDefault = 0, kRepeatNone = 1, kRepeatOne = 2, kRepeatAll = 3 };
 
     UserMusicPlayer() = default;
     ~UserMusicPlayer() override;
@@ -44,6 +47,10 @@ public:
     void stop();
     void skipToNextItem();
     int playbackState() const { return m_state; }
+    // What follows a song's end: the same song, the next (after the last,
+    // the first again), or the next with a stop after the last.
+    void setRepeatMode(int mode) { m_repeatMode = mode; }
+    int repeatMode() const { return m_repeatMode; }
     int currentItem() const { return m_current; }
 
     void cdAudioSourceDidFinishPlaying(engine2d::audio::CDLongAudioSource* source) override;
@@ -55,5 +62,6 @@ private:
     std::vector<std::string> m_collection;
     int m_current = 0;
     int m_state = kStopped;
+    int m_repeatMode = kRepeatAll;
     bool m_loaded = false;
 };

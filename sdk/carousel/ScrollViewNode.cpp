@@ -258,7 +258,7 @@ bool ScrollViewNode::ccTouchBegan(CCTouch* touch, void*)
         return false;
     }
     const CCPoint at = viewPointOf(touch);
-    if (at.x < 0 || at.y < 0 || at.x > m_frameSize.width || at.y > m_frameSize.height) {
+    if (at.x < 0 || at.y < 0 || at.x > m_frameSize.width || at.y > m_frameSize.height || !subviewAt(at)) {
         return false;
     }
     m_tracking = true;
@@ -301,8 +301,14 @@ void ScrollViewNode::ccTouchEnded(CCTouch* touch, void*)
         scrollViewDidEndDragging(willDecelerate);
         return;
     }
-    const CCPoint at = viewPointOf(touch);
-    const CCPoint inContent(at.x + m_contentOffset.x, at.y + m_contentOffset.y);
+    if (CCNode* hit = subviewAt(viewPointOf(touch))) {
+        subviewTapped(hit);
+    }
+}
+
+CCNode* ScrollViewNode::subviewAt(const CCPoint& viewPoint) const
+{
+    const CCPoint inContent(viewPoint.x + m_contentOffset.x, viewPoint.y + m_contentOffset.y);
     CCNode* hit = nullptr;
     int hitZ = 0;
     CCArray* children = m_content->getChildren();
@@ -313,9 +319,7 @@ void ScrollViewNode::ccTouchEnded(CCTouch* touch, void*)
             hitZ = subview->getZOrder();
         }
     }
-    if (hit) {
-        subviewTapped(hit);
-    }
+    return hit;
 }
 
 void ScrollViewNode::ccTouchCancelled(CCTouch*, void*)

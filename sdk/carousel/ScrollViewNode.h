@@ -11,8 +11,9 @@
 //
 // Subviews are laid out (layoutSubviews) once the offset or the content has
 // changed, in the next frame's update or before the next drawing, never
-// inside touch handling. The view takes the touches that begin inside its
-// frame, ahead of the scene's menus.
+// inside touch handling. The view takes the touches that begin on one of
+// its subviews, behind the scene's menus, boards and panels and ahead of
+// play; a touch on its empty parts goes on to what lies under it.
 #pragma once
 
 #include "engine2d/base_nodes/CCNode.h"
@@ -21,9 +22,9 @@
 
 class ScrollViewNode : public engine2d::CCNode, public engine2d::CCTargetedTouchDelegate {
 public:
-    // Ahead of the scene's menus (-128), behind the ad panels (-200) and the
-    // alerts (-1024).
-    static constexpr int kTouchPriority = -150;
+    // Just behind the scene's menus and hanging boards (-128) and the panels
+    // ahead of them; the field's own touches (standard ones) come after.
+    static constexpr int kTouchPriority = -127;
     // A finger that moves this far (points) drags; less is a tap.
     static constexpr float kDragDistance = 6.0f;
     // The fast deceleration: the speed kept after each millisecond.
@@ -102,6 +103,8 @@ private:
     // Points of the view (top left) for a touch.
     engine2d::CCPoint viewPointOf(engine2d::CCTouch* touch);
     float superviewHeight() const;
+    // The frontmost visible subview under a point of the view, or null.
+    engine2d::CCNode* subviewAt(const engine2d::CCPoint& viewPoint) const;
     void placeContent();
     void endDeceleration();
 

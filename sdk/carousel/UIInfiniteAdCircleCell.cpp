@@ -157,10 +157,11 @@ void UIInfiniteAdCircleCell::loadModel()
     }
 }
 
-void UIInfiniteAdCircleCell::onEnter()
+void UIInfiniteAdCircleCell::setParent(CCNode* parent)
 {
-    CCNode::onEnter();
-    if (m_model) {
+    const bool moved = parent != getParent();
+    CCNode::setParent(parent);
+    if (moved && m_model) {
         UIInfiniteAdCircleHost::shared().logEvent(m_model->adID() + "_show");
     }
 }

@@ -70,8 +70,9 @@ public:
     bool hasThumbnailPicture() const { return m_hasPicture; }
     float allCornerRadius() const { return m_allCornerRadius; }
 
-    // Every appearance of the cell logs "<adID>_show".
-    void onEnter() override;
+    // Every time the cell goes into a view or out of one, "<adID>_show" is
+    // logged.
+    void setParent(engine2d::CCNode* parent) override;
 
 private:
     UIInfiniteAdCircleCell() = default;

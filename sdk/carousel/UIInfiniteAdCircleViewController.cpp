@@ -7,6 +7,7 @@
 #include "engine2d/actions/CCActionInstant.h"
 #include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "engine2d/support/CCNotificationCenter.h"
 #include "engine2d/support/VisibleRect.h"
 
 #include <limits>
@@ -32,6 +33,10 @@ UIInfiniteAdCircleViewController* UIInfiniteAdCircleViewController::create(
 UIInfiniteAdCircleViewController::~UIInfiniteAdCircleViewController()
 {
     *m_alive = false;
+    CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
+    for (const char* name : { kPresentNotification, kHideWithoutAnimationNotification, kHideWithAnimationNotification }) {
+        centre->removeObserver(this, name);
+    }
     if (m_view) {
         m_view->setAutoScrollEnabled(false);
         m_view->moveToSuperview(nullptr);
@@ -52,6 +57,13 @@ bool UIInfiniteAdCircleViewController::initWithViewFrame(const CCRect& frame, co
     loadViewWithFrame(frame);
     setModel(std::make_unique<UIInfiniteAdCircleViewModel>(modelURL));
     m_model->loadData();
+    CCNotificationCenter* centre = CCNotificationCenter::sharedNotificationCenter();
+    centre->addObserver(this, callfuncO_selector(UIInfiniteAdCircleViewController::presentNotified),
+        kPresentNotification, nullptr);
+    centre->addObserver(this, callfuncO_selector(UIInfiniteAdCircleViewController::hideWithoutAnimationNotified),
+        kHideWithoutAnimationNotification, nullptr);
+    centre->addObserver(this, callfuncO_selector(UIInfiniteAdCircleViewController::hideWithAnimationNotified),
+        kHideWithAnimationNotification, nullptr);
     return true;
 }
 
@@ -107,6 +119,7 @@ void UIInfiniteAdCircleViewController::presentView()
         return;
     }
     // A dismissal slid the background up; it comes back to its place.
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(kWillShowNotification);
     m_backgroundView->stopAllActions();
     const CCSize size = m_backgroundView->getContentSize();
     const float glHeight = glView->getContentSize().height > 0 ? glView->getContentSize().height
@@ -135,6 +148,7 @@ void UIInfiniteAdCircleViewController::presentViewWhenPrepared()
 
 void UIInfiniteAdCircleViewController::dismissViewAnimated(bool animated)
 {
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(kWillHideNotification);
     m_view->setAutoScrollEnabled(false);
     if (UIInfiniteAdCircleCell* middle = m_view->centerCell()) {
         middle->stopPlayVideo();

@@ -11,7 +11,14 @@
 // only, and "<adID>_opend" is logged (the link stands in for an empty id).
 //
 // The carousel goes into the host's GL view (see UIInfiniteAdCircleHost)
-// above the scene's layers and below its alerts.
+// above the scene's HUD and below its boards, panels, menus and alerts.
+//
+// Whoever lays something over the game asks it away and back through the
+// notification centre: kPresentNotification (presentViewWhenPrepared),
+// kHideWithoutAnimationNotification (dismissView) and
+// kHideWithAnimationNotification (dismissViewWithAnimation). It posts
+// kWillShowNotification as it starts to slide in, and kWillHideNotification
+// as it starts to go.
 #pragma once
 
 #include "sdk/carousel/UIInfiniteAdCircleCell.h"
@@ -40,8 +47,14 @@ public:
     static constexpr GLubyte kStripOpacity = 102;
     static constexpr float kSlideInSeconds = 0.3f;
     static constexpr float kSlideOutSeconds = 0.25f;
-    // Above the scene's layers, below its alerts (10000).
-    static constexpr int kBackgroundZ = 9000;
+    // Above the scene's HUD (10), below its boards, panels, banners and
+    // menus (12 and up) and its alerts.
+    static constexpr int kBackgroundZ = 11;
+    static constexpr const char* kPresentNotification = "InfiniteAdCirclePresentNotification";
+    static constexpr const char* kHideWithoutAnimationNotification = "InfiniteAdCircleHideWithoutAnimationNotification";
+    static constexpr const char* kHideWithAnimationNotification = "InfiniteAdCircleHideWithAnimationNotification";
+    static constexpr const char* kWillShowNotification = "InfiniteAdCircleWillShowWithAnimationNotification";
+    static constexpr const char* kWillHideNotification = "InfiniteAdCircleWillHideWithAnimationNotification";
     // The one action a cell's touchAction names.
     static constexpr const char* kOpenURLAction = "openURLOutside";
 
@@ -91,6 +104,10 @@ private:
     UIInfiniteAdCircleViewController() = default;
     bool initWithViewFrame(const engine2d::CCRect& frame, const std::string& modelURL);
     void loadViewWithFrame(const engine2d::CCRect& frame);
+    // The observed notifications.
+    void presentNotified(engine2d::CCObject*) { presentViewWhenPrepared(); }
+    void hideWithoutAnimationNotified(engine2d::CCObject*) { dismissView(); }
+    void hideWithAnimationNotified(engine2d::CCObject*) { dismissViewWithAnimation(); }
     UIInfiniteAdCircleCell* cellWithModelAt(std::size_t index, UIInfiniteScrollView* view);
     // The index of the cell's model among the available ads, or none.
     std::size_t indexOfModel(engine2d::CCNode* cell) const;

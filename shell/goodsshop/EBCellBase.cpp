@@ -5,11 +5,11 @@
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/platform/CCImage.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
-#include "engine2d/textures/CCTexture2D.h"
 #include "game/ports/ShellPort.h"
 #include "services/goodsshop/EBDataRequest.h"
 #include "shell/KDActivityView.h"
 #include "shell/LocalizedStrings.h"
+#include "shell/ViewWidgets.h"
 #include "shell/goodsshop/EBGoodsShopText.h"
 
 #include <algorithm>
@@ -129,9 +129,7 @@ void EBCellBase::imageDownloadSuceess(const std::shared_ptr<EBEventDataModel>& m
     if (model) {
         model->image = picture;
     }
-    auto* texture = new CCTexture2D();
-    CCSprite* sprite = picture && texture->initWithImage(picture.get()) ? CCSprite::spriteWithTexture(texture) : nullptr;
-    texture->release();
+    CCSprite* sprite = ViewWidgets::spriteOfImage(picture.get());
     if (!sprite) {
         imageDownloadFailed(model, EBDataRequest::makeError(EBImageDownloader::kNotPictureDomain, EBImageDownloader::kNotPictureCode));
         return;

@@ -89,14 +89,14 @@ public:
     EBProductCellDelegate* delegate() const { return m_delegate; }
     void setDelegate(EBProductCellDelegate* delegate) { m_delegate = delegate; }
     EBImageDownloader* downLoadImage() const { return m_downLoadImage.get(); }
+    // A system alert of the localized text with the button "确定".
+    static void alert(const char* key);
 
 protected:
     EBCellBase() = default;
     // The record's picture at once, or a download with the spinner turning.
     void showPicture(const std::shared_ptr<EBEventDataModel>& model);
     void setLabel(Member which, const std::string& text);
-    // A system alert of the localized text with the button "确定".
-    static void alert(const char* key);
     virtual std::shared_ptr<EBEventDataModel> record() const = 0;
 
     std::string m_productID;

@@ -31,13 +31,18 @@ void EBHistoryCellBase::useLottery(CCObject* /*sender*/)
     if (!m_model || !m_delegate) {
         return;
     }
+    // Every item of the history was won: its ticket is a won one, with the
+    // three ways to take it out of the game.
     auto ticket = std::make_shared<EBLotteryResultDataModel>();
+    ticket->result = true;
     ticket->ticketid = m_model->ticketid;
     ticket->infourl = m_model->infourl;
     ticket->enventID = m_model->eventID;
     ticket->goodDescription = m_model->goodDescription;
     ticket->ticketUrl = m_model->ticketUrl;
     ticket->image = m_model->image;
+    ticket->detailImageURL = m_model->detailImageURL;
+    ticket->detailImage = m_model->detailImage;
     m_delegate->setEbLotteryResultDataModel(ticket);
     m_delegate->startActivityView();
     m_delegate->showUserInfoView();

@@ -217,7 +217,15 @@ void EBPopViewBase::releaseItem()
     }
 }
 
-void EBPopViewBase::removeAnimatedView(CCNode* view) { view->removeFromParentAndCleanup(true); }
+// A view the shop keeps is shown again later: it goes whole, not at the
+// opacity its fade left, or it would come back invisible yet take taps.
+void EBPopViewBase::removeAnimatedView(CCNode* view)
+{
+    view->retain();
+    view->removeFromParentAndCleanup(true);
+    setTreeOpacity(view, 255);
+    view->release();
+}
 
 void EBPopViewBase::actionSheetDashInAnimationWithUIView(CCNode* view)
 {

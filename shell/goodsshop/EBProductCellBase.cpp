@@ -52,10 +52,12 @@ void EBProductCellBase::loadWithModel(const std::shared_ptr<EBOnSaleEventDataMod
     showPicture(model);
 }
 
-bool EBProductCellBase::moneyIsEnough() const
+bool EBProductCellBase::moneyIsEnough() const { return m_model && coinsCover(*m_model); }
+
+bool EBProductCellBase::coinsCover(const EBEventDataModel& offer)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    return m_model && player && player->money().intValue() >= m_model->cost;
+    return player && offer.cost >= 0 && player->money().intValue() >= offer.cost;
 }
 
 bool EBProductCellBase::payFor(const EBEventDataModel& offer)

@@ -30,6 +30,7 @@ public:
 
     // The player holds at least the offer's cost in coins.
     bool moneyIsEnough() const;
+    static bool coinsCover(const EBEventDataModel& offer);
     // Takes the offer's cost from the player's coins when they cover it;
     // false, with nothing taken, when they do not. Once per answered grab
     // or draw.

@@ -339,17 +339,18 @@ void EBProductViewBase::setContentOffset(float x)
     });
 }
 
-void EBProductViewBase::movetToLeft(CCObject* /*sender*/)
-{
-    --m_currentPage;
-    setContentOffset(kPageWidth * static_cast<float>(m_currentPage));
-    setButtonStatus();
-    updateCurrentPage();
-}
+void EBProductViewBase::movetToLeft(CCObject* /*sender*/) { turnToPage(m_currentPage - 1); }
 
-void EBProductViewBase::movetToRight(CCObject* /*sender*/)
+void EBProductViewBase::movetToRight(CCObject* /*sender*/) { turnToPage(m_currentPage + 1); }
+
+// An arrow pressed past an end (a touch that lands as it is disabled) leaves
+// the page as it is.
+void EBProductViewBase::turnToPage(int page)
 {
-    ++m_currentPage;
+    if (page < 0 || page >= m_pageCount) {
+        return;
+    }
+    m_currentPage = page;
     setContentOffset(kPageWidth * static_cast<float>(m_currentPage));
     setButtonStatus();
     updateCurrentPage();
@@ -362,15 +363,11 @@ void EBProductViewBase::close(CCObject* /*sender*/)
     }
 }
 
+// Each arrow is disabled at its end, on a single page both are.
 void EBProductViewBase::setButtonStatus()
 {
-    m_btnMovetoLeft->setEnabled(true);
-    m_btnMoveToRight->setEnabled(true);
-    if (m_currentPage == 0) {
-        m_btnMovetoLeft->setEnabled(false);
-    } else if (m_currentPage + 1 == m_pageCount) {
-        m_btnMoveToRight->setEnabled(false);
-    }
+    m_btnMovetoLeft->setEnabled(m_currentPage > 0);
+    m_btnMoveToRight->setEnabled(m_currentPage + 1 < m_pageCount);
 }
 
 void EBProductViewBase::updateCurrentPage()
@@ -468,12 +465,7 @@ bool EBProductViewBase::lotteryWithOnSaleEvent(const std::shared_ptr<EBOnSaleEve
         ShellPort::shared().showAlert("", kLimitText, "确定");
         return false;
     }
-    m_ebType = offer->eventType == EBEventDataModel::kFlashSale ? EBLotteryResultDataModel::kGrab
-                                                                 : EBLotteryResultDataModel::kDraw;
-    m_ebId = offer->eventID;
-    m_drawPending = false;
-    sendRequest(m_ebType);
-    return true;
+    return startAction(false);
 }
 
 bool EBProductViewBase::lotteryWithOnSaleEventDefault()
@@ -485,12 +477,24 @@ bool EBProductViewBase::lotteryWithOnSaleEventDefault()
             "确定");
         return false;
     }
+    // The wheel sent it: its answer goes to the wheel, whatever the offer's
+    // type, so the wheel always stops.
+    return startAction(true);
+}
+
+// Every grab and draw passes here, the cell's buttons and the wheel's
+// draw-again alike: nothing is asked of the server unless the coins cover
+// the price.
+bool EBProductViewBase::startAction(bool toWheel)
+{
+    if (!EBProductCellBase::coinsCover(*m_offer)) {
+        EBCellBase::alert("Money is not enough");
+        return false;
+    }
     m_ebType = m_offer->eventType == EBEventDataModel::kFlashSale ? EBLotteryResultDataModel::kGrab
                                                                    : EBLotteryResultDataModel::kDraw;
     m_ebId = m_offer->eventID;
-    // The wheel sent it: its answer goes to the wheel, whatever the offer's
-    // type, so the wheel always stops.
-    m_drawPending = true;
+    m_drawPending = toWheel;
     sendRequest(m_ebType);
     return true;
 }
@@ -506,17 +510,29 @@ void EBProductViewBase::fetchLotteryResultDataSuccess(const std::shared_ptr<EBLo
     stopAcivityView();
     const bool toWheel = m_drawPending;
     m_drawPending = false;
+    // Answered, won or lost: the price is paid once. Coins spent elsewhere
+    // while the request ran may no longer cover it: what was not paid for
+    // is not shown as won.
+    bool paid = false;
     if (m_offer) {
-        // Answered, won or lost: the price is paid once.
-        if (!EBProductCellBase::payFor(*m_offer)) {
+        paid = EBProductCellBase::payFor(*m_offer);
+        if (!paid) {
             report("goods shop: the coins held no longer cover event %s", m_offer->eventID.c_str());
         }
         m_offer->actionLimit -= 1;
     }
-    if (answer && answer->result) {
-        if (m_offer) {
-            answer->image = m_offer->image;
+    if (!paid) {
+        m_ebLotteryResultDataModel.reset();
+        EBCellBase::alert("Money is not enough");
+        if (toWheel) {
+            if (m_delegate) {
+                m_delegate->stopTurnPlate(kFailedText, false);
+            }
+        } else {
+            showFailView(nullptr);
         }
+    } else if (answer && answer->result) {
+        answer->image = m_offer->image;
         if (toWheel) {
             if (m_delegate) {
                 m_delegate->stopTurnPlate(withName(kWonText, answer->goodsName), true);
@@ -597,6 +613,9 @@ void EBProductViewBase::showUserInfoView()
         m_userInforView->giveData(m_ebLotteryResultDataModel);
         insertPopup(m_userInforView);
     }
+    // The ticket shown is at hand: nothing is awaited any more (a history
+    // cell spins the spinner as it asks for it).
+    stopAcivityView();
 }
 
 void EBProductViewBase::showViewWithAnimation(EBPopViewBase* view)
@@ -639,7 +658,9 @@ void EBProductViewBase::turnOffButtons()
 
 void EBProductViewBase::turnOnButtons()
 {
-    for (CCMenuItemSprite* item : { m_btnMovetoLeft, m_btnMoveToRight, m_btnClose, m_buttonOnSale, m_buttonHistory }) {
+    for (CCMenuItemSprite* item : { m_btnClose, m_buttonOnSale, m_buttonHistory }) {
         item->setEnabled(true);
     }
+    // The arrows only where they lead to a page.
+    setButtonStatus();
 }

@@ -3,8 +3,10 @@
 // with page arrows and a "page/pages" label. It sends a grab or a draw for
 // the offer chosen and shows the answer: a won grab's ticket in the success
 // pop-up, a lost grab in the failure pop-up, a draw's answer through the
-// shop's controller to the wheel. An answered grab or draw costs the offer's
-// price in coins, once; a failed request costs nothing.
+// shop's controller to the wheel. A grab or draw, from a cell or from the
+// wheel, is sent only while the coins cover the offer's price; an answered
+// one costs the price, once, and one the coins no longer cover when it is
+// answered shows as failed, never as won. A failed request costs nothing.
 //
 // Its parts come from the interface file "EBProductViewController.ccb", in
 // the interface files' 1024 x 768 points, y up; the strip is 667 points a
@@ -201,7 +203,10 @@ private:
     // Lets the strip scroll again and shows its first page.
     void showFirstPage();
     void setContentOffset(float x);
+    void turnToPage(int page);
     void insertPopup(EBPopViewBase* view);
+    // The coin check and the request, for the offer held.
+    bool startAction(bool toWheel);
     void sendRequest(int actionType);
     void setTabPictures(const char* onSale, const char* history);
     void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }

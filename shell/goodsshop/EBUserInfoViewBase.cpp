@@ -3,16 +3,20 @@
 #include "engine2d/base_nodes/NodeChildren.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/platform/Clipboard.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/platform/UrlOpener.h"
 #include "game/ports/ShellPort.h"
+#include "services/goodsshop/EBImageDownloader.h"
 #include "game/ui/ShellBridges.h"
 #include "shell/UsageEvents.h"
 #include "shell/goodsshop/EBGoodsShopText.h"
 #include "shell/goodsshop/EBUserEmailInputView.h"
 #include "shell/ViewWidgets.h"
 
+#include <algorithm>
 #include <strings.h>
 
 using namespace engine2d;
@@ -38,7 +42,8 @@ void EBUserInfoViewBase::onNodeLoaded()
 {
     EBPopViewBase::onNodeLoaded();
     m_ticketInfo = EBGoodsShopText::labelAt(layoutMember(kTicketInfo), kTicketInfoWidth, kTicketInfoFontSize);
-    m_verificationCodeField = EBGoodsShopText::labelAt(layoutMember(kVerificationCodeField), kTicketInfoWidth, kCodeFontSize);
+    m_imageView = layoutMember(kImageView);
+    m_verificationCodeField = EBGoodsShopText::labelAt(layoutMember(kVerificationCodeField), kCodeWidth, kCodeFontSize);
     m_btnSendEmail = dynamic_cast<CCMenuItemSprite*>(layoutMember(kBtnSendEmail));
     m_btnCopy = dynamic_cast<CCMenuItemSprite*>(layoutMember(kBtnCopy));
     m_btnOpenOnSafari = dynamic_cast<CCMenuItemSprite*>(layoutMember(kBtnOpenOnSafari));
@@ -51,8 +56,10 @@ void EBUserInfoViewBase::onNodeLoaded()
 
 bool EBUserInfoViewBase::hasParts() const
 {
-    return m_ticketInfo && m_verificationCodeField && m_btnSendEmail && m_btnCopy && m_btnOpenOnSafari;
+    return m_ticketInfo && m_imageView && m_verificationCodeField && m_btnSendEmail && m_btnCopy && m_btnOpenOnSafari;
 }
+
+EBUserInfoViewBase::~EBUserInfoViewBase() { cancelDetailImage(); }
 
 void EBUserInfoViewBase::onMenuItemClicked(CCObject* sender)
 {
@@ -77,15 +84,75 @@ void EBUserInfoViewBase::onMenuItemClicked(CCObject* sender)
 
 void EBUserInfoViewBase::giveData(const std::shared_ptr<EBLotteryResultDataModel>& ticket)
 {
+    cancelDetailImage();
     m_ticket = ticket;
     const std::string description = ticket ? ticket->goodDescription : "";
     std::string code = kCodeText;
     code.replace(code.find("%@"), 2, ticket ? ticket->ticketid : "");
     m_ticketInfo->setString(description.c_str());
     m_verificationCodeField->setString(code.c_str());
+    showPicture(ticket ? ticket->image : nullptr);
     // Without a ticket (a lost grab) there is nothing to take out.
     for (CCMenuItemSprite* item : { m_btnSendEmail, m_btnCopy, m_btnOpenOnSafari }) {
         item->setVisible(ticket && ticket->result);
+    }
+    if (ticket && !ticket->detailImage) {
+        fetchDetailImage();
+    }
+}
+
+// The picture fits the square, its proportions kept.
+void EBUserInfoViewBase::showPicture(const EBPicture& picture)
+{
+    m_imageView->removeAllChildrenWithCleanup(true);
+    CCSprite* sprite = ViewWidgets::spriteOfImage(picture.get());
+    if (!sprite) {
+        return;
+    }
+    const CCSize size = sprite->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        sprite->setScale(std::min(kPictureSide / size.width, kPictureSide / size.height));
+    }
+    m_imageView->addChild(sprite);
+}
+
+CCSprite* EBUserInfoViewBase::shownPicture() const
+{
+    CCArray* children = m_imageView ? m_imageView->getChildren() : nullptr;
+    return children && children->count() > 0 ? dynamic_cast<CCSprite*>(children->objectAtIndex(0)) : nullptr;
+}
+
+void EBUserInfoViewBase::fetchDetailImage()
+{
+    if (m_ticket->detailImageURL.empty()) {
+        return;
+    }
+    HttpRequest request;
+    request.url = m_ticket->detailImageURL;
+    request.maxBytes = EBImageDownloader::kMaxBytes;
+    request.cache = HttpCacheStorage::Permanent;
+    std::weak_ptr<EBLotteryResultDataModel> wanted = m_ticket;
+    m_request = HttpClient::start(std::move(request), [this, wanted](const HttpResponse& response) {
+        m_request.reset();
+        const std::shared_ptr<EBLotteryResultDataModel> ticket = wanted.lock();
+        EBPicture picture = response.completed && response.status == 200
+            ? EBImageDownloader::decodePicture(response.body)
+            : nullptr;
+        if (!picture) {
+            report("%s", kDetailImageFailedText);
+            return;
+        }
+        if (ticket) {
+            ticket->detailImage = picture;
+        }
+    });
+}
+
+void EBUserInfoViewBase::cancelDetailImage()
+{
+    if (m_request) {
+        m_request->cancel();
+        m_request.reset();
     }
 }
 

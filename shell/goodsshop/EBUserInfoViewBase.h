@@ -5,18 +5,24 @@
 // take it does the e-mail pop-up ask for an address for the game server's
 // mail service. The page opens in the desktop's browser (http and https
 // only), and the code goes to the clipboard.
+//
+// The ticket's picture shows beside its description. The larger picture
+// is fetched into the ticket (through the download cache) when it lacks it,
+// for later use; nothing on screen changes when it arrives.
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
 
+#include "engine2d/platform/HttpClient.h"
 #include "services/goodsshop/EBLotteryResultDataModel.h"
 #include "shell/goodsshop/EBPopViewBase.h"
 
 namespace engine2d {
 class CCLabelTTF;
 class CCMenuItemSprite;
+class CCSprite;
 }
 
 class EBUserEmailInputView;
@@ -25,10 +31,22 @@ class EBUserInfoViewBase : public EBPopViewBase {
 public:
     // Button tags in the layouts.
     enum Button { kClose = 1, kSendEmail = 2, kCopy = 3, kOpenOnSafari = 4 };
-    enum Member { kTicketInfo, kVerificationCodeField, kBtnSendEmail, kBtnCopy, kBtnOpenOnSafari, kMemberCount };
+    enum Member {
+        kTicketInfo,
+        kImageView,
+        kVerificationCodeField,
+        kBtnSendEmail,
+        kBtnCopy,
+        kBtnOpenOnSafari,
+        kMemberCount
+    };
     static constexpr std::array<const char*, kMemberCount> kMemberNames
-        = { "ticketInfo", "verificationCodeField", "btnSendEmail", "btnCopy", "btnOpenOnSafari" };
-    static constexpr float kTicketInfoWidth = 560.0f;
+        = { "ticketInfo", "imageView", "verificationCodeField", "btnSendEmail", "btnCopy", "btnOpenOnSafari" };
+    static constexpr float kTicketInfoWidth = 440.0f;
+    static constexpr float kCodeWidth = 560.0f;
+    // The ticket's picture fits a square of this side.
+    static constexpr float kPictureSide = 110.0f;
+    static constexpr const char* kDetailImageFailedText = "download detail image failed";
     static constexpr const char* kCodeText = "兑换码: %@";
     static constexpr const char* kCopiedText = "复制到粘贴板";
     static constexpr const char* kBadAddressText = "无法打开此链接";
@@ -41,6 +59,7 @@ public:
     void onMenuItemClicked(engine2d::CCObject* sender) override;
     bool hasParts() const override;
 
+    ~EBUserInfoViewBase() override;
     void giveData(const std::shared_ptr<EBLotteryResultDataModel>& ticket);
     const std::shared_ptr<EBLotteryResultDataModel>& ebLotteryResultDataModel() const { return m_ticket; }
 
@@ -53,6 +72,10 @@ public:
     void confirm(engine2d::CCObject* sender = nullptr);
 
     engine2d::CCLabelTTF* ticketInfo() const { return m_ticketInfo; }
+    engine2d::CCNode* imageView() const { return m_imageView; }
+    // The ticket's picture as shown; null when it has none.
+    engine2d::CCSprite* shownPicture() const;
+    bool isFetchingDetailImage() const { return m_request != nullptr; }
     engine2d::CCLabelTTF* verificationCodeField() const { return m_verificationCodeField; }
     engine2d::CCMenuItemSprite* btnSendEmail() const { return m_btnSendEmail; }
     engine2d::CCMenuItemSprite* btnCopy() const { return m_btnCopy; }
@@ -66,8 +89,14 @@ protected:
     EBUserInfoViewBase() = default;
 
 private:
+    void showPicture(const EBPicture& picture);
+    void fetchDetailImage();
+    void cancelDetailImage();
+
     std::shared_ptr<EBLotteryResultDataModel> m_ticket;
+    std::shared_ptr<engine2d::HttpTransfer> m_request;
     engine2d::CCLabelTTF* m_ticketInfo = nullptr;
+    engine2d::CCNode* m_imageView = nullptr;
     engine2d::CCLabelTTF* m_verificationCodeField = nullptr;
     engine2d::CCMenuItemSprite* m_btnSendEmail = nullptr;
     engine2d::CCMenuItemSprite* m_btnCopy = nullptr;

@@ -1,14 +1,22 @@
 #include "shell/AdCarouselBridge.h"
 
+#include "engine2d/cocoa/CCArray.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/platform/MainThreadQueue.h"
 #include "game/scenes/FightScene.h"
 #include "game/scenes/GameCtrl.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/ui/ScoreBarLayer.h"
+#include "online/DRChestSprite.h"
+#include "online/DRFreeWeaponSprite.h"
+#include "online/DRLayer.h"
+#include "online/OnlineServices.h"
 #include "sdk/carousel/UIInfiniteAdCircleViewController.h"
 #include "shell/ShellServices.h"
 #include "tests/game/scenes/SceneFixture.h"
+#include "tests/online/DailyRewardFixture.h"
 #include "tests/support/CarouselEndpoints.h"
+#include "tests/support/Finger.h"
 #include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +106,16 @@ TEST_F(AdCarouselTest, TheCarouselDropsInOverStageOneAndLeavesWithIt)
     ASSERT_TRUE(framesUntil([&] { return carousel() && carousel()->model()->availableCells().size() == ads.size(); }));
     ASSERT_TRUE(carouselOver(scene));
     frames(60);
+    // The achievement card of the stage's start (and its burst) drops in
+    // over the carousel, as every panel does: hidden, the strip can be read.
+    engine2d::CCArray* layers = scene->getCCScene()->getChildren();
+    for (unsigned i = 0; i < layers->count(); ++i) {
+        auto* layer = static_cast<engine2d::CCNode*>(layers->objectAtIndex(i));
+        if (layer->getZOrder() > UIInfiniteAdCircleViewController::kBackgroundZ) {
+            layer->setVisible(false);
+        }
+    }
+    frames(1);
 
     UIInfiniteAdCircleCell* middle = carousel()->view()->centerCell();
     ASSERT_NE(middle, nullptr);
@@ -136,6 +154,90 @@ TEST_F(AdCarouselTest, TheCarouselDropsInOverStageOneAndLeavesWithIt)
         auto* play = dynamic_cast<GameSceneBase*>(game->getScene());
         return play && !dynamic_cast<FightScene*>(play) && carouselOver(play);
     }));
+}
+
+// A stage that starts on a new day: the daily board hangs over paused play
+// while the carousel's list comes from the loopback server.
+class AdCarouselOverBoardTest : public AdCarouselTest {
+protected:
+    void SetUp() override
+    {
+        AdCarouselTest::SetUp();
+        world = std::make_unique<DailyRewardWorld>();
+        OnlinePort::install(&online);
+        DRChestTable table;
+        const DRPrize coins { DRPrize::kCoins, 10 };
+        const DRPrizeList list = { { 1, { coins, coins } } };
+        table.lists = { list, list, list };
+        DRDataRequest::sharedRequest().getChest().setChestTables({ table, table, table });
+    }
+    void TearDown() override
+    {
+        DRFreeWeaponSprite::sharedSprite().reset();
+        AdCarouselTest::TearDown();
+        world.reset();
+    }
+
+    static engine2d::CCPoint onScreen(engine2d::CCNode* node)
+    {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+    static DRLayer* boardIn(GameSceneBase* scene)
+    {
+        return dynamic_cast<DRLayer*>(scene->getCCScene()->getChildByTag(GameSceneBase::kPendingBoardTag));
+    }
+
+    std::unique_ptr<DailyRewardWorld> world;
+    OnlineServices online;
+};
+
+TEST_F(AdCarouselOverBoardTest, TheBoardClosesAndPlayPausesUnderTheCarouselWhichStepsAsideForThem)
+{
+    endpoints.serve({ carouselAd("coral", 1), carouselAd("kelp", 2) });
+    game->startGame(1);
+    ASSERT_TRUE(framesUntil([&] { return dynamic_cast<GameSceneBase*>(game->getScene()) != nullptr; }));
+    auto* scene = dynamic_cast<GameSceneBase*>(game->getScene());
+    DRLayer* board = boardIn(scene);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(framesUntil([&] { return carousel() && carousel()->model()->availableCells().size() == 2; }));
+    ASSERT_TRUE(framesUntil([&] { return board->isShown(); }));
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_FALSE(carousel()->isShown()) << "not while the board is up";
+
+    // The board's chest and its close button, by touches.
+    finger::tap(onScreen(static_cast<DRChestSprite*>(board->getChests()->objectAtIndex(0))));
+    frames(4 * 60);
+    finger::tap(onScreen(board->getCloseButton()));
+    ASSERT_TRUE(framesUntil([&] { return boardIn(scene) == nullptr; }));
+    EXPECT_FALSE(scene->isPaused());
+    ASSERT_TRUE(framesUntil([&] { return carouselOver(scene); })) << "back once play goes on";
+    frames(30);
+    EXPECT_LT(carousel()->backgroundView()->getZOrder(), GameSceneBase::kPendingBoardZ);
+
+    // The pause button lies under the carousel's frame: its touch is the
+    // button's, and the carousel steps aside for the pause menu.
+    const engine2d::CCPoint pause = scene->getScoreBar()->memberInScene(ScoreBarLayer::kMenuItemPause);
+    ASSERT_GT(pause.y, 320 - AdCarouselBridge::kCarouselHeight);
+    finger::tap(pause);
+    frames(1);
+    EXPECT_TRUE(scene->isPaused());
+    EXPECT_NE(scene->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag), nullptr);
+    frames(30);
+    EXPECT_FALSE(carousel()->isShown());
+
+    // Play going on brings it back, also when it goes on before the slide
+    // away has ended.
+    for (int slideFrames : { 30, 2 }) {
+        SCOPED_TRACE(slideFrames);
+        scene->closePauseMenu();
+        ASSERT_TRUE(framesUntil([&] { return carouselOver(scene); }));
+        scene->pauseGameWithMenu(engine2d::CCPoint(240, 160));
+        ASSERT_TRUE(scene->isPaused());
+        frames(slideFrames);
+    }
+    scene->closePauseMenu();
+    frames(30);
+    EXPECT_TRUE(carouselOver(scene));
 }
 
 } // namespace

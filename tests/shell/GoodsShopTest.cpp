@@ -7,14 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/base_nodes/NodeChildren.h"
+#include "engine2d/cocoa/CCArray.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/platform/Clipboard.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ui/ShellBridges.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/ShellServices.h"
+#include "shell/goodsshop/EBHistoryCell.h"
+#include "shell/goodsshop/EBInfoDetailView.h"
 #include "shell/goodsshop/EBProductView.h"
 #include "shell/goodsshop/EBProductViewController.h"
 #include "shell/goodsshop/EBTurnPlateView.h"
+#include "shell/goodsshop/EBUserInfoView.h"
 #include "tests/shell/GoodsShopScreen.h"
 #include "tests/support/ReportLog.h"
 
@@ -54,6 +60,25 @@ protected:
     }
 
     static std::string text(CCLabelTTF* label) { return label->getString(); }
+
+    // Draws on the wheel until it stops (or twelve seconds pass).
+    void untilTheWheelStops(EBTurnPlateView* wheel)
+    {
+        for (int frame = 0; frame < 60 * 12 && wheel->isSpinning(); ++frame) {
+            tick();
+        }
+    }
+
+    // The lowest opacity in the node's tree.
+    static int lowestOpacity(CCNode* node)
+    {
+        int lowest = 255;
+        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(node)) {
+            lowest = rgba->getOpacity();
+        }
+        forEachChild(node->getChildren(), [&](CCNode* child) { lowest = std::min(lowest, lowestOpacity(child)); });
+        return lowest;
+    }
 };
 
 } // namespace
@@ -325,4 +350,158 @@ TEST_F(GoodsShopTest, AFailedDrawStopsTheWheelFreeAndASpentLimitSendsNothing)
     runFramesFor(0.2);
     EXPECT_EQ(business.requests("lottery_action").size(), 1u);
     EXPECT_TRUE(business.requests("grab_action").empty());
+}
+
+// Every draw needs the coins, the wheel's draw-again as much as the cell's
+// button; a draw the coins no longer cover when it is answered is not won.
+TEST_F(GoodsShopTest, TheWheelsDrawAgainNeedsTheCoinsAndAnUnpaidDrawIsNeverWon)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->money().setInt(600);
+    publishOffers(1, "1");
+    business.answerWins(true);
+    EBProductViewController* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(answeredUntil([&] { return shop->productOnSaleArray().size() == 1; }));
+    EBProductView* view = shop->productionView();
+    auto offer = shop->productOnSaleArray()[0];
+    offer->actionLimit = 5;
+    view->showAlertView(offer, true);
+    EBTurnPlateView* wheel = shop->turnPlateView();
+    seconds(0.3);
+
+    tapNode(wheel->btnRun());
+    ASSERT_TRUE(answeredUntil([&] { return !view->isSpinning(); }));
+    untilTheWheelStops(wheel);
+    EXPECT_EQ(text(wheel->resultLable()), "恭喜您获得了 Prize of 1000!");
+    EXPECT_EQ(player->money().intValue(), 100);
+
+    // Again, with 100 coins for a 500-coin draw: the alert, nothing sent.
+    tapNode(wheel->btnRun());
+    EXPECT_FALSE(wheel->isSpinning());
+    ASSERT_FALSE(shell.alerts.empty());
+    EXPECT_EQ(shell.alerts.back(), "Not enough coins.|确定");
+    runFramesFor(0.2);
+    EXPECT_EQ(business.requests("lottery_action").size(), 1u);
+    EXPECT_EQ(player->money().intValue(), 100);
+
+    // Coins enough as it starts, spent before the answer comes: no prize.
+    player->money().setInt(600);
+    shell.alerts.clear();
+    tapNode(wheel->btnRun());
+    ASSERT_TRUE(wheel->isSpinning());
+    player->money().setInt(50);
+    ASSERT_TRUE(answeredUntil([&] { return business.requests("lottery_action").size() == 2 && !view->isSpinning(); }));
+    untilTheWheelStops(wheel);
+    EXPECT_EQ(text(wheel->resultLable()), "很遗憾，本次抽奖失败");
+    EXPECT_EQ(player->money().intValue(), 50);
+    EXPECT_EQ(view->ebLotteryResultDataModel(), nullptr);
+    EXPECT_EQ(shell.alerts, std::vector<std::string> { "Not enough coins.|确定" });
+}
+
+// The arrows never take the strip past its pages: not after a swipe, not
+// after a draw turned the shop's buttons back on.
+TEST_F(GoodsShopTest, OnASinglePageBothArrowsStayOff)
+{
+    PlayerActorBase::sharedPlayerActor()->money().setInt(2000);
+    publishOffers(2, "1");
+    EBProductViewController* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(answeredUntil([&] { return shop->productOnSaleArray().size() == 2; }));
+    EBProductView* view = shop->productionView();
+    auto arrowsOff = [&] { return !view->btnMovetoLeft()->isEnabled() && !view->btnMoveToRight()->isEnabled(); };
+    ASSERT_TRUE(arrowsOff());
+
+    const CCPoint middle = view->bodyView()->convertToWorldSpace(CCPoint(512, 337));
+    drag(middle, CCPoint(middle.x - 120, middle.y));
+    EXPECT_TRUE(arrowsOff()) << "after a swipe";
+    tapNode(view->btnMoveToRight());
+    tapNode(view->btnMovetoLeft());
+    EXPECT_EQ(text(view->pageLabel()), "1/1");
+
+    view->showAlertView(shop->productOnSaleArray()[0], true);
+    EBTurnPlateView* wheel = shop->turnPlateView();
+    seconds(0.3);
+    tapNode(wheel->btnRun());
+    ASSERT_TRUE(answeredUntil([&] { return !view->isSpinning(); }));
+    untilTheWheelStops(wheel);
+    EXPECT_TRUE(view->btnClose()->isEnabled());
+    EXPECT_TRUE(arrowsOff()) << "after a draw";
+    view->movetToRight();
+    EXPECT_EQ(text(view->pageLabel()), "1/1");
+    EXPECT_EQ(view->contentOffset(), 0.0f);
+}
+
+// An item won, opened again from the history: its ticket with the three ways
+// out, the prize's picture, the larger picture fetched into the ticket, and
+// the shop's spinner stopped.
+TEST_F(GoodsShopTest, AnItemWonOpensItsTicketAgainWithItsPictureAndItsWaysOut)
+{
+    publishOffers(1);
+    GoodsShopEndpoints::Item item;
+    business.publishHistory({ business.itemRow(item) });
+    EBProductViewController* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    EBProductView* view = shop->productionView();
+    tapNode(view->buttonHistory());
+    ASSERT_TRUE(answeredUntil([&] { return shop->productHistoryArray().size() == 1 && !view->isSpinning(); }));
+    auto* cell = dynamic_cast<EBHistoryCell*>(
+        static_cast<CCNode*>(view->scrollContent()->getChildren()->objectAtIndex(0)));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(answeredUntil([&] { return !cell->isSpinning(); })) << "the list picture";
+
+    tapNode(cell->member(EBCellBase::kButtonUseTicket));
+    EBUserInfoView* popup = view->userInforView();
+    ASSERT_EQ(view->shownPopup(), popup);
+    EXPECT_FALSE(view->isSpinning()) << "nothing is awaited";
+    for (CCMenuItemSprite* way : { popup->btnSendEmail(), popup->btnCopy(), popup->btnOpenOnSafari() }) {
+        EXPECT_TRUE(way->isVisible());
+    }
+    seconds(0.35);
+    tapNode(popup->btnCopy());
+    EXPECT_EQ(Clipboard::text(), "TK-0042");
+
+    ASSERT_NE(popup->shownPicture(), nullptr);
+    drawWithSubviews("goods-shop-ticket-again");
+    const CCPoint picture = popup->imageView()->convertToWorldSpace(CCPointZero);
+    const velorin_test::Rgba seen = gl.pixel(static_cast<int>(picture.x), static_cast<int>(picture.y));
+    EXPECT_TRUE(velorin_test::near(seen, velorin_test::Rgba(0x30, 0x60, 0xa0, 255), 12)) << seen;
+
+    const auto ticket = view->ebLotteryResultDataModel();
+    ASSERT_NE(ticket, nullptr);
+    ASSERT_TRUE(answeredUntil([&] { return ticket->detailImage != nullptr; }));
+    EXPECT_EQ(server.requestsTo(GoodsShopEndpoints::kJpegPath).size(), 1u);
+    EXPECT_FALSE(popup->isFetchingDetailImage());
+}
+
+// An offer's page closed with its fade comes back whole the next time.
+TEST_F(GoodsShopTest, AnOffersPageShownAgainIsSeenWhole)
+{
+    publishOffers(2);
+    EBProductViewController* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(answeredUntil([&] { return shop->productOnSaleArray().size() == 2; }));
+    EBProductView* view = shop->productionView();
+    auto offer = shop->productOnSaleArray()[0];
+    seconds(0.5);
+
+    view->showDetailView(offer);
+    auto* page = dynamic_cast<EBInfoDetailView*>(view->shownPopup());
+    ASSERT_NE(page, nullptr);
+    tick();
+    drawWithSubviews("goods-shop-offer-page");
+    const CCPoint centre = page->convertToWorldSpace(CCPoint(page->getContentSize().width / 2, 40));
+    const velorin_test::Rgba first = gl.pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+
+    page->close(nullptr);
+    seconds(0.5);
+    EXPECT_EQ(page->getParent(), nullptr);
+    EXPECT_EQ(view->shownPopup(), nullptr);
+
+    view->showDetailView(offer);
+    ASSERT_EQ(view->shownPopup(), page);
+    EXPECT_EQ(lowestOpacity(page), 255);
+    tick();
+    drawWithSubviews("goods-shop-offer-page-again");
+    EXPECT_TRUE(velorin_test::near(gl.pixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), first, 4));
 }

@@ -606,6 +606,7 @@ TEST_F(GoodsShopViewsTest, AnItemCellShowsMinutesAndOpensItsTicketAgain)
         (std::vector<std::string> { "setEbLotteryResultDataModel", "startActivityView", "showUserInfoView" }));
     ASSERT_NE(productView.ticket, nullptr);
     EXPECT_EQ(productView.ticket->ticketid, "TK-0042");
+    EXPECT_TRUE(productView.ticket->result) << "an item of the history was won";
     EXPECT_EQ(productView.ticket->enventID, "2001");
     EXPECT_EQ(productView.ticket->ticketUrl, "http://example.test/ticket");
     EXPECT_EQ(productView.ticket->infourl, "http://example.test/info");

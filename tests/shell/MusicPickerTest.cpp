@@ -134,3 +134,84 @@ TEST_F(MusicPickerTest, ModalRequestsNeedARootViewControllerAndAModalView)
     EXPECT_EQ(view->getParent(), nullptr);
     EXPECT_TRUE(gameTouchesOn());
 }
+
+TEST_F(MusicPickerTest, ASongAddedLaterIsListedTheNextTimeThePickerOpens)
+{
+    ASSERT_TRUE(rootController->UserSelectMusicFiles());
+    MusicPickerView* first = picker();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->files().size(), 3u);
+    tap(first->cancelCentre());
+
+    // Nothing new: the same picker.
+    ASSERT_TRUE(rootController->UserSelectMusicFiles());
+    EXPECT_EQ(picker(), first);
+    tap(picker()->cancelCentre());
+
+    ASSERT_TRUE(velorin_test::writeClip(music + "/d-song.wav", velorin_test::wavPcm16(), 1, 8000, 0.05));
+    ASSERT_TRUE(rootController->UserSelectMusicFiles());
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(picker()->files(), (std::vector<std::string> { music + "/a-song.wav", music + "/b-song.wav",
+                                     music + "/c-song.wav", music + "/d-song.wav" }));
+    tap(picker()->rowCentre(3));
+    tap(picker()->doneCentre());
+    EXPECT_EQ(rootController->userMediaItemCollection(), std::vector<std::string> { music + "/d-song.wav" });
+}
+
+// The loop mode reaches the player and decides what follows a song's end;
+// start-or-pause starts only a stopped player and never resumes a paused one.
+TEST_F(MusicPickerTest, TheLoopModeIsThePlayersAndStartOrPauseNeverResumes)
+{
+    UserMusicPlayer* player = rootController->musicPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->repeatMode(), UserMusicPlayer::kRepeatAll) << "set as the view loads";
+    rootController->updatePlayerQueueWithMediaCollection({ music + "/a-song.wav", music + "/b-song.wav" });
+
+    struct Case {
+        int mode;
+        // Item and state after the first song ends, then after the second.
+        int afterFirst, afterSecond;
+        int stateAtEnd;
+    };
+    const Case cases[] = {
+        { UserMusicPlayer::kRepeatOne, 0, 0, UserMusicPlayer::kPlaying },
+        { UserMusicPlayer::kRepeatAll, 1, 0, UserMusicPlayer::kPlaying },
+        { UserMusicPlayer::kRepeatNone, 1, 0, UserMusicPlayer::kStopped },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        rootController->ChangeLoopMode(c.mode);
+        EXPECT_EQ(rootController->musicLoopStyle(), c.mode);
+        EXPECT_EQ(player->repeatMode(), c.mode);
+        player->stop();
+        player->setCollection(rootController->userMediaItemCollection());
+        ASSERT_TRUE(rootController->playMPMusic());
+        player->cdAudioSourceDidFinishPlaying(nullptr);
+        EXPECT_EQ(player->currentItem(), c.afterFirst);
+        EXPECT_EQ(player->playbackState(), UserMusicPlayer::kPlaying);
+        player->cdAudioSourceDidFinishPlaying(nullptr);
+        EXPECT_EQ(player->currentItem(), c.afterSecond);
+        EXPECT_EQ(player->playbackState(), c.stateAtEnd);
+    }
+
+    struct Press {
+        int before;
+        int after;
+    };
+    for (const Press& p : { Press { UserMusicPlayer::kStopped, UserMusicPlayer::kPlaying },
+             Press { UserMusicPlayer::kPlaying, UserMusicPlayer::kPaused },
+             Press { UserMusicPlayer::kPaused, UserMusicPlayer::kPaused } }) {
+        SCOPED_TRACE(p.before);
+        player->stop();
+        if (p.before != UserMusicPlayer::kStopped) {
+            player->play();
+        }
+        if (p.before == UserMusicPlayer::kPaused) {
+            player->pause();
+        }
+        ASSERT_EQ(player->playbackState(), p.before);
+        rootController->StartOrPause();
+        EXPECT_EQ(player->playbackState(), p.after);
+    }
+    player->stop();
+}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/CCImage.h"
 #include "engine2d/platform/Clipboard.h"
 #include "shell/goodsshop/EBUserEmailInputView.h"
 #include "shell/goodsshop/EBUserInfoView.h"
@@ -200,5 +201,44 @@ TEST_F(TicketDeliveriesTest, TheFieldsTurnGreenOrRedWhenTheirEditingEnds)
         EXPECT_EQ(input->focusedField(), -1);
         EXPECT_EQ(input->lightMarkShown(1), c.secondValid) << c.first << " " << c.second;
         EXPECT_EQ(input->darkMarkShown(1), !c.secondValid);
+    }
+}
+
+// The larger picture: fetched into the ticket when it lacks it, only logged
+// when what comes is no picture, and not asked for again once it is there.
+TEST_F(TicketDeliveriesTest, TheLargerPictureIsFetchedIntoTheTicketAndABadOneIsOnlyLogged)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        bool alreadyThere;
+        std::size_t requests;
+        bool stored;
+        bool logged;
+    };
+    const Case cases[] = {
+        { "a picture", velorin_test::GoodsShopEndpoints::kJpegPath, false, 1, true, false },
+        { "a page in its place", velorin_test::GoodsShopEndpoints::kHtmlPath, false, 1, false, true },
+        { "already fetched", velorin_test::GoodsShopEndpoints::kPngPath, true, 0, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shown = std::make_shared<EBLotteryResultDataModel>(*ticket);
+        shown->detailImageURL = business.pictureUrl(c.path);
+        if (c.alreadyThere) {
+            shown->detailImage = std::make_shared<CCImage>();
+        }
+        const EBPicture before = shown->detailImage;
+        velorin_test::ReportLog log;
+        popup->giveData(shown);
+        EXPECT_EQ(popup->isFetchingDetailImage(), !c.alreadyThere);
+        ASSERT_TRUE(answeredUntil([&] { return !popup->isFetchingDetailImage(); }));
+        EXPECT_EQ(server.requestsTo(c.path).size(), c.requests);
+        EXPECT_EQ(shown->detailImage != nullptr, c.stored);
+        if (c.alreadyThere) {
+            EXPECT_EQ(shown->detailImage, before);
+        }
+        EXPECT_EQ(log.text().find("download detail image failed") != std::string::npos, c.logged) << log.text();
+        EXPECT_EQ(std::string(popup->ticketInfo()->getString()), ticket->goodDescription) << "the pop-up stays as it was";
     }
 }

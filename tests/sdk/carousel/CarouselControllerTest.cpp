@@ -2,10 +2,12 @@
 #include "sdk/carousel/UIInfiniteAdCircleViewController.h"
 
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/support/CCNotificationCenter.h"
 #include "tests/sdk/SdkFixture.h"
 #include "tests/support/CarouselEndpoints.h"
 #include "tests/support/Finger.h"
 #include "tests/support/ReportLog.h"
+#include "tests/support/TouchCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -382,6 +384,135 @@ TEST_F(CarouselControllerTest, TheCarouselIsDrawnAcrossTheTopOfTheScreen)
     EXPECT_LT(std::max({ dim.r, dim.g, dim.b }), 160) << "side cells show their thumbnail at half strength";
     EXPECT_GT(std::max({ dim.r, dim.g, dim.b }), 60);
     EXPECT_EQ(screenPixel(240, 300), Rgba(0, 0, 0, 255)) << "nothing below the carousel";
+}
+
+} // namespace
+
+namespace {
+
+// Counts the carousel's own notices as the notification centre posts them.
+class NoticeCounter : public engine2d::CCObject {
+public:
+    NoticeCounter()
+    {
+        auto* centre = engine2d::CCNotificationCenter::sharedNotificationCenter();
+        centre->addObserver(this, callfuncO_selector(NoticeCounter::willShow),
+            UIInfiniteAdCircleViewController::kWillShowNotification, nullptr);
+        centre->addObserver(this, callfuncO_selector(NoticeCounter::willHide),
+            UIInfiniteAdCircleViewController::kWillHideNotification, nullptr);
+    }
+    ~NoticeCounter() override
+    {
+        auto* centre = engine2d::CCNotificationCenter::sharedNotificationCenter();
+        centre->removeObserver(this, UIInfiniteAdCircleViewController::kWillShowNotification);
+        centre->removeObserver(this, UIInfiniteAdCircleViewController::kWillHideNotification);
+    }
+    void willShow(engine2d::CCObject*) { ++shows; }
+    void willHide(engine2d::CCObject*) { ++hides; }
+    int shows = 0;
+    int hides = 0;
+};
+
+void post(const char* name) { engine2d::CCNotificationCenter::sharedNotificationCenter()->postNotification(name); }
+
+TEST_F(CarouselControllerTest, ItGoesAndComesBackOnItsNotificationsAndTellsWhenItSlides)
+{
+    NoticeCounter notices;
+    showCarousel({ carouselAd("a", 1), carouselAd("b", 2) });
+    EXPECT_EQ(notices.shows, 1) << "the first slide-in is told";
+    EXPECT_EQ(notices.hides, 0);
+
+    struct Step {
+        const char* posted;
+        bool shownAtOnce;
+        bool shownLater;
+        int shows;
+        int hides;
+    };
+    const Step steps[] = {
+        { UIInfiniteAdCircleViewController::kHideWithoutAnimationNotification, false, false, 1, 0 },
+        { UIInfiniteAdCircleViewController::kPresentNotification, true, true, 2, 0 },
+        { UIInfiniteAdCircleViewController::kHideWithAnimationNotification, true, false, 2, 1 },
+        { UIInfiniteAdCircleViewController::kPresentNotification, true, true, 3, 1 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.posted);
+        post(step.posted);
+        EXPECT_EQ(controller->isShown(), step.shownAtOnce);
+        frames(30);
+        EXPECT_EQ(controller->isShown(), step.shownLater);
+        EXPECT_EQ(notices.shows, step.shows);
+        EXPECT_EQ(notices.hides, step.hides);
+    }
+
+    // Gone with its controller, it hears nothing more.
+    controller->release();
+    controller = nullptr;
+    post(UIInfiniteAdCircleViewController::kPresentNotification);
+    EXPECT_EQ(notices.shows, 3);
+}
+
+TEST_F(CarouselControllerTest, ACellLogsItsShowingWhenItGoesIntoAViewAndWhenItLeaves)
+{
+    showCarousel({ carouselAd("solo", 1) });
+    UIInfiniteAdCircleCell* cell = controller->fetchOrCreateCellFrom(nullptr);
+    ASSERT_NE(cell, nullptr);
+    cell->setModel(controller->model()->availableCells()[0]);
+    host.events.clear();
+    CCNode* holder = CCNode::create();
+    holder->addChild(cell);
+    EXPECT_EQ(host.events, std::vector<std::string> { "solo_show" }) << "off screen too, as a view's subview";
+    holder->removeChild(cell, true);
+    EXPECT_EQ(host.events, (std::vector<std::string> { "solo_show", "solo_show" }));
+}
+
+// The strip takes the touches that land on its cells only, and only those
+// no menu, board or panel of the scene took: the rest go on to play.
+TEST_F(CarouselControllerTest, TouchesOffTheCellsAndThoseOfMenusAndBoardsPassTheStrip)
+{
+    showCarousel({ carouselAd("a", 1), carouselAd("b", 2), carouselAd("c", 3) });
+    frames(10);
+    auto* play = new velorin_test::TouchCounter(0);
+    scene->addChild(play, -1);
+    play->release();
+
+    UIInfiniteAdCircleCell* middle = strip()->centerCell();
+    ASSERT_NE(middle, nullptr);
+    const CCPoint onCell = fingerPointOf(middle);
+    // Inside the carousel's frame, above the cells' top edge (20).
+    const CCPoint aboveCells(onCell.x, kHeight - 8.0f);
+    // Below the cells' titles, still inside the 180-point frame.
+    const CCPoint belowCells(onCell.x, kHeight - 176.0f);
+
+    struct Case {
+        const char* name;
+        CCPoint at;
+        int played;
+    };
+    const Case cases[] = {
+        { "above the cells", aboveCells, 1 },
+        { "under the titles", belowCells, 1 },
+        { "on the middle cell", onCell, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        play->touches = 0;
+        host.alerts.clear();
+        finger::tap(c.at);
+        EXPECT_EQ(play->touches, c.played);
+    }
+    ASSERT_EQ(host.alerts.size(), 1u) << "the tap on the middle cell was the strip's";
+
+    // A board (every touch, at the menus' priority) over the strip gets the
+    // touch on a cell first.
+    auto* board = new velorin_test::TouchCounter(-128);
+    scene->addChild(board, 20000);
+    board->release();
+    host.alerts.clear();
+    finger::tap(onCell);
+    EXPECT_EQ(board->touches, 1);
+    EXPECT_TRUE(host.alerts.empty());
+    scene->removeChild(board, true);
 }
 
 } // namespace

@@ -228,14 +228,17 @@ TEST_F(CarouselStripTest, AFlingDeceleratesOnTheFrameClockAndItsEndRecentresWith
     strip->layoutIfNeeded();
     const unsigned drawn = director->getTotalFrames();
 
-    // The strip fills the top 180 points of the 320-point screen.
-    finger::press(CCPoint(400, 250));
+    // The strip fills the top 180 points of the 320-point screen; its cells
+    // (centred on the 150-point content's bottom edge) lie from 75 to 225
+    // points down, and a finger that goes down beside them is not the
+    // strip's: it goes down on a cell.
+    finger::press(CCPoint(400, 170));
     frame();
     for (int x = 380; x >= 200; x -= 30) {
-        finger::drag(CCPoint(static_cast<float>(x), 250));
+        finger::drag(CCPoint(static_cast<float>(x), 170));
         frame();
     }
-    finger::lift(CCPoint(200, 250));
+    finger::lift(CCPoint(200, 170));
     EXPECT_EQ(director->getTotalFrames(), drawn) << "no frame is drawn from inside the touch handling";
     ASSERT_EQ(log.events.size(), 2u);
     EXPECT_EQ(log.events[0], "begin-dragging");
@@ -269,12 +272,12 @@ TEST_F(CarouselStripTest, AFlingDeceleratesOnTheFrameClockAndItsEndRecentresWith
 
     // A slow drag ends without a fling.
     log.events.clear();
-    finger::press(CCPoint(300, 250));
+    finger::press(CCPoint(300, 170));
     frame();
-    finger::drag(CCPoint(290, 250));
+    finger::drag(CCPoint(290, 170));
     frame();
     frame();
-    finger::lift(CCPoint(290, 250));
+    finger::lift(CCPoint(290, 170));
     EXPECT_EQ(log.events, (std::vector<std::string> { "begin-dragging", "end-dragging" }));
     EXPECT_FALSE(strip->isDecelerating());
 }
