@@ -233,11 +233,12 @@ unsigned movingSprites(const std::vector<ShownSprite>& shown)
 }
 
 // The director's GL state, viewport and projection, which the baseline
-// draws with as well.
+// draws with as well, and no depth test, as the game draws.
 void restoreDirectorState()
 {
     ccGLInvalidateStateCache();
     CCDirector::sharedDirector()->setGLDefaultValues();
+    CCDirector::sharedDirector()->setDepthTest(false);
 }
 
 // The director's projection of the scene's points (its perspective is not

@@ -329,8 +329,15 @@ void GLSurface::swapBuffers()
     }
     // Swapping an offscreen surface does nothing, so nothing else would hand
     // a headless frame to the driver: it would queue every frame's commands
-    // and the buffers they use for as long as the run lasts.
-    glFlush();
+    // and the buffers they use for as long as the run lasts. Headless, the
+    // frame is also waited for: a software driver otherwise keeps taking
+    // frames while it rasterises earlier ones, and holds the binned commands
+    // and vertex copies of each one it has queued (about 100 MB of a stage).
+    if (m_offscreen) {
+        glFinish();
+    } else {
+        glFlush();
+    }
     SDL_GL_SwapWindow(sdlWindow(m_window));
 }
 
