@@ -7,6 +7,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 
 #include <GLES2/gl2ext.h>
@@ -343,6 +344,7 @@ void GLSurface::swapBuffers()
 
 std::vector<unsigned char> GLSurface::readPixels() const
 {
+    ccQuadQueueFlush();
     int width = m_backingWidth;
     int height = m_backingHeight;
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
