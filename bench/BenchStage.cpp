@@ -115,6 +115,9 @@ BenchStage::BenchStage(const char* program, int stage, float contentScale)
     m_game->setScene(scene);
     scene->release();
     m_game->run();
+    // The game draws its 2D scenes without the depth test, which the
+    // director's defaults turn on.
+    director->setDepthTest(false);
     scene->bindDefaultControl();
     m_scene = scene;
 }

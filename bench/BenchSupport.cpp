@@ -416,18 +416,25 @@ void QuadBatch::draw(const std::vector<ccQuad>& quads, const std::vector<QuadRun
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ccQuadVertex, texCoords));
     size_t first = 0;
     for (const QuadRun& run : runs) {
-        glBlendFunc(run.blendSource, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(run.blendSource, run.blendDestination);
+        if (run.scissor.width > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(run.scissor.x, run.scissor.y, run.scissor.width, run.scissor.height);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * 6), GL_UNSIGNED_SHORT,
             (void*)(first * 6 * sizeof(GLushort)));
         first += run.count;
     }
+    glDisable(GL_SCISSOR_TEST);
     glFinish();
 }
 
 void QuadBatch::draw(const std::vector<ccQuad>& quads, GLuint texture, const Matrix4& mvp, GLenum blendSource)
 {
-    draw(quads, { { texture, blendSource, static_cast<unsigned>(quads.size()) } }, mvp);
+    draw(quads, { { texture, blendSource, GL_ONE_MINUS_SRC_ALPHA, static_cast<unsigned>(quads.size()) } }, mvp);
 }
 
 void QuadBatch::end()

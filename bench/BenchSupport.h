@@ -107,12 +107,20 @@ struct Variant {
     unsigned drawCalls = 0;
 };
 
-// Quads in a row that share a texture and a blend function (source, one
-// minus source alpha).
+// A scissor box in the window's pixels; one of no width stands for none.
+struct ScissorBox {
+    GLint x = 0, y = 0;
+    GLsizei width = 0, height = 0;
+    bool operator==(const ScissorBox&) const = default;
+};
+
+// Quads in a row that share a texture, a blend function and a scissor box.
 struct QuadRun {
     GLuint texture;
     GLenum blendSource;
+    GLenum blendDestination;
     unsigned count;
+    ScissorBox scissor {};
 };
 
 // How the plain-GL baselines draw: one vertex buffer of quads, indexed, drawn
@@ -128,7 +136,7 @@ public:
     // and waits for glFinish.
     void draw(const std::vector<engine2d::ccQuad>& quads, const std::vector<QuadRun>& runs,
         const engine2d::Matrix4& mvp);
-    // All the quads as one run.
+    // All the quads as one run, blended over what lies beneath.
     void draw(const std::vector<engine2d::ccQuad>& quads, GLuint texture, const engine2d::Matrix4& mvp,
         GLenum blendSource);
     // Leaves GL as the engine's state cache expects to find it.

@@ -12,12 +12,13 @@
 // are the last ones before that end. The runs follow one another as the
 // fish swim on; the output counts the waves that came while timing.
 // In the same run, taking turns with the scene run by run, the plain-GL
-// baseline draws the same pixels by hand: the sprites the scene showed when
-// timing began, each with its texture, size, colour and place in the
-// texture, the backdrop where it lies and the others moving and turning as
-// the sprite benchmark's do, the transforms worked out on the CPU, one
-// buffer and one draw per texture. One frame of it is first drawn with
-// every sprite where the scene had it and read back against the scene's.
+// baseline draws the same pixels by hand: the sprites and the particles the
+// scene showed when timing began, each with its texture, size, colour,
+// blending and place in the texture, the backdrop where it lies and the
+// others moving and turning as the sprite benchmark's do, the transforms
+// worked out on the CPU, one buffer and one draw per texture and blending.
+// One frame of it is first drawn with every quad where the scene had it and
+// read back against the scene's.
 // The figures are the median, fastest and slowest of the runs' mean times
 // per frame, and of the ratio run by run. The goal is a frame within 8 ms
 // of engine and game time. The same is then timed while firing
@@ -31,10 +32,12 @@
 #include "bench/BenchSupport.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
+#include "engine2d/base_nodes/CCAtlasNode.h"
 #include "engine2d/base_nodes/CCCamera.h"
 #include "engine2d/cocoa/CCAffineTransform.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/shaders/ccGLStateCache.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
@@ -51,6 +54,8 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/GameSceneUIMgr.h"
 #include "game/scenes/StageTracks.h"
+#include "game/ui/ExpSprite.h"
+#include "game/ui/NumberScrollLabelBase.h"
 
 #include <GLES2/gl2.h>
 
@@ -78,25 +83,78 @@ constexpr int kFiringWarmUpFrames = 60;
 // The engine's node rotation turns clockwise degrees into radians so.
 constexpr float kDegreesToRadians = 0.017453292f;
 
-// A sprite as the scene put it on the screen: its quad in the scene's
-// points.
+// A sprite or a particle as the scene put it on the screen: its quad in the
+// scene's points.
 struct ShownSprite {
     ccQuad quad;
     GLuint texture;
-    GLenum blendSource;
+    ccBlendFunc blend;
     bool still; // part of the backdrop
     const CCSpriteBatchNode* batch; // null when drawn on its own
     unsigned atlasIndex; // its place in the batch node's drawing
+    bench::ScissorBox scissor; // where a clipping node cuts it; empty when none does
 };
 
-// The sprites that reach the screen, in drawing order: visible under
-// visible parents, not faded out, and within the screen.
-void collectShown(CCNode* node, bool still, std::vector<ShownSprite>& shown)
+// The scissor box a clipping node (a rolling counter, the experience fill)
+// draws within, worked out as its clipped visit does: the rectangle in its
+// parent's space (or else the node's own) into the window's pixels.
+bench::ScissorBox clipScissor(CCNode& node, CCRect rect)
+{
+    if (rect.size.width == 0 || rect.size.height == 0) {
+        rect = CCRect(node.getPosition().x, node.getPosition().y, node.getContentSize().width,
+            node.getContentSize().height);
+    }
+    CCPoint low = rect.origin;
+    CCPoint high(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height);
+    if (CCNode* parent = node.getParent()) {
+        low = parent->convertToWorldSpace(low);
+        high = parent->convertToWorldSpace(high);
+    }
+    const float x = std::min(low.x, high.x), y = std::min(low.y, high.y);
+    return { static_cast<GLint>(x * kContentScale), static_cast<GLint>(y * kContentScale),
+        static_cast<GLsizei>((std::max(low.x, high.x) - x) * kContentScale),
+        static_cast<GLsizei>((std::max(low.y, high.y) - y) * kContentScale) };
+}
+
+// Puts the quad, brought from the space of `space` into the scene's points,
+// among the shown ones unless it is faded out or off the screen.
+void addShown(ShownSprite item, CCNode* space, std::vector<ShownSprite>& shown)
+{
+    const CCAffineTransform toWorld = space->nodeToWorldTransform();
+    float left = kWidth, right = 0, bottom = kHeight, top = 0;
+    bool faded = true;
+    for (ccQuadVertex* v : { &item.quad.tl, &item.quad.bl, &item.quad.tr, &item.quad.br }) {
+        const CCPoint p = CCPointApplyAffineTransform(CCPoint(v->vertices.x, v->vertices.y), toWorld);
+        v->vertices = { p.x, p.y, v->vertices.z };
+        left = std::min(left, v->vertices.x);
+        right = std::max(right, v->vertices.x);
+        bottom = std::min(bottom, v->vertices.y);
+        top = std::max(top, v->vertices.y);
+        faded = faded && v->colors.a == 0;
+    }
+    if (!faded && right > 0 && left < kWidth && top > 0 && bottom < kHeight) {
+        shown.push_back(item);
+    }
+}
+
+// The sprites and particles that reach the screen, in drawing order:
+// visible under visible parents, not faded out, and within the screen.
+void collectShown(CCNode* node, bool still, bench::ScissorBox scissor, std::vector<ShownSprite>& shown)
 {
     if (!node || !node->isVisible()) {
         return;
     }
     still = still || node->getTag() == GameSceneUIMgr::kBackgroundTag;
+    if (auto* counter = dynamic_cast<NumberScrollLabelBase*>(node)) {
+        scissor = clipScissor(*counter, counter->getClipRect());
+    } else if (auto* fill = dynamic_cast<ExpSprite*>(node)) {
+        // Its clip rectangle is in the screen's points.
+        CCRect rect = fill->getClipRect();
+        if (fill->getParent() && rect.size.width != 0 && rect.size.height != 0) {
+            rect = CCRectApplyAffineTransform(rect, fill->getParent()->worldToNodeTransform());
+        }
+        scissor = clipScissor(*fill, rect);
+    }
     CCArray* children = node->getChildren();
     const unsigned count = children ? children->count() : 0;
     unsigned i = 0;
@@ -106,7 +164,7 @@ void collectShown(CCNode* node, bool still, std::vector<ShownSprite>& shown)
             if (below && child->getZOrder() >= 0) {
                 return;
             }
-            collectShown(child, still, shown);
+            collectShown(child, still, scissor, shown);
         }
     };
     visitChildren(true);
@@ -114,26 +172,38 @@ void collectShown(CCNode* node, bool still, std::vector<ShownSprite>& shown)
     const CCSize size = sprite ? sprite->getTextureRect().size : CCSizeZero;
     if (sprite && sprite->getTexture() && size.width > 0 && size.height > 0) {
         CCSpriteBatchNode* batch = sprite->getBatchNode();
-        ShownSprite item { sprite->getQuad(), sprite->getTexture()->getName(),
-            (batch ? batch->getBlendFunc() : sprite->getBlendFunc()).src, still, batch,
-            sprite->getAtlasIndex() };
         // A batched sprite's quad is in its batch node's space, another's in
         // its own.
-        CCNode* space = batch ? static_cast<CCNode*>(batch) : sprite;
-        const CCAffineTransform toWorld = space->nodeToWorldTransform();
-        float left = kWidth, right = 0, bottom = kHeight, top = 0;
-        bool faded = true;
-        for (ccQuadVertex* v : { &item.quad.tl, &item.quad.bl, &item.quad.tr, &item.quad.br }) {
-            const CCPoint p = CCPointApplyAffineTransform(CCPoint(v->vertices.x, v->vertices.y), toWorld);
-            v->vertices = { p.x, p.y, v->vertices.z };
-            left = std::min(left, v->vertices.x);
-            right = std::max(right, v->vertices.x);
-            bottom = std::min(bottom, v->vertices.y);
-            top = std::max(top, v->vertices.y);
-            faded = faded && v->colors.a == 0;
+        addShown({ sprite->getQuad(), sprite->getTexture()->getName(),
+                     batch ? batch->getBlendFunc() : sprite->getBlendFunc(), still, batch, sprite->getAtlasIndex(), scissor },
+            batch ? static_cast<CCNode*>(batch) : sprite, shown);
+    }
+    // A particle system's live quads, in its own space, one after another.
+    auto* particles = dynamic_cast<CCParticleSystemQuad*>(node);
+    CCTextureAtlas* atlas = particles ? particles->getTextureAtlas() : nullptr;
+    if (atlas && particles->getTexture()) {
+        const ccQuad* quads = atlas->getQuads();
+        for (unsigned q = 0; q < particles->getParticleCount() && q < atlas->getCapacity(); ++q) {
+            addShown({ quads[q], particles->getTexture()->getName(), particles->getBlendFunc(), still, nullptr, q, scissor },
+                particles, shown);
         }
-        if (!faded && right > 0 && left < kWidth && top > 0 && bottom < kHeight) {
-            shown.push_back(item);
+    }
+    // An atlas node's quads (the counters' digits), tinted by its colour
+    // rather than their own.
+    auto* tiles = dynamic_cast<CCAtlasNode*>(node);
+    atlas = tiles ? tiles->getTextureAtlas() : nullptr;
+    if (atlas && tiles->getTexture()) {
+        const ccColor3B set = tiles->getColor();
+        const GLubyte opacity = tiles->getOpacity();
+        const auto applied = [&](GLubyte c) {
+            return static_cast<GLubyte>(tiles->getIsOpacityModifyRGB() ? c * opacity / 255 : c);
+        };
+        const ccColor4B tint { applied(set.r), applied(set.g), applied(set.b), opacity };
+        const ccQuad* quads = atlas->getQuads();
+        for (unsigned q = 0; q < tiles->getQuadsToDraw() && q < atlas->getCapacity(); ++q) {
+            ShownSprite item { quads[q], tiles->getTexture()->getName(), tiles->getBlendFunc(), still, nullptr, q, scissor };
+            item.quad.tl.colors = item.quad.bl.colors = item.quad.tr.colors = item.quad.br.colors = tint;
+            addShown(item, tiles, shown);
         }
     }
     visitChildren(false);
@@ -142,7 +212,7 @@ void collectShown(CCNode* node, bool still, std::vector<ShownSprite>& shown)
 std::vector<ShownSprite> shownSprites(GameScene* scene)
 {
     std::vector<ShownSprite> shown;
-    collectShown(scene->getCCScene(), false, shown);
+    collectShown(scene->getCCScene(), false, {}, shown);
     // A batch node draws its sprites in the order of its atlas.
     for (auto first = shown.begin(); first != shown.end();) {
         auto last = std::find_if(
@@ -163,11 +233,12 @@ unsigned movingSprites(const std::vector<ShownSprite>& shown)
 }
 
 // The director's GL state, viewport and projection, which the baseline
-// draws with as well.
+// draws with as well, and no depth test, as the game draws.
 void restoreDirectorState()
 {
     ccGLInvalidateStateCache();
     CCDirector::sharedDirector()->setGLDefaultValues();
+    CCDirector::sharedDirector()->setDepthTest(false);
 }
 
 // The director's projection of the scene's points (its perspective is not
@@ -200,8 +271,9 @@ public:
     {
         for (const ShownSprite& s : shown) {
             if (m_runs.empty() || m_runs.back().texture != s.texture
-                || m_runs.back().blendSource != s.blendSource) {
-                m_runs.push_back({ s.texture, s.blendSource, 0 });
+                || m_runs.back().blendSource != s.blend.src || m_runs.back().blendDestination != s.blend.dst
+                || m_runs.back().scissor != s.scissor) {
+                m_runs.push_back({ s.texture, s.blend.src, s.blend.dst, 0, s.scissor });
             }
             ++m_runs.back().count;
             if (!s.still) {
@@ -322,6 +394,7 @@ int measure(GameScene* scene, GameMainSessionController* session, const bench::O
     // and a pixel on an edge fall on the other side, a few per thousand
     // sprites.
     const size_t differing = bench::differingPixels(scenePicture, plainPicture, 2);
+
     const size_t allowedDiffering = 2 + shown.size() * 4 / 1000;
     restoreDirectorState();
 
@@ -363,8 +436,8 @@ int measure(GameScene* scene, GameMainSessionController* session, const bench::O
         "drawing of the whole scene, with glFinish): median, fastest and slowest of %d runs of %d "
         "frames,\n"
         "timed once the field was full (after %d frames).\n"
-        "s = the scene, p = plain GL: the %zu sprites the scene showed (%zu of the backdrop in place,\n"
-        "%u moving and turning), one buffer and one draw per texture.\n"
+        "s = the scene, p = plain GL: the %zu sprites and particles the scene showed (%zu of the backdrop\n"
+        "in place, %u moving and turning), one buffer and one draw per texture and blending.\n"
         "%s\n"
         "Fish in play: %u when timing began, %u to %u while it ran (further normal waves meanwhile: "
         "%d).\n",
@@ -376,22 +449,16 @@ int measure(GameScene* scene, GameMainSessionController* session, const bench::O
         std::printf("Shots fired while timing: %d; at most %u bullets and %u nets on the field.\n",
             scene->getShotCounter() - shotsBefore, bulletsMost, netsMost);
     }
-    if (firing) {
-        // Particle systems are not sprites: p leaves them out.
-        std::printf("Checked frame: p drew the scene's frame with %zu of %d pixels differing (the particles "
-                    "of the bullets' trails and the nets are drawn by s alone).\n\n",
-            differing, kPixelWidth * kPixelHeight);
-    } else {
-        std::printf("Checked frame: p drew the scene's frame with %zu of %d pixels differing (at most %zu "
-                    "allowed).\n\n",
-            differing, kPixelWidth * kPixelHeight, allowedDiffering);
-    }
+    std::printf("Checked frame: p drew the scene's frame with %zu of %d pixels differing (at most %zu "
+                "allowed).\n\n",
+        differing, kPixelWidth * kPixelHeight, allowedDiffering);
     std::printf("%-10s %9s %9s %9s %6s\n", "", "median", "min", "max", "draws");
     std::printf("%-10s %9.3f %9.3f %9.3f %6u\n", "s scene", s.median, s.min, s.max, drawsPerFrame);
     std::printf("%-10s %9.3f %9.3f %9.3f %6u\n", "p plain GL", p.median, p.min, p.max, baseline.draws());
     std::printf("%-10s %9.2f %9.2f %9.2f\n", "s/p", r.median, r.min, r.max);
-    std::printf("Goal: a frame within %.0f ms of engine and game time: %s (median %.3f ms).\n\n",
-        kGoalMilliseconds, s.median <= kGoalMilliseconds ? "met" : "NOT met", s.median);
+    std::printf("Goal: a frame within %.0f ms of engine and game time: %s (median %.3f ms, %.2f times the "
+                "baseline's).\n\n",
+        kGoalMilliseconds, s.median <= kGoalMilliseconds ? "met" : "NOT met", s.median, r.median);
     int status = 0;
     if (fishAtStart == 0 || moving == 0) {
         std::fprintf(stderr, "velorin_scene_bench: no fish were on the screen\n");
@@ -401,7 +468,7 @@ int measure(GameScene* scene, GameMainSessionController* session, const bench::O
         std::fprintf(stderr, "velorin_scene_bench: no shot was fired\n");
         status = 1;
     }
-    if (!firing && differing > allowedDiffering) {
+    if (differing > allowedDiffering) {
         std::fprintf(stderr, "velorin_scene_bench: the baseline did not draw the scene's picture\n");
         status = 1;
     }

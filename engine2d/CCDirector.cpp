@@ -17,6 +17,7 @@
 #include "engine2d/platform/MainThreadQueue.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 #include "engine2d/sprite_nodes/CCAnimationCache.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/CCNotificationCenter.h"
@@ -186,6 +187,7 @@ void CCDirector::setDepthTest(bool on)
 
 void CCDirector::setProjection(ccDirectorProjection projection)
 {
+    ccQuadQueueFlush();
     const float width = m_winSizeInPoints.width;
     const float height = m_winSizeInPoints.height;
     const float widthInPixels = m_winSizeInPixels.width;
@@ -410,6 +412,7 @@ void CCDirector::drawScene()
     ++m_totalFrames;
 
     if (m_openGLView) {
+        ccQuadQueueFlush();
         m_openGLView->swapBuffers();
         if (m_displayStats) {
             double now = 0;

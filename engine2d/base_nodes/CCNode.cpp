@@ -11,6 +11,7 @@
 #include "engine2d/misc_nodes/CCGridBase.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/shaders/CCGLProgram.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 #include "engine2d/support/MatrixStack.h"
 #include "engine2d/support/TransformUtils.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
@@ -430,11 +431,32 @@ void CCNode::removeFromParentAndCleanup(bool cleanup)
 
 void CCNode::draw() { }
 
+namespace {
+
+    // How deep visits are nested: when the outermost one ends, what it queued
+    // reaches GL, so that a visit has drawn everything when it returns.
+    int g_visitDepth = 0;
+
+    struct VisitDepth {
+        VisitDepth() { ++g_visitDepth; }
+        ~VisitDepth()
+        {
+            if (--g_visitDepth == 0) {
+                ccQuadQueueFlush();
+            }
+        }
+        VisitDepth(const VisitDepth&) = delete;
+        VisitDepth& operator=(const VisitDepth&) = delete;
+    };
+
+} // namespace
+
 void CCNode::visit()
 {
     if (!m_visible) {
         return;
     }
+    const VisitDepth depth;
     matrixStackPush();
     // The grid that starts grabbing is the one that ends it, even when the
     // subtree drops or switches the node's grid while it draws.

@@ -6,6 +6,7 @@
 #include "engine2d/base_nodes/CCNode.h"
 #include "engine2d/misc_nodes/CCGrabber.h"
 #include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 #include "engine2d/support/MatrixStack.h"
 #include "engine2d/textures/CCTexture2D.h"
 
@@ -26,6 +27,7 @@ void CCGridBase::setGrabber(CCGrabber* grabber) { setRetained(m_grabber, grabber
 
 void CCGridBase::set2DProjection()
 {
+    ccQuadQueueFlush();
     CCDirector* director = CCDirector::sharedDirector();
     const CCSize window = director->getWinSizeInPixels();
     const float scale = director->getContentScaleFactor();

@@ -7,6 +7,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCImage.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/support/MatrixStack.h"
 
@@ -102,6 +103,7 @@ void CCRenderTexture::setViewport(float width, float height)
 
 void CCRenderTexture::begin()
 {
+    ccQuadQueueFlush();
     matrixStackPush();
     const CCSize texture = textureSizeInPixels();
     setViewport(texture.width, texture.height);
@@ -120,6 +122,7 @@ void CCRenderTexture::begin()
 
 void CCRenderTexture::end()
 {
+    ccQuadQueueFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_previousFrameBuffer));
     matrixStackPop();
     CCDirector* director = CCDirector::sharedDirector();

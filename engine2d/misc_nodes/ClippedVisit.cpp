@@ -6,6 +6,7 @@
 
 #include "engine2d/base_nodes/CCNode.h"
 #include "engine2d/platform/CCEGLView.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 
 namespace engine2d {
 
@@ -17,10 +18,12 @@ void visitBetween(const CCPoint& low, const CCPoint& high, const std::function<v
 {
     const float x = std::min(low.x, high.x);
     const float y = std::min(low.y, high.y);
+    ccQuadQueueFlush();
     glEnable(GL_SCISSOR_TEST);
     CCEGLView::sharedOpenGLView()->setScissorInPoints(
         x, y, std::max(low.x, high.x) - x, std::max(low.y, high.y) - y);
     visit();
+    ccQuadQueueFlush();
     glDisable(GL_SCISSOR_TEST);
 }
 

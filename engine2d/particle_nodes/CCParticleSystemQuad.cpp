@@ -5,10 +5,12 @@
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 #include "engine2d/support/TransformUtils.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine2d {
@@ -152,13 +154,21 @@ void CCParticleSystemQuad::draw()
     if (!m_pAtlas) {
         return;
     }
+    CCAssert(m_uParticleIdx == m_uParticleCount, "the particles were not all updated");
+    if (ccQuadQueueAccepts(m_shaderProgram)) {
+        const unsigned int count = std::min(m_uParticleIdx, m_pAtlas->getCapacity());
+        if (count > 0) {
+            ccQuadQueueAdd(m_shaderProgram, m_texture ? m_texture->getName() : 0, m_glServerState, m_blendFunc,
+                m_pAtlas->getQuads(), count);
+        }
+        return;
+    }
     ccGLEnable(m_glServerState);
     if (m_shaderProgram) {
         m_shaderProgram->use();
         m_shaderProgram->setUniformForModelViewProjectionMatrix();
     }
     ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
-    CCAssert(m_uParticleIdx == m_uParticleCount, "the particles were not all updated");
     m_pAtlas->drawNumberOfQuads(m_uParticleIdx, 0);
 }
 

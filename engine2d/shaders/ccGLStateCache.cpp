@@ -1,6 +1,7 @@
 #include "engine2d/shaders/ccGLStateCache.h"
 
 #include "engine2d/shaders/CCGLProgram.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 #include "engine2d/support/MatrixStack.h"
 
 namespace engine2d {
@@ -47,12 +48,14 @@ namespace {
 
 void ccGLInvalidateStateCache()
 {
+    ccQuadQueueFlush();
     matrixStacksFree();
     g_state = StateCache();
 }
 
 void ccGLUseProgram(GLuint program)
 {
+    ccQuadQueueFlush();
     if (program != g_state.program) {
         g_state.program = program;
         glUseProgram(program);
@@ -61,6 +64,7 @@ void ccGLUseProgram(GLuint program)
 
 void ccGLDeleteProgram(GLuint program)
 {
+    ccQuadQueueFlush();
     if (program == g_state.program) {
         g_state.program = kUnset;
     }
@@ -69,6 +73,7 @@ void ccGLDeleteProgram(GLuint program)
 
 void ccGLBlendFunc(GLenum source, GLenum destination)
 {
+    ccQuadQueueFlush();
     if (source != g_state.blendSource || destination != g_state.blendDestination) {
         g_state.blendSource = source;
         g_state.blendDestination = destination;
@@ -78,6 +83,7 @@ void ccGLBlendFunc(GLenum source, GLenum destination)
 
 void ccGLBindTexture2D(GLuint texture)
 {
+    ccQuadQueueFlush();
     GLuint& bound = g_state.boundTexture[g_state.activeTexture];
     if (texture != bound) {
         bound = texture;
@@ -87,6 +93,7 @@ void ccGLBindTexture2D(GLuint texture)
 
 void ccGLDeleteTexture(GLuint texture)
 {
+    ccQuadQueueFlush();
     GLuint& bound = g_state.boundTexture[g_state.activeTexture];
     if (texture == bound) {
         bound = kUnset;
@@ -96,6 +103,7 @@ void ccGLDeleteTexture(GLuint texture)
 
 void ccGLEnable(unsigned int flags)
 {
+    ccQuadQueueFlush();
     unsigned int wanted = flags & GLServerStateBlend;
     if (wanted != (g_state.serverState & GLServerStateBlend)) {
         if (wanted) {
@@ -109,6 +117,7 @@ void ccGLEnable(unsigned int flags)
 
 void ccGLEnableVertexAttribs(unsigned int flags)
 {
+    ccQuadQueueFlush();
     switchArray(g_state.positionArray, flags & AttribFlagPosition, AttribPosition);
     switchArray(g_state.colorArray, flags & AttribFlagColor, AttribColor);
     switchArray(g_state.texCoordsArray, flags & AttribFlagTexCoords, AttribTexCoords);

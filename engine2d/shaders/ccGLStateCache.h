@@ -1,7 +1,9 @@
 // The process-wide GL state cache: every program switch, blend function,
 // texture binding, blending switch and vertex-array switch of the engine goes
 // through these functions, which call GL only when the request differs from
-// what they last set. Main (GL) thread only.
+// what they last set. Each first draws the quads queued for one draw
+// (ccQuadQueue.h), which a change of state or another draw must follow.
+// Main (GL) thread only.
 #pragma once
 
 #include <GLES2/gl2.h>

@@ -9,6 +9,7 @@
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 #include "engine2d/sprite_nodes/CCAnimation.h"
 #include "engine2d/sprite_nodes/CCAnimationCache.h"
 #include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
@@ -679,7 +680,12 @@ void CCSprite::draw()
     if (!CCAssert(!m_batchNode, "a batched sprite is drawn by its batch node")) {
         return;
     }
-    ccGLEnable(drawsOpaque() ? m_glServerState & ~GLServerStateBlend : m_glServerState);
+    const unsigned int serverState = drawsOpaque() ? m_glServerState & ~GLServerStateBlend : m_glServerState;
+    if (ccQuadQueueAccepts(m_shaderProgram)) {
+        ccQuadQueueAdd(m_shaderProgram, m_texture ? m_texture->getName() : 0, serverState, m_blendFunc, &m_quad, 1);
+        return;
+    }
+    ccGLEnable(serverState);
     if (m_shaderProgram) {
         m_shaderProgram->use();
         m_shaderProgram->setUniformForModelViewProjectionMatrix();

@@ -7,6 +7,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 
 #include <GLES2/gl2ext.h>
@@ -348,13 +349,21 @@ void GLSurface::swapBuffers()
     }
     // Swapping an offscreen surface does nothing, so nothing else would hand
     // a headless frame to the driver: it would queue every frame's commands
-    // and the buffers they use for as long as the run lasts.
-    glFlush();
+    // and the buffers they use for as long as the run lasts. Headless, the
+    // frame is also waited for: a software driver otherwise keeps taking
+    // frames while it rasterises earlier ones, and holds the binned commands
+    // and vertex copies of each one it has queued (about 100 MB of a stage).
+    if (m_offscreen) {
+        glFinish();
+    } else {
+        glFlush();
+    }
     SDL_GL_SwapWindow(sdlWindow(m_window));
 }
 
 std::vector<unsigned char> GLSurface::readPixels() const
 {
+    ccQuadQueueFlush();
     int width = m_backingWidth;
     int height = m_backingHeight;
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);

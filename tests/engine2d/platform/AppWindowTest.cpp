@@ -31,19 +31,19 @@ using namespace engine2d;
 
 namespace {
 
-// Flushes this process asked of the GL driver.
-int g_glFlushes = 0;
+// Finishes this process asked of the GL driver.
+int g_glFinishes = 0;
 
 } // namespace
 
-// Counts the flushes, then hands them on to the driver. Defined in the test
+// Counts the finishes, then hands them on to the driver. Defined in the test
 // program, it stands in for the GL library's for every caller in it.
-extern "C" void glFlush()
+extern "C" void glFinish()
 {
-    ++g_glFlushes;
-    static const auto driverFlush = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "glFlush"));
-    if (driverFlush) {
-        driverFlush();
+    ++g_glFinishes;
+    static const auto driverFinish = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "glFinish"));
+    if (driverFinish) {
+        driverFinish();
     }
 }
 
@@ -290,17 +290,19 @@ TEST_F(AppWindowRun, HeadlessFramesPlayTouchesAndEndInASnapshot)
     EXPECT_EQ(picture.rgba[3], 255);
 }
 
-// An offscreen frame is presented to no screen, so nothing but a flush hands
-// its commands to the driver, which would otherwise hold every frame's work
-// and the buffers it uses for as long as the run lasts.
-TEST_F(AppWindowRun, EveryHeadlessFrameIsHandedToTheDriver)
+// An offscreen frame is presented to no screen, so nothing but the swap
+// hands its commands to the driver, which would otherwise hold every frame's
+// work and the buffers it uses for as long as the run lasts; the swap also
+// waits for it, so that a software driver holds one frame rather than a
+// queue of them.
+TEST_F(AppWindowRun, EveryHeadlessFrameIsHandedToTheDriverAndWaitedFor)
 {
     ASSERT_TRUE(start({}));
-    const int flushesBefore = g_glFlushes;
+    const int finishesBefore = g_glFinishes;
     const unsigned int framesBefore = director->getTotalFrames();
     EXPECT_TRUE(AppWindow::run(5));
     EXPECT_EQ(director->getTotalFrames() - framesBefore, 5u);
-    EXPECT_EQ(g_glFlushes - flushesBefore, 5);
+    EXPECT_EQ(g_glFinishes - finishesBefore, 5);
 }
 
 // Values set during a run reach the disk when a frame-limited run ends, not

@@ -1,0 +1,161 @@
+// Stand-alone sprites that follow one another with one texture and blending
+// reach GL as one draw; anything else in between (another texture, a colour
+// layer, a clipped visit) keeps its place in the drawing order, and the
+// pixels are those of the sprites drawn one by one.
+#include "engine2d/shaders/ccQuadQueue.h"
+
+#include "engine2d/CCDirector.h"
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCAutoreleasePool.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "engine2d/misc_nodes/ClippedVisit.h"
+#include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/textures/CCTexture2D.h"
+#include "tests/support/DrawSupport.h"
+#include "tests/support/EngineGLTest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace engine2d;
+using velorin_test::Rgba;
+
+namespace {
+
+const Rgba kBlack(0, 0, 0, 255);
+const Rgba kRed(255, 0, 0, 255);
+const Rgba kBlue(0, 0, 255, 255);
+const Rgba kGreen(0, 255, 0, 255);
+
+// Draws its subtree within its own bounds.
+class ClippedNode : public CCNode {
+public:
+    void visit() override
+    {
+        visitWithinBounds(*this, [this] { CCNode::visit(); });
+    }
+};
+
+class QuadQueueTest : public velorin_test::EngineGLTest {
+protected:
+    void SetUp() override
+    {
+        EngineGLTest::SetUp();
+        red = velorin_test::makeTexture(8, 8, kRed);
+        blue = velorin_test::makeTexture(8, 8, kBlue);
+        velorin_test::setOrthoProjection(64, 64);
+        root = CCNode::create();
+        root->retain();
+    }
+
+    void TearDown() override
+    {
+        root->release();
+        red->release();
+        blue->release();
+        CCPoolManager::sharedPoolManager()->pop();
+        EngineGLTest::TearDown();
+    }
+
+    // An 8x8 sprite of the texture with its lower left corner at (x, y).
+    CCSprite* place(CCNode* parent, CCTexture2D* texture, float x, float y)
+    {
+        CCSprite* sprite = CCSprite::spriteWithTexture(texture);
+        sprite->setAnchorPoint(CCPointZero);
+        sprite->setPosition(CCPoint(x, y));
+        parent->addChild(sprite);
+        return sprite;
+    }
+
+    // Draws the root's children on a black screen, all in one visit or one
+    // visit each (so one draw each); the GL draws it took.
+    unsigned draw(bool oneByOne)
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const unsigned before = g_drawCount;
+        if (oneByOne) {
+            for (unsigned i = 0; i < root->getChildren()->count(); ++i) {
+                static_cast<CCNode*>(root->getChildren()->objectAtIndex(i))->visit();
+            }
+        } else {
+            root->visit();
+        }
+        return g_drawCount - before;
+    }
+
+    CCTexture2D* red = nullptr;
+    CCTexture2D* blue = nullptr;
+    CCNode* root = nullptr;
+};
+
+TEST_F(QuadQueueTest, SpritesOfOneTextureInARowAreOneDrawWithTheSamePixels)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> textures; // 0 red, 1 blue, in drawing order, 6 points apart so that they overlap
+        unsigned draws;
+    };
+    const Case cases[] = {
+        { "one texture", { 0, 0, 0, 0 }, 1 },
+        { "two runs", { 0, 0, 1, 1 }, 2 },
+        { "alternating", { 0, 1, 0, 1 }, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        root->removeAllChildrenWithCleanup(true);
+        for (size_t i = 0; i < c.textures.size(); ++i) {
+            place(root, c.textures[i] ? blue : red, 4 + 6.0f * i, 4 + 6.0f * i);
+        }
+        draw(true);
+        const std::vector<unsigned char> oneByOne = gl.readPixels();
+        EXPECT_EQ(draw(false), c.draws);
+        EXPECT_EQ(gl.readPixels(), oneByOne);
+        // Where two overlap, the later one shows.
+        EXPECT_EQ(gl.pixel(11, 11), c.textures[1] ? kBlue : kRed);
+        EXPECT_EQ(gl.pixel(23, 23), c.textures[3] ? kBlue : kRed);
+    }
+}
+
+TEST_F(QuadQueueTest, OtherDrawsAndStateChangesKeepTheirPlace)
+{
+    // Red, a green layer over it, two reds over the layer (an opaque
+    // texture at full opacity: blending off) and a faded red (blending on):
+    // four draws.
+    place(root, red, 4, 4);
+    CCLayerColor* layer = CCLayerColor::create(ccColor4B { 0, 255, 0, 255 });
+    layer->setContentSize(CCSize(16, 16));
+    layer->setPosition(CCPoint(8, 8));
+    root->addChild(layer);
+    place(root, red, 20, 20);
+    place(root, red, 32, 32);
+    place(root, red, 44, 44)->setOpacity(128);
+    draw(true);
+    const std::vector<unsigned char> oneByOne = gl.readPixels();
+    EXPECT_EQ(draw(false), 4u);
+    EXPECT_EQ(gl.readPixels(), oneByOne);
+    EXPECT_EQ(gl.pixel(6, 6), kRed);
+    EXPECT_EQ(gl.pixel(10, 10), kGreen); // the layer over the first sprite
+    EXPECT_EQ(gl.pixel(22, 22), kRed); // the next sprite over the layer
+}
+
+TEST_F(QuadQueueTest, ClippedVisitCutsOnlyItsOwnSprites)
+{
+    // A sprite before, one half beyond a node that clips to its 16x16
+    // bounds, and one after, all of one texture: only the middle one is cut.
+    place(root, red, 20, 4);
+    auto* clipped = new ClippedNode();
+    clipped->autorelease();
+    clipped->setContentSize(CCSize(16, 16));
+    root->addChild(clipped);
+    place(clipped, red, 12, 12);
+    place(root, red, 4, 40);
+    EXPECT_EQ(draw(false), 3u);
+    EXPECT_EQ(gl.pixel(22, 6), kRed);
+    EXPECT_EQ(gl.pixel(14, 14), kRed);
+    EXPECT_EQ(gl.pixel(18, 18), kBlack);
+    EXPECT_EQ(gl.pixel(6, 42), kRed);
+}
+
+} // namespace
