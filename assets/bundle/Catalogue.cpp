@@ -826,8 +826,9 @@ namespace {
         { "ui_button_01", iconButton, "", kBlue, Icon::Pause },
         { "ui_button_02", iconButton, "", kBlue, Icon::Pause },
         { "ui_2p_001", cannonPlate },
-        { "ui_button_17", wordButton, "OK", kGreen },
-        { "ui_button_18", wordButton, "Close", kRed },
+        // The close button at a panel's corner (normal, pressed).
+        { "ui_button_17", iconButton, "", kRed, Icon::Close },
+        { "ui_button_18", iconButton, "", kRed, Icon::Close },
         { "ui_button_music", iconButton, "", kPurple, Icon::Music },
         { "ui_button_63", levelButton, "", kTeal },
         { "ui_button_64", levelButton, "", kTeal },
@@ -887,7 +888,9 @@ namespace {
         // Words the player reads, in each language.
         { "fonts_other_40", banner, "Double coins!", kOrange },
         { "fonts_other_010", banner, "Unlock stage", kPurple },
-        { "ui_main_LV_1", fishBoard, "", kNavy },
+        // The level mark before a level's digits (the level-up panel, the
+        // unlock dialog's level line).
+        { "ui_main_LV_1", lettering, "Lv", palette::gold },
         { "ui_main_LV", banner, "Level up!", kGreen },
         { "ui_high_wenzi", lettering, "Big catch!", palette::gold },
         { "ui_high_bg", rays, "", palette::gold },
@@ -956,7 +959,8 @@ namespace {
         { "map_btn", iconButton, "", kWood, Icon::Map },
         { "tips2_bg", tile },
         { "tips_bg", tile },
-        { "bg_jiesuo", fishBoard, "", kNavy },
+        // The unlock dialog's lines: icon, price and lock stand on them.
+        { "bg_jiesuo", board, "", kNavy },
         { "baoshi_jiesuo", iconAlone, "", rgb(90, 200, 255), Icon::Gem },
         { "jinbi_jiesuo", iconAlone, "", palette::gold, Icon::Coin },
         { "fufei_jiesuo", iconWordButton, "Unlock", kOrange, Icon::Unlock },
@@ -964,7 +968,9 @@ namespace {
         { "tiesuo", iconAlone, "", palette::silver, Icon::Lock },
         { "ui_unlock_lock", iconAlone, "", palette::gold, Icon::Lock },
         { "ui_unlock_bg", board, "", kNavy },
-        { "ui_box_08", fishBoard, "", kNavy },
+        // About's band along the top edge, under which the credits scroll
+        // away.
+        { "ui_box_08", board, "", kNavy },
         // The tutorial's instruction bar, behind a line of text.
         { "ui_teach_001", board, "", kNavy },
         // The dialog's corner ornament, not a second copy of its board.
@@ -1246,7 +1252,9 @@ void interfaceSize(const std::string& name, double& width, double& height)
     // First match wins: screen-sized art, then panels, then the small kinds.
     static const Rule rules[] = {
         { "mark", 480, 320 },
-        { "howtoplay0_bg", 400, 260 },
+        // The boards' panel: wide enough that the close button at (200, 85)
+        // from its middle stands on it.
+        { "howtoplay0_bg", 440, 260 },
         // The tutorial's closing board: narrow enough that the button at its
         // top right corner stays on the screen.
         { "howtoplay0", 300, 220 },
@@ -1283,9 +1291,14 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "UI_selectStage", 330, 260 },
         { "main_ui_title", 300, 90 },
         { "logo_title", 220, 70 },
-        { "bg_jiesuo", 260, 170 },
+        // The unlock dialog's lines and what stands on them: an icon at the
+        // left, the price, a lock at the right, all inside the line.
+        { "bg_jiesuo", 200, 50 },
+        { "fufei_jiesuo", 56, 40 },
+        { "_jiesuo", 40, 40 },
         { "tutorial_ui_text", 240, 40 },
         { "ui_text_4", 300, 60 },
+        { "ui_box_08", 480, 36 },
         { "jiangli_bg", 420, 280 },
         { "jiangli_sbg", 120, 150 },
         { "jiangli_biaoti", 200, 40 },
@@ -1301,9 +1314,20 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "jindun", 120, 120 },
         { "boxlinght", 120, 120 },
         { "chestopen", 80, 80 },
-        { "ISO_bg", 300, 80 },
-        { "tm33_bg", 300, 80 },
-        { "ipod", 80, 120 },
+        // The music panel (250 points wide: it hides 125 points left of the
+        // screen) holds its source buttons side by side near its top, play
+        // and next side by side near its bottom; each button's shadow and
+        // glow are its own size.
+        { "cd_bg", 250, 210 },
+        { "cd_upbg", 240, 200 },
+        { "play_cd", 36, 36 },
+        { "pause_cd", 36, 36 },
+        { "next_cd", 36, 36 },
+        { "ipod", 44, 60 },
+        { "ISO_bg", 76, 44 },
+        { "tm33_bg", 76, 44 },
+        { "shadow", 76, 44 },
+        { "glow", 76, 44 },
         { "weaponLevinStorm", 60, 80 },
         { "xl0", 60, 60 },
         { "x0", 60, 60 },
@@ -1319,6 +1343,7 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "baoshiyu_shuzi_03", 14, 15 },
         { "font", 160, 32 },
         { "ui_text_3", 150, 28 },
+        { "ui_main_LV_1", 40, 40 },
         { "ui_main_LV", 160, 40 },
         { "tips", 220, 40 },
         // The shop's cells, and the currency beside a price.
@@ -1330,6 +1355,12 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "ui_button_01", 42, 42 },
         { "ui_button_02", 42, 42 },
         { "ui_button_music", 42, 42 },
+        // A panel's close button sits at its corner: small enough to stand
+        // inside the screen there.
+        { "ui_button_17", 36, 36 },
+        // The stage map's arrows stand at the screen's sides.
+        { "button_other_032", 40, 40 },
+        { "ui_button_18", 36, 36 },
         { "button_other_00", 42, 42 },
         { "btn_gonggao", 42, 42 },
         // The cannon's level buttons and their signs, and the special

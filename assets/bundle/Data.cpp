@@ -417,7 +417,9 @@ namespace {
         { "Scene0_hint", "Calm reef", "平静的珊瑚礁", "平靜的珊瑚礁", "穏やかなサンゴ礁" },
         { "Scene1_hint", "Double coins", "双倍金币", "雙倍金幣", "コイン2倍" },
         { "Scene2_hint", "Deep water", "深海", "深海", "深海" },
-        { "SceneSpeciality", "Speciality", "特色", "特色", "特徴" },
+        // Beside the stage's special fish, in a box 80 points wide (200 on a
+        // tablet): words that wrap between them, not inside one.
+        { "SceneSpeciality", "Special fish", "特色", "特色", "特徴" },
         { "Sorry", "Sorry", "抱歉", "抱歉", "申し訳ありません" },
         { "Gem is not enough", "Not enough gems.", "宝石不足。", "寶石不足。", "宝石が足りません。" },
         { "Money is not enough", "Not enough coins.", "金币不足。", "金幣不足。", "コインが足りません。" },

@@ -150,7 +150,7 @@ namespace {
                 "tips_bg_03.png", "bg_jiesuo_01.png", "bg_jiesuo_02.png", "baoshi_jiesuo.png",
                 "jinbi_jiesuo.png", "fufei_jiesuo_01.png", "suo_jiesuo.png", "ui_text_41.png",
                 "ui_text_42.png", "ui_text_43.png", "ui_box_08.png", "ui_button_17.png", "ui_button_18.png",
-                "ui_slot_01.png", "ui_text_30.png" },
+                "ui_slot_01.png", "ui_text_30.png", "ui_main_LV_1.png" },
             series("UI_selectStage_%d.png", 1, 3),
             series("UI_selectStage_%d_bg.png", 1, 3),
             { "zeltji_bg.png", "+5.png", "quanpingtishi.png", "mark.png", "logo_title.png", "ui_high_bg.png",

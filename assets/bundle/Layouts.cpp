@@ -261,9 +261,11 @@ namespace {
         // Each sheet has its own frames: one frame name lives in one sheet.
         const std::string p = fight ? "ui_fightpause_" : "ui_pause_";
         LayoutNode root = B::root("PauseMenuLayer");
-        // The single-player panel is taller than its buttons for its title.
-        root.add(B::tagged(
-            B::member(B::place(b.frame(sheet, p + "bg.png", 220, 280, " "), Centre, 0, 0), "menuBg"), 81));
+        // The single-player panel is taller than its buttons for its title;
+        // the two-player game shows its own board in its place, not both.
+        LayoutNode board = B::tagged(
+            B::member(B::place(b.frame(sheet, p + "bg.png", 220, 280, " "), Centre, 0, 0), "menuBg"), 81);
+        root.add(board.set("visible", !fight));
         LayoutNode fightBg = B::member(
             B::place(b.frame(sheet, p + "fight_bg.png", 220, 200, " "), Centre, 0, 0), "_fightMenuBg");
         root.add(fightBg.set("visible", fight));
@@ -490,13 +492,16 @@ namespace {
                          .set("scaleX", 0.0)
                          .set("scaleY", 0.0));
         }
-        // Touch areas over the mail and settings icons, made transparent by
-        // the screen.
+        // The screen makes these two items transparent: hidden, they take no
+        // taps where nothing is drawn (mail and settings have their own
+        // buttons).
         main.add(B::member(
-            B::place(b.item(sheet, "ui_start_mail_area", 12, 40, 40, " "), TopLeft, 28, -28), "m_mailSp"));
+            B::place(b.item(sheet, "ui_start_mail_area", 12, 40, 40, " "), TopLeft, 28, -28), "m_mailSp")
+                     .set("visible", false));
         main.add(
             B::member(B::place(b.item(sheet, "ui_start_setting_area", 7, 40, 40, " "), TopRight, -28, -28),
-                "m_sttingSp"));
+                "m_sttingSp")
+                .set("visible", false));
         root.add(main);
 
         const struct {
@@ -564,6 +569,51 @@ namespace {
         return all;
     }
 
+    // Every length of a layout node and its children times the factor.
+    PlistValue scaledPair(const PlistValue& value, double factor)
+    {
+        const auto* pair = std::get_if<PlistArray>(&value.value);
+        if (!pair || pair->size() != 2) {
+            return value;
+        }
+        PlistArray out;
+        for (const PlistValue& part : *pair) {
+            const auto* real = std::get_if<double>(&part.value);
+            out.push_back(real ? PlistValue(*real * factor) : part);
+        }
+        return out;
+    }
+
+    LayoutNode scaled(LayoutNode node, double factor)
+    {
+        for (auto& [key, value] : node.properties) {
+            if (key == "position" || key == "positionRelative" || key == "contentSize" || key == "posVar") {
+                value = scaledPair(value, factor);
+            }
+        }
+        for (LayoutNode& child : node.children) {
+            child = scaled(std::move(child), factor);
+        }
+        return node;
+    }
+
+    // The tablet draws the layouts' art at twice the phone's points, so its
+    // form of each layout ("<name>-ipadhd.ccb", read at every density) is
+    // the phone's with its offsets and sizes doubled: the phone's
+    // arrangement, whole on the larger screen, with nothing overlapping
+    // that stands apart on the phone.
+    std::vector<LayoutFile> withTabletForms(const std::vector<LayoutFile>& phone)
+    {
+        std::vector<LayoutFile> all = phone;
+        for (const LayoutFile& file : phone) {
+            const size_t dot = file.name.rfind('.');
+            Layout tablet = file.layout;
+            tablet.nodeGraph = scaled(tablet.nodeGraph, 2);
+            all.push_back({ file.name.substr(0, dot) + "-ipadhd" + file.name.substr(dot), tablet });
+        }
+        return all;
+    }
+
 } // namespace
 
 const std::vector<LayoutFile>& bundleLayouts() { return collection().files; }
@@ -600,6 +650,6 @@ void writeLayoutsAndPictures(Output& out, const std::vector<LayoutFile>& layouts
     }
 }
 
-void writeLayouts(Output& out) { writeLayoutsAndPictures(out, bundleLayouts(), layoutFiles()); }
+void writeLayouts(Output& out) { writeLayoutsAndPictures(out, withTabletForms(bundleLayouts()), layoutFiles()); }
 
 } // namespace assets

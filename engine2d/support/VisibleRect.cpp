@@ -8,6 +8,10 @@ namespace {
 
     CCRect g_visibleRect;
 
+    // The anchors' caches, one per anchor.
+    enum Anchor { Center, Top, RightTop, Right, RightBottom, Bottom, Left, LeftTop, AnchorCount };
+    CCPoint g_anchors[AnchorCount];
+
     // An anchor is (x + w * fx, y + h * fy) of the visible rect. Its cache is
     // refreshed while the tested coordinate is still zero.
     enum class Tested { X, Y };
@@ -34,52 +38,52 @@ CCRect VisibleRect::getVisibleRect()
 
 CCPoint VisibleRect::center()
 {
-    static CCPoint cached;
-    return anchor(cached, Tested::X, 0.5f, 0.5f);
+    return anchor(g_anchors[Center], Tested::X, 0.5f, 0.5f);
 }
 
 CCPoint VisibleRect::top()
 {
-    static CCPoint cached;
-    return anchor(cached, Tested::X, 0.5f, 1.0f);
+    return anchor(g_anchors[Top], Tested::X, 0.5f, 1.0f);
 }
 
 CCPoint VisibleRect::rightTop()
 {
-    static CCPoint cached;
-    return anchor(cached, Tested::X, 1.0f, 1.0f);
+    return anchor(g_anchors[RightTop], Tested::X, 1.0f, 1.0f);
 }
 
 CCPoint VisibleRect::right()
 {
-    static CCPoint cached;
-    return anchor(cached, Tested::X, 1.0f, 0.5f);
+    return anchor(g_anchors[Right], Tested::X, 1.0f, 0.5f);
 }
 
 CCPoint VisibleRect::rightBottom()
 {
-    static CCPoint cached;
-    return anchor(cached, Tested::X, 1.0f, 0.0f);
+    return anchor(g_anchors[RightBottom], Tested::X, 1.0f, 0.0f);
 }
 
 CCPoint VisibleRect::bottom()
 {
-    static CCPoint cached;
-    return anchor(cached, Tested::X, 0.5f, 0.0f);
+    return anchor(g_anchors[Bottom], Tested::X, 0.5f, 0.0f);
 }
 
 CCPoint VisibleRect::leftBottom() { return getVisibleRect().origin; }
 
+void VisibleRect::forget()
+{
+    g_visibleRect = CCRect();
+    for (CCPoint& cached : g_anchors) {
+        cached = CCPoint();
+    }
+}
+
 CCPoint VisibleRect::left()
 {
-    static CCPoint cached;
-    return anchor(cached, Tested::Y, 0.0f, 0.5f);
+    return anchor(g_anchors[Left], Tested::Y, 0.0f, 0.5f);
 }
 
 CCPoint VisibleRect::leftTop()
 {
-    static CCPoint cached;
-    return anchor(cached, Tested::Y, 0.0f, 1.0f);
+    return anchor(g_anchors[LeftTop], Tested::Y, 0.0f, 1.0f);
 }
 
 } // namespace engine2d

@@ -24,6 +24,11 @@ public:
     static CCPoint leftBottom();
     static CCPoint left();
     static CCPoint leftTop();
+
+    // Forgets every computed value, so that the next calls read the view
+    // again: for a view given another frame size, as when a test switches
+    // between the phone and the tablet.
+    static void forget();
 };
 
 } // namespace engine2d

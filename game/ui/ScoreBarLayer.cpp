@@ -216,10 +216,13 @@ void ScoreBarLayer::buildSinglePlayerParts()
         m_glow = glow;
     }
 
-    // The one music panel moves to the bar of the scene being played.
+    // The one music panel moves to the bar of the scene being played. It
+    // slides out at the left edge's middle, over its handle area and clear of
+    // the top and bottom rows: a panel centred higher would put its buttons
+    // above the screen.
     MusicManagerLayerBred* music = MusicManagerLayerBred::sharedMusicManagerLayer();
     music->removeFromParentAndCleanup(false);
-    music->setPosition(CCPoint(0, 302));
+    music->setPosition(CCPoint(0, VisibleRect::center().y));
     addChild(music, kMusicPanelZ);
 
     const CCPoint downTime = memberPosition(kDownTimePoint);

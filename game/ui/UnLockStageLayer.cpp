@@ -1,13 +1,42 @@
 #include "game/ui/UnLockStageLayer.h"
 
+#include "engine2d/platform/CCFileUitlAddtion.h"
+
 using namespace engine2d;
 
-const UnLockStageLayerBase::Layout UnLockStageLayer::kLayout = {
-    .size = { 704, 768 },
+// The stage map puts the dialog at (-23, -18) on the phone, whose map stands
+// at the origin. The lines (200 x 50 points) stack under the title, with the
+// close button at the title's right; the box's tiles (24 points) enclose
+// them all within the 480 x 320 screen.
+const UnLockStageLayerBase::Layout UnLockStageLayer::kPhoneLayout = {
+    .size = { 312, 216 },
     .boxColumns = 11,
-    .boxRows = 12,
-    .boxOffset = { 130, 130 },
-    .titleOffset = { -10, 150 },
+    .boxRows = 7,
+    .boxOffset = { 68, 58 },
+    .titleOffset = { 23, 143 },
+    .fontSize = 18,
+    .icon = { 30, 25 },
+    .coinIcon = { 30, 25 },
+    .gemIcon = { 31, 24 },
+    .price = { 95, 25 },
+    .lock = { 170, 25 },
+    .gemIconScale = 0.6f,
+    .currencyLine = { 0, 110 },
+    .storeLine = { 0, 55 },
+    .levelLine = { 0, 0 },
+    .closeButton = { 145, 165 },
+    .menu = { 263, 138 },
+};
+
+// The tablet's map stands 30 points up and the dialog at its origin: the
+// same arrangement at the tablet's art (lines of 400 x 100 points, tiles of
+// 48), centred on the 1024 x 768 screen.
+const UnLockStageLayerBase::Layout UnLockStageLayer::kTabletLayout = {
+    .size = { 624, 480 },
+    .boxColumns = 11,
+    .boxRows = 8,
+    .boxOffset = { 92, -2 },
+    .titleOffset = { 0, 170 },
     .fontSize = 30,
     .icon = { 60, 50 },
     .coinIcon = { 60, 50 },
@@ -15,14 +44,14 @@ const UnLockStageLayerBase::Layout UnLockStageLayer::kLayout = {
     .price = { 190, 50 },
     .lock = { 340, 50 },
     .gemIconScale = 0.6f,
-    .currencyLine = { 90, 200 },
-    .storeLine = { 90, 90 },
-    .levelLine = { 90, -20 },
-    .closeButton = { 330, 280 },
-    .menu = { 408, 220 },
+    .currencyLine = { 0, 220 },
+    .storeLine = { 0, 110 },
+    .levelLine = { 0, 0 },
+    .closeButton = { 294, 334 },
+    .menu = { 512, 220 },
 };
 
 bool UnLockStageLayer::initWithStage(StageSelectLayerBase* selection, int stage)
 {
-    return build(selection, stage, kLayout);
+    return build(selection, stage, isPad() ? kTabletLayout : kPhoneLayout);
 }

@@ -16,8 +16,10 @@
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/platform/CCCommon.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/PropertyList.h"
+#include "engine2d/platform/ResourcePath.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
@@ -453,10 +455,26 @@ ccBlendFunc CCBReader::readBlendFunc(CCDictionary* properties, const char* key)
     return blend;
 }
 
+namespace {
+
+    // A layout is in points, not pixels: a tablet reads its own form of a
+    // layout ("<name>-ipadhd.ccb", laid out for its larger screen and art) at
+    // every density, where the bundle has one.
+    std::string deviceForm(const std::string& name)
+    {
+        if (!isPad()) {
+            return name;
+        }
+        const std::string form = ResourcePath::withSuffix(name, "-ipadhd");
+        return CCFileUitlAddtion::bundleResource(form).empty() ? name : form;
+    }
+
+} // namespace
+
 CCNode* CCBReader::nodeGraphFromFile(const char* file, CCObject* owner)
 {
     const std::string name = file ? file : "";
-    const std::string path = CCFileUtils::fullPathFromRelativePath(name.c_str());
+    const std::string path = CCFileUtils::fullPathFromRelativePath(deviceForm(name).c_str());
     unsigned long size = 0;
     unsigned char* bytes = CCFileUtils::getFileData(path.c_str(), "rb", &size);
     CCDictionary* root = bytes ? PropertyList::parseDictionary(bytes, size) : nullptr;

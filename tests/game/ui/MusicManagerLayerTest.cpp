@@ -154,7 +154,8 @@ TEST_F(MusicManagerLayerTest, TheScoreBarHoldsThePanelAndPassesTheMusicStateOn)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getParent(), bar);
     EXPECT_EQ(panel->getZOrder(), ScoreBarLayer::kMusicPanelZ);
-    EXPECT_EQ(velorin_test::xy(panel->getPosition()), velorin_test::xy(CCPoint(0, 302)));
+    // At the middle of the left edge, so that the whole panel is on screen.
+    EXPECT_EQ(velorin_test::xy(panel->getPosition()), velorin_test::xy(CCPoint(0, 160)));
 
     HudPort::shared().refreshMusicPanel(6);
     EXPECT_EQ(std::string(panel->getStatusLabel()->getString()), "Pause");

@@ -65,6 +65,9 @@ protected:
         }
         ScreenTest::TearDown();
         setDeviceProfile(savedDevice);
+        director->setContentScaleFactor(1.0f);
+        CCEGLView::sharedOpenGLView()->setFrameSize(kWidth, kHeight);
+        VisibleRect::forget();
     }
 
     StageSelectLayer* open()
@@ -503,3 +506,40 @@ TEST_F(StageSelectTest, TheSharedMapIsTheLatestOneAlive)
 }
 
 } // namespace
+
+TEST_F(StageSelectTest, TheCoinLineTakesTheTapsOnItsPictureAndNoneAboveIt)
+{
+    director->setContentScaleFactor(2.0f);
+    setStages({ "1", "0", "0" });
+    player->money().setInt(1000);
+    open();
+    map->scrollToStage(2);
+    map->openUnlockDialog(2);
+    UnLockStageLayer* dialog = map->getUnlockDialog();
+    ASSERT_NE(dialog, nullptr);
+    // The menu holds the level, store and coin lines, then the close button.
+    auto* coins = static_cast<CCMenuItemSprite*>(dialog->getMenu()->getChildren()->objectAtIndex(2));
+    CCNode* picture = coins->getNormalImage();
+    const CCSize size = picture->getContentSize();
+    const CCPoint middle = picture->convertToWorldSpace(CCPoint(size.width / 2, size.height / 2));
+    const CCPoint top = picture->convertToWorldSpace(CCPoint(size.width / 2, size.height));
+    for (const CCPoint& at : { middle, top }) {
+        EXPECT_GT(at.y, 0);
+        EXPECT_LT(at.y, kHeight) << "the coin line is off the screen";
+    }
+    auto tap = [&](const CCPoint& at) {
+        int id = 0;
+        float x = at.x, y = kHeight - at.y;
+        CCEGLView::sharedOpenGLView()->handleTouchesBegin(1, &id, &x, &y);
+        CCEGLView::sharedOpenGLView()->handleTouchesEnd(1, &id, &x, &y);
+        frames(2);
+    };
+
+    // Just above the drawn line nothing is bought, through the store or
+    // otherwise.
+    tap(CCPoint(top.x, top.y + 4));
+    EXPECT_TRUE(dialog->getMenu()->isTouchEnabled()) << "a line took a tap off its picture";
+    EXPECT_EQ(alertTitle(), "(none)");
+    tap(middle);
+    EXPECT_EQ(alertTitle(), "buy") << "the coin line did not answer a tap on it";
+}
