@@ -37,6 +37,7 @@
 #include "engine2d/cocoa/CCAffineTransform.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/misc_nodes/ClippedVisit.h"
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/shaders/ccGLStateCache.h"
@@ -100,20 +101,9 @@ struct ShownSprite {
 // parent's space (or else the node's own) into the window's pixels.
 bench::ScissorBox clipScissor(CCNode& node, CCRect rect)
 {
-    if (rect.size.width == 0 || rect.size.height == 0) {
-        rect = CCRect(node.getPosition().x, node.getPosition().y, node.getContentSize().width,
-            node.getContentSize().height);
-    }
-    CCPoint low = rect.origin;
-    CCPoint high(rect.origin.x + rect.size.width, rect.origin.y + rect.size.height);
-    if (CCNode* parent = node.getParent()) {
-        low = parent->convertToWorldSpace(low);
-        high = parent->convertToWorldSpace(high);
-    }
-    const float x = std::min(low.x, high.x), y = std::min(low.y, high.y);
-    return { static_cast<GLint>(x * kContentScale), static_cast<GLint>(y * kContentScale),
-        static_cast<GLsizei>((std::max(low.x, high.x) - x) * kContentScale),
-        static_cast<GLsizei>((std::max(low.y, high.y) - y) * kContentScale) };
+    const CCRect box = clippedWorldRect(node, rect);
+    return { static_cast<GLint>(box.origin.x * kContentScale), static_cast<GLint>(box.origin.y * kContentScale),
+        static_cast<GLsizei>(box.size.width * kContentScale), static_cast<GLsizei>(box.size.height * kContentScale) };
 }
 
 // Puts the quad, brought from the space of `space` into the scene's points,

@@ -29,11 +29,8 @@ void visitBetween(const CCPoint& low, const CCPoint& high, const std::function<v
 
 } // namespace
 
-void visitClipped(CCNode& node, CCRect& clipRect, const std::function<void()>& visit)
+CCRect clippedWorldRect(CCNode& node, CCRect& clipRect)
 {
-    if (!node.isVisible()) {
-        return;
-    }
     if (clipRect.size.width == 0 || clipRect.size.height == 0) {
         clipRect = CCRect(node.getPosition().x, node.getPosition().y, node.getContentSize().width,
             node.getContentSize().height);
@@ -44,7 +41,17 @@ void visitClipped(CCNode& node, CCRect& clipRect, const std::function<void()>& v
         low = parent->convertToWorldSpace(low);
         high = parent->convertToWorldSpace(high);
     }
-    visitBetween(low, high, visit);
+    const float x = std::min(low.x, high.x), y = std::min(low.y, high.y);
+    return CCRect(x, y, std::max(low.x, high.x) - x, std::max(low.y, high.y) - y);
+}
+
+void visitClipped(CCNode& node, CCRect& clipRect, const std::function<void()>& visit)
+{
+    if (!node.isVisible()) {
+        return;
+    }
+    const CCRect box = clippedWorldRect(node, clipRect);
+    visitBetween(box.origin, CCPoint(box.origin.x + box.size.width, box.origin.y + box.size.height), visit);
 }
 
 void visitWithinBounds(CCNode& node, const std::function<void()>& visit)

@@ -15,6 +15,10 @@ class CCNode;
 // becomes the node's position and content size.
 void visitClipped(CCNode& node, CCRect& clipRect, const std::function<void()>& visit);
 
+// The world rectangle that visitClipped cuts to, for the same node and
+// rectangle (a rectangle of no size becomes the node's position and size).
+CCRect clippedWorldRect(CCNode& node, CCRect& clipRect);
+
 // Clips to the node's own bounds (its content size from its origin).
 void visitWithinBounds(CCNode& node, const std::function<void()>& visit);
 
