@@ -17,6 +17,20 @@ void CoinsRewardManager::rewardCoins(int amount, const std::string& title, const
     if (PlayerActor::sharedPlayerActor()->changeCoins(PlayerActorBase::CoinSource::Grant, amount) == 0) {
         return;
     }
+    announceGrant(title, message);
+}
+
+void CoinsRewardManager::rewardLasers(int amount, const std::string& title, const std::string& message)
+{
+    if (amount < 1) {
+        return;
+    }
+    PlayerActor::sharedPlayerActor()->addLaserNum(amount);
+    announceGrant(title, message);
+}
+
+void CoinsRewardManager::announceGrant(const std::string& title, const std::string& message)
+{
     ShellPort& shell = ShellPort::shared();
     shell.showAlert(title, message, shell.getLocalizedString("OK"));
     engine2d::SimpleAudioEngine::sharedEngine()->playEffect("bgm_net.mp3");
