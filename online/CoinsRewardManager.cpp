@@ -17,10 +17,24 @@ bool CoinsRewardManager::rewardCoins(int amount, const std::string& title, const
     if (PlayerActor::sharedPlayerActor()->changeCoins(PlayerActorBase::CoinSource::Grant, amount) == 0) {
         return false;
     }
+    announceGrant(title, message);
+    return true;
+}
+
+void CoinsRewardManager::rewardLasers(int amount, const std::string& title, const std::string& message)
+{
+    if (amount < 1) {
+        return;
+    }
+    PlayerActor::sharedPlayerActor()->addLaserNum(amount);
+    announceGrant(title, message);
+}
+
+void CoinsRewardManager::announceGrant(const std::string& title, const std::string& message)
+{
     ShellPort& shell = ShellPort::shared();
     shell.showAlert(title, message, shell.getLocalizedString("OK"));
     engine2d::SimpleAudioEngine::sharedEngine()->playEffect("bgm_net.mp3");
-    return true;
 }
 
 bool CoinsRewardManager::grantsAreKept()

@@ -6,7 +6,8 @@
 //
 // Only the handler set as the fetcher's delegate hears of it: while the
 // delegate is null, replies are dropped and the completion does not run.
-// Destroying the fetcher cancels the attempt in flight. Main thread only.
+// Destroying the fetcher cancels the attempt in flight. Main thread only,
+// but for fetchSynchronously.
 #pragma once
 
 #include "engine2d/platform/HttpClient.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class DataFetcherHandler;
@@ -30,6 +32,12 @@ public:
     // Starts an attempt at requestURL(); the completion is kept for the retry.
     void fetchAsynchronouslyWithCompletionInvocation(Invocation invocation);
 
+    // Sends one attempt at requestURL(), with no body and no retry, and
+    // waits for its end; the body, status and any error are kept and
+    // hasFetched() set. For a worker thread only: the reply is handed over by
+    // the main thread's frames, so on that thread it fails at once.
+    void fetchSynchronously();
+
     // The alternate address once an attempt has been retried, else the base
     // address, followed by "?" and the bindings when there are bindings.
     std::string requestURL() const;
@@ -44,6 +52,10 @@ public:
     bool hasError() const { return m_error.code != engine2d::HttpError::kNone; }
     // The reply's HTTP status, 0 without a delegate or a reply.
     int responseStatusCode() const;
+    // The status's reason phrase in lower case ("not found"), or the phrase
+    // of its class for a status without one of its own; nothing without a
+    // delegate.
+    std::optional<std::string> responseStatusCodeString() const;
 
     int requestTag() const { return m_requestTag; }
     void setRequestTag(int tag) { m_requestTag = tag; }
@@ -75,6 +87,7 @@ public:
     void setPostData(const std::string& body) { m_postData = body; }
 
 private:
+    engine2d::HttpRequest makeRequest() const;
     void received(const engine2d::HttpResponse& response);
     void dropAttempt();
 

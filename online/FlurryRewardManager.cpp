@@ -31,6 +31,39 @@ FlurryRewardManager* FlurryRewardManager::sharedManager()
     return manager;
 }
 
+std::string FlurryRewardManager::awardSignature() { return std::to_string(FRSign::sign("200,30")); }
+
+bool FlurryRewardManager::validateFlurryAwardSetting()
+{
+    const std::string amounts = std::to_string(kCircleAwardAmount) + "," + std::to_string(kClipsAwardAmount);
+    return std::to_string(FRSign::sign(amounts)) == awardSignature();
+}
+
+bool FlurryRewardManager::saveFlurryAwardAmountSetting(const Json::Value& settings)
+{
+    if (!settings.isObject()) {
+        engine2d::report("ad rewards: the award settings are no object; ignored");
+        return false;
+    }
+    for (const char* key :
+        { "device", "appname", "version", "time_stamp", "FlurryCircleAwardAmount", "FlurryClicpsAwardAmount", "sign" }) {
+        if (!objectIsString(settings[key])) {
+            engine2d::report("ad rewards: the award settings lack the text \"%s\"; ignored", key);
+            return false;
+        }
+    }
+    const std::string circle = std::to_string(kCircleAwardAmount);
+    const std::string clips = std::to_string(kClipsAwardAmount);
+    const std::string signedText = settings["device"].asString() + "," + settings["appname"].asString() + ","
+        + settings["version"].asString() + "," + settings["time_stamp"].asString() + "," + circle + "," + clips;
+    if (settings["FlurryCircleAwardAmount"].asString() != circle || settings["FlurryClicpsAwardAmount"].asString() != clips
+        || settings["sign"].asString() != std::to_string(FRSign::sign(signedText))) {
+        engine2d::report("ad rewards: the award settings do not carry the fixed amounts' signature; ignored");
+        return false;
+    }
+    return true;
+}
+
 void FlurryRewardManager::fetchRewards() { m_flurryRewardHandler.fetchRewards(); }
 
 Json::Value FlurryRewardManager::pendingRewards() const

@@ -30,6 +30,19 @@ public:
     int getFlurryCircleAwardAmount() const { return kCircleAwardAmount; }
     int getFlurryClipsAwardAmount() const { return kClipsAwardAmount; }
 
+    // The signature of the two award amounts joined with ",", as the game
+    // server signs its award settings; the configuration's default "sign".
+    static std::string awardSignature();
+    // Whether the fixed amounts still carry the expected award signature.
+    static bool validateFlurryAwardSetting();
+    // Checks a server's award settings: an object with the texts "device",
+    // "appname", "version", "time_stamp", "FlurryCircleAwardAmount",
+    // "FlurryClicpsAwardAmount" and "sign", whose amounts are the fixed ones
+    // and whose "sign" signs the first four with the two amounts, all joined
+    // with ",". The amounts stay fixed, so nothing is stored; the answer
+    // says whether the settings were accepted.
+    static bool saveFlurryAwardAmountSetting(const Json::Value& settings);
+
     // Asks the game server to confirm the pending rewards.
     void fetchRewards();
 

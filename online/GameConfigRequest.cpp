@@ -8,8 +8,8 @@
 #include "engine2d/platform/Report.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
+#include "online/FlurryRewardManager.h"
 #include "online/ServerDocument.h"
-#include "services/FRSign.h"
 
 #include <json/value.h>
 
@@ -194,7 +194,7 @@ void ADController::applyConfig(const std::string& document)
 {
     CDictionaryDataGather values;
     values.ParseFromString(document.c_str());
-    const std::string defaultSign = std::to_string(FRSign::sign("200,30"));
+    const std::string defaultSign = FlurryRewardManager::awardSignature();
     GameSetting* settings = GameSetting::sharedGameSetting();
     settings->setFreeCoinsAdType(configInt(values, "freeCoinsAdType", 0));
     settings->setLotterStatus(configInt(values, "lotterStatus", 0));

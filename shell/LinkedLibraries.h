@@ -3,7 +3,8 @@
 // offer wall, the usage-analytics session, the more-games library, and the
 // daily reward's chest tables, free cannons and chest tally. The application
 // object installs it at launch; the libraries not linked yet keep the
-// do-nothing answers.
+// do-nothing answers. Linux has no ad-network library, so the conversion
+// ping on becoming active keeps its do-nothing answer.
 #pragma once
 
 #include "shell/ShellLibraries.h"

@@ -16,6 +16,10 @@ public:
     // draining wait for the next call. Main thread only.
     static void drain();
 
+    // Whether the calling thread is the one that drains the queue: work that
+    // waits for a posted task must not run there, or it waits forever.
+    static bool drainsHere();
+
     // Number of tasks waiting; for tests.
     static size_t pending();
 };

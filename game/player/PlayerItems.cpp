@@ -10,6 +10,8 @@
 #include "game/settings/SettingsAPI.h"
 #include "game/weapons/EquippedShell.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -48,7 +50,12 @@ void PlayerActorBase::setLaserNum(int n)
     }
 }
 
-void PlayerActorBase::addLaserNum(int n) { setLaserNum(getIntegerSetting(kLaserKey, 0) + n); }
+void PlayerActorBase::addLaserNum(int n)
+{
+    // A stock at the top of the range stays there rather than wrapping round.
+    const long long total = static_cast<long long>(getIntegerSetting(kLaserKey, 0)) + n;
+    setLaserNum(static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX)));
+}
 
 int PlayerActorBase::useLaserNum(int n)
 {

@@ -63,6 +63,11 @@ TMUuidManager::TMUuidManager()
     }
 }
 
+std::string TMUuidManager::getHashBytes(const std::string& bytes)
+{
+    return engine2d::Digest::raw(engine2d::Digest::Kind::SHA1, bytes);
+}
+
 std::string TMUuidManager::sha1(const std::string& text)
 {
     return engine2d::Digest::sha1Hex(std::string_view(text.c_str()));

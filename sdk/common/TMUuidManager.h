@@ -19,6 +19,8 @@ public:
 
     const std::string& currentUuid() const { return m_uuidMark; }
 
+    // The 20 bytes of the SHA-1 digest of any bytes.
+    static std::string getHashBytes(const std::string& bytes);
     // SHA-1 of the text up to its first zero byte, as 40 lower-case hex digits.
     static std::string sha1(const std::string& text);
     // The "ckid" this device sends: of the interface address when there is

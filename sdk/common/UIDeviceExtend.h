@@ -5,6 +5,7 @@
 // interface that is not a loopback one.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,49 @@ public:
     std::string systemName() const;
     // The per-install identifier.
     std::string uniqueIdentifier() const;
+    // The machine's host name, or empty when it cannot be read.
+    std::string name() const;
+    // The ad library's device id (TMUuidManager's).
+    std::string TMIdentifier() const;
+
+    // A named kernel parameter as text, or empty when there is none. The
+    // hardware names "hw.machine" and "hw.model" answer platform() and
+    // hwmodel(); any other dotted name is read from /proc/sys ("kernel.ostype").
+    std::string getSysInfoByName(const char* name) const;
+    // The model the processor information names: a board's "Model" line,
+    // else the processor's "model name"; empty when it names neither.
+    std::string hwmodel() const;
+    static std::string hwmodelOf(const std::string& cpuinfo);
+
+    // The hardware parameters by their numbers, as 32-bit values (a larger
+    // value reads as the largest); 0 for one this machine does not tell.
+    enum HardwareParameter : unsigned {
+        kProcessorCount = 3,
+        kPhysicalMemory = 5,
+        kUserMemory = 6,
+        kPageSize = 7,
+        kBusFrequency = 14,
+        kCpuFrequency = 15,
+    };
+    std::uint32_t getSysInfo(unsigned parameter) const;
+    // In hertz: the processor information's "cpu MHz" of the first processor.
+    // Linux tells no bus frequency, so that one is always 0.
+    std::uint32_t cpuFrequency() const { return getSysInfo(kCpuFrequency); }
+    std::uint32_t busFrequency() const { return getSysInfo(kBusFrequency); }
+    static std::uint32_t cpuFrequencyOf(const std::string& cpuinfo);
+    // In bytes: all the memory, and the memory available to programs now.
+    std::uint32_t totalMemory() const { return getSysInfo(kPhysicalMemory); }
+    std::uint32_t userMemory() const { return getSysInfo(kUserMemory); }
+
+    // In bytes, of the file system that holds the application's documents;
+    // none when it cannot be read.
+    std::optional<std::uint64_t> totalDiskSpace() const;
+    std::optional<std::uint64_t> freeDiskSpace() const;
+    struct DiskSpace {
+        std::uint64_t total = 0;
+        std::uint64_t free = 0;
+    };
+    static std::optional<DiskSpace> diskSpaceAt(const std::string& path);
 
     // The kernel's machine name ("x86_64").
     std::string platform() const;

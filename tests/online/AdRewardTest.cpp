@@ -15,6 +15,7 @@
 #include "engine2d/platform/MainThreadQueue.h"
 #include "game/player/PlayerEntity_Wrapper.h"
 #include "game/settings/SettingsAPI.h"
+#include "services/FRSign.h"
 #include "tests/game/player/PlayerFixture.h"
 #include "tests/support/Frames.h"
 #include "tests/support/PointfuncEndpoint.h"
@@ -155,6 +156,80 @@ TEST_F(AdRewardTest, TheCoinGrantPaysOnlyWhatTheCoinsCanHold)
             << c.name;
         EXPECT_EQ(netSoundPlayed(), c.paid) << c.name;
     }
+}
+
+TEST_F(AdRewardTest, TheLaserGrantAddsShotsAndAnnouncesOnlyWhenItPays)
+{
+    struct Case {
+        const char* name;
+        int stock;
+        int amount;
+        int expected;
+    };
+    const Case cases[] = {
+        { "nothing", 3, 0, 3 },
+        { "a negative amount", 3, -2, 3 },
+        { "five", 3, 5, 8 },
+        { "past the most a stock holds", 10, INT_MAX, INT_MAX },
+    };
+    for (const Case& c : cases) {
+        player->setLaserNum(c.stock);
+        engine2d::SimpleAudioEngine::end();
+        services.alerts.clear();
+
+        CoinsRewardManager::rewardLasers(c.amount, "Lasers", "Enjoy");
+
+        const bool paid = c.amount >= 1;
+        EXPECT_EQ(getIntegerSetting("LaserNum", -1), c.expected) << c.name;
+        EXPECT_EQ(services.alerts, paid ? std::vector<std::string> { "Lasers|Enjoy" } : std::vector<std::string> {})
+            << c.name;
+        EXPECT_EQ(netSoundPlayed(), paid) << c.name;
+    }
+}
+
+TEST_F(AdRewardTest, AwardSettingsAreAcceptedOnlyWithTheFixedAmountsSigned)
+{
+    EXPECT_TRUE(FlurryRewardManager::validateFlurryAwardSetting());
+    EXPECT_EQ(FlurryRewardManager::awardSignature(), std::to_string(FRSign::sign("200,30")));
+
+    const auto settings = [](const std::string& circle, const std::string& clips, const std::string& signedAmounts) {
+        Json::Value value(Json::objectValue);
+        value["device"] = "dev-1";
+        value["appname"] = "velorin";
+        value["version"] = "1.8.0";
+        value["time_stamp"] = "1700000000";
+        value["FlurryCircleAwardAmount"] = circle;
+        value["FlurryClicpsAwardAmount"] = clips;
+        value["sign"] = std::to_string(FRSign::sign("dev-1,velorin,1.8.0,1700000000," + signedAmounts));
+        return value;
+    };
+    Json::Value numericAmount = settings("200", "30", "200,30");
+    numericAmount["FlurryCircleAwardAmount"] = 200;
+    Json::Value badSign = settings("200", "30", "200,30");
+    badSign["sign"] = "12345";
+    Json::Value noDevice = settings("200", "30", "200,30");
+    noDevice.removeMember("device");
+    struct Case {
+        const char* name;
+        Json::Value settings;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "the fixed amounts, signed", settings("200", "30", "200,30"), true },
+        { "other amounts, signed as sent", settings("500", "90", "500,90"), false },
+        { "other amounts, signed with the fixed ones", settings("500", "90", "200,30"), false },
+        { "a wrong sign", badSign, false },
+        { "an amount that is no text", numericAmount, false },
+        { "no device", noDevice, false },
+        { "a list", Json::Value(Json::arrayValue), false },
+    };
+    for (const Case& c : cases) {
+        velorin_test::ReportLog log;
+        EXPECT_EQ(FlurryRewardManager::saveFlurryAwardAmountSetting(c.settings), c.accepted) << c.name;
+        EXPECT_EQ(log.lines().size(), c.accepted ? 0u : 1u) << c.name << "\n" << log.text();
+    }
+    EXPECT_EQ(manager()->getFlurryCircleAwardAmount(), 200);
+    EXPECT_EQ(manager()->getFlurryClipsAwardAmount(), 30);
 }
 
 TEST_F(AdRewardTest, TheConfirmationIsSignedInWholeSeconds)

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -190,6 +192,102 @@ TEST_F(DataFetcherTest, RepliesAreCheckedForStatusArrayAndText)
         EXPECT_EQ(handler.array.has_value(), c.isArray) << c.name;
         EXPECT_EQ(handler.text.has_value(), c.isText) << c.name;
     }
+}
+
+TEST_F(DataFetcherTest, ABlockingFetchOnAWorkerKeepsTheReplyAndItsReason)
+{
+    struct Case {
+        int status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { 200, "no error" },
+        { 404, "not found" },
+        { 500, "internal server error" },
+        { 299, "success" },
+        { 418, "client error" },
+        { 599, "server error" },
+    };
+    for (const Case& c : cases) {
+        Reply reply;
+        reply.status = c.status;
+        reply.body = "[" + std::to_string(c.status) + "]";
+        server.reply("/status/" + std::to_string(c.status), reply);
+    }
+    struct Result {
+        int status = 0;
+        std::optional<std::string> reason;
+        std::string data;
+        bool failed = true;
+        bool fetched = false;
+    };
+    std::vector<Result> results(std::size(cases));
+    std::optional<std::string> silentReason = "unset";
+    std::atomic<bool> done { false };
+    std::thread worker([&] {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            DataFetcher fetcher;
+            fetcher.setFetcherDelegate(&handler);
+            fetcher.setBaseURL(server.url("/status/" + std::to_string(cases[i].status)));
+            fetcher.setBindings({ { "q", "1" } });
+            fetcher.fetchSynchronously();
+            results[i] = { fetcher.responseStatusCode(), fetcher.responseStatusCodeString(), fetcher.data(),
+                fetcher.hasError(), fetcher.hasFetched() };
+            fetcher.setFetcherDelegate(nullptr);
+            silentReason = fetcher.responseStatusCodeString();
+        }
+        done = true;
+    });
+    const bool finished = velorin_test::runFramesUntil([&] { return done.load(); }, 60.0);
+    worker.join();
+    ASSERT_TRUE(finished);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(results[i].status, c.status);
+        EXPECT_EQ(results[i].reason, std::optional<std::string>(c.reason)) << c.status;
+        EXPECT_EQ(results[i].data, "[" + std::to_string(c.status) + "]");
+        EXPECT_FALSE(results[i].failed) << c.status;
+        EXPECT_TRUE(results[i].fetched) << c.status;
+        ASSERT_EQ(server.requestsTo("/status/" + std::to_string(c.status)).size(), 1u) << c.status;
+    }
+    EXPECT_EQ(silentReason, std::nullopt) << "without a delegate there is no reason";
+}
+
+TEST_F(DataFetcherTest, ABlockingFetchFailsWithAnErrorOnBrokenRepliesAndOnTheMainThread)
+{
+    server.reply(kFetchPath, brokenOff());
+    bool brokenFailed = false;
+    bool brokenFetched = false;
+    std::atomic<bool> done { false };
+    std::thread worker([&] {
+        DataFetcher fetcher;
+        fetcher.setFetcherDelegate(&handler);
+        fetcher.setBaseURL(server.url(kFetchPath));
+        fetcher.fetchSynchronously();
+        brokenFailed = fetcher.hasError();
+        brokenFetched = fetcher.hasFetched();
+        done = true;
+    });
+    const bool finished = velorin_test::runFramesUntil([&] { return done.load(); }, 60.0);
+    worker.join();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(brokenFailed);
+    EXPECT_TRUE(brokenFetched);
+
+    // The frames hand the reply over, so the thread that runs them would wait
+    // for ever: the fetch is refused there without reaching the network.
+    engine2d::MainThreadQueue::drain();
+    const std::size_t before = server.requestsTo("/main").size();
+    velorin_test::ReportLog log;
+    DataFetcher fetcher;
+    fetcher.setFetcherDelegate(&handler);
+    fetcher.setBaseURL(server.url("/main"));
+    fetcher.fetchSynchronously();
+    EXPECT_TRUE(fetcher.hasError());
+    EXPECT_TRUE(fetcher.hasFetched());
+    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    velorin_test::runFramesFor(0.1);
+    EXPECT_EQ(server.requestsTo("/main").size(), before);
 }
 
 TEST_F(DataFetcherTest, ANewRequestOrASilencedHandlerHearsNoLateReply)

@@ -1,6 +1,8 @@
 #include "engine2d/platform/MainThreadQueue.h"
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine2d {
@@ -8,6 +10,7 @@ namespace engine2d {
 namespace {
     std::mutex g_queueMutex;
     std::vector<std::function<void()>> g_tasks;
+    std::atomic<std::thread::id> g_drainingThread;
 } // namespace
 
 void MainThreadQueue::post(std::function<void()> task)
@@ -18,6 +21,7 @@ void MainThreadQueue::post(std::function<void()> task)
 
 void MainThreadQueue::drain()
 {
+    g_drainingThread = std::this_thread::get_id();
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(g_queueMutex);
@@ -27,6 +31,8 @@ void MainThreadQueue::drain()
         task();
     }
 }
+
+bool MainThreadQueue::drainsHere() { return g_drainingThread.load() == std::this_thread::get_id(); }
 
 size_t MainThreadQueue::pending()
 {

@@ -10,7 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/utsname.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 using namespace velorin_test;
@@ -113,8 +119,81 @@ TEST(TextHelpersTest, TrimTakesBlanksAndLineBreaksFromBothEndsOnly)
     }
 }
 
+TEST(SystemFactsTest, ProcessorInformationGivesTheModelAndFrequencyOrNothing)
+{
+    struct Case {
+        const char* name;
+        std::string cpuinfo;
+        const char* model;
+        std::uint32_t hertz;
+    };
+    const Case cases[] = {
+        { "a PC", "processor\t: 0\nmodel name\t: Example CPU @ 2.40GHz\ncpu MHz\t\t: 2400.125\n\nprocessor\t: 1\n"
+                  "model name\t: Other CPU\ncpu MHz\t\t: 800.000\n",
+            "Example CPU @ 2.40GHz", 2400125000u },
+        { "a board", "processor\t: 0\nmodel name\t: ARMv7 Processor\nHardware\t: BCM2835\nModel\t\t: Pi 3 Model B\n",
+            "Pi 3 Model B", 0 },
+        { "a clock past 32 bits", "cpu MHz : 5000\n", "", std::numeric_limits<std::uint32_t>::max() },
+        { "a clock that is no number", "model name : X\ncpu MHz : fast\n", "X", 0 },
+        { "nothing", "", "", 0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UIDeviceExtend::hwmodelOf(c.cpuinfo), c.model) << c.name;
+        EXPECT_EQ(UIDeviceExtend::cpuFrequencyOf(c.cpuinfo), c.hertz) << c.name;
+    }
+}
+
+TEST(SystemFactsTest, KernelParametersAnswerByNameAndNumberOrTheUnknownValue)
+{
+    const UIDeviceExtend& device = UIDeviceExtend::currentDevice();
+    struct utsname system;
+    ASSERT_EQ(uname(&system), 0);
+    EXPECT_EQ(device.getSysInfoByName("hw.machine"), system.machine);
+    EXPECT_EQ(device.getSysInfoByName("hw.model"), device.hwmodel());
+    EXPECT_EQ(device.getSysInfoByName("kernel.ostype"), "Linux");
+    for (const char* name : { "no.such.parameter", "", "kernel..ostype", "../../etc/hostname", "kernel/ostype",
+             ".kernel.ostype" }) {
+        EXPECT_EQ(device.getSysInfoByName(name), "") << name;
+    }
+    EXPECT_EQ(device.getSysInfoByName(nullptr), "");
+
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(device.name(), host);
+
+    const long long memory = static_cast<long long>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+    const std::uint32_t most = std::numeric_limits<std::uint32_t>::max();
+    EXPECT_EQ(device.totalMemory(), memory > most ? most : static_cast<std::uint32_t>(memory));
+    EXPECT_GT(device.userMemory(), 0u);
+    EXPECT_LE(device.userMemory(), device.totalMemory());
+    EXPECT_EQ(device.getSysInfo(UIDeviceExtend::kPageSize), static_cast<std::uint32_t>(sysconf(_SC_PAGESIZE)));
+    EXPECT_EQ(device.getSysInfo(UIDeviceExtend::kProcessorCount),
+        static_cast<std::uint32_t>(sysconf(_SC_NPROCESSORS_CONF)));
+    EXPECT_EQ(device.busFrequency(), 0u) << "Linux tells no bus frequency";
+    for (unsigned unknown : { 0u, 1u, 99u }) {
+        EXPECT_EQ(device.getSysInfo(unknown), 0u) << unknown;
+    }
+}
+
+TEST(SystemFactsTest, DiskSpaceIsThatOfTheDocumentsFolderOrNone)
+{
+    TempHome home;
+    const UIDeviceExtend& device = UIDeviceExtend::currentDevice();
+    const std::optional<std::uint64_t> total = device.totalDiskSpace();
+    const std::optional<std::uint64_t> freeSpace = device.freeDiskSpace();
+    ASSERT_TRUE(total.has_value());
+    ASSERT_TRUE(freeSpace.has_value());
+    EXPECT_GT(*total, 0u);
+    EXPECT_LE(*freeSpace, *total);
+    EXPECT_FALSE(UIDeviceExtend::diskSpaceAt(home.path() + "/no/such/folder").has_value());
+}
+
 TEST(TextHelpersTest, DigestsMatchTheirKnownAnswers)
 {
+    EXPECT_EQ(engine2d::Digest::toHex(TMUuidManager::getHashBytes("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(TMUuidManager::getHashBytes(std::string("abc\0def", 7)).size(), 20u)
+        << "any bytes, the zero byte included";
+    EXPECT_NE(TMUuidManager::getHashBytes(std::string("abc\0def", 7)), TMUuidManager::getHashBytes("abc"));
     EXPECT_EQ(tmMD5String(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(tmMD5String("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(TMUuidManager::sha1("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
@@ -159,6 +238,7 @@ protected:
 TEST_F(DeviceIdTest, AFirstLaunchMakesAnIdAndKeepsItAcrossLaunches)
 {
     std::string id = nextLaunchId();
+    EXPECT_EQ(UIDeviceExtend::currentDevice().TMIdentifier(), id);
     EXPECT_EQ(id.size(), TMUuidManager::kIdLength);
     EXPECT_TRUE(isLowerHex(id)) << id;
     EXPECT_EQ(stored(), id) << "written to disk at once";
