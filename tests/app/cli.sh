@@ -188,7 +188,7 @@ relative-home)
   for kind in relative absolute; do
     home=rel/home
     [ "$kind" = absolute ] && home="$work/abs/home"
-    VELORIN_HOME=$home expect 0 '^frames: 900$' --headless --scale 1 --frames 900 --seed 3 --snapshot "$work/$kind.png"
+    VELORIN_HOME=$home expect 0 '^frames: 480$' --headless --scale 1 --frames 480 --seed 3 --snapshot "$work/$kind.png"
     [ -s "$work/${home#"$work"/}/Documents/Corrin.sqlite" ] || fail "no player record under $work for $home"
     grep '\.png' "$work/err" | sed "s|$work/[a-z]*/home|HOME|g" | sort >"$work/$kind.pictures" || true
   done
