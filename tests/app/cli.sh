@@ -9,7 +9,12 @@ velorin=$2
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 export VELORIN_HOME="$work/home" SDL_VIDEODRIVER=offscreen
-unset VELORIN_DEVICE VELORIN_SCALE
+# Scale 1 draws a quarter of the pixels, and the software rasteriser's
+# drawing is most of a headless run's time; touch scripts speak in points,
+# so they play alike at either scale. The in-process drawing tests and the
+# snapshot test cover scale 2.
+export VELORIN_SCALE=1
+unset VELORIN_DEVICE
 
 fail() {
   echo "FAIL ($case): $*" >&2
