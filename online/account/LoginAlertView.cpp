@@ -6,6 +6,7 @@ LoginAlertView* LoginAlertView::initWithTitle(const std::string& title, const st
 {
     auto* alert = new LoginAlertView();
     alert->autorelease();
-    alert->setUpWithFields(title, message, delegate, cancelButtonTitle, otherButtonTitles, kPasswordField + 1);
+    alert->setUpWithFields(
+        title, message, delegate, cancelButtonTitle, otherButtonTitles, kPasswordField + 1);
     return alert;
 }

@@ -10,10 +10,7 @@
 namespace {
 
 // Printable ASCII that an address holds as it is.
-bool staysInAddress(unsigned char c)
-{
-    return c > 0x20 && c < 0x7F && !std::strchr("\"%<>[\\]^`{|}", c);
-}
+bool staysInAddress(unsigned char c) { return c > 0x20 && c < 0x7F && !std::strchr("\"%<>[\\]^`{|}", c); }
 
 void appendUtf8(std::string& out, std::uint32_t code)
 {

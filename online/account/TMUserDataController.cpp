@@ -215,8 +215,8 @@ void TMUserDataController::recoverByUdid()
 void TMUserDataController::startRecover()
 {
     ShellPort& shell = ShellPort::shared();
-    LoginAlertView* alert = LoginAlertView::initWithTitle(shell.getLocalizedString("User Data Recover Title"), "",
-        this, shell.getLocalizedString("Cancel"), { shell.getLocalizedString("OK") });
+    LoginAlertView* alert = LoginAlertView::initWithTitle(shell.getLocalizedString("User Data Recover Title"),
+        "", this, shell.getLocalizedString("Cancel"), { shell.getLocalizedString("OK") });
     alert->setTag(kLoginFormTag);
     alert->show();
 }

@@ -140,7 +140,8 @@ bool WBGameEngine::handleOpenURL(const std::string& url)
     WBOauthView* view = oauthView();
     if (!view) {
         // A login result nobody asked for signs nobody in.
-        report("weibo: an address with a login result came while no login was asked for; nobody is signed in");
+        report(
+            "weibo: an address with a login result came while no login was asked for; nobody is signed in");
         return true;
     }
     std::string signal;
@@ -162,7 +163,7 @@ void WBGameEngine::getRefreshToken()
     if (m_refreshTransfer) {
         m_refreshTransfer->cancel();
     }
-    m_refreshTransfer = HttpClient::start(std::move(request), [](const HttpResponse&) { });
+    m_refreshTransfer = HttpClient::start(std::move(request), [](const HttpResponse&) {});
 }
 
 void WBGameEngine::LoginSuccess(

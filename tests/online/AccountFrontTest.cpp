@@ -187,7 +187,8 @@ TEST_F(AccountFrontTest, TheFirstUploadFollowsTheServerTimeAndCarriesTheThirteen
     ASSERT_TRUE(uploaded["8"].isArray());
     ASSERT_EQ(uploaded["8"].size(), player->getStageArray()->count());
     for (unsigned i = 0; i < uploaded["8"].size(); ++i) {
-        EXPECT_EQ(uploaded["8"][i], std::to_string(PlayerActorBase::flagAt(player->getStageArray(), static_cast<int>(i))));
+        const int flag = PlayerActorBase::flagAt(player->getStageArray(), static_cast<int>(i));
+        EXPECT_EQ(uploaded["8"][i], std::to_string(flag));
     }
 
     // Later saves upload at once; the money log's archive sends nothing.

@@ -441,8 +441,8 @@ TEST_F(WeiboTest, AnOpenedAddressSignsInOnlyDuringTheEnginesLogin)
     {
         // A login result nobody asked for.
         velorin_test::ReportLog log;
-        EXPECT_TRUE(engine.handleOpenURL("wyx12345://oauth#access_token=2.00abc_" + std::to_string(unixNow() - 60)
-            + "_" + kUserId + "&expires_in=3600"));
+        EXPECT_TRUE(engine.handleOpenURL("wyx12345://oauth#access_token=2.00abc_"
+            + std::to_string(unixNow() - 60) + "_" + kUserId + "&expires_in=3600"));
         EXPECT_EQ(log.lines().size(), 1u);
     }
     EXPECT_EQ(recorder.successes, 0);

@@ -3,6 +3,7 @@
 // the loopback account server, and every step by injected touches. Five
 // hidden taps bring one question; its OK recovers the previous version's
 // save data.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -150,14 +151,29 @@ TEST_F(AboutRecoveryTest, FiveHiddenTapsAndOneOkRecoverTheSavedGame)
 }
 
 // The recovery form asks for an account: nothing is sent until both fields
-// are typed, a wrong password gets the account message and changes nothing,
-// and the right one recovers that account's save data.
+// are typed, a wrong password gets the account message and changes nothing
+// (even while the automatic log-in without an account is still in flight,
+// whose success is not the recovery's), and the right one recovers that
+// account's save data.
 TEST_F(AboutRecoveryTest, TheLoginFormRecoversOnlyWithTheAccountTypedIntoIt)
 {
     endpoints.addUser("diver@reef.example", "pearls42");
+    endpoints.hold("user/login");
+    // The automatic log-in follows the server time once the switch
+    // configuration allows it; it is held unanswered.
+    endpoints.hold("unit/serverTime");
     front().initTMUserCenter();
     ASSERT_TRUE(velorin_test::runFramesUntil(
         [] { return TMManager::sharedTMManager() && TMManager::sharedTMManager()->shouldSDK(); }));
+    endpoints.release("unit/serverTime");
+    ASSERT_TRUE(velorin_test::runFramesUntil([this] {
+        for (const velorin_test::RecordedRequest& request : server.requests()) {
+            if (request.path.find("user/login") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }));
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     const struct {
         const char* name;
@@ -168,7 +184,8 @@ TEST_F(AboutRecoveryTest, TheLoginFormRecoversOnlyWithTheAccountTypedIntoIt)
     } cases[] = {
         { "no password", "diver@reef.example", "", nullptr, 100 },
         { "wrong password", "diver@reef.example", "pearls43", "The account could not be read.", 100 },
-        { "the account's password", "diver@reef.example", "pearls42", "Your saved game has been restored.", 5000 },
+        { "the account's password", "diver@reef.example", "pearls42", "Your saved game has been restored.",
+            5000 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,17 +206,20 @@ TEST_F(AboutRecoveryTest, TheLoginFormRecoversOnlyWithTheAccountTypedIntoIt)
             EXPECT_EQ(form->fieldText(field), typed[field]);
         }
         tapAt(form->buttonCentre(1));
-        if (c.outcome) {
-            ASSERT_TRUE(velorin_test::runFramesUntil([] { return dialogShown() != nullptr; }));
-            EXPECT_EQ(TMUserDataController::sharedController()->getAlertView()->getMessage(), c.outcome);
-            const std::vector<AccountEndpoints::Call> calls = endpoints.calls("user/login");
-            ASSERT_EQ(calls.size(), logins + 1);
-            EXPECT_EQ(calls.back().parameters.at("user_name"), c.email);
-            tapAt(dialogShown()->buttonCentre(0));
-        } else {
+        if (!c.outcome) {
             frames(5);
             EXPECT_EQ(dialogShown(), nullptr);
             EXPECT_EQ(endpoints.calls("user/login").size(), logins) << "nothing is sent";
+        } else {
+            // Both log-ins in flight are answered together, in either order.
+            endpoints.release("user/login");
+            ASSERT_TRUE(velorin_test::runFramesUntil([] { return dialogShown() != nullptr; }));
+            EXPECT_EQ(TMUserDataController::sharedController()->getAlertView()->getMessage(), c.outcome);
+            const std::vector<AccountEndpoints::Call> logins = endpoints.calls("user/login");
+            EXPECT_TRUE(std::any_of(logins.begin(), logins.end(), [&c](const AccountEndpoints::Call& call) {
+                return call.parameters.at("user_name") == c.email;
+            }));
+            tapAt(dialogShown()->buttonCentre(0));
         }
         EXPECT_EQ(player->money().intValue(), c.coins);
     }
