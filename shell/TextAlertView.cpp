@@ -4,13 +4,8 @@ TextAlertView* TextAlertView::initWithTitle(const std::string& title, const std:
     wrapper::CCAlertViewDelegate* delegate, const std::string& cancelButtonTitle,
     const std::vector<std::string>& otherButtonTitles)
 {
-    std::vector<std::string> buttons { cancelButtonTitle };
-    if (!otherButtonTitles.empty()) {
-        buttons.push_back(otherButtonTitles.front());
-    }
     auto* alert = new TextAlertView();
     alert->autorelease();
-    alert->setUp(title, message, delegate, buttons);
-    alert->addTextField(engine2d::CCRect(0, 0, kFieldWidth, kFieldHeight), FieldInput::Text);
+    alert->setUpWithFields(title, message, delegate, cancelButtonTitle, otherButtonTitles, 1);
     return alert;
 }

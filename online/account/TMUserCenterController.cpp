@@ -35,6 +35,17 @@ template <size_t N> bool isErrorAmong(const Json::Value& data, const int (&error
     return std::any_of(std::begin(errors), std::end(errors), [&text](int error) { return text == std::to_string(error); });
 }
 
+// A log-in's success that names another account than the one asked for:
+// it answers another log-in in flight (the automatic one without an
+// account), not this one.
+bool namesAnotherAccount(const Json::Value& data, const std::string& userName)
+{
+    if (!data.isObject() || !data["user_name"].isString()) {
+        return false;
+    }
+    return data["user_name"].asString() != userName;
+}
+
 void logEvent(const char* name)
 {
     AnalyticsPort::shared().logEvent(name, playerBandParameters(*PlayerActorBase::sharedPlayerActor()));
@@ -52,6 +63,7 @@ void TMUserCenterController::reset()
 {
     m_loginSucess = false;
     m_downloadingData = false;
+    m_downloadUserName.clear();
     m_saveDataAfterLogin = false;
     m_dataToSaveAfterLogin.clear();
     m_currentRegisterView = nullptr;
@@ -103,6 +115,7 @@ void TMUserCenterController::login()
 void TMUserCenterController::downloadDataWithUserName(const std::string& userName, const std::string& password)
 {
     m_downloadingData = true;
+    m_downloadUserName = userName;
     loginWithUserName(userName, password);
 }
 
@@ -211,10 +224,12 @@ void TMUserCenterController::registerFailed(const TMUCReslut& result)
     }
 }
 
-void TMUserCenterController::loginSucess(const TMUCReslut& /*result*/)
+void TMUserCenterController::loginSucess(const TMUCReslut& result)
 {
     m_loginSucess = true;
-    if (m_downloadingData) {
+    // A recovery downloads only with its own account's log-in: a wrong
+    // password must not recover what another log-in's account holds.
+    if (m_downloadingData && !namesAnotherAccount(result.data, m_downloadUserName)) {
         m_downloadingData = false;
         getPreVersionData();
     }

@@ -106,6 +106,8 @@ private:
 
     bool m_loginSucess = false;
     bool m_downloadingData = false;
+    // The account the recovery's log-in is for.
+    std::string m_downloadUserName;
     bool m_saveDataAfterLogin = false;
     // The player's data as it was when the save was asked for.
     std::string m_dataToSaveAfterLogin;

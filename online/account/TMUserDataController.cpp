@@ -3,11 +3,12 @@
 #include "analytics/CGameDataManager.h"
 #include "analytics/JsonParse.h"
 #include "engine2d/cocoa/CCArray.h"
-#include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/Report.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
+#include "online/NSObjectConverter.h"
+#include "online/account/LoginAlertView.h"
 #include "online/account/TMUserCenterController.h"
 
 #include <json/writer.h>
@@ -16,9 +17,11 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <variant>
 
 using namespace engine2d;
 
@@ -81,6 +84,22 @@ std::optional<int> countOf(double number)
 
 std::string decimal(int value) { return std::to_string(value); }
 
+// A stage flag as the platform's JSON reader gives it: a text stays a text,
+// a number a number. Flags were checked to be numbers before.
+FoundationValue foundationValueOf(const Json::Value& flag)
+{
+    if (flag.isString()) {
+        return FoundationValue { flag.asString() };
+    }
+    if (flag.isBool()) {
+        return FoundationValue { flag.asBool() };
+    }
+    if (flag.isIntegral()) {
+        return FoundationValue { static_cast<int64_t>(flag.asLargestInt()) };
+    }
+    return FoundationValue { flag.asDouble() };
+}
+
 // The recovered entries, read in full before any is applied.
 struct SaveData {
     bool superWeaponSaveBought = false; // "7"
@@ -114,14 +133,14 @@ bool readSaveData(const Json::Value& document, SaveData& out)
         || stages.size() > TMUserDataController::kMaxStageEntries) {
         return false;
     }
-    out.stages = CCArray::createWithCapacity(stages.size());
+    FoundationArray flags;
     for (const Json::Value& stage : stages) {
-        const std::optional<double> flag = numberOf(stage);
-        if (!flag) {
+        if (!numberOf(stage)) {
             return false;
         }
-        out.stages->addObject(CCString::create(*flag == 1 ? "1" : "0"));
+        flags.push_back(foundationValueOf(stage));
     }
+    out.stages = convertNSArrayToCCArray(&flags);
     out.superWeaponSaveBought = numbers[7] != 0;
     if (numbers[1] >= 0) {
         out.playTime = numbers[1];
@@ -193,11 +212,29 @@ void TMUserDataController::recoverByUdid()
     alert->show();
 }
 
+void TMUserDataController::startRecover()
+{
+    ShellPort& shell = ShellPort::shared();
+    LoginAlertView* alert = LoginAlertView::initWithTitle(shell.getLocalizedString("User Data Recover Title"),
+        "", this, shell.getLocalizedString("Cancel"), { shell.getLocalizedString("OK") });
+    alert->setTag(kLoginFormTag);
+    alert->show();
+}
+
 void TMUserDataController::alertViewClickedButtonAtIndex(int index)
 {
     wrapper::CCAlertView* alert = getAlertView();
-    if (alert && alert->getTag() == kConfirmTag && index == 1) {
+    if (!alert || index != 1) {
+        return;
+    }
+    if (alert->getTag() == kConfirmTag) {
         TMUserCenterController::sharedController().downloadDataWithUserName("", "");
+    } else if (auto* form = dynamic_cast<LoginAlertView*>(alert); form && form->getTag() == kLoginFormTag) {
+        const std::string userName = form->loginTextField();
+        const std::string password = form->passwordTextField();
+        if (!userName.empty() && !password.empty()) {
+            TMUserCenterController::sharedController().downloadDataWithUserName(userName, password);
+        }
     }
 }
 
@@ -257,9 +294,10 @@ std::string TMUserDataController::getUserData() const
     document["6"] = decimal(player->toxicFogShells().intValue());
     document["7"] = decimal(getBoolSetting(kSuperWeaponSaveBought, false) ? 1 : 0);
     Json::Value stages(Json::arrayValue);
-    CCArray* flags = player->getStageArray();
-    for (unsigned i = 0; flags && i < flags->count(); ++i) {
-        stages.append(decimal(PlayerActorBase::flagAt(flags, static_cast<int>(i))));
+    for (const FoundationValue& flag : convertCCArrayToNSArray(player->getStageArray())) {
+        if (const auto* text = std::get_if<std::string>(&flag.value)) {
+            stages.append(*text);
+        }
     }
     document["8"] = stages;
     document["9"] = decimal(getIntegerSetting(kLaserNum, 0));

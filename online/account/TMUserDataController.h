@@ -18,7 +18,7 @@
 class TMUserDataController : public engine2d::CCObject, public wrapper::CCAlertViewDelegate {
 public:
     // The alerts it shows.
-    enum AlertTag { kFailureTag = 1, kSuccessTag = 2, kConfirmTag = 3 };
+    enum AlertTag { kLoginFormTag = 0, kFailureTag = 1, kSuccessTag = 2, kConfirmTag = 3 };
     // The failure messages.
     enum FailType { kAccountError = 0, kUnknownError = 1 };
     static constexpr int kEntryCount = 13;
@@ -32,6 +32,9 @@ public:
     // Asks the player before the previous version's data is fetched; "OK"
     // logs in without an account for the download.
     void recoverByUdid();
+    // Asks for an account's e-mail address and password instead; "OK" with
+    // both typed logs in with them for the download.
+    void startRecover();
     void showFailMessageWithType(int type);
     void showSucessMessage();
     // Applies recovered data (the slot's enciphered text) to the main player

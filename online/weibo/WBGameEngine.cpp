@@ -5,19 +5,37 @@
 #include <ctime>
 
 #include "analytics/ServerSettings.h"
+#include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/Keychain.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/platform/UserDefaults.h"
 
 using namespace engine2d;
 
-WBGameEngine::WBGameEngine(const std::string& appKey, const std::string& appSecret)
-    : m_appKey(appKey)
-    , m_appSecret(appSecret)
+WBGameEngine& WBGameEngine::sharedInstance()
 {
+    static WBGameEngine* engine = new WBGameEngine("", "");
+    return *engine;
 }
 
-WBGameEngine::~WBGameEngine() { setOauthView(nullptr); }
+WBGameEngine::WBGameEngine(const std::string& appKey, const std::string& appSecret)
+{
+    initWithAppKeyAndSecret(appKey, appSecret);
+}
+
+WBGameEngine::~WBGameEngine()
+{
+    setOauthView(nullptr);
+    if (m_refreshTransfer) {
+        m_refreshTransfer->cancel();
+    }
+}
+
+void WBGameEngine::initWithAppKeyAndSecret(const std::string& appKey, const std::string& appSecret)
+{
+    m_appKey = appKey;
+    m_appSecret = appSecret;
+}
 
 void WBGameEngine::setOauthView(WBOauthView* view)
 {
@@ -112,6 +130,40 @@ void WBGameEngine::deleteLoginInfo()
         defaults.removeObjectForKey(key);
     }
     defaults.synchronize();
+}
+
+bool WBGameEngine::handleOpenURL(const std::string& url)
+{
+    if (url.find_first_not_of(" \t\r\n") == std::string::npos) {
+        return false;
+    }
+    WBOauthView* view = oauthView();
+    if (!view) {
+        // A login result nobody asked for signs nobody in.
+        report(
+            "weibo: an address with a login result came while no login was asked for; nobody is signed in");
+        return true;
+    }
+    std::string signal;
+    const bool closes = WBOauthView::getStringFromUrl(url, "signal_code=", signal) && signal == "close";
+    view->submitAddress(url);
+    return !closes;
+}
+
+void WBGameEngine::getRefreshToken()
+{
+    if (!isSignning()) {
+        return;
+    }
+    HttpRequest request;
+    request.url = joinUrl(serverAddress(Server::WeiboGame), kRefreshTokenPath);
+    request.method = "POST";
+    request.body = "source=" + HttpClient::percentEncode(m_appKey);
+    request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    if (m_refreshTransfer) {
+        m_refreshTransfer->cancel();
+    }
+    m_refreshTransfer = HttpClient::start(std::move(request), [](const HttpResponse&) {});
 }
 
 void WBGameEngine::LoginSuccess(

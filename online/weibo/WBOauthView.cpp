@@ -239,9 +239,19 @@ void WBOauthView::submitAddress(const std::string& text)
     }
 }
 
-void WBOauthView::paste() { submitAddress(Clipboard::text()); }
+void WBOauthView::handIn(const std::string& text)
+{
+    // The engine's road for a login's address; it hands the address back.
+    if (m_oauthDelegate) {
+        m_oauthDelegate->handleOpenURL(text);
+    } else {
+        submitAddress(text);
+    }
+}
 
-void WBOauthView::signIn() { submitAddress(m_field); }
+void WBOauthView::paste() { handIn(Clipboard::text()); }
+
+void WBOauthView::signIn() { handIn(m_field); }
 
 void WBOauthView::cancel()
 {

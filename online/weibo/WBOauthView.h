@@ -34,6 +34,9 @@ public:
     virtual void LoginSuccess(const std::string& token, const std::string& expiry, const std::string& refresh)
         = 0;
     virtual void NotLogin(const std::string& message) = 0;
+    // The address the player hands in, as the application would be handed
+    // the address a login ended on; true when it was taken.
+    virtual bool handleOpenURL(const std::string& url) = 0;
 };
 
 class WBOauthView : public engine2d::CCLayerColor, public engine2d::CCIMEDelegate {
@@ -113,6 +116,7 @@ private:
     void boundWebView();
     void sizeToFitOrientation();
     void refreshField();
+    void handIn(const std::string& text);
     void releaseKeyboard();
     int buttonAt(const engine2d::CCPoint& point) const;
 

@@ -79,7 +79,7 @@ TMBasicData::TMBasicData()
     m_basicDict = {
         { "v", "3" },
         { "uid", engine2d::InstallId::get() },
-        { "ckid", TMUuidManager::ckidFor(mac) },
+        { "ckid", TMUuidManager::getCKID(mac) },
         { "dt", tmDeviceType() },
         { "osv", device.systemVersion() },
         { "os", device.platform() },

@@ -73,7 +73,7 @@ std::string TMUuidManager::sha1(const std::string& text)
     return engine2d::Digest::sha1Hex(std::string_view(text.c_str()));
 }
 
-std::string TMUuidManager::ckidFor(const std::string& macText)
+std::string TMUuidManager::getCKID(const std::string& macText)
 {
     if (macText.empty() || macText == UIDeviceExtend::kNoAddressText) {
         return sha1(engine2d::InstallId::get());
@@ -83,7 +83,7 @@ std::string TMUuidManager::ckidFor(const std::string& macText)
 
 std::string TMUuidManager::deviceCKID()
 {
-    return ckidFor(UIDeviceExtend::currentDevice().getMacAddress());
+    return getCKID(UIDeviceExtend::currentDevice().getMacAddress());
 }
 
 std::string TMUuidManager::base64forData(const std::string& bytes)

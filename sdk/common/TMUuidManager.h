@@ -28,7 +28,7 @@ public:
     // address never share one.
     static std::string deviceCKID();
     // The "ckid" for an address text as getMacAddress gives it.
-    static std::string ckidFor(const std::string& macText);
+    static std::string getCKID(const std::string& macText);
     // Standard Base64 with "=" padding.
     static std::string base64forData(const std::string& bytes);
 

@@ -16,6 +16,8 @@
 
 #include "analytics/CGameDataManager.h"
 #include "analytics/JsonParse.h"
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/MainThreadQueue.h"
 #include "game/ui/CCAlertView.h"
 #include "online/account/TMUserDataController.h"
@@ -182,7 +184,12 @@ TEST_F(AccountFrontTest, TheFirstUploadFollowsTheServerTimeAndCarriesTheThirteen
     EXPECT_EQ(uploaded["10"].asString(), "9");
     EXPECT_EQ(uploaded["9"].asString(), "4");
     EXPECT_EQ(uploaded["7"].asString(), "1");
-    EXPECT_TRUE(uploaded["8"].isArray());
+    ASSERT_TRUE(uploaded["8"].isArray());
+    ASSERT_EQ(uploaded["8"].size(), player->getStageArray()->count());
+    for (unsigned i = 0; i < uploaded["8"].size(); ++i) {
+        const int flag = PlayerActorBase::flagAt(player->getStageArray(), static_cast<int>(i));
+        EXPECT_EQ(uploaded["8"][i], std::to_string(flag));
+    }
 
     // Later saves upload at once; the money log's archive sends nothing.
     player->money().setInt(778);
@@ -267,6 +274,23 @@ TEST_F(AccountFrontTest, RecoveryAppliesWholeSaveDataOnlyWithItsMessage)
                 server.putSlot("kTMUCUserDataKey", "177", encipher(data));
             },
             success, 100, 12 },
+        { "stage flags written as numbers",
+            [](AccountEndpoints& server) {
+                Json::Value data = savedPlayer();
+                data["8"] = Json::Value(Json::arrayValue);
+                for (int flag : { 1, 1, 0 }) {
+                    data["8"].append(flag);
+                }
+                server.putSlot("kTMUCUserDataKey", "177", encipher(data));
+            },
+            success, 5000, 12 },
+        { "a stage flag that is no number",
+            [](AccountEndpoints& server) {
+                Json::Value data = savedPlayer();
+                data["8"][1] = "open";
+                server.putSlot("kTMUCUserDataKey", "177", encipher(data));
+            },
+            unknown, 100, 1 },
         { "two-entry stage list",
             [](AccountEndpoints& server) {
                 Json::Value data = savedPlayer();
@@ -324,7 +348,11 @@ TEST_F(AccountFrontTest, RecoveryAppliesWholeSaveDataOnlyWithItsMessage)
             EXPECT_TRUE(getBoolSetting("k_isBuyedSupperWeaponSave", false));
             ASSERT_NE(player->getStageArray(), nullptr);
             EXPECT_EQ(player->getStageArray()->count(), 3u);
-            EXPECT_EQ(PlayerActorBase::flagAt(player->getStageArray(), 1), 1);
+            for (unsigned i = 0; i < 3; ++i) {
+                const auto* flag = dynamic_cast<CCString*>(player->getStageArray()->objectAtIndex(i));
+                ASSERT_NE(flag, nullptr);
+                EXPECT_STREQ(flag->getCString(), i < 2 ? "1" : "0");
+            }
         }
         TessimoUc::purge();
         front().reset();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -426,3 +427,84 @@ TEST_F(WeiboTest, TheLogShowsARequestsAddressWithoutItsQuery)
 }
 
 } // namespace
+
+// The address a login ended on reaches the engine as an opened address: the
+// login view's pasted text takes that road. Only a login in progress takes
+// one; the close page cancels and answers no.
+TEST_F(WeiboTest, AnOpenedAddressSignsInOnlyDuringTheEnginesLogin)
+{
+    WBGameEngine engine(kAppKey, kAppSecret);
+    LoginRecorder recorder;
+    engine.setEngineDelegate(&recorder);
+    EXPECT_FALSE(engine.handleOpenURL(""));
+    EXPECT_FALSE(engine.handleOpenURL(" \n"));
+    {
+        // A login result nobody asked for.
+        velorin_test::ReportLog log;
+        EXPECT_TRUE(engine.handleOpenURL("wyx12345://oauth#access_token=2.00abc_"
+            + std::to_string(unixNow() - 60) + "_" + kUserId + "&expires_in=3600"));
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+    EXPECT_EQ(recorder.successes, 0);
+    EXPECT_FALSE(engine.isSignning());
+
+    engine.startAuthorize();
+    ASSERT_NE(engine.oauthView(), nullptr);
+    EXPECT_FALSE(engine.handleOpenURL(platform.closePage()));
+    EXPECT_EQ(recorder.failures, std::vector<std::string> { "" });
+    EXPECT_EQ(engine.oauthView(), nullptr);
+
+    engine.startAuthorize();
+    WBOauthView* view = engine.oauthView();
+    ASSERT_NE(view, nullptr);
+    {
+        velorin_test::ReportLog log;
+        EXPECT_TRUE(engine.handleOpenURL("https://weibo.example/some/page"));
+    }
+    EXPECT_TRUE(view->isInProgress());
+    // The view's own buttons take the same road.
+    Clipboard::setText(redirectFor(view->getLoadingURL()));
+    tap(view->buttonCentre(WBOauthView::kPasteButton));
+    EXPECT_EQ(recorder.successes, 1);
+    EXPECT_TRUE(engine.isSignning());
+    EXPECT_EQ(engine.curruntID(), kUserId);
+    engine.signOut();
+}
+
+// The shared engine is one engine, keyed once asked; the renewal asks the
+// platform only while a session is stored.
+TEST_F(WeiboTest, TheSharedEngineRenewsOnlyAStoredSessionAndKeepsItsSecretsInMemory)
+{
+    WBGameEngine& shared = WBGameEngine::sharedInstance();
+    EXPECT_EQ(&shared, &WBGameEngine::sharedInstance());
+    EXPECT_EQ(shared.appKey(), "");
+    shared.initWithAppKeyAndSecret(kAppKey, kAppSecret);
+    EXPECT_EQ(shared.appKey(), kAppKey);
+    EXPECT_EQ(shared.appSecret(), kAppSecret);
+
+    const std::string tokenPath = std::string(WeiboEndpoints::kGamePrefix) + "/oauth/auth/token";
+    shared.signOut();
+    shared.getRefreshToken();
+    settle();
+    EXPECT_TRUE(platform.callsTo(tokenPath).empty()) << "no session, nothing to renew";
+
+    shared.setAccessToken("access-7");
+    shared.setSecret("hidden-7");
+    shared.startAuthorize();
+    ASSERT_NE(shared.oauthView(), nullptr);
+    shared.oauthView()->submitAddress(redirectFor(shared.oauthView()->getLoadingURL()));
+    ASSERT_TRUE(shared.isSignning());
+    shared.getRefreshToken();
+    ASSERT_TRUE(waitFor([&] { return !platform.callsTo(tokenPath).empty(); }));
+    const std::vector<RecordedRequest> calls = platform.callsTo(tokenPath);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].method, "POST");
+    EXPECT_EQ(calls[0].formValue("source"), std::optional<std::string>(kAppKey));
+
+    EXPECT_EQ(shared.accessToken(), "access-7");
+    EXPECT_EQ(shared.secret(), "hidden-7");
+    shared.signOut();
+    shared.setAccessToken("");
+    shared.setSecret("");
+    shared.initWithAppKeyAndSecret("", "");
+}

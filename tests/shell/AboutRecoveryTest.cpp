@@ -3,19 +3,24 @@
 // the loopback account server, and every step by injected touches. Five
 // hidden taps bring one question; its OK recovers the previous version's
 // save data.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <json/writer.h>
 
 #include "analytics/CGameDataManager.h"
 #include "engine2d/platform/MainThreadQueue.h"
+#include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ui/AboutLayerBase.h"
 #include "game/ui/AlertViewLayer.h"
 #include "game/ui/CCAlertView.h"
 #include "game/ui/OptionsLayerBase.h"
+#include "online/account/LoginAlertView.h"
 #include "online/account/TMUserCenterController.h"
 #include "online/account/TMUserDataController.h"
 #include "sdk/account/TMAccountKeys.h"
@@ -142,5 +147,81 @@ TEST_F(AboutRecoveryTest, FiveHiddenTapsAndOneOkRecoverTheSavedGame)
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     EXPECT_EQ(player->money().intValue(), 5000);
     EXPECT_EQ(player->gems().intValue(), 12);
+    EXPECT_EQ(endpoints.calls("storage/getdata").size(), 1u);
+}
+
+// The recovery form asks for an account: nothing is sent until both fields
+// are typed, a wrong password gets the account message and changes nothing
+// (even while the automatic log-in without an account is still in flight,
+// whose success is not the recovery's), and the right one recovers that
+// account's save data.
+TEST_F(AboutRecoveryTest, TheLoginFormRecoversOnlyWithTheAccountTypedIntoIt)
+{
+    endpoints.addUser("diver@reef.example", "pearls42");
+    endpoints.hold("user/login");
+    // The automatic log-in follows the server time once the switch
+    // configuration allows it; it is held unanswered.
+    endpoints.hold("unit/serverTime");
+    front().initTMUserCenter();
+    ASSERT_TRUE(velorin_test::runFramesUntil(
+        [] { return TMManager::sharedTMManager() && TMManager::sharedTMManager()->shouldSDK(); }));
+    endpoints.release("unit/serverTime");
+    ASSERT_TRUE(velorin_test::runFramesUntil([this] {
+        for (const velorin_test::RecordedRequest& request : server.requests()) {
+            if (request.path.find("user/login") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    const struct {
+        const char* name;
+        const char* email;
+        const char* password;
+        const char* outcome; // the next alert's message; null for none
+        int coins;
+    } cases[] = {
+        { "no password", "diver@reef.example", "", nullptr, 100 },
+        { "wrong password", "diver@reef.example", "pearls43", "The account could not be read.", 100 },
+        { "the account's password", "diver@reef.example", "pearls42", "Your saved game has been restored.",
+            5000 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t logins = endpoints.calls("user/login").size();
+        TMUserDataController::sharedController()->startRecover();
+        wrapper::CCAlertView* alert = TMUserDataController::sharedController()->getAlertView();
+        AlertViewLayer* form = dialogShown();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(alert->getTag(), TMUserDataController::kLoginFormTag);
+        EXPECT_EQ(alert->getTitle(), "Restore saved game");
+        EXPECT_EQ(alert->getButtonTitles(), (std::vector<std::string> { "Cancel", "OK" }));
+        ASSERT_EQ(form->buttonCount(), 2);
+        frames(1);
+        const char* typed[] = { c.email, c.password };
+        for (int field = LoginAlertView::kLoginField; field <= LoginAlertView::kPasswordField; ++field) {
+            tapAt(form->fieldCentre(field));
+            CCIMEDispatcher::sharedDispatcher()->dispatchInsertText(typed[field], std::strlen(typed[field]));
+            EXPECT_EQ(form->fieldText(field), typed[field]);
+        }
+        tapAt(form->buttonCentre(1));
+        if (!c.outcome) {
+            frames(5);
+            EXPECT_EQ(dialogShown(), nullptr);
+            EXPECT_EQ(endpoints.calls("user/login").size(), logins) << "nothing is sent";
+        } else {
+            // Both log-ins in flight are answered together, in either order.
+            endpoints.release("user/login");
+            ASSERT_TRUE(velorin_test::runFramesUntil([] { return dialogShown() != nullptr; }));
+            EXPECT_EQ(TMUserDataController::sharedController()->getAlertView()->getMessage(), c.outcome);
+            const std::vector<AccountEndpoints::Call> logins = endpoints.calls("user/login");
+            EXPECT_TRUE(std::any_of(logins.begin(), logins.end(), [&c](const AccountEndpoints::Call& call) {
+                return call.parameters.at("user_name") == c.email;
+            }));
+            tapAt(dialogShown()->buttonCentre(0));
+        }
+        EXPECT_EQ(player->money().intValue(), c.coins);
+    }
     EXPECT_EQ(endpoints.calls("storage/getdata").size(), 1u);
 }

@@ -269,15 +269,15 @@ TEST_F(DeviceIdTest, AStoredIdIsKeptFromFortyCharactersOnAndReplacedBelow)
 
 TEST_F(DeviceIdTest, MachinesWithoutAnAddressNeverShareADeviceKey)
 {
-    EXPECT_EQ(TMUuidManager::ckidFor("A1B2C3D4E5F6"), TMUuidManager::sha1("A1B2C3D4E5F6"));
-    std::string here = TMUuidManager::ckidFor(UIDeviceExtend::kNoAddressText);
+    EXPECT_EQ(TMUuidManager::getCKID("A1B2C3D4E5F6"), TMUuidManager::sha1("A1B2C3D4E5F6"));
+    std::string here = TMUuidManager::getCKID(UIDeviceExtend::kNoAddressText);
     EXPECT_EQ(here, TMUuidManager::sha1(engine2d::InstallId::get()));
     EXPECT_NE(here, TMUuidManager::sha1(UIDeviceExtend::kNoAddressText));
-    EXPECT_EQ(TMUuidManager::ckidFor(""), here);
+    EXPECT_EQ(TMUuidManager::getCKID(""), here);
     std::string elsewhere;
     {
         TempHome otherInstall;
-        elsewhere = TMUuidManager::ckidFor(UIDeviceExtend::kNoAddressText);
+        elsewhere = TMUuidManager::getCKID(UIDeviceExtend::kNoAddressText);
     }
     EXPECT_NE(elsewhere, here);
 }

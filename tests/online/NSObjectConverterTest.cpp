@@ -11,7 +11,7 @@
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCInteger.h"
 #include "engine2d/cocoa/CCString.h"
-#include "shell/NSObjectConverter.h"
+#include "online/NSObjectConverter.h"
 #include "tests/support/AssertCounter.h"
 
 using namespace engine2d;

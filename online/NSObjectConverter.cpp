@@ -1,4 +1,4 @@
-#include "shell/NSObjectConverter.h"
+#include "online/NSObjectConverter.h"
 
 #include <cinttypes>
 #include <cmath>
