@@ -69,4 +69,43 @@ std::vector<std::uint16_t> toUtf16(std::string_view text)
     return units;
 }
 
+void append(std::string& out, char32_t code)
+{
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        code = 0xFFFD;
+    }
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+std::string fromUtf16(const std::vector<std::uint16_t>& units)
+{
+    auto high = [](std::uint16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    auto low = [](std::uint16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    std::string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (high(units[i]) && i + 1 < units.size() && low(units[i + 1])) {
+            append(out, 0x10000 + ((units[i] - 0xD800u) << 10) + (units[i + 1] - 0xDC00u));
+            ++i;
+        } else {
+            // A lone surrogate becomes U+FFFD in append.
+            append(out, units[i]);
+        }
+    }
+    return out;
+}
+
 } // namespace Utf8

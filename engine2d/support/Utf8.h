@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,5 +14,13 @@ bool isValid(std::string_view text);
 
 // The UTF-16 code units of the text; each malformed byte counts as U+FFFD.
 std::vector<std::uint16_t> toUtf16(std::string_view text);
+
+// Appends the code point's UTF-8 bytes; a surrogate or a value above
+// U+10FFFF, which UTF-8 cannot hold, appends U+FFFD.
+void append(std::string& out, char32_t code);
+
+// The UTF-8 text of UTF-16 units; a surrogate without its other half reads
+// as U+FFFD.
+std::string fromUtf16(const std::vector<std::uint16_t>& units);
 
 } // namespace Utf8

@@ -1,5 +1,6 @@
 #include "tests/support/StatisticsEndpoints.h"
 
+#include "engine2d/support/Utf8.h"
 #include "tests/support/ServerFormats.h"
 
 #include <cctype>
@@ -108,20 +109,6 @@ namespace {
             return m_text.substr(start, m_at - start);
         }
 
-        static void appendUtf8(std::string& out, std::uint32_t code)
-        {
-            if (code < 0x80) {
-                out += static_cast<char>(code);
-            } else if (code < 0x800) {
-                out += static_cast<char>(0xC0 | code >> 6);
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            } else {
-                out += static_cast<char>(0xE0 | code >> 12);
-                out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            }
-        }
-
         std::optional<std::string> string()
         {
             if (!take('"')) {
@@ -170,7 +157,7 @@ namespace {
                     if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
                         return std::nullopt;
                     }
-                    appendUtf8(out, static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16)));
+                    Utf8::append(out, static_cast<char32_t>(std::stoul(digits, nullptr, 16)));
                     m_at += 4;
                     break;
                 }
