@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,5 +14,12 @@ bool isValid(std::string_view text);
 
 // The UTF-16 code units of the text; each malformed byte counts as U+FFFD.
 std::vector<std::uint16_t> toUtf16(std::string_view text);
+
+// Characters, not bytes: every byte that does not continue a sequence.
+std::size_t characterCount(std::string_view text);
+
+// What a secret shows on the screen: one mark per character, so its length
+// can be seen but never its text.
+std::string hiddenText(std::string_view text);
 
 } // namespace Utf8
