@@ -1,5 +1,5 @@
 // The alert's dialog: the screen dimmed, a rounded panel in the middle with
-// the title, the message, the number fields and up to five buttons. One or
+// the title, the message, the fields and up to five buttons. One or
 // two buttons sit side by side, more stack one under the other, the first
 // (the cancel button) at the bottom. The layer claims every touch ahead of
 // the scene, so nothing below it can be touched, and the back key answers
