@@ -42,7 +42,11 @@ public:
     using ResourceNameResolver = std::string (*)(const std::string& name);
     // Null takes the installed resolver away.
     static void installResourceNameResolver(ResourceNameResolver resolver);
-    virtual void playSoundEffect(const std::string& /*file*/) { }
+    // The audio engine's answer when no effect was played.
+    static constexpr unsigned int kNothingPlayed = 0xFEEDBAB;
+    // Plays a sound effect once; the sound id it plays under, or
+    // kNothingPlayed.
+    virtual unsigned int playSoundEffect(const std::string& /*file*/) { return kNothingPlayed; }
     // A bullet carrying a special shell (1 confusion, 2 enhanced) bursts at
     // a point with its cannon level.
     virtual void playShellBurst(int /*shellKind*/, const engine2d::CCPoint& /*point*/, int /*level*/) { }

@@ -1,7 +1,7 @@
 // The engine-drawn alert with text fields under its message, taking any
-// text: the base of the alerts that ask the player to type. Such an alert
-// has the cancel button and the first of the other buttons' titles; the
-// rest are dropped. The fields' texts can be read from the alert once a
+// text, shown or hidden: the base of the alerts that ask the player to
+// type. Such an alert has the cancel button and the first of the other
+// buttons' titles; the rest are dropped. The fields' texts can be read from the alert once a
 // button has answered.
 #pragma once
 
@@ -23,9 +23,16 @@ public:
     }
 
 protected:
+    // What a field takes (text, or text it hides) and what it shows while
+    // empty.
+    struct Field {
+        FieldInput input = FieldInput::Text;
+        std::string placeholder;
+    };
+
     FieldAlertView() = default;
-    // Set up as create does, with this many fields, stacked in order.
+    // Set up as create does, with these fields, stacked in order.
     void setUpWithFields(const std::string& title, const std::string& message,
         wrapper::CCAlertViewDelegate* delegate, const std::string& cancelButtonTitle,
-        const std::vector<std::string>& otherButtonTitles, int fieldCount);
+        const std::vector<std::string>& otherButtonTitles, const std::vector<Field>& fields);
 };

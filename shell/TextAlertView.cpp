@@ -6,6 +6,6 @@ TextAlertView* TextAlertView::initWithTitle(const std::string& title, const std:
 {
     auto* alert = new TextAlertView();
     alert->autorelease();
-    alert->setUpWithFields(title, message, delegate, cancelButtonTitle, otherButtonTitles, 1);
+    alert->setUpWithFields(title, message, delegate, cancelButtonTitle, otherButtonTitles, { Field {} });
     return alert;
 }

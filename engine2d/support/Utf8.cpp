@@ -108,4 +108,15 @@ std::string fromUtf16(const std::vector<std::uint16_t>& units)
     return out;
 }
 
+std::size_t characterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (unsigned char c : text) {
+        count += (c & 0xC0) != 0x80;
+    }
+    return count;
+}
+
+std::string hiddenText(std::string_view text) { return std::string(characterCount(text), '*'); }
+
 } // namespace Utf8

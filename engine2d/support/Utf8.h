@@ -23,4 +23,11 @@ void append(std::string& out, char32_t code);
 // as U+FFFD.
 std::string fromUtf16(const std::vector<std::uint16_t>& units);
 
+// Characters, not bytes: every byte that does not continue a sequence.
+std::size_t characterCount(std::string_view text);
+
+// What a secret shows on the screen: one mark per character, so its length
+// can be seen but never its text.
+std::string hiddenText(std::string_view text);
+
 } // namespace Utf8

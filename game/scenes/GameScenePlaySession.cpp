@@ -21,9 +21,11 @@ ChestGameLayer* chestRound()
 
 } // namespace
 
-void GameScenePlaySession::playSoundEffect(const std::string& file)
+static_assert(PlaySessionServices::kNothingPlayed == engine2d::SimpleAudioEngine::kNothingPlayed);
+
+unsigned int GameScenePlaySession::playSoundEffect(const std::string& file)
 {
-    engine2d::SimpleAudioEngine::sharedEngine()->playEffect(file.c_str());
+    return engine2d::SimpleAudioEngine::sharedEngine()->playEffect(file.c_str());
 }
 
 void GameScenePlaySession::playShellBurst(int shellKind, const engine2d::CCPoint& point, int level)

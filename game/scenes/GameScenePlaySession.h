@@ -8,7 +8,7 @@
 
 class GameScenePlaySession : public PlaySessionServices {
 public:
-    void playSoundEffect(const std::string& file) override;
+    unsigned int playSoundEffect(const std::string& file) override;
     void playShellBurst(int shellKind, const engine2d::CCPoint& point, int level) override;
     engine2d::CCNode* chestGameLayer() override;
     void spawnBigChests() override;

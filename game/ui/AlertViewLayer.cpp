@@ -9,6 +9,7 @@
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/support/Utf8.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "engine2d/misc_nodes/RoundedPanel.h"
@@ -26,6 +27,9 @@ constexpr ccColor4B kAlertCancelOutline = { 88, 98, 116, 255 };
 constexpr ccColor4B kAlertFieldFill = { 255, 255, 255, 255 };
 constexpr ccColor4B kAlertFieldOutline = { 150, 156, 170, 255 };
 constexpr ccColor3B kAlertFieldText = { 30, 30, 36 };
+constexpr ccColor3B kAlertPlaceholderText = { 150, 155, 165 };
+// Between a field's text and the ends of its box.
+constexpr float kFieldMargin = 6;
 
 struct AlertMetrics {
     float width;
@@ -166,7 +170,8 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
         const float h = std::max(spec.frame.size.height, 1.0f);
         Field field;
         field.frame = CCRect((m.width - w) / 2, top - h, w, h);
-        field.numbersOnly = spec.numbersOnly;
+        field.input = spec.input;
+        field.placeholder = spec.placeholder;
         if (CCSprite* box = RoundedPanel::create(w, h, std::min(6.0f, h / 2), kAlertFieldFill, kAlertFieldOutline, 1.5f)) {
             box->setPosition(CCPoint(m.width / 2, top - h / 2));
             m_panel->addChild(box);
@@ -178,6 +183,7 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
             m_panel->addChild(field.label);
         }
         m_fields.push_back(field);
+        refreshField(static_cast<int>(m_fields.size()) - 1);
         top -= h + m.gap;
     }
 
@@ -302,11 +308,29 @@ void AlertViewLayer::focusField(int index)
 void AlertViewLayer::refreshField(int index)
 {
     Field& field = m_fields[index];
-    if (field.label) {
-        // A caret shows which field takes the typing.
-        const std::string shown = index == m_focusedField ? field.text + "|" : field.text;
-        field.label->setString(shown.c_str());
+    if (!field.label) {
+        return;
     }
+    // A caret shows which field takes the typing.
+    const char* caret = index == m_focusedField ? "|" : "";
+    if (field.text.empty() && !field.placeholder.empty()) {
+        field.label->setString((caret + field.placeholder).c_str());
+        field.label->setColor(kAlertPlaceholderText);
+    } else {
+        const std::string shown
+            = field.input == FieldInput::HiddenText ? Utf8::hiddenText(field.text) : field.text;
+        field.label->setString((shown + caret).c_str());
+        field.label->setColor(kAlertFieldText);
+    }
+    // A long text or placeholder shrinks rather than spill out of its box.
+    const float natural = field.label->getContentSize().width;
+    const float room = field.frame.size.width - 2 * kFieldMargin;
+    field.label->setScale(natural > room && room > 0 ? room / natural : 1.0f);
+}
+
+CCLabelTTF* AlertViewLayer::fieldLabel(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_fields.size()) ? m_fields[index].label : nullptr;
 }
 
 void AlertViewLayer::insertText(const char* text, std::size_t length)
@@ -319,7 +343,9 @@ void AlertViewLayer::insertText(const char* text, std::size_t length)
         return;
     }
     Field& field = m_fields[m_focusedField];
-    if (field.numbersOnly ? !isNumberReplacement(typed) : !isTextReplacement(field.text, typed)) {
+    const bool taken = field.input == FieldInput::Numbers ? isNumberReplacement(typed)
+                                                          : isTextReplacement(field.text, typed);
+    if (!taken) {
         return;
     }
     field.text += typed;

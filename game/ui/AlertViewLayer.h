@@ -1,12 +1,14 @@
 // The alert's dialog: the screen dimmed, a rounded panel in the middle with
-// the title, the message, the number fields and up to five buttons. One or
+// the title, the message, the fields and up to five buttons. One or
 // two buttons sit side by side, more stack one under the other, the first
 // (the cancel button) at the bottom. The layer claims every touch ahead of
 // the scene, so nothing below it can be touched, and the back key answers
 // its first button (the cancel button) as a tap on it would. A tap on a field gives it
 // the keyboard (the engine's text input, fed by SDL text input); number
 // fields accept digits only, text fields any text but control characters,
-// up to kMaxTextBytes; both take deletions. The fields stack under the
+// up to kMaxTextBytes; both take deletions. A hidden field takes text as a
+// text field does but shows one mark per character, never the text. An
+// empty field shows its placeholder, greyed. The fields stack under the
 // message at the width and height of their frames.
 #pragma once
 
@@ -31,9 +33,12 @@ public:
     // The longest text a text field holds.
     static constexpr std::size_t kMaxTextBytes = 128;
 
+    enum class FieldInput { Numbers, Text, HiddenText };
     struct FieldSpec {
         engine2d::CCRect frame;
-        bool numbersOnly = true;
+        FieldInput input = FieldInput::Numbers;
+        // Shown while the field is empty; none when empty.
+        std::string placeholder;
     };
 
     // Autoreleased; null when it cannot be built. The handler hears the
@@ -61,6 +66,9 @@ public:
     const std::string& fieldText(int index) const;
     // The field that has the keyboard, or -1.
     int focusedField() const { return m_focusedField; }
+    // What the field shows: its text, its marks or its placeholder; null
+    // for a field that does not exist.
+    engine2d::CCLabelTTF* fieldLabel(int index) const;
     engine2d::CCSprite* getPanel() const { return m_panel; }
 
     void onExit() override;
@@ -89,7 +97,8 @@ private:
         engine2d::CCRect frame; // in the panel
         engine2d::CCLabelTTF* label = nullptr;
         std::string text;
-        bool numbersOnly = true;
+        FieldInput input = FieldInput::Numbers;
+        std::string placeholder;
     };
     struct Button {
         engine2d::CCRect frame; // in the panel

@@ -84,9 +84,9 @@ void CCAlertView::show()
     scene->addChild(dialog, kAlertZ);
 }
 
-void CCAlertView::addTextField(const CCRect& frame, FieldInput input)
+void CCAlertView::addTextField(const CCRect& frame, FieldInput input, const std::string& placeholder)
 {
-    m_textFields.push_back({ frame, input == FieldInput::Numbers });
+    m_textFields.push_back({ frame, input, placeholder });
 }
 
 std::string CCAlertView::getTextFieldText(int index) const

@@ -75,10 +75,12 @@ public:
     const std::string& getMessage() const { return m_message; }
     const std::vector<std::string>& getButtonTitles() const { return m_buttonTitles; }
     // A field in the dialog, at the frame (x, y in the dialog's panel, from
-    // its bottom left): a number field, or one that takes any text; add
-    // fields before show.
-    enum class FieldInput { Numbers, Text };
-    void addTextField(const engine2d::CCRect& frame, FieldInput input = FieldInput::Numbers);
+    // its bottom left): a number field, one that takes any text, or one
+    // that takes any text and hides it (passwords); the placeholder shows
+    // while it is empty. Add fields before show.
+    using FieldInput = AlertViewLayer::FieldInput;
+    void addTextField(const engine2d::CCRect& frame, FieldInput input = FieldInput::Numbers,
+        const std::string& placeholder = {});
     // The text typed into the field so far (kept after the answer); empty
     // for a field that does not exist.
     std::string getTextFieldText(int index) const;

@@ -104,7 +104,7 @@ void LevinStormBulletActor::explode()
     if (PlaySession* session = PlaySession::current()) {
         session->shakeForStorm();
     }
-    PlaySessionServices::shared().playSoundEffect("LevinStorm_explode_sound.wav");
+    m_explosionSoundId = PlaySessionServices::shared().playSoundEffect("LevinStorm_explode_sound.wav");
     showBatchNode(false);
 
     auto* batch = new CCSpriteBatchNode();

@@ -5,6 +5,7 @@
 // starfish.
 #pragma once
 
+#include "framework/PlaySessionServices.h"
 #include "game/weapons/BulletActor.h"
 
 namespace engine2d {
@@ -41,6 +42,8 @@ public:
     virtual void setExplosionBatch(engine2d::CCSpriteBatchNode* batch);
     virtual bool isExploded() { return m_exploded; }
     virtual void setExploded(bool exploded) { m_exploded = exploded; }
+    // The sound id the effect player gave the explosion's sound.
+    unsigned int getExplosionSoundId() const { return m_explosionSoundId; }
 
 private:
     void onExplosionTimeout(float dt);
@@ -50,4 +53,5 @@ private:
     QNSprite* m_explosionSprite = nullptr; // retained
     engine2d::CCSpriteBatchNode* m_explosionBatch = nullptr; // retained
     bool m_exploded = false;
+    unsigned int m_explosionSoundId = PlaySessionServices::kNothingPlayed;
 };

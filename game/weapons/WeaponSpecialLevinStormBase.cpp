@@ -100,7 +100,7 @@ void WeaponSpecialLevinStormBase::fire(const CCPoint& target)
 void WeaponSpecialLevinStormBase::onChargeComplete(float)
 {
     unschedule(schedule_selector(WeaponSpecialLevinStormBase::onChargeComplete));
-    PlaySessionServices::shared().playSoundEffect("LevinStorm_shooting_sound.wav");
+    m_shootingSoundId = PlaySessionServices::shared().playSoundEffect("LevinStorm_shooting_sound.wav");
     shootStorm(m_target);
     if (CCSprite* sprite = getSprite()) {
         sprite->removeChildByTag(kChargeEffectTag, true);

@@ -4,6 +4,7 @@
 // the finish check runs, while the explosion still lasts.
 #pragma once
 
+#include "framework/PlaySessionServices.h"
 #include "game/weapons/WeaponSpecialBase.h"
 
 class WeaponSpecialLevinStormBase : public WeaponSpecialBase {
@@ -34,6 +35,8 @@ public:
 
     bool isCharged() const { return m_charged; }
     engine2d::CCPoint getTarget() const { return m_target; }
+    // The sound id the effect player gave the throw's sound.
+    unsigned int getShootingSoundId() const { return m_shootingSoundId; }
 
 private:
     // A looping glow of the frames "<prefix>1.png" to "<prefix>5.png" on the
@@ -42,4 +45,5 @@ private:
 
     engine2d::CCPoint m_target;
     bool m_charged = false;
+    unsigned int m_shootingSoundId = PlaySessionServices::kNothingPlayed;
 };

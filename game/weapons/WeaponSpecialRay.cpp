@@ -5,20 +5,13 @@
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/support/CCPointExtension.h"
 #include "framework/PlaySessionServices.h"
-#include "framework/QNScene.h"
-#include "framework/pools/ActorPools.h"
-#include "framework/sprites/QNSprite.h"
-#include "game/ActorGroups.h"
 #include "game/PlaySession.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/HudPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
-#include "game/weapons/BulletActor.h"
 
-#include <cmath>
 #include <cstdio>
-#include <numbers>
 
 using namespace engine2d;
 
@@ -111,32 +104,23 @@ void WeaponSpecialRay::spendStoredSuperWeapon()
 
 void WeaponSpecialRay::placeRay(float muzzle)
 {
-    CCSprite* sprite = getSprite();
-    QNScene* scene = frameworkScene();
-    auto* ray = dynamic_cast<BulletActor*>(takeActorFromPool("RayBulletActor"));
-    if (!sprite || !scene || !ray) {
+    if (CCSprite* sprite = getSprite()) {
+        const CCPoint from = spriteWorldPosition(sprite);
+        layRay(from, alongSpriteAim(from), muzzle, CCPointZero, getSeat(), kRayAnimation);
+    }
+}
+
+void WeaponSpecialRay::shootLaserAt(const std::string& target, int seat)
+{
+    if (!isPlaying()) {
         return;
     }
-    const float theta = sprite->getRotation() * std::numbers::pi_v<float> / 180;
-    const CCPoint from = spriteWorldPosition(sprite);
-    const CCPoint aim(from.x + std::sin(theta) * 100, from.y + std::cos(theta) * 100);
-    const CCPoint direction = ccpNormalize(CCPoint(aim.x - from.x, aim.y - from.y));
-    ray->activate();
-    ray->setGroup(ActorGroups::kHeroBullet);
-    ray->setDirection(direction);
-    ray->setFireStamp(getLastFireTime());
-    ray->setPosition(CCPoint(from.x + direction.x * muzzle, from.y + direction.y * muzzle));
-    ray->setTarget(aim);
-    if (QNSprite* picture = ray->getSprite()) {
-        picture->setPlaying(false);
-        ray->setZ(kRayZ);
-        picture->setPlaying(true);
-        picture->setAnimationEndCallback(callfunc_selector(BulletActor::deactivate), ray);
-        picture->setRotation(directionAngle(direction));
+    PlaySessionServices::shared().playSoundEffect("bgm_laser.aif");
+    layRay(getPosition(), CCPointFromString(target.c_str()), 0, CCPoint(10, -20), seat, kPlainRayAnimation);
+    scheduleFinishCheck(kFinishDelay);
+    if (PlaySession* session = PlaySession::current()) {
+        session->clearLaserCharge(seat);
     }
-    ray->setSeat(getSeat());
-    ray->setAnimationIndex(kRayAnimation);
-    scene->addObject(ray);
 }
 
 void WeaponSpecialRay::endShot()

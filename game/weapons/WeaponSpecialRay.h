@@ -8,8 +8,6 @@
 
 #include "game/weapons/WeaponSpecialRayBase.h"
 
-class BulletActor;
-
 class WeaponSpecialRay : public WeaponSpecialRayBase {
 public:
     // The ray's animation in "Item-chaojiwuqi".
@@ -24,13 +22,19 @@ public:
     // The ray from the sprite toward its aim; outside play only the end of
     // the shot follows. The text is the caller's record of the target.
     virtual void shootLaser(const std::string& target);
+    // In play, a ray for the seat from beside the weapon toward the point
+    // the text gives ("{x,y}"; text that does not read as one aims at the
+    // origin), the seat's laser charge taken and the finish check 3 s on;
+    // outside play nothing.
+    virtual void shootLaserAt(const std::string& target, int seat);
     virtual void shootAtLastTarget();
 
     // "{x,y}" of the last shot.
     const std::string& getLastTarget() const { return m_lastTarget; }
 
 protected:
-    // The ray from the muzzle, this far from the sprite along its aim.
+    // The ray for the weapon's seat from the muzzle, this far from the
+    // sprite along its aim.
     void placeRay(float muzzle);
     void setLastTarget(const std::string& target) { m_lastTarget = target; }
 

@@ -5,6 +5,7 @@
 #include "engine2d/platform/Keychain.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/support/CClassFactory.h"
+#include "engine2d/support/Utf8.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
@@ -28,16 +29,6 @@ constexpr const char* kEmailExistError = "10005";
 
 const TMUCRegisterView::Member kIcons[] = { TMUCRegisterView::kImgEmail, TMUCRegisterView::kImgPassword,
     TMUCRegisterView::kImgRepeatPassword };
-
-// Characters, not bytes.
-std::size_t utf8Characters(const std::string& text)
-{
-    std::size_t count = 0;
-    for (unsigned char c : text) {
-        count += (c & 0xC0) != 0x80;
-    }
-    return count;
-}
 
 bool isBlankText(const std::string& text) { return StringUtil::isEmptyOrNull(CCString::create(text.c_str())); }
 
@@ -132,7 +123,7 @@ void TMUCRegisterView::showFieldText(int field)
         return;
     }
     // Passwords show one mark per character.
-    label->setString(field == kEmail ? text.c_str() : std::string(utf8Characters(text), '*').c_str());
+    label->setString(field == kEmail ? text.c_str() : Utf8::hiddenText(text).c_str());
     label->setColor(kTyped);
     fitInField(field);
 }
@@ -235,9 +226,9 @@ std::string TMUCRegisterView::errorTextOf(int field) const
 
 bool TMUCRegisterView::validatePassword(const std::string& password, const std::string& repassword)
 {
-    const std::size_t length = utf8Characters(password);
+    const std::size_t length = Utf8::characterCount(password);
     const bool passwordValid = !isBlankText(password) && length >= kMinPassword && length <= kMaxPassword;
-    const bool repeatValid = !isBlankText(repassword) && utf8Characters(repassword) <= kMaxPassword
+    const bool repeatValid = !isBlankText(repassword) && Utf8::characterCount(repassword) <= kMaxPassword
         && !isBlankText(password) && repassword == password;
     showCheck(kPassword, passwordValid, "UserCenter Alert Invalid Password");
     showCheck(kRepeatPassword, repeatValid, "UserCenter Alert Invalid Repassword");

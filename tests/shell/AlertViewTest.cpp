@@ -1,6 +1,7 @@
 // Alerts of one to five buttons answered by injected taps, their number
-// fields typed into through the engine's text input, the touches they keep
-// from the scene, and what they look like.
+// fields typed into through the engine's text input, the log-in alert's
+// hidden password and placeholders, the touches they keep from the scene,
+// and what they look like.
 #include <cstring>
 #include <memory>
 #include <string>
@@ -9,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCAutoreleasePool.h"
+#include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "game/ui/AlertViewLayer.h"
 #include "game/ui/CCAlertView.h"
+#include "game/ports/ShellPort.h"
+#include "online/account/LoginAlertView.h"
 #include "tests/shell/ShellScreen.h"
 #include "tests/support/ReportLog.h"
 
@@ -32,6 +36,33 @@ public:
     std::vector<int> indexes;
     std::string fieldText;
 };
+
+// The shell's texts for the log-in alert's placeholders, installed while
+// it lives.
+class Texts : public ShellPort {
+public:
+    Texts() { ShellPort::install(this); }
+    ~Texts() override { ShellPort::install(nullptr); }
+    std::string getLocalizedString(const std::string& key) override
+    {
+        if (key == LoginAlertView::kLoginPlaceholderKey) {
+            return "Your e-mail address";
+        }
+        return key == LoginAlertView::kPasswordPlaceholderKey ? "Your password" : key;
+    }
+};
+
+// Every text a label under the node shows.
+void collectLabelTexts(CCNode* node, std::vector<std::string>& texts)
+{
+    if (auto* label = dynamic_cast<CCLabelTTF*>(node)) {
+        texts.emplace_back(label->getString());
+    }
+    CCArray* children = node->getChildren();
+    for (unsigned i = 0; children && i < children->count(); ++i) {
+        collectLabelTexts(static_cast<CCNode*>(children->objectAtIndex(i)), texts);
+    }
+}
 
 class AlertViewTest : public velorin_test::ShellScreenTest {
 protected:
@@ -235,4 +266,74 @@ TEST_F(AlertViewTest, AnAlertNobodyKeepsOutlivesItsFrame)
     CCAlertView::create("", "Left behind.", nullptr, { "OK" })->show();
     CCPoolManager::sharedPoolManager()->pop();
     EXPECT_EQ(dialogsShown(), 1);
+}
+
+// The password is never on the screen as typed: its field shows one mark
+// per character, whatever is typed or deleted, while the log-in shows its
+// text. Each empty field shows its placeholder, greyed, which goes with the
+// first character and comes back when the field is emptied.
+TEST_F(AlertViewTest, TheLoginAlertHidesThePasswordAndShowsPlaceholdersWhileEmpty)
+{
+    Texts texts;
+    LoginAlertView* alert = LoginAlertView::initWithTitle("Restore", "", delegate.get(), "Cancel", { "OK" });
+    alert->show();
+    AlertViewLayer* dialog = alert->getDialog();
+    ASSERT_NE(dialog, nullptr);
+    CCLabelTTF* login = dialog->fieldLabel(LoginAlertView::kLoginField);
+    CCLabelTTF* password = dialog->fieldLabel(LoginAlertView::kPasswordField);
+    ASSERT_NE(login, nullptr);
+    ASSERT_NE(password, nullptr);
+    EXPECT_STREQ(login->getString(), "Your e-mail address");
+    EXPECT_STREQ(password->getString(), "Your password");
+    const ccColor3B grey = password->getColor();
+    drawScene("login-alert");
+
+    CCIMEDispatcher* ime = CCIMEDispatcher::sharedDispatcher();
+    tap(dialog->fieldCentre(LoginAlertView::kLoginField));
+    ime->dispatchInsertText("diver@reef.example", 18);
+    EXPECT_STREQ(login->getString(), "diver@reef.example|");
+    tap(dialog->fieldCentre(LoginAlertView::kPasswordField));
+    EXPECT_STREQ(login->getString(), "diver@reef.example");
+    EXPECT_STREQ(password->getString(), "|Your password") << "the placeholder stays until typing";
+
+    const struct {
+        const char* typed; // null: a deletion
+        const char* text;
+        const char* shown;
+    } steps[] = {
+        { "pearls", "pearls", "******|" },
+        { "42", "pearls42", "********|" },
+        { "\xC3\xA9", "pearls42\xC3\xA9", "*********|" }, // one mark for a two-byte character
+        { nullptr, "pearls42", "********|" },
+        { nullptr, "pearls4", "*******|" },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed ? step.typed : "(delete)");
+        if (step.typed) {
+            ime->dispatchInsertText(step.typed, std::strlen(step.typed));
+        } else {
+            ime->dispatchDeleteBackward();
+        }
+        EXPECT_EQ(dialog->fieldText(LoginAlertView::kPasswordField), step.text);
+        EXPECT_STREQ(password->getString(), step.shown);
+        EXPECT_FALSE(password->getColor().r == grey.r && password->getColor().g == grey.g)
+            << "typed text is not greyed";
+        std::vector<std::string> shown;
+        collectLabelTexts(root(), shown);
+        for (const std::string& text : shown) {
+            EXPECT_EQ(text.find("pearl"), std::string::npos) << text;
+        }
+    }
+    for (int i = 0; i < 7; ++i) {
+        ime->dispatchDeleteBackward();
+    }
+    EXPECT_STREQ(password->getString(), "|Your password") << "emptied, the placeholder is back";
+    EXPECT_EQ(password->getColor().r, grey.r);
+
+    ime->dispatchInsertText("pearls42", 8);
+    drawScene("login-alert-typed");
+    tap(dialog->buttonCentre(1));
+    EXPECT_EQ(delegate->indexes, std::vector<int> { 1 });
+    EXPECT_EQ(alert->loginTextField(), "diver@reef.example");
+    EXPECT_EQ(alert->passwordTextField(), "pearls42");
 }

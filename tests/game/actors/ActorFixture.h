@@ -37,7 +37,12 @@ public:
     void addGoButton() override { ++goButtons; }
     void startChestShuffle() override { ++shuffles; }
     void showPrizeNumber(int coins, const engine2d::CCPoint&) override { prizeNumbers.push_back(coins); }
-    void playSoundEffect(const std::string& file) override { sounds.push_back(file); }
+    // Each sound gets the next id, from 1.
+    unsigned int playSoundEffect(const std::string& file) override
+    {
+        sounds.push_back(file);
+        return static_cast<unsigned int>(sounds.size());
+    }
     void logAdEvent(int type) override { adEvents.push_back(type); }
     void playShellBurst(int shellKind, const engine2d::CCPoint&, int level) override
     {

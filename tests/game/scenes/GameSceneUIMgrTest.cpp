@@ -32,7 +32,11 @@ namespace {
 
 class OverlaySounds : public GameScenePlaySession {
 public:
-    void playSoundEffect(const std::string& file) override { sounds.push_back(file); }
+    unsigned int playSoundEffect(const std::string& file) override
+    {
+        sounds.push_back(file);
+        return kNothingPlayed;
+    }
     std::vector<std::string> sounds;
 };
 

@@ -41,7 +41,11 @@ namespace {
 // The scene's own services, with the sounds written down.
 class SoundRecorder : public GameScenePlaySession {
 public:
-    void playSoundEffect(const std::string& file) override { sounds.push_back(file); }
+    unsigned int playSoundEffect(const std::string& file) override
+    {
+        sounds.push_back(file);
+        return kNothingPlayed;
+    }
     std::vector<std::string> sounds;
 };
 

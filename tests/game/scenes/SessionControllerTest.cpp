@@ -224,7 +224,11 @@ public:
         PlaySessionServices::install(this);
     }
     ~CountedSounds() override { PlaySessionServices::install(m_previous); }
-    void playSoundEffect(const std::string& file) override { ++played[file]; }
+    unsigned int playSoundEffect(const std::string& file) override
+    {
+        ++played[file];
+        return kNothingPlayed;
+    }
 
     std::map<std::string, int> played;
 

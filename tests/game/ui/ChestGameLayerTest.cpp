@@ -62,7 +62,11 @@ public:
     void spawnBigChests() override { round->spawnBigChests(); }
     void addGoButton() override { round->addGoButton(); }
     void startChestShuffle() override { round->startChestShuffle(); }
-    void playSoundEffect(const std::string& file) override { played.push_back({ file, frame }); }
+    unsigned int playSoundEffect(const std::string& file) override
+    {
+        played.push_back({ file, frame });
+        return kNothingPlayed;
+    }
 
     struct Sound {
         std::string file;

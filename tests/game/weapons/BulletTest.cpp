@@ -195,6 +195,7 @@ TEST_F(BulletTest, TheStormExplodesPastItsTargetAndCatchesAroundItForTwoSeconds)
     EXPECT_LE(std::fabs(storm->getPosition().y - 200), 5.0f);
     EXPECT_TRUE(storm->isFinished());
     EXPECT_EQ(session.sounds, std::vector<std::string> { "LevinStorm_explode_sound.wav" });
+    EXPECT_EQ(storm->getExplosionSoundId(), 1u) << "the id its sound plays under";
     EXPECT_NE(scene->getMainLayer()->getChildByTag(101), nullptr) << "the explosion above the bullet";
     EXPECT_TRUE(storm->collidesWith(near));
     EXPECT_FALSE(storm->collidesWith(far));
@@ -212,6 +213,8 @@ TEST_F(BulletTest, TheStormExplodesAtTheEdgeOfTheScreen)
 {
     auto* storm
         = fire<LevinStormBulletActor>("LevinStormBulletActor", 9, CCPoint(240, 300), CCPoint(240, 900));
+    // With no effect player, nothing plays and the id says so.
+    PlaySessionServices::install(nullptr);
     int frames = 0;
     while (!storm->isExploded() && frames < 200) {
         frame(storm);
@@ -219,6 +222,8 @@ TEST_F(BulletTest, TheStormExplodesAtTheEdgeOfTheScreen)
     }
     EXPECT_TRUE(storm->isExploded());
     EXPECT_LE(storm->getPosition().y, 335);
+    EXPECT_EQ(storm->getExplosionSoundId(), PlaySessionServices::kNothingPlayed);
+    PlaySessionServices::install(&session);
 }
 
 TEST_F(BulletTest, AnExplodedStormOutlivingItsSceneEndsWithoutIt)

@@ -2,6 +2,8 @@
 // the main game: their one shot, the stored super weapons, the laser taken
 // from the stock, the storm's charge and bolt on each device, the selector
 // arrows, and shots that fall outside play.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +27,7 @@
 #include "game/weapons/WeaponManager.h"
 #include "game/weapons/WeaponSpecialLevinStorm.h"
 #include "game/weapons/WeaponSpecialRay.h"
+#include "framework/sprites/QNSprite.h"
 #include "tests/game/StandInPlaySession.h"
 #include "tests/game/player/PlayerFixture.h"
 #include "tests/game/weapons/WeaponFixture.h"
@@ -215,6 +218,127 @@ TEST_F(WeaponSpecialTest, TheLasersOneShotLaysARayAndTheLaserIsRetiredThreeSecon
     EXPECT_EQ(manager->getCurrentWeapon()->getParent(), game->hud);
 }
 
+// The plain laser's shot, which the game's lasers replace with their own:
+// the charge is spent at the tap, the ray comes 2 s later from beside the
+// weapon along the sprite's aim, and the finish check 3 s after the ray.
+TEST_F(WeaponSpecialTest, ThePlainLaserLaysItsRayTwoSecondsAfterTheTap)
+{
+    auto* laser = raise<WeaponSpecialRay>(WeaponManagerBase::kLaserLevel);
+    ASSERT_NE(laser, nullptr);
+    player->setLaserCharge(1500);
+    laser->getSprite()->addChild(CCNode::create(), 0, WeaponSpecialRayBase::kSpriteMarkTag);
+    laser->WeaponSpecialRayBase::fire(CCPoint(300, 250));
+    EXPECT_TRUE(laser->isFiring());
+    EXPECT_EQ(laser->getCharge(), 0);
+    EXPECT_FALSE(laser->isReady());
+    EXPECT_EQ(rainbow(), nullptr) << "the rainbow goes with the tap";
+    // A second tap while firing spends nothing more.
+    laser->WeaponSpecialRayBase::fire(CCPoint(20, 300));
+    EXPECT_EQ(laser->getCharge(), 0);
+
+    ticks(kStormStepFrames - kMargin);
+    EXPECT_TRUE(bullets<RayBulletActor>().empty()) << "the ray waits 2 s";
+    EXPECT_EQ(sounds("bgm_laser.aif"), 0);
+    for (int i = 0; i < 2 * kMargin && bullets<RayBulletActor>().empty(); ++i) {
+        tick();
+    }
+    ASSERT_EQ(bullets<RayBulletActor>().size(), 1u);
+    RayBulletActor* ray = bullets<RayBulletActor>()[0];
+    const CCPoint at = laser->getPosition();
+    EXPECT_FLOAT_EQ(ray->getPosition().x, at.x - 20);
+    EXPECT_FLOAT_EQ(ray->getPosition().y, at.y);
+    const float theta = laser->getSprite()->getRotation() * 3.14159265f / 180;
+    EXPECT_NEAR(ray->getDirection().x, std::sin(theta), 1e-4);
+    EXPECT_NEAR(ray->getDirection().y, std::cos(theta), 1e-4);
+    EXPECT_NEAR(ray->getTarget().x, at.x + std::sin(theta) * 100, 1e-3);
+    EXPECT_EQ(ray->getAnimationIndex(), WeaponSpecialRayBase::kPlainRayAnimation);
+    EXPECT_EQ(ray->getZ(), WeaponSpecialRayBase::kRayZ);
+    EXPECT_EQ(ray->getSeat(), WeaponSpecialBase::kMainSeat);
+    EXPECT_EQ(sounds("bgm_laser.aif"), 1);
+    EXPECT_EQ(game->clearedSeats, std::vector<int> { WeaponSpecialBase::kMainSeat });
+    EXPECT_EQ(player->laserCharge().intValue(), 0);
+    EXPECT_EQ(laser->getSprite()->getChildByTag(WeaponSpecialRayBase::kSpriteMarkTag), nullptr);
+    tick();
+    EXPECT_EQ(game->shakes, 1) << "the screen shakes as the ray comes";
+
+    ticks(kLaserShotFrames - 2 * kMargin - 1);
+    EXPECT_TRUE(laser->isFiring());
+    ticks(3 * kMargin);
+    EXPECT_FALSE(laser->isFiring());
+    EXPECT_TRUE(manager->isRestoringCannon()) << "used up, retired 3 s after the ray";
+}
+
+// A ray toward a point given as text, for a seat: in play only.
+TEST_F(WeaponSpecialTest, ALaserShotAtAPointGivenAsTextLaysTheSeatsRayInPlayOnly)
+{
+    struct Case {
+        const char* name;
+        int mark;
+        const char* target;
+        CCPoint aim;
+        bool shot;
+    } cases[] = {
+        { "in play", kPlaying, "{300,250}", CCPoint(300, 250), true },
+        { "unreadable text", kPlaying, "east", CCPoint(0, 0), true },
+        { "under the pause menu", kPauseMenu, "{300,250}", CCPoint(300, 250), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (manager) {
+            manager->release();
+        }
+        ports.mark = kPlaying;
+        auto* laser = raise<WeaponSpecialRay>(WeaponManagerBase::kLaserLevel);
+        ASSERT_NE(laser, nullptr);
+        const std::size_t soundsBefore = session.sounds.size();
+        game->clearedSeats.clear();
+        ports.mark = c.mark;
+        laser->setReady(false);
+        laser->shootLaserAt(c.target, 1);
+        const std::vector<RayBulletActor*> rays = bullets<RayBulletActor>();
+        ASSERT_EQ(rays.size(), c.shot ? 1u : 0u);
+        EXPECT_EQ(game->clearedSeats, c.shot ? std::vector<int> { 1 } : std::vector<int> {});
+        EXPECT_EQ(session.sounds.size(), soundsBefore + (c.shot ? 1 : 0));
+        if (c.shot) {
+            const CCPoint at = laser->getPosition();
+            EXPECT_FLOAT_EQ(rays[0]->getPosition().x, at.x + 10);
+            EXPECT_FLOAT_EQ(rays[0]->getPosition().y, at.y - 20);
+            EXPECT_TRUE(rays[0]->getTarget().equals(c.aim));
+            const float length = std::hypot(c.aim.x - at.x, c.aim.y - at.y);
+            EXPECT_NEAR(rays[0]->getDirection().x, (c.aim.x - at.x) / length, 1e-4);
+            EXPECT_EQ(rays[0]->getSeat(), 1);
+            EXPECT_EQ(rays[0]->getAnimationIndex(), WeaponSpecialRayBase::kPlainRayAnimation);
+            rays[0]->deactivate();
+        }
+        // The finish check follows a shot 3 s on; the charge is whole, so
+        // the laser is ready again and stays up.
+        ticks(kLaserShotFrames + kMargin);
+        EXPECT_EQ(laser->isReady(), c.shot);
+        EXPECT_EQ(manager->getCurrentWeapon(), laser);
+    }
+}
+
+// The ray effect a laser may carry is held while it is set and let go when
+// replaced and when the laser goes.
+TEST_F(WeaponSpecialTest, ALaserHoldsItsRayEffectUntilReplacedOrGone)
+{
+    QNSprite* first = QNSprite::create("Item-chaojiwuqi");
+    QNSprite* second = QNSprite::create("Item-chaojiwuqi");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const unsigned held = first->retainCount();
+    auto* laser = new WeaponSpecialRayBase();
+    EXPECT_EQ(laser->getRayEffect(), nullptr);
+    laser->setRayEffect(first);
+    EXPECT_EQ(laser->getRayEffect(), first);
+    EXPECT_EQ(first->retainCount(), held + 1);
+    laser->setRayEffect(second);
+    EXPECT_EQ(first->retainCount(), held);
+    EXPECT_EQ(second->retainCount(), held + 1);
+    laser->release();
+    EXPECT_EQ(second->retainCount(), held);
+}
+
 TEST_F(WeaponSpecialTest, StoredSuperWeaponsKeepTheLaserUpUntilTheLastOne)
 {
     setIntegerSetting("k_supperWeaponNum", 3);
@@ -300,6 +424,11 @@ TEST_F(WeaponSpecialTest, ATapDuringTheStormsChargeIsIgnoredAndOneBoltFollows)
     EXPECT_FALSE(storm->isCharged());
     EXPECT_EQ(storm->getSprite()->getChildByTag(WeaponSpecialLevinStormBase::kChargeEffectTag), nullptr);
     EXPECT_EQ(sounds("LevinStorm_shooting_sound.wav"), 1);
+    // The fake effect player numbers its sounds from 1.
+    const std::string shooting = "LevinStorm_shooting_sound.wav";
+    const auto played = std::find(session.sounds.begin(), session.sounds.end(), shooting);
+    EXPECT_EQ(storm->getShootingSoundId(), static_cast<unsigned int>(played - session.sounds.begin() + 1))
+        << "the id its sound plays under";
     EXPECT_EQ(game->clearedSeats.size(), 1u);
     EXPECT_EQ(player->laserCharge().intValue(), 0);
 
