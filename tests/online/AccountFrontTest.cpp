@@ -26,6 +26,7 @@
 #include "sdk/account/TessimoUc.h"
 #include "tests/game/player/PlayerFixture.h"
 #include "tests/support/AccountEndpoints.h"
+#include "tests/support/AccountLogIn.h"
 #include "tests/support/Frames.h"
 #include "tests/support/ReportLog.h"
 #include "tests/support/TestServer.h"
@@ -209,22 +210,7 @@ TEST_F(AccountFrontTest, TheFirstUploadFollowsTheServerTimeAndCarriesTheThirteen
 TEST_F(AccountFrontTest, ASaveAskedBeforeTheLogInCarriesThePlayerOfThatMoment)
 {
     PlayerActorBase::sharedPlayerActor()->money().setInt(4321);
-    endpoints.hold("user/login");
-    // The log-in follows the server time, once the switch configuration allows it.
-    endpoints.hold("unit/serverTime");
-    front().initTMUserCenter();
-    ASSERT_TRUE(velorin_test::runFramesUntil(
-        [] { return TMManager::sharedTMManager() && TMManager::sharedTMManager()->shouldSDK(); }));
-    endpoints.release("unit/serverTime");
-    // Held: it has arrived, unanswered.
-    ASSERT_TRUE(velorin_test::runFramesUntil([this] {
-        for (const velorin_test::RecordedRequest& request : server.requests()) {
-            if (request.path.find("user/login") != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }));
+    ASSERT_TRUE(velorin_test::startWithTheLogInHeld(endpoints, server, [this] { front().initTMUserCenter(); }));
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
     PlayerActorBase::purgeSharedPlayers();
     endpoints.release("user/login");

@@ -30,6 +30,7 @@
 #include "shell/ShellServices.h"
 #include "tests/game/ui/PanelFixture.h"
 #include "tests/support/AccountEndpoints.h"
+#include "tests/support/AccountLogIn.h"
 #include "tests/support/Frames.h"
 #include "tests/support/MenuItems.h"
 #include "tests/support/TestServer.h"
@@ -158,22 +159,8 @@ TEST_F(AboutRecoveryTest, FiveHiddenTapsAndOneOkRecoverTheSavedGame)
 TEST_F(AboutRecoveryTest, TheLoginFormRecoversOnlyWithTheAccountTypedIntoIt)
 {
     endpoints.addUser("diver@reef.example", "pearls42");
-    endpoints.hold("user/login");
-    // The automatic log-in follows the server time once the switch
-    // configuration allows it; it is held unanswered.
-    endpoints.hold("unit/serverTime");
-    front().initTMUserCenter();
-    ASSERT_TRUE(velorin_test::runFramesUntil(
-        [] { return TMManager::sharedTMManager() && TMManager::sharedTMManager()->shouldSDK(); }));
-    endpoints.release("unit/serverTime");
-    ASSERT_TRUE(velorin_test::runFramesUntil([this] {
-        for (const velorin_test::RecordedRequest& request : server.requests()) {
-            if (request.path.find("user/login") != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }));
+    // The automatic log-in without an account is held unanswered.
+    ASSERT_TRUE(velorin_test::startWithTheLogInHeld(endpoints, server, [this] { front().initTMUserCenter(); }));
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     const struct {
         const char* name;
