@@ -1,7 +1,6 @@
 #include "shell/AdCarouselBridge.h"
 
 #include "analytics/ServerSettings.h"
-#include "engine2d/CCDirector.h"
 #include "engine2d/platform/AppSettings.h"
 #include "engine2d/support/CCNotificationCenter.h"
 #include "engine2d/support/VisibleRect.h"
@@ -16,9 +15,6 @@
 AdCarouselBridge::~AdCarouselBridge()
 {
     purge();
-    if (m_pauseWatch) {
-        m_pauseWatch->release();
-    }
     if (m_answerer) {
         m_answerer->answer = nullptr;
         m_answerer->release();
@@ -30,10 +26,7 @@ AdCarouselBridge::~AdCarouselBridge()
 
 void AdCarouselBridge::purge()
 {
-    if (m_pauseWatch) {
-        m_pauseWatch->stop();
-        m_pauseWatch->controller = nullptr;
-    }
+    m_overPlay = false;
     if (m_controller) {
         m_controller->release();
         m_controller = nullptr;
@@ -45,72 +38,60 @@ std::string AdCarouselBridge::listURL()
     return engine2d::AppSettings::text(kListSetting, joinUrl(serverAddress(Server::Ad), kDefaultListPath));
 }
 
+namespace {
+
+void ask(const char* notification)
+{
+    engine2d::CCNotificationCenter::sharedNotificationCenter()->postNotification(notification);
+}
+
+} // namespace
+
 void AdCarouselBridge::gameSceneShown(bool shown)
 {
-    if (!m_pauseWatch) {
-        m_pauseWatch = new PauseWatch();
-    }
+    using Controller = UIInfiniteAdCircleViewController;
+    m_overPlay = shown;
     if (!shown) {
-        m_pauseWatch->stop();
         if (m_controller) {
-            engine2d::CCNotificationCenter::sharedNotificationCenter()->postNotification(
-                UIInfiniteAdCircleViewController::kHideWithoutAnimationNotification);
+            ask(Controller::kHideWithoutAnimationNotification);
         }
         return;
     }
     UIInfiniteAdCircleHost::install(this);
     if (!m_controller) {
         const float width = engine2d::VisibleRect::getVisibleRect().size.width;
-        m_controller = UIInfiniteAdCircleViewController::create(engine2d::CCRect(0, 0, width, kCarouselHeight), listURL());
+        m_controller = Controller::create(engine2d::CCRect(0, 0, width, kCarouselHeight), listURL());
         m_controller->retain();
     }
-    m_pauseWatch->start(m_controller);
-}
-
-void AdCarouselBridge::PauseWatch::start(UIInfiniteAdCircleViewController* watched)
-{
-    controller = watched;
-    lastPaused = -1;
-    if (!scheduler) {
-        scheduler = engine2d::CCDirector::sharedDirector()->getScheduler();
-        scheduler->retain();
-        scheduler->scheduleUpdateForTarget(this, 0, false);
-    }
-}
-
-void AdCarouselBridge::PauseWatch::stop()
-{
-    if (scheduler) {
-        scheduler->unscheduleUpdateForTarget(this);
-        scheduler->release();
-        scheduler = nullptr;
-    }
-}
-
-void AdCarouselBridge::PauseWatch::update(float)
-{
+    // A scene that starts paused has it go at once.
     PlaySession* play
         = QNGameController::hasSharedGame() ? PlaySession::of(QNGameController::sharedGame()->getScene()) : nullptr;
-    const int paused = play && play->isPaused() ? 1 : 0;
-    const bool first = lastPaused < 0;
-    const bool changed = paused != lastPaused;
-    lastPaused = paused;
-    using Controller = UIInfiniteAdCircleViewController;
-    const char* ask = nullptr;
-    if (paused) {
-        // A scene that starts paused has it go at once; later pauses let it
-        // slide.
-        if (changed) {
-            ask = first ? Controller::kHideWithoutAnimationNotification : Controller::kHideWithAnimationNotification;
-        }
-    } else if (controller && controller->isSuspended()) {
-        // Only a carousel that is away is asked back (asking fetches its
-        // list again while no ad is ready), also one whose slide away ended
-        // after play went on.
-        ask = Controller::kPresentNotification;
+    if (play && play->isPaused()) {
+        ask(Controller::kHideWithoutAnimationNotification);
+    } else if (m_controller->isSuspended()) {
+        // Only a carousel that is away is asked back: asking fetches its
+        // list again while no ad is ready.
+        ask(Controller::kPresentNotification);
     }
-    if (ask) {
-        engine2d::CCNotificationCenter::sharedNotificationCenter()->postNotification(ask);
+}
+
+void AdCarouselBridge::playPauseChanged(bool paused)
+{
+    using Controller = UIInfiniteAdCircleViewController;
+    if (!m_overPlay || !m_controller) {
+        return;
+    }
+    if (paused) {
+        ask(Controller::kHideWithAnimationNotification);
+        return;
+    }
+    // A slide away still under way ends here, so that the carousel comes
+    // back now instead of going once play already goes on.
+    if (m_controller->isShown() && m_controller->backgroundView()->numberOfRunningActions() > 0) {
+        ask(Controller::kHideWithoutAnimationNotification);
+    }
+    if (m_controller->isSuspended()) {
+        ask(Controller::kPresentNotification);
     }
 }
 

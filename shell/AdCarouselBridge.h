@@ -2,16 +2,16 @@
 // slid in over it whenever one shows (as soon as an ad is ready) and taken
 // away when another scene shows. While play is paused (a hanging board, the
 // pause menu and the panels opened from it) it slides away, and it comes
-// back when play goes on: the bridge watches the pause each frame and asks
-// through the carousel's notifications. The list's address is the setting
-// "AdCarouselList" (by default on the ad server). As the carousel's host it
-// gives it the game's scene, the bundle's texts, the usage-event bridge and
-// the engine-drawn alert.
+// back when play goes on: the shell hands the bridge each change of the
+// shown scene's pause, and the bridge asks through the carousel's
+// notifications. The list's address is the setting "AdCarouselList" (by
+// default on the ad server). As the carousel's host it gives it the game's
+// scene, the bundle's texts, the usage-event bridge and the engine-drawn
+// alert.
 #pragma once
 
 #include "sdk/carousel/UIInfiniteAdCircleHost.h"
 
-#include "engine2d/CCScheduler.h"
 #include "engine2d/cocoa/CCObject.h"
 #include "game/ui/CCAlertView.h"
 
@@ -32,6 +32,8 @@ public:
     AdCarouselBridge& operator=(const AdCarouselBridge&) = delete;
 
     void gameSceneShown(bool shown);
+    // The shown stage's play has paused (true) or gone on (false).
+    void playPauseChanged(bool paused);
     // The carousel goes, while the scene it is over still lives.
     void purge();
     UIInfiniteAdCircleViewController* controller() const { return m_controller; }
@@ -45,19 +47,6 @@ public:
         const std::string& otherButton, AlertAnswer answer) override;
 
 private:
-    // Each frame while a stage's scene shows: the carousel follows the pause.
-    class PauseWatch : public engine2d::CCObject {
-    public:
-        void update(float dt) override;
-        void start(UIInfiniteAdCircleViewController* watched);
-        void stop();
-        UIInfiniteAdCircleViewController* controller = nullptr; // the bridge's
-        // Unknown until the first frame after a start.
-        int lastPaused = -1;
-        // The scheduler it runs on, retained while it runs (it may outlive
-        // the director).
-        engine2d::CCScheduler* scheduler = nullptr;
-    };
     // Hears the alert's button and hands it on.
     class AlertAnswerer : public engine2d::CCObject, public wrapper::CCAlertViewDelegate {
     public:
@@ -68,5 +57,6 @@ private:
 
     UIInfiniteAdCircleViewController* m_controller = nullptr; // retained
     AlertAnswerer* m_answerer = nullptr; // retained
-    PauseWatch* m_pauseWatch = nullptr; // retained
+    // A stage's game scene shows: the carousel follows its pause.
+    bool m_overPlay = false;
 };

@@ -22,6 +22,13 @@ PlaySession* ShellServices::shownPlaySession()
                                               : nullptr;
 }
 
+void ShellServices::playPauseChanged(PlaySession* play, bool paused)
+{
+    if (play && play == shownPlaySession()) {
+        m_adCarousel.playPauseChanged(paused);
+    }
+}
+
 std::string ShellServices::getBundleVersionString() { return AppController::AppVersion(); }
 
 int ShellServices::getBundleBuildNumber() { return getBuildNumber(); }

@@ -37,6 +37,7 @@ public:
     bool shareToSinaWeibo(const engine2d::Sharing::ShareRecord& record) override;
     // The ad carousel over play.
     void gameSceneShown(bool shown) override { m_adCarousel.gameSceneShown(shown); }
+    void playPauseChanged(PlaySession* play, bool paused) override;
     AdCarouselBridge& adCarousel() { return m_adCarousel; }
 
 private:

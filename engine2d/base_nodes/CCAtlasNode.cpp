@@ -4,8 +4,11 @@
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"
+
+#include <algorithm>
 
 namespace engine2d {
 
@@ -97,6 +100,18 @@ ccColor4F CCAtlasNode::getUniformColor() const
 void CCAtlasNode::draw()
 {
     if (!m_textureAtlas || !m_shaderProgram) {
+        return;
+    }
+    // Its own program tints the tiles with one colour: the shared program
+    // gives the same pixels with that colour on every corner, so the tiles
+    // share a draw with what is drawn around them.
+    CCShaderCache* shaders = CCShaderCache::sharedShaderCache();
+    CCGLProgram* shared = shaders->programForKey(kCCShader_PositionTextureColor);
+    if (m_shaderProgram == shaders->programForKey(kCCShader_PositionTexture_uColor) && ccQuadQueueAccepts(shared)) {
+        const ccColor4B tint { m_color.r, m_color.g, m_color.b, m_opacity };
+        CCTexture2D* texture = m_textureAtlas->getTexture();
+        ccQuadQueueAdd(shared, texture ? texture->getName() : 0, m_glServerState, m_blendFunc,
+            m_textureAtlas->getQuads(), std::min(m_quadsToDraw, m_textureAtlas->getCapacity()), &tint);
         return;
     }
     ccGLEnable(m_glServerState);

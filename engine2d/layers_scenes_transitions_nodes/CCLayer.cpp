@@ -222,8 +222,24 @@ void CCLayerColor::updateColor()
     }
 }
 
+// A fully faded layer (often the whole screen) leaves every pixel as it
+// was, yet would cost as much as any fill of its size.
+bool CCLayerColor::drawsNothing() const
+{
+    for (const ccColor4F& colour : m_squareColors) {
+        const bool black = colour.r == 0 && colour.g == 0 && colour.b == 0;
+        if (colour.a != 0 || !ccGLBlendKeepsScreen(m_glServerState, m_blendFunc.src, m_blendFunc.dst, black)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void CCLayerColor::draw()
 {
+    if (drawsNothing()) {
+        return;
+    }
     ccGLEnable(m_glServerState);
     if (m_shaderProgram) {
         m_shaderProgram->use();

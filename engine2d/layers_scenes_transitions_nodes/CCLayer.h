@@ -74,6 +74,7 @@ public:
     virtual bool initWithColor(const ccColor4B& color);
 
     void setContentSize(const CCSize& size) override;
+    // Draws nothing while a blend would leave every pixel as it was.
     void draw() override;
 
     GLubyte getOpacity() override { return m_opacity; }
@@ -89,6 +90,7 @@ public:
 protected:
     // Writes the vertex colours from the colour and the opacity.
     virtual void updateColor();
+    bool drawsNothing() const;
 
     GLfloat m_squareVertices[4][2] = {};
     ccColor4F m_squareColors[4];

@@ -125,4 +125,12 @@ void ccGLEnableVertexAttribs(unsigned int flags)
 
 void ccGLProjectionChanged() { }
 
+bool ccGLBlendKeepsScreen(unsigned int serverState, GLenum source, GLenum destination, bool black)
+{
+    // The source's share is alpha (0) or, for GL_ONE, the colour itself;
+    // the screen's share stays whole.
+    return (serverState & GLServerStateBlend) && (destination == GL_ONE_MINUS_SRC_ALPHA || destination == GL_ONE)
+        && (source == GL_SRC_ALPHA || source == GL_ZERO || (source == GL_ONE && black));
+}
+
 } // namespace engine2d

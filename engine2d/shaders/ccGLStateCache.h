@@ -46,4 +46,10 @@ void ccGLEnableVertexAttribs(unsigned int flags);
 // Called after a projection is set; nothing depends on it.
 void ccGLProjectionChanged();
 
+// True when drawing with blending on (the GLServerStateBlend bit of
+// serverState) through the blend function leaves the screen as it was for a
+// source whose alpha is 0 and, for a source factor of GL_ONE, whose colour is
+// black as well: "over" and adding blends of a fully faded colour.
+bool ccGLBlendKeepsScreen(unsigned int serverState, GLenum source, GLenum destination, bool black);
+
 } // namespace engine2d

@@ -46,6 +46,53 @@ namespace {
             a[2] * v.x + a[6] * v.y + a[10] * v.z + a[14] };
     }
 
+    // A quad whose corners meet in pairs has no area: no pixel is drawn.
+    bool hasNoArea(const ccQuad& q)
+    {
+        const auto same = [](const ccVertex3F& a, const ccVertex3F& b) { return a.x == b.x && a.y == b.y; };
+        return (same(q.tl.vertices, q.bl.vertices) && same(q.tr.vertices, q.br.vertices))
+            || (same(q.tl.vertices, q.tr.vertices) && same(q.bl.vertices, q.br.vertices));
+    }
+
+    // A quad faded out at every corner changes no pixel under a blend that
+    // keeps the screen for such a colour.
+    bool isFadedOut(const ccQuad& q, unsigned int serverState, const ccBlendFunc& blend)
+    {
+        bool black = true;
+        for (const ccQuadVertex* v : { &q.tl, &q.bl, &q.tr, &q.br }) {
+            if (v->colors.a != 0) {
+                return false;
+            }
+            black = black && v->colors.r == 0 && v->colors.g == 0 && v->colors.b == 0;
+        }
+        return ccGLBlendKeepsScreen(serverState, blend.src, blend.dst, black);
+    }
+
+    // A quad whose corners all lie beyond one edge of the window draws no
+    // pixel. The margin (1/64 of the half width: 7 pixels of a 960-pixel
+    // window) keeps the quads that GL might round onto the edge.
+    bool liesOutside(const Matrix4& projection, const ccQuad& q)
+    {
+        constexpr float kMargin = 1.0f / 64;
+        int left = 0, right = 0, below = 0, above = 0;
+        for (const ccQuadVertex* v : { &q.tl, &q.bl, &q.tr, &q.br }) {
+            const float* a = projection.mat;
+            const ccVertex3F& p = v->vertices;
+            const float x = a[0] * p.x + a[4] * p.y + a[8] * p.z + a[12];
+            const float y = a[1] * p.x + a[5] * p.y + a[9] * p.z + a[13];
+            const float w = a[3] * p.x + a[7] * p.y + a[11] * p.z + a[15];
+            if (!(w > 0)) {
+                return false;
+            }
+            const float edge = w * (1 + kMargin);
+            left += x < -edge;
+            right += x > edge;
+            below += y < -edge;
+            above += y > edge;
+        }
+        return left == 4 || right == 4 || below == 4 || above == 4;
+    }
+
 } // namespace
 
 bool ccQuadQueueAccepts(CCGLProgram* program)
@@ -54,27 +101,34 @@ bool ccQuadQueueAccepts(CCGLProgram* program)
 }
 
 void ccQuadQueueAdd(CCGLProgram* program, GLuint texture, unsigned int serverState, const ccBlendFunc& blend,
-    const ccQuad* quads, unsigned int count)
+    const ccQuad* quads, unsigned int count, const ccColor4B* colour)
 {
     Matrix4 projection;
     Matrix4 modelView;
     matrixStackGet(GL_PROJECTION, &projection);
     matrixStackGet(GL_MODELVIEW, &modelView);
-    if (!g_queue.quads.empty() && !sameRequest(program, texture, serverState, blend, projection)) {
-        ccQuadQueueFlush();
-    }
-    g_queue.program = program;
-    g_queue.texture = texture;
-    g_queue.serverState = serverState;
-    g_queue.blend = blend;
-    g_queue.projection = projection;
+    // Quads that draw no pixel are left out, so that they neither cost a
+    // draw nor part the quads around them.
+    bool joins = !g_queue.quads.empty() && sameRequest(program, texture, serverState, blend, projection);
     for (unsigned int i = 0; i < count; ++i) {
-        if (g_queue.quads.size() == kMaxQueuedQuads) {
-            ccQuadQueueFlush();
-        }
         ccQuad quad = quads[i];
         for (ccQuadVertex* v : { &quad.tl, &quad.bl, &quad.tr, &quad.br }) {
             v->vertices = transformed(modelView, v->vertices);
+            if (colour) {
+                v->colors = *colour;
+            }
+        }
+        if (hasNoArea(quad) || isFadedOut(quad, serverState, blend) || liesOutside(projection, quad)) {
+            continue;
+        }
+        if (!joins || g_queue.quads.size() == kMaxQueuedQuads) {
+            ccQuadQueueFlush();
+            g_queue.program = program;
+            g_queue.texture = texture;
+            g_queue.serverState = serverState;
+            g_queue.blend = blend;
+            g_queue.projection = projection;
+            joins = true;
         }
         g_queue.quads.push_back(quad);
     }

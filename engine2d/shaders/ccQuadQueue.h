@@ -1,10 +1,11 @@
-// Stand-alone sprites and particle systems drawn one after another with the
-// same program, texture, blending and projection reach GL as one draw: their
-// quads are queued in the scene's space (the model-view transform applied on
-// the CPU) and drawn together when something else is about to draw or change
-// GL state. Every function of the GL state cache, the scissor and frame-buffer
-// switches, the director's frame and the end of an outermost visit hand the
-// queue to GL first, so the order of what reaches the screen is kept.
+// Stand-alone sprites, particle systems and character-map labels drawn one
+// after another with the same program, texture, blending and projection
+// reach GL as one draw: their quads are queued in the scene's space (the
+// model-view transform applied on the CPU) and drawn together when something
+// else is about to draw or change GL state. Every function of the GL state
+// cache, the scissor and frame-buffer switches, the director's frame and the
+// end of an outermost visit hand the queue to GL first, so the order of what
+// reaches the screen is kept.
 // Main (GL) thread only.
 #pragma once
 
@@ -24,10 +25,12 @@ bool ccQuadQueueAccepts(CCGLProgram* program);
 // Queues `count` quads given in the space of the model-view matrix on top of
 // the stack, to be drawn with the program, the texture (0: none), blending
 // on or off (the GLServerStateBlend bit of serverState) and the blend
-// function, through the projection on top of its stack. A request that
-// differs from the queued one in any of these draws the queue first.
+// function, through the projection on top of its stack; with a colour, every
+// corner takes it in place of its own. A request that differs from the
+// queued one in any of these draws the queue first. Quads that would draw
+// no pixel (no area, faded out, or wholly outside the window) are left out.
 void ccQuadQueueAdd(CCGLProgram* program, GLuint texture, unsigned int serverState, const ccBlendFunc& blend,
-    const ccQuad* quads, unsigned int count);
+    const ccQuad* quads, unsigned int count, const ccColor4B* colour = nullptr);
 
 // Draws what is queued, with one GL draw, and empties the queue.
 void ccQuadQueueFlush();

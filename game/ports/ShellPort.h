@@ -81,4 +81,7 @@ public:
     // scene (false): the shell's ad carousel drops in over play and leaves
     // with it.
     virtual void gameSceneShown(bool /*shown*/) { }
+    // A play session's play has paused (true) or gone on (false): over the
+    // shown one, the carousel steps aside while play is paused.
+    virtual void playPauseChanged(PlaySession* /*play*/, bool /*paused*/) { }
 };

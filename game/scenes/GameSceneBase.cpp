@@ -371,7 +371,7 @@ bool GameSceneBase::initWithStage(const std::string& definitionName, int stage)
     banner->setContentSize(VisibleRect::getVisibleRect().size);
     setRetained(m_bannerNode, banner);
     m_leaving = false;
-    m_paused = false;
+    changePause(false);
     m_mainSessionRunning = false;
     m_stage = stage;
     m_uiMgr->initWithStage(stage);
@@ -1376,12 +1376,23 @@ void GameSceneBase::onSpecialShellDialogClosed()
     PlayerActorBase::sharedPlayerActor()->setSpecialCannonTeaching(kTeachingDone);
 }
 
+void GameSceneBase::changePause(bool paused)
+{
+    if (paused == m_paused) {
+        return;
+    }
+    m_paused = paused;
+    // What lies over play (the shell's ad carousel) follows the pause as it
+    // changes, rather than looking each frame.
+    ShellPort::shared().playPauseChanged(this, paused);
+}
+
 void GameSceneBase::setPauseFlag(bool paused)
 {
     if (m_lowerHudLayer) {
         m_lowerHudLayer->setVisible(!paused);
     }
-    m_paused = paused;
+    changePause(paused);
 }
 
 void GameSceneBase::clearPauseFlag()
@@ -1396,7 +1407,7 @@ void GameSceneBase::pauseGameWithMenu(const CCPoint& point)
     if (m_paused || m_leaving || m_tutorial || m_noticeOpen) {
         return;
     }
-    m_paused = true;
+    changePause(true);
     if (m_scoreBar) {
         m_scoreBar->rotateMenuButtons(false);
     }
@@ -1407,7 +1418,7 @@ void GameSceneBase::pauseGameWithMenu(const CCPoint& point)
     if (!m_uiMgr->showPauseMenu(point)) {
         // Without its menu nothing could resume the game: the pause is
         // undone.
-        m_paused = false;
+        changePause(false);
         if (m_scoreBar) {
             m_scoreBar->rotateMenuButtons(true);
         }
@@ -1422,7 +1433,7 @@ void GameSceneBase::pauseForOverlay(const CCPoint& point)
     if (m_paused || m_leaving) {
         return;
     }
-    m_paused = true;
+    changePause(true);
     if (m_weaponManager) {
         m_weaponManager->setLevelButtonsEnabled(false);
     }
@@ -1432,7 +1443,7 @@ void GameSceneBase::pauseForOverlay(const CCPoint& point)
 
 void GameSceneBase::resumeGame()
 {
-    m_paused = false;
+    changePause(false);
     if (m_weaponManager) {
         m_weaponManager->setLevelButtonsEnabled(true);
     }

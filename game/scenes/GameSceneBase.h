@@ -383,6 +383,8 @@ protected:
 
 private:
     void setGameControlsVisible(bool visible);
+    // Every change of the pause goes through here, and the shell hears it.
+    void changePause(bool paused);
 
     engine2d::CCLayer* m_hudLayer = nullptr; // retained
     engine2d::CCLayer* m_effectLayer = nullptr; // retained

@@ -3,6 +3,7 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/platform/FrameClock.h"
 #include "engine2d/platform/MainThreadQueue.h"
+#include "engine2d/support/CCNotificationCenter.h"
 #include "game/scenes/FightScene.h"
 #include "game/scenes/GameCtrl.h"
 #include "game/scenes/MainMenuScene.h"
@@ -191,6 +192,29 @@ protected:
     OnlineServices online;
 };
 
+// Heard notifications of the carousel.
+class CarouselMoves : public engine2d::CCObject {
+public:
+    CarouselMoves()
+    {
+        engine2d::CCNotificationCenter* centre = engine2d::CCNotificationCenter::sharedNotificationCenter();
+        centre->addObserver(this, callfuncO_selector(CarouselMoves::willShow),
+            UIInfiniteAdCircleViewController::kWillShowNotification, nullptr);
+        centre->addObserver(this, callfuncO_selector(CarouselMoves::willHide),
+            UIInfiniteAdCircleViewController::kWillHideNotification, nullptr);
+    }
+    ~CarouselMoves() override
+    {
+        engine2d::CCNotificationCenter* centre = engine2d::CCNotificationCenter::sharedNotificationCenter();
+        centre->removeObserver(this, UIInfiniteAdCircleViewController::kWillShowNotification);
+        centre->removeObserver(this, UIInfiniteAdCircleViewController::kWillHideNotification);
+    }
+    void willShow(engine2d::CCObject*) { ++shows; }
+    void willHide(engine2d::CCObject*) { ++hides; }
+    int shows = 0;
+    int hides = 0;
+};
+
 TEST_F(AdCarouselOverBoardTest, TheBoardClosesAndPlayPausesUnderTheCarouselWhichStepsAsideForThem)
 {
     endpoints.serve({ carouselAd("coral", 1), carouselAd("kelp", 2) });
@@ -226,14 +250,21 @@ TEST_F(AdCarouselOverBoardTest, TheBoardClosesAndPlayPausesUnderTheCarouselWhich
     EXPECT_FALSE(carousel()->isShown());
 
     // Play going on brings it back, also when it goes on before the slide
-    // away has ended.
+    // away has ended. The pause's own changes move it, before any frame
+    // runs; frames alone never do.
+    CarouselMoves moves;
     for (int slideFrames : { 30, 2 }) {
         SCOPED_TRACE(slideFrames);
         scene->closePauseMenu();
+        EXPECT_EQ(moves.shows, 1);
         ASSERT_TRUE(framesUntil([&] { return carouselOver(scene); }));
+        frames(10);
         scene->pauseGameWithMenu(engine2d::CCPoint(240, 160));
         ASSERT_TRUE(scene->isPaused());
+        EXPECT_EQ(moves.hides, 1);
         frames(slideFrames);
+        EXPECT_EQ(moves.shows + moves.hides, 2);
+        moves.shows = moves.hides = 0;
     }
     scene->closePauseMenu();
     frames(30);

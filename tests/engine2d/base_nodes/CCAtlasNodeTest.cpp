@@ -2,6 +2,7 @@
 
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/platform/ImageCodec.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/textures/CCTextureAtlas.h"
 #include "engine2d/textures/CCTextureCache.h"
@@ -89,6 +90,8 @@ TEST_F(AtlasNodeTest, DrawsItsQuadsTintedByTheColour)
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     node->draw();
+    // The tiles reach GL with the quads queued for one draw.
+    ccQuadQueueFlush();
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(gl.pixel(16, 32), Rgba(255, 0, 0, 255));
     EXPECT_EQ(gl.pixel(48, 32), Rgba(0, 0, 0, 255));

@@ -1,10 +1,14 @@
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 
 #include "engine2d/CCDirector.h"
+#include "engine2d/shaders/CCGLProgram.h"
+#include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/textures/CCTextureAtlas.h"
+#include "tests/support/DrawSupport.h"
 #include "tests/support/FontFixture.h"
 
 #include <string>
+#include <vector>
 
 using namespace engine2d;
 
@@ -83,6 +87,62 @@ TEST_F(LabelAtlasTest, AMissingImageOrTextGivesNoLabel)
     EXPECT_EQ(CCLabelAtlas::labelWithString("1", "missing.png", 6, 10, '0'), nullptr);
     EXPECT_EQ(CCLabelAtlas::labelWithString(nullptr, "test.png", 6, 10, '0'), nullptr);
     EXPECT_TRUE(asserts.lastReportFrom("initWithString"));
+}
+
+TEST_F(LabelAtlasTest, LabelsInARowAreOneDrawWithThePixelsOfTheirOwnTint)
+{
+    // Three overlapping labels tinted and faded differently, and between
+    // them a faded-out label of another map, which draws nothing.
+    writePage("other.png");
+    velorin_test::setOrthoProjection(64, 64);
+    CCNode* root = CCNode::create();
+    struct Shown {
+        const char* text;
+        const char* map;
+        ccColor3B colour;
+        GLubyte opacity;
+        float x, y;
+    };
+    const Shown shown[] = {
+        { "12", "test.png", { 255, 40, 0 }, 255, 4, 4 },
+        { "345", "test.png", { 30, 200, 90 }, 160, 10, 8 },
+        { "9", "other.png", { 255, 255, 255 }, 0, 20, 20 },
+        { "6", "test.png", { 255, 255, 255 }, 77, 14, 10 },
+    };
+    std::vector<CCLabelAtlas*> labels;
+    for (const Shown& s : shown) {
+        CCLabelAtlas* label = CCLabelAtlas::labelWithString(s.text, s.map, 6, 10, '0');
+        ASSERT_NE(label, nullptr);
+        label->setColor(s.colour);
+        label->setOpacity(s.opacity);
+        label->setPosition(CCPoint(s.x, s.y));
+        root->addChild(label);
+        labels.push_back(label);
+    }
+    const auto draw = [&] {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const unsigned before = g_drawCount;
+        root->visit();
+        return g_drawCount - before;
+    };
+
+    // Each through a program of its own kind, which draws it alone.
+    auto* own = new CCGLProgram();
+    CCShaderCache::sharedShaderCache()->loadDefaultShader(own, kCCShaderType_PositionTexture_uColor);
+    CCGLProgram* shared = labels[0]->getShaderProgram();
+    for (CCLabelAtlas* label : labels) {
+        label->setShaderProgram(own);
+    }
+    EXPECT_EQ(draw(), 4u);
+    const std::vector<unsigned char> alone = gl.readPixels();
+    for (CCLabelAtlas* label : labels) {
+        label->setShaderProgram(shared);
+    }
+    EXPECT_EQ(draw(), 1u);
+    EXPECT_EQ(gl.readPixels(), alone);
+    EXPECT_EQ(gl.pixel(5, 5), velorin_test::Rgba(255, 40, 0, 255));
+    own->release();
 }
 
 } // namespace

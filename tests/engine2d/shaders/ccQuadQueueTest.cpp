@@ -140,6 +140,42 @@ TEST_F(QuadQueueTest, OtherDrawsAndStateChangesKeepTheirPlace)
     EXPECT_EQ(gl.pixel(22, 22), kRed); // the next sprite over the layer
 }
 
+TEST_F(QuadQueueTest, WhatChangesNoPixelIsLeftOutAndPartsNothing)
+{
+    // Between two reds: blue sprites wholly beyond an edge of the window,
+    // faded out, or of no size, and a fully faded colour layer. The two reds
+    // are one draw, with the pixels of the two alone; a red half beyond the
+    // edge is still drawn.
+    CCLayerColor* layer = nullptr;
+    const auto build = [&](bool between) {
+        root->removeAllChildrenWithCleanup(true);
+        place(root, red, -4, 4);
+        if (between) {
+            place(root, blue, -20, 20);
+            place(root, blue, 70, 20);
+            place(root, blue, 20, 66);
+            place(root, blue, 20, 20)->setOpacity(0);
+            place(root, blue, 30, 30)->setTextureRect(CCRectZero);
+            layer = CCLayerColor::create(ccColor4B { 0, 255, 0, 0 });
+            layer->setContentSize(CCSize(64, 64));
+            root->addChild(layer);
+        }
+        place(root, red, 40, 40);
+    };
+    build(false);
+    EXPECT_EQ(draw(false), 1u);
+    const std::vector<unsigned char> alone = gl.readPixels();
+    EXPECT_EQ(gl.pixel(1, 6), kRed);
+    build(true);
+    EXPECT_EQ(draw(false), 1u);
+    EXPECT_EQ(gl.readPixels(), alone);
+
+    // The layer drawn as soon as it shows at all.
+    layer->setOpacity(1);
+    EXPECT_EQ(draw(false), 3u);
+    EXPECT_NE(gl.readPixels(), alone);
+}
+
 TEST_F(QuadQueueTest, ClippedVisitCutsOnlyItsOwnSprites)
 {
     // A sprite before, one half beyond a node that clips to its 16x16

@@ -220,6 +220,10 @@ TEST_F(SpriteTest, EmptySpriteKeepsPremultipliedBlendAndDrawsWithoutTexture)
     EXPECT_EQ(sprite->getBlendFunc(), (ccBlendFunc { GL_ONE, GL_ONE_MINUS_SRC_ALPHA }));
     velorin_test::setOrthoProjection(64, 64);
     const unsigned before = g_drawCount;
+    // Of no size it has nothing to draw; given one, it draws untextured.
+    sprite->visit();
+    EXPECT_EQ(g_drawCount, before);
+    sprite->setTextureRect(CCRect(0, 0, 8, 8));
     sprite->visit();
     EXPECT_EQ(g_drawCount, before + 1);
     GLint bound = -1;
