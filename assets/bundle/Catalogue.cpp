@@ -868,7 +868,7 @@ namespace {
         { "energy_sp", needle },
         { "ui_2p_004", dial },
         { "ui_2p_014", line, "", palette::gold },
-        { "ui_bg_2p", board, "", kNavy },
+        { "ui_bg_2p", wordButton, "Score", kNavy },
         { "ui_2p_006_go", bigSign, "GO!", palette::gold },
         { "ui_2p_006", bigSign, "", palette::white },
         { "ui_2p_002", banner, "You win!", kOrange },
@@ -1269,7 +1269,9 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "ui_teach_002", 300, 180 },
         { "tips_bg", 24, 24 },
         { "tips2_bg", 24, 24 },
-        { "ui_bg_2p", 200, 60 },
+        // The two-player bar's plate: the time digits stand at its left, the
+        // score digits under its right end.
+        { "ui_bg_2p", 96, 28 },
         // Laid along its width: the scene turns it upright across the screen.
         { "ui_2p_014", 320, 6 },
         { "UI_selectStage_close", 40, 40 },
