@@ -182,6 +182,15 @@ namespace {
         words(cr, l.text, (w + h * 0.8) / 2, y, w - h * 1.1, std::min(h * 0.45, 20.0), palette::white);
     }
 
+    // A button with its pictogram above a caption that says what it does.
+    void captionedIconButton(cairo_t* cr, double w, double h, const Look& l)
+    {
+        button(cr, 0, 0, w, h, l.colour, l.pressed);
+        const double drop = l.pressed ? h * 0.03 : -h * 0.03;
+        icon(cr, l.icon, w / 2, h * 0.36 + drop, h * 0.46, palette::white);
+        words(cr, l.text, w / 2, h * 0.79 + drop, w * 0.96, h * 0.27, palette::white);
+    }
+
     void iconAlone(cairo_t* cr, double w, double h, const Look& l)
     {
         icon(cr, l.icon, w / 2, h / 2, small(w, h) * 0.95, l.colour);
@@ -868,7 +877,7 @@ namespace {
         { "energy_sp", needle },
         { "ui_2p_004", dial },
         { "ui_2p_014", line, "", palette::gold },
-        { "ui_bg_2p", board, "", kNavy },
+        { "ui_bg_2p", wordButton, "Score", kNavy },
         { "ui_2p_006_go", bigSign, "GO!", palette::gold },
         { "ui_2p_006", bigSign, "", palette::white },
         { "ui_2p_002", banner, "You win!", kOrange },
@@ -1033,15 +1042,15 @@ namespace {
         { "ui_start_stages", iconWordButton, "", kBlue, Icon::Map },
         { "ui_start_versus", iconWordButton, "", kRed, Icon::Person },
         { "ui_start_side_ach", iconButton, "", kOrange, Icon::Trophy },
-        { "ui_start_ach", iconButton, "", kOrange, Icon::Trophy },
+        { "ui_start_ach", captionedIconButton, "", kOrange, Icon::Trophy },
         { "ui_start_side_rank", iconButton, "", kBlue, Icon::Podium },
-        { "ui_start_rank", iconButton, "", kBlue, Icon::Podium },
+        { "ui_start_rank", captionedIconButton, "", kBlue, Icon::Podium },
         { "ui_start_side_help", iconButton, "", kTeal, Icon::Help },
-        { "ui_start_help", iconButton, "", kTeal, Icon::Help },
+        { "ui_start_help", captionedIconButton, "", kTeal, Icon::Help },
         { "ui_start_side_setting", iconButton, "", kPurple, Icon::Gear },
-        { "ui_start_setting", iconButton, "", kPurple, Icon::Gear },
-        { "ui_start_left", iconButton, "", kNavy, Icon::Right },
-        { "ui_start_right", iconButton, "", kNavy, Icon::Left },
+        { "ui_start_setting", captionedIconButton, "", kPurple, Icon::Gear },
+        { "ui_start_left", captionedIconButton, "", kNavy, Icon::Right },
+        { "ui_start_right", captionedIconButton, "", kNavy, Icon::Left },
         { "ui_start_promo", iconButton, "", kOrange, Icon::Gift },
         { "ui_start_mail", iconButton, "", kTeal, Icon::Mail },
         { "ui_start_weibo", iconButton, "", kRed, Icon::Share },
@@ -1269,7 +1278,9 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "ui_teach_002", 300, 180 },
         { "tips_bg", 24, 24 },
         { "tips2_bg", 24, 24 },
-        { "ui_bg_2p", 200, 60 },
+        // The two-player bar's plate: the time digits stand at its left, the
+        // score digits under its right end.
+        { "ui_bg_2p", 96, 28 },
         // Laid along its width: the scene turns it upright across the screen.
         { "ui_2p_014", 320, 6 },
         { "UI_selectStage_close", 40, 40 },
@@ -1290,7 +1301,9 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "_3_bg", 164, 92 },
         { "UI_selectStage", 330, 260 },
         { "main_ui_title", 300, 90 },
-        { "logo_title", 220, 70 },
+        // The soundtrack's title on the music panel (shown at 0.6) stands
+        // between its source buttons and its status line.
+        { "logo_title", 120, 36 },
         // The unlock dialog's lines and what stands on them: an icon at the
         // left, the price, a lock at the right, all inside the line.
         { "bg_jiesuo", 200, 50 },

@@ -450,12 +450,14 @@ namespace {
             int tag;
             const char* text;
             double x;
-        } bottom[] = { { "achieveItem", "ui_start_ach", 4, "Ach", -90 },
-            { "rankItem", "ui_start_rank", 5, "Rank", -30 }, { "helpItem", "ui_start_help", 6, "Help", 30 },
-            { "settingItem", "ui_start_setting", 7, "Set", 90 } };
+        } bottom[] = { { "achieveItem", "ui_start_ach", 4, "Trophies", -90 },
+            { "rankItem", "ui_start_rank", 5, "Ranking", -30 },
+            { "helpItem", "ui_start_help", 6, "Help", 30 },
+            { "settingItem", "ui_start_setting", 7, "Options", 90 } };
+        // Each with its caption under its pictogram, 4 points apart.
         for (const auto& item : bottom) {
             main.add(
-                B::member(B::place(b.item(sheet, item.stem, item.tag, 44, 44, item.text), Bottom, item.x, 30),
+                B::member(B::place(b.item(sheet, item.stem, item.tag, 56, 50, item.text), Bottom, item.x, 30),
                     item.member));
         }
         // The side menus and their toggles: promotion, mail and the three
@@ -463,8 +465,10 @@ namespace {
         // items start folded away (scale 0); the toggles unfold them. The
         // columns start above the version label in the bottom-right corner
         // and stay clear of the stages and two-player buttons when open.
-        main.add(B::place(b.item(sheet, "ui_start_left", 20, 40, 40, "<"), BottomLeft, 28, kSideFoot));
-        main.add(B::place(b.item(sheet, "ui_start_right", 21, 40, 40, ">"), BottomRight, -28, kSideFoot));
+        // The left column gives gifts, mail and the shares; the right one
+        // the other screens again.
+        main.add(B::place(b.item(sheet, "ui_start_left", 20, 44, 50, "Share"), BottomLeft, 28, kSideFoot));
+        main.add(B::place(b.item(sheet, "ui_start_right", 21, 44, 50, "More"), BottomRight, -28, kSideFoot));
         const struct {
             const char* stem;
             int tag;

@@ -455,9 +455,33 @@ void ScoreBarLayer::useLaserFromBackpack()
 
 void ScoreBarLayer::onMusicButton(CCObject*)
 {
-    if (m_scene && !m_scene->isPaused() && !m_scene->isNoticeOpen()) {
-        MusicManagerLayerBred::sharedMusicManagerLayer()->togglePanel();
+    if (!m_scene || m_scene->isPaused() || m_scene->isNoticeOpen()) {
+        return;
     }
+    MusicManagerLayerBred* music = MusicManagerLayerBred::sharedMusicManagerLayer();
+    if (!music->isPanelShown()) {
+        bringMusicPanelToTop(music);
+    }
+    music->togglePanel();
+}
+
+void ScoreBarLayer::bringMusicPanelToTop(MusicManagerLayerBred* music)
+{
+    // The backpack stands over the bar, so a panel inside the bar would
+    // slide out under the backpack's buttons. Laid over the bar's own layer
+    // and registered anew, it draws above them and hears a touch first.
+    CCNode* hud = getParent();
+    if (!hud) {
+        return;
+    }
+    const CCPoint at = hud->convertToNodeSpace(music->getParent()
+            ? music->getParent()->convertToWorldSpace(music->getPosition())
+            : music->getPosition());
+    music->retain();
+    music->removeFromParentAndCleanup(false);
+    music->setPosition(at);
+    hud->addChild(music, kMusicPanelZ);
+    music->release();
 }
 
 void ScoreBarLayer::openWeaponTypeSwitch()

@@ -18,6 +18,8 @@ namespace engine2d {
 class CCMenu;
 }
 
+class MusicManagerLayerBred;
+
 class ScoreBarLayer : public ScoreBarLayerBase {
 public:
     // The layout's members, in the order the layout lists them.
@@ -110,6 +112,8 @@ public:
     engine2d::CCMenu* getSpecialWeaponMenu() const { return m_specialWeaponMenu; }
 
 private:
+    void bringMusicPanelToTop(MusicManagerLayerBred* music);
+
     // The bar's part of the HUD port, installed while the bar lives.
     class Hud : public HudPort {
     public:

@@ -94,7 +94,12 @@ bool ScoreBarLayerFight::init(PlaySession* scene, const CCRect& clipRect)
     if (CCMenuItemSprite* pause = normal
             ? CCMenuItemSprite::create(normal, selected, this, menu_selector(ScoreBarLayerFight::onPauseButton))
             : nullptr) {
-        pause->setPosition(CCPoint(frame.centre.x + 240, frame.bottom + 0.4f * pause->getContentSize().height));
+        // At the bar's end, but whole: the bar's end is the screen's corner
+        // once the scene turns the bar to its side.
+        const CCSize size = pause->getContentSize();
+        const float right = frame.centre.x + VisibleRect::getVisibleRect().size.width / 2;
+        pause->setPosition(CCPoint(std::min(frame.centre.x + 240, right - size.width / 2),
+            frame.bottom + std::max(0.4f * size.height, size.height / 2)));
         CCMenu* menu = CCMenu::createWithItem(pause);
         menu->setPosition(CCPointZero);
         addChild(menu, kPauseMenuZ, kPauseMenuTag);
@@ -119,11 +124,14 @@ bool ScoreBarLayerFight::init(PlaySession* scene, const CCRect& clipRect)
         m_moneyCounter = counter;
     }
 
+    // The panel stands where the 1024 x 768 field puts it on this screen;
+    // the pictures are drawn for the device already, so they keep their
+    // size (shrunk by the field's factor, the time and score digits could
+    // not be read on the phone).
     const float f = frame.height / 768;
     CCSprite* panel = addPicture(
         this, "ui_bg_2p_01.png", CCPoint(frame.centre.x - 260 * f, frame.centre.y + 10 * f), 22);
     if (panel) {
-        panel->setScale(f);
         const CCSize size = panel->getContentSize();
         if ((m_timeLabel = CCLabelAtlas::labelWithString("300", "ui_text_2p_01.png", 16, 23, '0'))) {
             m_timeLabel->setPosition(CCPoint(-m_timeLabel->getContentSize().width, 0));

@@ -70,6 +70,11 @@ protected:
         : EngineGLTest(480, 320)
     {
     }
+    // A world on a surface of another size in points (a tablet's screen).
+    FrameworkTest(int width, int height)
+        : EngineGLTest(width, height)
+    {
+    }
 
     void SetUp() override
     {

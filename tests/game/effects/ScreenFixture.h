@@ -41,6 +41,8 @@ inline std::array<float, 4> box(const engine2d::CCRect& r)
 
 class ScreenTest : public FrameworkTest {
 protected:
+    using FrameworkTest::FrameworkTest;
+
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 320;
 

@@ -63,6 +63,8 @@ public:
 
 class SceneTest : public FrameworkTest {
 protected:
+    using FrameworkTest::FrameworkTest;
+
     void SetUp() override
     {
         FrameworkTest::SetUp();

@@ -118,7 +118,8 @@ namespace fit {
 struct FitAllowance {
     // Content that scrolls: buttons wholly off the screen wait there.
     bool scrolls = false;
-    // Invisible tap areas laid over the panel's own pictures.
+    // Invisible tap areas laid over the panel's own pictures (or hidden
+    // controls): they draw nothing and need only lie on the screen.
     bool tapAreas = false;
 };
 
@@ -166,8 +167,14 @@ inline std::vector<std::string> misfits(
                     || picture.bottom < touch.bottom - slack || picture.top > touch.top + slack) {
                     faults.push_back(name + " does not cover its picture " + describe(picture));
                 }
-                if (touch.left < screen.left - slack || touch.right > screen.right + slack
-                    || touch.bottom < screen.bottom - slack || touch.top > screen.top + slack) {
+                // An invisible tap area has no picture a player must reach
+                // whole: it need only lie on the screen.
+                const bool outside = drawn
+                    ? touch.left < screen.left - slack || touch.right > screen.right + slack
+                        || touch.bottom < screen.bottom - slack || touch.top > screen.top + slack
+                    : touch.right <= screen.left || touch.left >= screen.right || touch.top <= screen.bottom
+                        || touch.bottom >= screen.top;
+                if (outside) {
                     faults.push_back(name + " is not inside the screen " + describe(screen));
                 }
                 for (const Item& other : items) {

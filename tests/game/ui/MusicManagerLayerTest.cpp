@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/label_nodes/CCLabelTTF.h"
+#include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
@@ -164,5 +165,47 @@ TEST_F(MusicManagerLayerTest, TheScoreBarHoldsThePanelAndPassesTheMusicStateOn)
     bar->onMusicButton(nullptr);
     seconds(1);
     EXPECT_TRUE(panel->isPanelShown());
+    bar->removeFromParentAndCleanup(true);
+}
+
+// The backpack stands over the bar: the open panel slides out above it and
+// a tap on the panel's button reaches the panel, not the button under it.
+TEST_F(MusicManagerLayerTest, TheOpenPanelStandsOverTheBackpackAndTakesTheTapsOnItsButtons)
+{
+    struct Counter : CCObject {
+        void onTap(CCObject*) { ++taps; }
+        int taps = 0;
+    } under;
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("UI_GameMenuLayer.plist");
+    velorin_test::StandInPlaySession play(scene);
+    ScoreBarLayer* bar = ScoreBarLayer::createFromLayout();
+    ASSERT_NE(bar, nullptr);
+    bar->setGameScene(&play);
+    root()->addChild(bar, 2);
+    // A button as wide as the screen, on the layer above the bar.
+    CCSprite* picture = CCSprite::emptySprite();
+    picture->setTextureRect(CCRect(0, 0, kWidth, kHeight));
+    CCMenuItemSprite* button = CCMenuItemSprite::create(picture, nullptr, &under, menu_selector(Counter::onTap));
+    ASSERT_NE(button, nullptr);
+    button->setPosition(CCPoint(kWidth / 2, kHeight / 2));
+    CCMenu* backpack = CCMenu::createWithItem(button);
+    backpack->setPosition(CCPointZero);
+    root()->addChild(backpack, 3);
+    frames(1);
+
+    MusicManagerLayerBred* panel = MusicManagerLayerBred::existingShared();
+    ASSERT_NE(panel, nullptr);
+    bar->onMusicButton(nullptr);
+    seconds(1);
+    ASSERT_TRUE(panel->isPanelShown());
+    EXPECT_EQ(panel->getParent(), root()) << "laid over the bar's own layer";
+    EXPECT_GT(panel->getZOrder(), backpack->getZOrder());
+    EXPECT_EQ(velorin_test::xy(panel->getPosition()), velorin_test::xy(CCPoint(0, 160)));
+
+    const unsigned index = panel->getPlayPause()->getSelectedIndex();
+    tap(panel->getPlayPause());
+    EXPECT_NE(panel->getPlayPause()->getSelectedIndex(), index) << "the panel's button did not hear the tap";
+    EXPECT_EQ(under.taps, 0) << "the button under the panel took the tap";
+    backpack->removeFromParentAndCleanup(true);
     bar->removeFromParentAndCleanup(true);
 }

@@ -13,6 +13,8 @@ namespace velorin_test {
 
 class PlayPanelTest : public SceneTest {
 protected:
+    using SceneTest::SceneTest;
+
     template <typename Scene> Scene* start()
     {
         loadStageTracks(1);

@@ -1,7 +1,9 @@
-// The main menu and the panels it opens, opened as the player opens them on the phone and the tablet at both densities: each
-// button that takes touches lies inside the screen, its touch area covers
-// its picture, it draws something, and no two buttons of one menu share a
-// touch area. Measured from the nodes, without drawing.
+// Every panel, dialog and board the game has, opened as the player opens
+// them on the phone and the tablet at both densities: each button that takes
+// touches lies inside the screen, its touch area covers its picture, it
+// draws something, and no two buttons of one menu share a touch area.
+// Measured from the nodes, without drawing; one world (one GL context) per
+// device walks them all.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,11 +14,23 @@
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/VisibleRect.h"
+#include "game/player/PlayerActorBase.h"
+#include "game/scenes/FightScene.h"
 #include "game/scenes/GameCtrl.h"
+#include "game/scenes/GameScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/StageTracks.h"
+#include "game/ui/MusicManagerLayerBred.h"
+#include "game/ui/OptionsLayerBase.h"
+#include "game/ui/PauseMenuLayerBase.h"
+#include "game/ui/ScoreBarLayer.h"
+#include "game/ui/ScoreBarLayerFight.h"
+#include "game/ui/StageSelectLayerBase.h"
 #include "game/ui/StartMenuLayerBase.h"
+#include "game/ui/UnLockStageLayer.h"
 #include "tests/game/ui/FitCheck.h"
 #include "tests/game/ui/PlayPanelFixture.h"
+#include "tests/support/MenuItems.h"
 
 using namespace engine2d;
 
@@ -28,8 +42,30 @@ struct Device {
     float scale;
 };
 
+// The first node of the class under the root, depth first.
+template <typename T> T* findUnder(CCNode* root)
+{
+    if (auto* found = dynamic_cast<T*>(root)) {
+        return found;
+    }
+    T* found = nullptr;
+    velorin_test::fit::forEachChild(root, [&](CCNode* child) {
+        if (!found) {
+            found = findUnder<T>(child);
+        }
+    });
+    return found;
+}
+
 class ScreensFitTest : public velorin_test::PlayPanelTest, public ::testing::WithParamInterface<Device> {
 protected:
+    // The device's screen: a window of that size, on which menus centre
+    // themselves.
+    ScreensFitTest()
+        : PlayPanelTest(GetParam().tablet ? 1024 : 480, GetParam().tablet ? 768 : 320)
+    {
+    }
+
     void SetUp() override
     {
         PlayPanelTest::SetUp();
@@ -55,19 +91,44 @@ protected:
         VisibleRect::forget();
     }
 
-    // A new main menu shown by the game's controller, its launch image gone.
-    MainMenuScene* mainMenu()
+    static GameCtrlBase* controller()
     {
         if (!GameCtrlBase::sharedGameCtrl()) {
             QNGameController::setSharedGame(new GameCtrl());
         }
+        return GameCtrlBase::sharedGameCtrl();
+    }
+
+    // A new main menu shown by the game's controller, its launch image gone.
+    MainMenuScene* mainMenu()
+    {
         auto* menu = new MainMenuScene();
         EXPECT_TRUE(menu->init(""));
-        GameCtrlBase::sharedGameCtrl()->changeScene(menu);
+        controller()->changeScene(menu);
         menu->release();
         director->mainLoop();
         seconds(1.5f);
         return menu;
+    }
+
+    // Stage 1 of the scene's kind, shown by the game's controller as the
+    // loading scene shows it, once it takes input.
+    template <typename Scene> Scene* play()
+    {
+        loadStageTracks(1);
+        auto* scene = new Scene();
+        if (!scene->initWithStage("Scene_Main", 1)) {
+            scene->release();
+            ADD_FAILURE() << "stage 1 was not set up";
+            return nullptr;
+        }
+        controller()->changeScene(scene);
+        scene->release();
+        director->mainLoop();
+        for (int i = 0; i < 120 && scene->isPaused(); ++i) {
+            tick();
+        }
+        return scene;
     }
 
     static StartMenuLayerBase* startMenu(MainMenuScene* scene)
@@ -94,27 +155,118 @@ protected:
         }
         EXPECT_TRUE(faults.empty()) << GetParam().name << ":" << text.str();
     }
+
+    void mainMenuPanels()
+    {
+        MainMenuScene* scene = mainMenu();
+        ASSERT_NE(startMenu(scene), nullptr);
+        expectFits(scene->getCCScene(), "start menu");
+        tap(scene, 20);
+        expectFits(scene->getCCScene(), "start menu, left side menu open");
+        tap(scene, 21);
+        expectFits(scene->getCCScene(), "start menu, right side menu open");
+
+        const struct {
+            int tag;
+            const char* panel;
+        } panels[] = { { 7, "options" }, { 6, "how to play" }, { 8, "promotion panel" } };
+        for (const auto& panel : panels) {
+            scene = mainMenu();
+            tap(scene, panel.tag);
+            expectFits(scene->getCCScene(), panel.panel);
+        }
+
+        // About, over the options it is opened from.
+        scene = mainMenu();
+        tap(scene, 7);
+        OptionsLayerBase* options = findUnder<OptionsLayerBase>(scene->getCCScene());
+        ASSERT_NE(options, nullptr);
+        velorin_test::pressItem(options, 1);
+        seconds(1);
+        ASSERT_NE(options->getChildByTag(OptionsLayerBase::kAboutTag), nullptr);
+        // Its two hidden controls (the redeem button and the recovery's tap
+        // area) draw nothing by design.
+        velorin_test::FitAllowance hidden;
+        hidden.tapAreas = true;
+        expectFits(options->getChildByTag(OptionsLayerBase::kAboutTag), "about", hidden);
+    }
+
+    // The stage map, each stage's page with the stage hint, and both unlock
+    // dialogs. The pages scroll; invisible areas over a page's picture and
+    // its map button open the hint.
+    void stageMap(StageSelectLayerBase* map, const std::string& from)
+    {
+        velorin_test::FitAllowance scrolling;
+        scrolling.scrolls = true;
+        scrolling.tapAreas = true;
+        for (int stage = 1; stage <= 3; ++stage) {
+            map->scrollToStage(stage);
+            seconds(0.5f);
+            expectFits(map, from + " stage map, stage " + std::to_string(stage), scrolling);
+            map->showStageHint(nullptr);
+            expectFits(map, from + " stage hint, stage " + std::to_string(stage), scrolling);
+            map->removeStageHint(nullptr);
+        }
+        for (int stage : { 2, 3 }) {
+            map->scrollToStage(stage);
+            seconds(0.5f);
+            map->openUnlockDialog(stage);
+            ASSERT_NE(map->getUnlockDialog(), nullptr);
+            expectFits(map->getUnlockDialog(), from + " unlock dialog, stage " + std::to_string(stage));
+            map->getUnlockDialog()->keyBackClicked();
+            tick();
+            tick();
+        }
+    }
 };
 
-TEST_P(ScreensFitTest, TheMainMenuAndItsPanelsFit)
+TEST_P(ScreensFitTest, EveryPanelDialogAndBoardFits)
 {
-    MainMenuScene* scene = mainMenu();
-    ASSERT_NE(startMenu(scene), nullptr);
-    expectFits(scene->getCCScene(), "start menu");
-    tap(scene, 20);
-    expectFits(scene->getCCScene(), "start menu, left side menu open");
-    tap(scene, 21);
-    expectFits(scene->getCCScene(), "start menu, right side menu open");
+    mainMenuPanels();
 
-    const struct {
-        int tag;
-        const char* panel;
-    } panels[] = { { 7, "options" }, { 6, "how to play" }, { 8, "promotion panel" } };
-    for (const auto& panel : panels) {
-        scene = mainMenu();
-        tap(scene, panel.tag);
-        expectFits(scene->getCCScene(), panel.panel);
-    }
+    MainMenuScene* menu = mainMenu();
+    tap(menu, 2);
+    auto* map = findUnder<StageSelectLayerBase>(menu->getCCScene());
+    ASSERT_NE(map, nullptr);
+    stageMap(map, "main menu's");
+
+    GameScene* scene = play<GameScene>();
+    ASSERT_NE(scene, nullptr);
+    ScoreBarLayer* bar = scene->getScoreBar();
+    ASSERT_NE(bar, nullptr);
+    // The music panel waits left of the screen until its button slides it
+    // out: it is checked open.
+    CCNode* music = MusicManagerLayerBred::existingShared();
+    ASSERT_NE(music, nullptr);
+    music->setVisible(false);
+    expectFits(scene->getCCScene(), "play");
+    music->setVisible(true);
+    bar->onMusicButton(nullptr);
+    seconds(0.7f);
+    expectFits(scene->getCCScene(), "play, music panel open");
+    bar->onMusicButton(nullptr);
+    seconds(0.7f);
+
+    scene->pauseGame();
+    seconds(1);
+    auto* pause = dynamic_cast<PauseMenuLayerBase*>(scene->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag));
+    ASSERT_NE(pause, nullptr);
+    expectFits(pause, "pause menu");
+    velorin_test::pressItem(pause, PauseMenuLayerBase::kStageSelect);
+    seconds(1);
+    map = findUnder<StageSelectLayerBase>(scene->getCCScene());
+    ASSERT_NE(map, nullptr);
+    stageMap(map, "pause menu's");
+
+    FightScene* fight = play<FightScene>();
+    ASSERT_NE(fight, nullptr);
+    expectFits(fight->getCCScene(), "two players");
+    fight->resumeGame();
+    ASSERT_NE(fight->getScoreBar(1), nullptr);
+    fight->getScoreBar(1)->onPauseButton(nullptr);
+    seconds(1);
+    ASSERT_NE(fight->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag), nullptr);
+    expectFits(fight->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag), "two players' pause menu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ScreensFitTest,

@@ -47,6 +47,8 @@ size_t linesWith(const velorin_test::ReportLog& log, const std::string& text)
 
 class StageSelectTest : public velorin_test::ScreenTest {
 protected:
+    using ScreenTest::ScreenTest;
+
     void SetUp() override
     {
         ScreenTest::SetUp();
@@ -507,13 +509,40 @@ TEST_F(StageSelectTest, TheSharedMapIsTheLatestOneAlive)
 
 } // namespace
 
-TEST_F(StageSelectTest, TheCoinLineTakesTheTapsOnItsPictureAndNoneAboveIt)
+struct TapDevice {
+    bool tablet;
+    float scale;
+};
+
+// The dialog on a screen of the device's size, as a window of that size
+// shows it: the taps come in window points from its top.
+class UnlockDialogTapTest : public StageSelectTest, public ::testing::WithParamInterface<TapDevice> {
+protected:
+    UnlockDialogTapTest()
+        : StageSelectTest(width(), height())
+    {
+    }
+
+    static int width() { return GetParam().tablet ? 1024 : kWidth; }
+    static int height() { return GetParam().tablet ? 768 : kHeight; }
+
+    void SetUp() override
+    {
+        StageSelectTest::SetUp();
+        setDeviceProfile({ GetParam().tablet, GetParam().scale });
+        director->setContentScaleFactor(GetParam().scale);
+        CCEGLView::sharedOpenGLView()->setFrameSize(static_cast<float>(width()), static_cast<float>(height()));
+        VisibleRect::forget();
+    }
+};
+
+TEST_P(UnlockDialogTapTest, TheCoinLineTakesTheTapsOnItsPictureAndNoneAboveIt)
 {
-    director->setContentScaleFactor(2.0f);
     setStages({ "1", "0", "0" });
     player->money().setInt(1000);
     open();
     map->scrollToStage(2);
+    seconds(0.5);
     map->openUnlockDialog(2);
     UnLockStageLayer* dialog = map->getUnlockDialog();
     ASSERT_NE(dialog, nullptr);
@@ -525,11 +554,11 @@ TEST_F(StageSelectTest, TheCoinLineTakesTheTapsOnItsPictureAndNoneAboveIt)
     const CCPoint top = picture->convertToWorldSpace(CCPoint(size.width / 2, size.height));
     for (const CCPoint& at : { middle, top }) {
         EXPECT_GT(at.y, 0);
-        EXPECT_LT(at.y, kHeight) << "the coin line is off the screen";
+        EXPECT_LT(at.y, height()) << "the coin line is off the screen";
     }
     auto tap = [&](const CCPoint& at) {
         int id = 0;
-        float x = at.x, y = kHeight - at.y;
+        float x = at.x, y = static_cast<float>(height()) - at.y;
         CCEGLView::sharedOpenGLView()->handleTouchesBegin(1, &id, &x, &y);
         CCEGLView::sharedOpenGLView()->handleTouchesEnd(1, &id, &x, &y);
         frames(2);
@@ -543,3 +572,9 @@ TEST_F(StageSelectTest, TheCoinLineTakesTheTapsOnItsPictureAndNoneAboveIt)
     tap(middle);
     EXPECT_EQ(alertTitle(), "buy") << "the coin line did not answer a tap on it";
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, UnlockDialogTapTest,
+    ::testing::Values(TapDevice { false, 2 }, TapDevice { true, 1 }, TapDevice { true, 2 }),
+    [](const ::testing::TestParamInfo<TapDevice>& info) {
+        return std::string(info.param.tablet ? "Tablet" : "Phone") + std::to_string(static_cast<int>(info.param.scale));
+    });
