@@ -21,7 +21,9 @@ namespace {
         { "ui_level_shuzi.png", 38, 45, 65, 77, "0123456789", { 1, 0.9, 0.3, 1 } },
         { "ui_number_time.png", 14, 15, 25, 27, "0123456789", { 1, 1, 1, 1 } },
         { "fonts_laser_num.png", 11, 16, 14, 17, "0123456789", { 0.5, 0.9, 1, 1 } },
-        { "ui_text_01.png", 13, 20, 20, 29, "0123456789", { 1, 0.95, 0.6, 1 } },
+        // The coin counter sits in the purse, whose tablet art is the phone's
+        // doubled: so are its digits.
+        { "ui_text_01.png", 13, 20, 26, 40, "0123456789", { 1, 0.95, 0.6, 1 } },
         { "ui_text_03.png", 13, 20, 21, 31, "0123456789", { 1, 1, 1, 1 } },
         { "ui_shop_num_01.png", 9, 15, 20, 23, "./0123456789", { 1, 1, 1, 1 } },
         { "ui_shop_num_02.png", 7, 10, 16, 20, "0123456789", { 1, 0.85, 0.2, 1 } },

@@ -131,7 +131,9 @@ void SpecialFishManage::buildClock()
     }
     const CCRect visible = VisibleRect::getVisibleRect();
     const float height = visible.origin.y + visible.size.height;
-    m_clockPosition = isPad() ? CCPoint(145, height - 75) : CCPoint(88, height - 45);
+    // Under the title bar; the tablet's bar is the phone's drawn doubled, so
+    // its clock stands at the phone's point doubled.
+    m_clockPosition = isPad() ? CCPoint(176, height - 90) : CCPoint(88, height - 45);
     const bool pad = isPad();
     m_clock = HelpClockSprite::create(
         "baoshiyu_shuzi_02.png", pad ? 25 : 14, pad ? 27 : 15, "baoshiyu_shuzi_03.png", HelpClockSprite::kMinutesSeconds);

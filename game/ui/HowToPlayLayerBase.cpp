@@ -19,6 +19,7 @@
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "game/ui/CHelpLayerBase.h"
+#include "game/ui/DigitCellSizes.h"
 #include "game/ui/PanelActions.h"
 
 using namespace engine2d;
@@ -108,7 +109,8 @@ void HowToPlayLayerBase::addSampleItems()
         title->setScale(scale);
         addChild(title, kSampleZ);
     }
-    if (CCLabelAtlas* coins = CCLabelAtlas::labelWithString("8888", "ui_text_01.png", pad ? 20 : 13, pad ? 29 : 20, '0')) {
+    if (CCLabelAtlas* coins
+        = CCLabelAtlas::labelWithString("8888", "ui_text_01.png", counterCellWidth(), counterCellHeight(), '0')) {
         coins->setPosition(pad ? CCPoint(388, 171) : CCPoint(182, 81));
         coins->setScale(scale);
         addChild(coins, kSampleZ);

@@ -122,7 +122,8 @@ void ScoreBarLayer::onNodeLoaded()
     setTag(kBarTag);
 
     if (NumberScrollLabel* counter = NumberScrollLabel::create()) {
-        counter->setDigitSize(CCSize(25, 27));
+        // One digit per cell of the purse, which the tablet draws doubled.
+        counter->setDigitSize(isPad() ? CCSize(50, 54) : CCSize(25, 27));
         counter->setDigitCount(6);
         counter->setPosition(memberPosition(kBulletsPoint));
         addChild(counter, 60);

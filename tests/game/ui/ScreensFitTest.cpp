@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/cocoa/CCAffineTransform.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/support/CClassFactory.h"
@@ -21,6 +22,7 @@
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/StageTracks.h"
 #include "game/ui/MusicManagerLayerBred.h"
+#include "game/ui/NumberScrollLabel.h"
 #include "game/ui/OptionsLayerBase.h"
 #include "game/ui/PauseMenuLayerBase.h"
 #include "game/ui/ScoreBarLayer.h"
@@ -240,6 +242,17 @@ TEST_P(ScreensFitTest, EveryPanelDialogAndBoardFits)
     ASSERT_NE(music, nullptr);
     music->setVisible(false);
     expectFits(scene->getCCScene(), "play");
+    // What the player has reads at a glance: the coin counter's digits stand
+    // a twentieth of the screen's height or more, as tall on the tablet as
+    // the purse they sit in.
+    NumberScrollLabel* coins = bar->getMoneyCounter();
+    ASSERT_NE(coins, nullptr);
+    ASSERT_NE(coins->getChildren(), nullptr);
+    ASSERT_GT(coins->getChildren()->count(), 0u);
+    auto* digit = static_cast<CCNode*>(coins->getChildren()->objectAtIndex(0));
+    const CCRect drawn = CCRectApplyAffineTransform(
+        CCRect(0, 0, digit->getContentSize().width, digit->getContentSize().height), digit->nodeToWorldTransform());
+    EXPECT_GE(drawn.size.height, VisibleRect::getVisibleRect().size.height / 20) << GetParam().name;
     music->setVisible(true);
     bar->onMusicButton(nullptr);
     seconds(0.7f);
