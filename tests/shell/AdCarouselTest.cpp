@@ -17,6 +17,7 @@
 #include "tests/game/scenes/SceneFixture.h"
 #include "tests/online/DailyRewardFixture.h"
 #include "tests/support/CarouselEndpoints.h"
+#include "tests/support/CarouselNotices.h"
 #include "tests/support/Finger.h"
 #include "tests/support/TestServer.h"
 
@@ -192,29 +193,6 @@ protected:
     OnlineServices online;
 };
 
-// Heard notifications of the carousel.
-class CarouselMoves : public engine2d::CCObject {
-public:
-    CarouselMoves()
-    {
-        engine2d::CCNotificationCenter* centre = engine2d::CCNotificationCenter::sharedNotificationCenter();
-        centre->addObserver(this, callfuncO_selector(CarouselMoves::willShow),
-            UIInfiniteAdCircleViewController::kWillShowNotification, nullptr);
-        centre->addObserver(this, callfuncO_selector(CarouselMoves::willHide),
-            UIInfiniteAdCircleViewController::kWillHideNotification, nullptr);
-    }
-    ~CarouselMoves() override
-    {
-        engine2d::CCNotificationCenter* centre = engine2d::CCNotificationCenter::sharedNotificationCenter();
-        centre->removeObserver(this, UIInfiniteAdCircleViewController::kWillShowNotification);
-        centre->removeObserver(this, UIInfiniteAdCircleViewController::kWillHideNotification);
-    }
-    void willShow(engine2d::CCObject*) { ++shows; }
-    void willHide(engine2d::CCObject*) { ++hides; }
-    int shows = 0;
-    int hides = 0;
-};
-
 TEST_F(AdCarouselOverBoardTest, TheBoardClosesAndPlayPausesUnderTheCarouselWhichStepsAsideForThem)
 {
     endpoints.serve({ carouselAd("coral", 1), carouselAd("kelp", 2) });
@@ -252,7 +230,7 @@ TEST_F(AdCarouselOverBoardTest, TheBoardClosesAndPlayPausesUnderTheCarouselWhich
     // Play going on brings it back, also when it goes on before the slide
     // away has ended. The pause's own changes move it, before any frame
     // runs; frames alone never do.
-    CarouselMoves moves;
+    velorin_test::CarouselNotices moves;
     for (int slideFrames : { 30, 2 }) {
         SCOPED_TRACE(slideFrames);
         scene->closePauseMenu();

@@ -5,6 +5,7 @@
 #include "engine2d/support/CCNotificationCenter.h"
 #include "tests/sdk/SdkFixture.h"
 #include "tests/support/CarouselEndpoints.h"
+#include "tests/support/CarouselNotices.h"
 #include "tests/support/Finger.h"
 #include "tests/support/ReportLog.h"
 #include "tests/support/TouchCounter.h"
@@ -390,34 +391,11 @@ TEST_F(CarouselControllerTest, TheCarouselIsDrawnAcrossTheTopOfTheScreen)
 
 namespace {
 
-// Counts the carousel's own notices as the notification centre posts them.
-class NoticeCounter : public engine2d::CCObject {
-public:
-    NoticeCounter()
-    {
-        auto* centre = engine2d::CCNotificationCenter::sharedNotificationCenter();
-        centre->addObserver(this, callfuncO_selector(NoticeCounter::willShow),
-            UIInfiniteAdCircleViewController::kWillShowNotification, nullptr);
-        centre->addObserver(this, callfuncO_selector(NoticeCounter::willHide),
-            UIInfiniteAdCircleViewController::kWillHideNotification, nullptr);
-    }
-    ~NoticeCounter() override
-    {
-        auto* centre = engine2d::CCNotificationCenter::sharedNotificationCenter();
-        centre->removeObserver(this, UIInfiniteAdCircleViewController::kWillShowNotification);
-        centre->removeObserver(this, UIInfiniteAdCircleViewController::kWillHideNotification);
-    }
-    void willShow(engine2d::CCObject*) { ++shows; }
-    void willHide(engine2d::CCObject*) { ++hides; }
-    int shows = 0;
-    int hides = 0;
-};
-
 void post(const char* name) { engine2d::CCNotificationCenter::sharedNotificationCenter()->postNotification(name); }
 
 TEST_F(CarouselControllerTest, ItGoesAndComesBackOnItsNotificationsAndTellsWhenItSlides)
 {
-    NoticeCounter notices;
+    velorin_test::CarouselNotices notices;
     showCarousel({ carouselAd("a", 1), carouselAd("b", 2) });
     EXPECT_EQ(notices.shows, 1) << "the first slide-in is told";
     EXPECT_EQ(notices.hides, 0);
