@@ -205,10 +205,10 @@ std::string CCFileUitlAddtion::bundleResource(const std::string& name)
     return isRegularFile(path) ? path : std::string();
 }
 
-std::string CCFileUitlAddtion::requestName(const std::string& path)
+std::string CCFileUitlAddtion::placeInBundle(const std::string& path)
 {
     if (!isAbsolute(path)) {
-        return path;
+        return std::string();
     }
     std::string caches = AppFolders::caches() + "/";
     for (const std::string& folder :
@@ -218,7 +218,16 @@ std::string CCFileUitlAddtion::requestName(const std::string& path)
             return place;
         }
     }
-    return lastComponent(path);
+    return std::string();
+}
+
+std::string CCFileUitlAddtion::requestName(const std::string& path)
+{
+    if (!isAbsolute(path)) {
+        return path;
+    }
+    std::string place = placeInBundle(path);
+    return place.empty() ? lastComponent(path) : place;
 }
 
 bool CCFileUitlAddtion::isFileExist(const char* name) { return name && !bundleResource(name).empty(); }

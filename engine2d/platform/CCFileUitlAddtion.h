@@ -76,6 +76,9 @@ public:
     // there (so the texture named beside the copy of "sheets/fish.plist" is
     // "sheets/fish.png"); any other absolute path, its last component.
     static std::string requestName(const std::string& path);
+    // The place of an absolute path inside the bundle or a cache folder;
+    // empty for a relative path or one outside them.
+    static std::string placeInBundle(const std::string& path);
 };
 
 } // namespace engine2d

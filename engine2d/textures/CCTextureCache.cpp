@@ -2,6 +2,7 @@
 
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/platform/CCCommon.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/CCImage.h"
 #include "engine2d/platform/CCTextureCacheAddtion.h"
@@ -52,9 +53,15 @@ CCTextureCache::CCTextureCache()
 
 CCTextureCache::~CCTextureCache() { m_pTextures->release(); }
 
+// A sheet names its texture by the full path beside it, while code names the
+// same picture by its bundle name: both are keyed by the name, so the picture
+// is decoded and held once.
 std::string CCTextureCache::keyForPath(const char* path)
 {
-    std::string key = path;
+    std::string key = CCFileUitlAddtion::placeInBundle(path);
+    if (key.empty()) {
+        key = path;
+    }
     CCFileUtils::removeResolutionSuffix(key);
     return key;
 }

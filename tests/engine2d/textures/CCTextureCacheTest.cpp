@@ -71,6 +71,26 @@ TEST_F(TextureCacheTest, HighResolutionNamesShareTheShortKey)
     EXPECT_EQ(cache()->addImage("img/ship.png"), texture);
 }
 
+TEST_F(TextureCacheTest, TheBundleNameAndTheFullPathOfAPictureAreOneTexture)
+{
+    // A sheet names its texture by the full path beside it; code by the name.
+    std::string file = writeArt("sheets/icons.png");
+    CCTexture2D* byName = cache()->addImage("sheets/icons.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(cache()->addImage(file.c_str()), byName);
+    cache()->removeTextureForKey(file.c_str());
+    EXPECT_NE(cache()->addImage("sheets/icons.png"), byName);
+
+    // A picture of the same name outside the bundle is another picture.
+    std::vector<unsigned char> pixels(2 * 2 * 4, 255);
+    std::string outside = home.path() + "/icons.png";
+    ASSERT_TRUE(ImageCodec::encodePng(outside, 2, 2, pixels.data()));
+    CCTexture2D* other = cache()->addImage(outside.c_str());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->getPixelsWide(), 2u);
+    EXPECT_NE(cache()->addImage("icons.png"), other);
+}
+
 TEST_F(TextureCacheTest, ImagesAreDecodedWhateverTheirExtension)
 {
     writeArt("photo.JPEG", true);
