@@ -44,7 +44,6 @@ bool AppController::didFinishLaunchingWithOptions()
         return true;
     }
     m_launched = true;
-    ShellLibraries::shared().initAnalytics();
     if (shouldRemoveCacheFile()) {
         removeCacheFile();
         tagThisVersionDidRefreshCache();

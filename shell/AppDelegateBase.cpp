@@ -197,6 +197,9 @@ bool AppDelegateBase::applicationDidFinishLaunching()
     initDataBase();
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     player->loadPlayer();
+    // The recorder's first row of the day holds the player's level and coins
+    // as they stand: it starts once they are read.
+    libraries.initAnalytics();
     player->prepareOnLaunch();
     runVersionMigrations();
     libraries.setUpAccountClient();

@@ -50,7 +50,13 @@ namespace {
 // The libraries' call sites, in the order the shell calls them.
 class RecordingLibraries : public ShellLibraries {
 public:
-    void initAnalytics() override { calls.push_back("initAnalytics"); }
+    // With what the statistics' first row of the day would read of the player.
+    void initAnalytics() override
+    {
+        PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+        calls.push_back("initAnalytics level=" + std::to_string(player->getLevel())
+            + " coins=" + std::to_string(player->money().intValue()));
+    }
     void analyticsDidEnterBackground() override { calls.push_back("analyticsDidEnterBackground"); }
     void analyticsWillEnterForeground(int coins) override
     {
@@ -191,10 +197,11 @@ TEST_F(ShellTest, LaunchLogsTheLaunchOnceAndStartsTheLogoScene)
     EXPECT_EQ(usage.events.back().first, "StartScreen");
     EXPECT_EQ(ShellPort::shared().getBundleVersionString(), "1.8.0");
     EXPECT_EQ(AppController::AppVersion(), "1.8.0");
-    // The libraries are set up in the launch's order.
+    // The libraries are set up in the launch's order; the statistics start
+    // with the player read (a new player's level and coins, not zeros).
     EXPECT_EQ(libraries.calls,
         (std::vector<std::string> { "setUpAdLibrary", "loadChestTables", "loadFreeCannons", "setUpMoreGames",
-            "setUpAccountClient" }));
+            "initAnalytics level=1 coins=200", "setUpAccountClient" }));
 }
 
 TEST_F(ShellTest, TheGameTakesResourceNamesFromTheShellWhileTheApplicationLives)
