@@ -23,6 +23,7 @@
 #include "game/ports/OnlinePort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/CPlayerBackpack.h"
 #include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/NumberScrollLabel.h"
 #include "game/ui/ShopLayer.h"
@@ -173,13 +174,9 @@ void ScoreBarLayer::buildSuperWeaponCounter()
             setIntegerSetting("k_supperWeaponSaveNormal", static_cast<int>(count * unit));
         }
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", stored);
-    const bool pad = isPad();
-    m_superWeaponLabel
-        = CCLabelAtlas::labelWithString(text, "fonts_laser_num.png", pad ? 14 : 11, pad ? 17 : 16, '0');
+    // In the backpack's digits.
+    m_superWeaponLabel = CPlayerBackpack::countLabel(stored);
     if (m_superWeaponLabel) {
-        m_superWeaponLabel->setAnchorPoint(CCPoint(1, 0.5f));
         m_superWeaponLabel->setPosition(memberPosition(kSuperLabel));
         addChild(m_superWeaponLabel, 200);
     }
