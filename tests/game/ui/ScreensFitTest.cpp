@@ -291,6 +291,17 @@ TEST_P(ScreensFitTest, EveryPanelDialogAndBoardFits)
     FightScene* fight = play<FightScene>();
     ASSERT_NE(fight, nullptr);
     expectFits(fight->getCCScene(), "two players");
+    // Each player's coins read at a glance too: a twentieth of the screen's
+    // height, along the bar turned to its side.
+    for (int seat = 0; seat < 2; ++seat) {
+        NumberScrollLabel* counter = fight->getScoreBar(seat)->getMoneyCounter();
+        ASSERT_NE(counter, nullptr);
+        ASSERT_NE(counter->getChildren(), nullptr);
+        ASSERT_GT(counter->getChildren()->count(), 0u);
+        EXPECT_GE(standing(static_cast<CCNode*>(counter->getChildren()->objectAtIndex(0))),
+            VisibleRect::getVisibleRect().size.height / 20)
+            << GetParam().name << ", seat " << seat;
+    }
     fight->resumeGame();
     ASSERT_NE(fight->getScoreBar(1), nullptr);
     fight->getScoreBar(1)->onPauseButton(nullptr);
