@@ -382,9 +382,14 @@ void SpecialFishManage::showAppearanceHint()
         m_clock->setScale(kClockHintScale);
         m_clock->setOpacity(0);
         m_clock->setPosition(labelAt);
-        CCFiniteTimeAction* flight = CCSpawn::create(CCFadeIn::create(kClockFlightSeconds),
-            CCMoveTo::create(kClockFlightSeconds, m_clockPosition), CCScaleTo::create(kClockFlightSeconds, 1.0f),
-            nullptr);
+        // Straight from the hint to its place the clock would cross the coin
+        // counter below that place: it rises to its row as it shrinks, right
+        // of the counter, then slides along the row into its place.
+        const float leg = kClockFlightSeconds / 2;
+        CCFiniteTimeAction* rise = CCSpawn::createWithTwoActions(
+            CCMoveTo::create(leg, CCPoint(labelAt.x, m_clockPosition.y)), CCScaleTo::create(leg, 1.0f));
+        CCFiniteTimeAction* flight = CCSpawn::createWithTwoActions(CCFadeIn::create(kClockFlightSeconds),
+            CCSequence::createWithTwoActions(rise, CCMoveTo::create(leg, m_clockPosition)));
         m_clock->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(kClockFlightDelay), flight));
     }
 }

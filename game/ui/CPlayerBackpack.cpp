@@ -15,6 +15,7 @@
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/OnlinePort.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/DigitCellSizes.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/ShopLayerBase.h"
 #include "game/weapons/EquippedShell.h"
@@ -61,11 +62,11 @@ CCLabelAtlas* CPlayerBackpack::countLabel(int n)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d", n);
-    const bool pad = isPad();
-    CCLabelAtlas* label
-        = CCLabelAtlas::labelWithString(text, "fonts_laser_num.png", pad ? 14 : 11, pad ? 17 : 16, '0');
+    CCLabelAtlas* label = CCLabelAtlas::labelWithString(
+        text, "fonts_laser_num.png", laserNumberCharWidth(), laserNumberCharHeight(), '0');
     if (label) {
         label->setAnchorPoint(CCPoint(1, 0.5f));
+        label->setScale(hudCountScale());
     }
     return label;
 }

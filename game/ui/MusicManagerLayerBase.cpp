@@ -51,6 +51,83 @@ CCSprite* sourcePicture(const char* image, const char* overlay)
     return picture;
 }
 
+// The panel's buttons, asked before every other menu. A touch that begins on
+// the panel where it stands on the screen is the panel's, on a button or
+// between them: the backpack's buttons lie under the open panel and would
+// otherwise hear a tap on its empty parts. Touches elsewhere pass on.
+class PanelMenu : public CCMenu {
+public:
+    explicit PanelMenu(MusicManagerLayerBase& owner)
+        : m_owner(owner)
+    {
+    }
+
+    void registerWithTouchDispatcher() override
+    {
+        if (CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher()) {
+            dispatcher->addTargetedDelegate(this, kCCMenuTouchPriority - 1, true);
+        }
+    }
+
+    bool ccTouchBegan(CCTouch* touch, void* event) override
+    {
+        if (!onPanel(touch)) {
+            return false;
+        }
+        // As any touch while the panel is out, this one keeps it out.
+        if (m_owner.isPanelShown()) {
+            m_owner.showPanel();
+        }
+        if (CCMenu::ccTouchBegan(touch, event)) {
+            m_buttonTouch = touch;
+        }
+        return true;
+    }
+
+    void ccTouchMoved(CCTouch* touch, void* event) override
+    {
+        if (touch == m_buttonTouch) {
+            CCMenu::ccTouchMoved(touch, event);
+        }
+    }
+
+    void ccTouchEnded(CCTouch* touch, void* event) override
+    {
+        if (touch == m_buttonTouch) {
+            m_buttonTouch = nullptr;
+            CCMenu::ccTouchEnded(touch, event);
+        }
+    }
+
+    void ccTouchCancelled(CCTouch* touch, void* event) override
+    {
+        if (touch == m_buttonTouch) {
+            m_buttonTouch = nullptr;
+            CCMenu::ccTouchCancelled(touch, event);
+        }
+    }
+
+    void onExit() override
+    {
+        m_buttonTouch = nullptr;
+        CCMenu::onExit();
+    }
+
+private:
+    bool onPanel(CCTouch* touch)
+    {
+        CCNode* panel = getParent();
+        if (!panel || m_owner.isPanelHidden() || !m_owner.isVisible()) {
+            return false;
+        }
+        const CCSize size = panel->getContentSize();
+        return CCRect(0, 0, size.width, size.height).containsPoint(panel->convertTouchToNodeSpace(touch));
+    }
+
+    MusicManagerLayerBase& m_owner;
+    CCTouch* m_buttonTouch = nullptr; // the touch a button of the panel tracks
+};
+
 CCMenuItemSprite* frameItem(const char* frame, CCObject* listener = nullptr, SEL_MenuHandler handler = nullptr)
 {
     CCSprite* picture = CCSprite::spriteWithSpriteFrameName(frame);
@@ -111,7 +188,9 @@ bool MusicManagerLayerBase::init()
     m_ownMusic = makeSourceToggle(
         "ipod.png", "ipod_shadow.png", "ipod_glow.png", menu_selector(MusicManagerLayerBase::onOwnMusic));
 
-    m_menu = CCMenu::createWithArray(nullptr);
+    m_menu = new PanelMenu(*this);
+    m_menu->initWithArray(nullptr);
+    m_menu->autorelease();
     m_menu->setPosition(CCPointZero);
     if (m_ownMusic) {
         m_ownMusic->setPosition(at(110, 160, 215, 315));
@@ -261,13 +340,18 @@ bool MusicManagerLayerBase::isPanelShown() const
     return m_panel && std::fabs(m_panel->getPositionX() - shownX()) < 0.001f;
 }
 
+bool MusicManagerLayerBase::isPanelHidden() const
+{
+    return !m_panel || std::fabs(m_panel->getPositionX() - hiddenX()) < 0.001f;
+}
+
 void MusicManagerLayerBase::togglePanel()
 {
     m_hold = false;
     if (!m_panel) {
         return;
     }
-    if (std::fabs(m_panel->getPositionX() - hiddenX()) < 0.001f) {
+    if (isPanelHidden()) {
         showPanel();
     } else if (isPanelShown()) {
         hidePanel();

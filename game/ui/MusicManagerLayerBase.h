@@ -2,7 +2,8 @@
 // playing screen to choose the background music among the game's soundtrack
 // and the player's own music, with play/pause, next and a status line. The
 // preferences' music player plays the music and reports its state (1 to 6)
-// back through refreshPanelState.
+// back through refreshPanelState. While out, the panel takes every touch
+// that begins on it, between its buttons too, before any other menu.
 #pragma once
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
@@ -34,6 +35,8 @@ public:
     // while it slides.
     void togglePanel();
     bool isPanelShown() const;
+    // At the hidden x, wholly left of the screen; also when there is no panel.
+    bool isPanelHidden() const;
     void showPanel();
     void hidePanel(float dt = 0);
     void keepPanelShown(float seconds);

@@ -23,6 +23,7 @@
 #include "game/ports/OnlinePort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/CPlayerBackpack.h"
 #include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/NumberScrollLabel.h"
 #include "game/ui/ShopLayer.h"
@@ -173,13 +174,9 @@ void ScoreBarLayer::buildSuperWeaponCounter()
             setIntegerSetting("k_supperWeaponSaveNormal", static_cast<int>(count * unit));
         }
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", stored);
-    const bool pad = isPad();
-    m_superWeaponLabel
-        = CCLabelAtlas::labelWithString(text, "fonts_laser_num.png", pad ? 14 : 11, pad ? 17 : 16, '0');
+    // In the backpack's digits.
+    m_superWeaponLabel = CPlayerBackpack::countLabel(stored);
     if (m_superWeaponLabel) {
-        m_superWeaponLabel->setAnchorPoint(CCPoint(1, 0.5f));
         m_superWeaponLabel->setPosition(memberPosition(kSuperLabel));
         addChild(m_superWeaponLabel, 200);
     }
@@ -217,14 +214,10 @@ void ScoreBarLayer::buildSinglePlayerParts()
         m_glow = glow;
     }
 
-    // The one music panel moves to the bar of the scene being played. It
-    // slides out at the left edge's middle, over its handle area and clear of
-    // the top and bottom rows: a panel centred higher would put its buttons
-    // above the screen.
-    MusicManagerLayerBred* music = MusicManagerLayerBred::sharedMusicManagerLayer();
-    music->removeFromParentAndCleanup(false);
-    music->setPosition(CCPoint(0, VisibleRect::center().y));
-    addChild(music, kMusicPanelZ);
+    // The one music panel moves to the bar of the scene being played once
+    // the bar is in that scene.
+    MusicManagerLayerBred::sharedMusicManagerLayer();
+    m_holdsMusicPanel = true;
 
     const CCPoint downTime = memberPosition(kDownTimePoint);
     CCLayer* panel = CCLayer::create();
@@ -459,28 +452,32 @@ void ScoreBarLayer::onMusicButton(CCObject*)
     if (!m_scene || m_scene->isPaused() || m_scene->isNoticeOpen()) {
         return;
     }
-    MusicManagerLayerBred* music = MusicManagerLayerBred::sharedMusicManagerLayer();
-    if (!music->isPanelShown()) {
-        bringMusicPanelToTop(music);
-    }
-    music->togglePanel();
+    MusicManagerLayerBred::sharedMusicManagerLayer()->togglePanel();
 }
 
-void ScoreBarLayer::bringMusicPanelToTop(MusicManagerLayerBred* music)
+void ScoreBarLayer::onEnter()
+{
+    ScoreBarLayerBase::onEnter();
+    if (m_holdsMusicPanel) {
+        placeMusicPanel();
+    }
+}
+
+void ScoreBarLayer::placeMusicPanel()
 {
     // The backpack stands over the bar, so a panel inside the bar would
-    // slide out under the backpack's buttons. Laid over the bar's own layer
-    // and registered anew, it draws above them and hears a touch first.
+    // slide out under the backpack: it stands on the bar's own layer, over
+    // both. It slides out at the left edge's middle, over its handle area
+    // and clear of the top and bottom rows: a panel centred higher would
+    // put its buttons above the screen.
+    MusicManagerLayerBred* music = MusicManagerLayerBred::sharedMusicManagerLayer();
     CCNode* hud = getParent();
-    if (!hud) {
+    if (!hud || music->getParent() == hud) {
         return;
     }
-    const CCPoint at = hud->convertToNodeSpace(music->getParent()
-            ? music->getParent()->convertToWorldSpace(music->getPosition())
-            : music->getPosition());
     music->retain();
     music->removeFromParentAndCleanup(false);
-    music->setPosition(at);
+    music->setPosition(hud->convertToNodeSpace(convertToWorldSpace(CCPoint(0, VisibleRect::center().y))));
     hud->addChild(music, kMusicPanelZ);
     music->release();
 }

@@ -18,8 +18,6 @@ namespace engine2d {
 class CCMenu;
 }
 
-class MusicManagerLayerBred;
-
 class ScoreBarLayer : public ScoreBarLayerBase {
 public:
     // The layout's members, in the order the layout lists them.
@@ -111,8 +109,12 @@ public:
     void buildSpecialWeaponButtons() override;
     engine2d::CCMenu* getSpecialWeaponMenu() const { return m_specialWeaponMenu; }
 
+    // The one-player bar lays the music panel over itself and the backpack
+    // on its own parent.
+    void onEnter() override;
+
 private:
-    void bringMusicPanelToTop(MusicManagerLayerBred* music);
+    void placeMusicPanel();
 
     // The bar's part of the HUD port, installed while the bar lives.
     class Hud : public HudPort {
@@ -153,5 +155,6 @@ private:
     engine2d::CCMenu* m_specialWeaponMenu = nullptr; // retained
     engine2d::CCLabelAtlas* m_superWeaponLabel = nullptr; // a child
     bool m_initialised = false;
+    bool m_holdsMusicPanel = false; // the one-player bar's
     Hud m_hud { *this };
 };

@@ -6,6 +6,7 @@
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
@@ -117,7 +118,10 @@ bool ScoreBarLayerFight::init(PlaySession* scene, const CCRect& clipRect)
     if (NumberScrollLabelFight* counter = NumberScrollLabelFight::create(kStartCoins)) {
         counter->setDigitCount(kCoinPlaces);
         counter->setClipRect(clipRect);
-        counter->setDigitSize(CCSize(kCoinDigitWidth, kCoinDigitHeight));
+        counter->setDigitSize(coinDigitSize());
+        // Grown from its corner, so that its row is where coinCounterRow says.
+        counter->setAnchorPoint(CCPointZero);
+        counter->setScale(kCoinCounterScale);
         counter->setPosition(coinCounterRow().origin);
         addChild(counter, 60);
         counter->retain();
@@ -133,11 +137,13 @@ bool ScoreBarLayerFight::init(PlaySession* scene, const CCRect& clipRect)
         this, "ui_bg_2p_01.png", CCPoint(frame.centre.x - 260 * f, frame.centre.y + 10 * f), 22);
     if (panel) {
         const CCSize size = panel->getContentSize();
-        if ((m_timeLabel = CCLabelAtlas::labelWithString("300", "ui_text_2p_01.png", 16, 23, '0'))) {
+        // The digits' cells as their images have them: doubled on a tablet.
+        const unsigned cell = isPad() ? 2 : 1;
+        if ((m_timeLabel = CCLabelAtlas::labelWithString("300", "ui_text_2p_01.png", 16 * cell, 23 * cell, '0'))) {
             m_timeLabel->setPosition(CCPoint(-m_timeLabel->getContentSize().width, 0));
             panel->addChild(m_timeLabel, 21);
         }
-        if ((m_scoreLabel = CCLabelAtlas::labelWithString("0000", "ui_text_2p_02.png", 17, 23, '0'))) {
+        if ((m_scoreLabel = CCLabelAtlas::labelWithString("0000", "ui_text_2p_02.png", 17 * cell, 23 * cell, '0'))) {
             m_scoreLabel->retain();
             m_scoreLabel->setAnchorPoint(CCPoint(1, 0.5f));
             m_scoreLabel->setPosition(CCPoint(size.width + 4, -size.height / 2 - 3 * f));
@@ -149,10 +155,17 @@ bool ScoreBarLayerFight::init(PlaySession* scene, const CCRect& clipRect)
     return true;
 }
 
+CCSize ScoreBarLayerFight::coinDigitSize() { return isPad() ? CCSize(40, 56) : CCSize(20, 28); }
+
 CCRect ScoreBarLayerFight::coinCounterRow()
 {
     const Frame frame = visibleFrame();
-    return CCRect(frame.centre.x - 192, frame.bottom + 10, kCoinPlaces * kCoinDigitWidth, kCoinDigitHeight);
+    const CCSize digit = coinDigitSize();
+    // On a tablet the phone's offset is doubled with the digits, so that the
+    // row stands clear of the cannon at the bar's middle.
+    const float left = isPad() ? 384 : 192;
+    return CCRect(frame.centre.x - left, frame.bottom + 10, kCoinPlaces * digit.width * kCoinCounterScale,
+        digit.height * kCoinCounterScale);
 }
 
 void ScoreBarLayerFight::buildEnergyGauge()

@@ -26,8 +26,10 @@ public:
     static constexpr int kFinalSeconds = 30;
     static constexpr float kCountdownTick = 1.0f;
     static constexpr int kCoinPlaces = 4;
-    static constexpr float kCoinDigitWidth = 20;
-    static constexpr float kCoinDigitHeight = 28;
+    // The scene shrinks the bar to two thirds (three quarters on a tablet)
+    // when it lays it along a side: the coin counter is drawn larger within
+    // the bar, so that its digits stand a twentieth of the screen's height.
+    static constexpr float kCoinCounterScale = 1.3f;
 
     ScoreBarLayerFight() = default;
     ~ScoreBarLayerFight() override;
@@ -42,6 +44,9 @@ public:
     // its clip rectangle is read in: a clip of this row turns and shifts
     // with the bar.
     static engine2d::CCRect coinCounterRow();
+    // One place of the counter, before its scale: the phone's 20 x 28 around
+    // the counter's digits, doubled on a tablet as those digits are.
+    static engine2d::CCSize coinDigitSize();
     // When the scene is the two-player scene: marks this bar and pauses it.
     virtual void onPauseButton(engine2d::CCObject* sender);
     virtual bool isPausedByBar() const { return m_pausedByBar; }

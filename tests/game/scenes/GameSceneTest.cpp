@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/cocoa/CCAffineTransform.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
@@ -19,12 +20,16 @@
 #include "game/fish/FishFactoryManager.h"
 #include "game/fish/FishGroup.h"
 #include "game/fish/FishGroupInfoData.h"
+#include "game/fish/SpecialFishManage.h"
 #include "game/fish/StarfishBase.h"
 #include "game/player/MoneyBands.h"
 #include "game/scenes/FishSeasonSessionController.h"
 #include "game/scenes/GameMainSessionController.h"
 #include "game/scenes/StageTracks.h"
 #include "game/settings/SceneSettingDataModel.h"
+#include "game/ui/HelpClockSprite.h"
+#include "game/ui/NumberScrollLabel.h"
+#include "game/ui/ScoreBarLayer.h"
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/CreateGameObject.h"
 #include "tests/game/scenes/SceneFixture.h"
@@ -449,5 +454,44 @@ TEST_F(GameSceneTest, AStarfishFanRestsOnItsArcAndItsStraysAreCleared)
     for (size_t i = 0; i < fan.size(); ++i) {
         EXPECT_EQ(fan[i]->isAlive(), i == 2) << i;
     }
+    leave(scene);
+}
+
+// The special-fish clock flies from the hint in the field's middle to its
+// place under the title bar, above the coin counter: the counter stays
+// uncovered all the way.
+TEST_F(GameSceneTest, TheSpecialFishClockFliesToItsPlaceWithoutCrossingTheCoinCounter)
+{
+    GameScene* scene = play(1);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->getScoreBar(), nullptr);
+    NumberScrollLabel* counter = scene->getScoreBar()->getMoneyCounter();
+    ASSERT_NE(counter, nullptr);
+    SpecialFishManage* manager = SpecialFishManage::sharedSpecialFishManage();
+    HelpClockSprite* clock = manager->getClock();
+    ASSERT_NE(clock, nullptr);
+    auto drawn = [](CCNode* node) {
+        return CCRectApplyAffineTransform(
+            CCRect(0, 0, node->getContentSize().width, node->getContentSize().height), node->nodeToWorldTransform());
+    };
+    auto overlap = [](const CCRect& a, const CCRect& b) {
+        return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY()
+            && b.getMinY() < a.getMaxY();
+    };
+    const CCRect coins = drawn(counter);
+    manager->showAppearanceHint();
+    int crossed = 0, frames = 0;
+    for (; frames < 5 * 60 && clock->numberOfRunningActions() > 0; ++frames) {
+        tick();
+        CCArray* parts = clock->getChildren();
+        for (unsigned i = 0; parts && i < parts->count(); ++i) {
+            crossed += overlap(drawn(static_cast<CCNode*>(parts->objectAtIndex(i))), coins) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(frames, 60) << "the clock did not fly";
+    EXPECT_EQ(crossed, 0) << "times a digit of the clock lay over the coin counter";
+    EXPECT_FLOAT_EQ(clock->getPositionX(), manager->getClockPosition().x);
+    EXPECT_FLOAT_EQ(clock->getPositionY(), manager->getClockPosition().y);
+    EXPECT_FLOAT_EQ(clock->getScaleX(), 1.0f);
     leave(scene);
 }

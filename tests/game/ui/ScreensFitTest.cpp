@@ -4,6 +4,7 @@
 // draws something, and no two buttons of one menu share a touch area.
 // Measured from the nodes, without drawing; one world (one GL context) per
 // device walks them all.
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/StageTracks.h"
+#include "game/ui/CPlayerBackpack.h"
 #include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/NumberScrollLabel.h"
 #include "game/ui/OptionsLayerBase.h"
@@ -253,6 +255,21 @@ TEST_P(ScreensFitTest, EveryPanelDialogAndBoardFits)
     const CCRect drawn = CCRectApplyAffineTransform(
         CCRect(0, 0, digit->getContentSize().width, digit->getContentSize().height), digit->nodeToWorldTransform());
     EXPECT_GE(drawn.size.height, VisibleRect::getVisibleRect().size.height / 20) << GetParam().name;
+    // How tall a node stands on the screen along its own upright, however
+    // it is turned.
+    auto standing = [](CCNode* node) {
+        const CCAffineTransform t = node->nodeToWorldTransform();
+        return node->getContentSize().height * std::hypot(t.c, t.d);
+    };
+    // The backpack's and the bar's counts a twenty-fifth or more: the
+    // phone's 16-point digits, doubled on the tablet.
+    auto* backpack = findUnder<CPlayerBackpack>(scene->getCCScene());
+    ASSERT_NE(backpack, nullptr);
+    for (CCNode* count : { static_cast<CCNode*>(backpack->getGemLabel()),
+             static_cast<CCNode*>(backpack->getLaserLabel()), static_cast<CCNode*>(bar->getSuperWeaponLabel()) }) {
+        ASSERT_NE(count, nullptr);
+        EXPECT_GE(standing(count), VisibleRect::getVisibleRect().size.height / 25) << GetParam().name;
+    }
     music->setVisible(true);
     bar->onMusicButton(nullptr);
     seconds(0.7f);
@@ -274,6 +291,17 @@ TEST_P(ScreensFitTest, EveryPanelDialogAndBoardFits)
     FightScene* fight = play<FightScene>();
     ASSERT_NE(fight, nullptr);
     expectFits(fight->getCCScene(), "two players");
+    // Each player's coins read at a glance too: a twentieth of the screen's
+    // height, along the bar turned to its side.
+    for (int seat = 0; seat < 2; ++seat) {
+        NumberScrollLabel* counter = fight->getScoreBar(seat)->getMoneyCounter();
+        ASSERT_NE(counter, nullptr);
+        ASSERT_NE(counter->getChildren(), nullptr);
+        ASSERT_GT(counter->getChildren()->count(), 0u);
+        EXPECT_GE(standing(static_cast<CCNode*>(counter->getChildren()->objectAtIndex(0))),
+            VisibleRect::getVisibleRect().size.height / 20)
+            << GetParam().name << ", seat " << seat;
+    }
     fight->resumeGame();
     ASSERT_NE(fight->getScoreBar(1), nullptr);
     fight->getScoreBar(1)->onPauseButton(nullptr);
