@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCAffineTransform.h"
-#include "engine2d/platform/CCEGLView.h"
-#include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/VisibleRect.h"
 #include "game/player/PlayerActorBase.h"
@@ -32,17 +30,12 @@
 #include "game/ui/UnLockStageLayer.h"
 #include "tests/game/ui/FitCheck.h"
 #include "tests/game/ui/PlayPanelFixture.h"
+#include "tests/game/ui/ScreenDevices.h"
 #include "tests/support/MenuItems.h"
 
 using namespace engine2d;
 
 namespace {
-
-struct Device {
-    const char* name;
-    bool tablet;
-    float scale;
-};
 
 // The first node of the class under the root, depth first.
 template <typename T> T* findUnder(CCNode* root)
@@ -59,25 +52,18 @@ template <typename T> T* findUnder(CCNode* root)
     return found;
 }
 
-class ScreensFitTest : public velorin_test::PlayPanelTest, public ::testing::WithParamInterface<Device> {
+class ScreensFitTest : public velorin_test::PlayPanelTest,
+                        public ::testing::WithParamInterface<velorin_test::ScreenDevice> {
 protected:
-    // The device's screen: a window of that size, on which menus centre
-    // themselves.
     ScreensFitTest()
-        : PlayPanelTest(GetParam().tablet ? 1024 : 480, GetParam().tablet ? 768 : 320)
+        : PlayPanelTest(GetParam().width(), GetParam().height())
     {
     }
 
     void SetUp() override
     {
         PlayPanelTest::SetUp();
-        const Device& device = GetParam();
-        setDeviceProfile({ device.tablet, device.scale });
-        // Pixels per point, as the window sets them: high-density art keeps
-        // its size in points.
-        director->setContentScaleFactor(device.scale);
-        CCEGLView::sharedOpenGLView()->setFrameSize(device.tablet ? 1024 : 480, device.tablet ? 768 : 320);
-        VisibleRect::forget();
+        velorin_test::showScreenOf(GetParam(), director);
         MainMenuSceneBase::resetProcessState();
         StartMenuLayerBase::registerClasses();
     }
@@ -87,10 +73,7 @@ protected:
         MainMenuSceneBase::resetProcessState();
         CClassFactory::purge();
         PlayPanelTest::TearDown();
-        // With no scene left to draw again at the standard density.
-        director->setContentScaleFactor(1.0f);
-        CCEGLView::sharedOpenGLView()->setFrameSize(480, 320);
-        VisibleRect::forget();
+        velorin_test::showStandardScreen(director);
     }
 
     static GameCtrlBase* controller()
@@ -282,11 +265,7 @@ TEST_P(ScreensFitTest, EveryPanelDialogAndBoardFits)
     expectFits(fight->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag), "two players' pause menu");
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, ScreensFitTest,
-    ::testing::Values(Device { "phone at scale 1", false, 1 }, Device { "phone at scale 2", false, 2 },
-        Device { "tablet at scale 1", true, 1 }, Device { "tablet at scale 2", true, 2 }),
-    [](const ::testing::TestParamInfo<Device>& info) {
-        return std::string(info.param.tablet ? "Tablet" : "Phone") + std::to_string(static_cast<int>(info.param.scale));
-    });
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ScreensFitTest, velorin_test::everyScreenDevice(), velorin_test::screenDeviceName);
 
 } // namespace
