@@ -199,7 +199,11 @@ protected:
     void expectOnScreen(CCNode* box, const std::string& what)
     {
         ASSERT_NE(box, nullptr) << what;
-        const velorin_test::Edges drawn = velorin_test::fit::worldEdges(box);
+        expectOnScreen(velorin_test::fit::worldEdges(box), what);
+    }
+
+    void expectOnScreen(const velorin_test::Edges& drawn, const std::string& what)
+    {
         const CCRect visible = VisibleRect::getVisibleRect();
         EXPECT_TRUE(drawn.left >= visible.getMinX() - 1 && drawn.right <= visible.getMaxX() + 1
             && drawn.bottom >= visible.getMinY() - 1 && drawn.top <= visible.getMaxY() + 1)
@@ -269,7 +273,14 @@ protected:
         ASSERT_NE(tutorial->getEndPanel(), nullptr);
         expectFits(tutorial->getEndPanel(), "tutorial's closing board");
         expectFits(tutorial->getSkipMenu(), "tutorial's skip buttons by the closing board");
-        expectOnScreen(findUnder<CCSprite>(tutorial->getEndPanel()), "the closing board");
+        CCSprite* board = findUnder<CCSprite>(tutorial->getEndPanel());
+        expectOnScreen(board, "the closing board");
+        // What hangs on the board hangs on its picture, on the screen.
+        velorin_test::Edges whole;
+        bool drawn = false;
+        velorin_test::fit::addPicture(board, whole, drawn);
+        ASSERT_TRUE(drawn);
+        expectOnScreen(whole, "the closing board with its chains");
         setBoolSetting("TutorialPlayed", true);
         PlayerActorBase::sharedPlayerActor()->setTutorialPlayed(true);
     }
