@@ -379,10 +379,10 @@ TEST_F(DailyBoardTest, TheFreeCannonButtonCountsTheShotsAndGivesTheShellsBack)
 }
 
 // The board as the phone and the tablet show it at both densities, the
-// bar full: its chests and close button lie on
-// the screen where they are drawn, none on another, and the day bar stands
-// inside the board.
-class DailyBoardFitTest : public DailyBoardTest, public ::testing::WithParamInterface<velorin_test::ScreenDevice> {
+// bar full: its chests and close button lie on the screen where they are
+// drawn, none on another, and the day bar stands inside the board.
+class DailyBoardFitTest : public DailyBoardTest,
+                          public ::testing::WithParamInterface<velorin_test::ScreenDevice> {
 protected:
     DailyBoardFitTest()
         : DailyBoardTest(GetParam().width(), GetParam().height())

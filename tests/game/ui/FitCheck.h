@@ -2,8 +2,8 @@
 // that takes touches lies inside the screen, its touch area covers the
 // picture it draws (so a tap on the picture reaches it), it draws something
 // (no invisible spot takes taps), and no two items of one menu (or, asked
-// for, of a menu and the others on the screen) share a touch area. Read from the nodes' own geometry, as the menus hit-test, without
-// drawing.
+// for, of a menu and the others on the screen) share a touch area. Read
+// from the nodes' own geometry, as the menus hit-test, without drawing.
 #pragma once
 
 #include <algorithm>

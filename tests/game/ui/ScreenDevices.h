@@ -37,7 +37,8 @@ inline auto everyScreenDevice()
 
 inline std::string screenDeviceName(const ::testing::TestParamInfo<ScreenDevice>& info)
 {
-    return std::string(info.param.tablet ? "Tablet" : "Phone") + std::to_string(static_cast<int>(info.param.scale));
+    return std::string(info.param.tablet ? "Tablet" : "Phone")
+        + std::to_string(static_cast<int>(info.param.scale));
 }
 
 // Once the world's surface has the device's size.

@@ -207,7 +207,8 @@ protected:
         const CCRect visible = VisibleRect::getVisibleRect();
         EXPECT_TRUE(drawn.left >= visible.getMinX() - 1 && drawn.right <= visible.getMaxX() + 1
             && drawn.bottom >= visible.getMinY() - 1 && drawn.top <= visible.getMaxY() + 1)
-            << GetParam().name << ": " << what << " " << velorin_test::describe(drawn) << " is not on the screen";
+            << GetParam().name << ": " << what << " " << velorin_test::describe(drawn)
+            << " is not on the screen";
     }
 
     static TutorialSessionController* runningTutorial(GameScene* scene)
