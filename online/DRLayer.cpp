@@ -31,6 +31,7 @@ constexpr const char* kFrames = "UI_DailyReward.plist";
 constexpr const char* kOpenFrames = "chestopensprite.plist";
 constexpr int kChestsLeftZ = 10;
 constexpr int kCloseButtonZ = 2;
+constexpr float kBarScale = 0.88f;
 
 // The boards alive: the sheet's frames stay loaded while any of them is,
 // so that a board replacing one not yet shown keeps its frames.
@@ -143,8 +144,12 @@ void DRLayer::layOut()
             panel, resolvedName("jiangli_biaoti_01.png"), BoardPlace { { 20, 257 }, { 35, 499 } }.at())) {
         title->setAnchorPoint(CCPoint(0, 0.5f));
     }
+    // The bar is nearly as tall as the board: lowered to the board's middle
+    // and drawn a little smaller, it stands inside the board's frame, and
+    // each tier's legend still marks where the fill reaches for its days.
     if (CCSprite* bar
-        = addBoardFrame(panel, "jiangli_jindutiao_01.png", BoardPlace { { 330, 145 }, { 638, 300 } }.at())) {
+        = addBoardFrame(panel, "jiangli_jindutiao_01.png", BoardPlace { { 330, 130 }, { 638, 260 } }.at())) {
+        bar->setScale(kBarScale);
         m_barFill
             = addBoardFrame(bar, "jiangli_jindutiao_02.png", BoardPlace { { 3, 5 }, { 10.5f, 11 } }.at());
         if (m_barFill) {

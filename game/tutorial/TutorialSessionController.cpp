@@ -911,10 +911,15 @@ void TutorialSessionController::showEndPanel()
     const CCSize size = m_howtoPicture ? m_howtoPicture->getContentSize() : CCSizeZero;
     const CCPoint place(VisibleRect::getVisibleRect().size.width * 0.5f, size.height * 0.5f + (pad ? 93 : 10));
     if (m_howtoPicture) {
-        for (const CCPoint& at : { pad ? CCPoint(100, 680) : CCPoint(40, 353.5f),
-                 pad ? CCPoint(650, 680) : CCPoint(330, 353.5f) }) {
+        // The board hangs from its two chains: they rise from its top edge,
+        // a third of its width in from each side (clear of the coin
+        // counter), whatever the picture's size: points fixed for one size
+        // leave them floating over the score bar or off the screen on
+        // another.
+        for (const float x : { size.width / 3, size.width * 2 / 3 }) {
             if (CCSprite* lock = CCSprite::spriteWithSpriteFrameName("tiesuo.png")) {
-                lock->setPosition(at);
+                lock->setAnchorPoint(CCPoint(0.5f, 0));
+                lock->setPosition(CCPoint(x, size.height));
                 m_howtoPicture->addChild(lock);
             }
         }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "engine2d/cocoa/CCArray.h"
@@ -27,6 +28,8 @@
 #include "online/DailyRewardController.h"
 #include "online/OnlineServices.h"
 #include "tests/game/scenes/SceneFixture.h"
+#include "tests/game/ui/FitCheck.h"
+#include "tests/game/ui/ScreenDevices.h"
 #include "tests/online/DailyRewardFixture.h"
 
 using namespace engine2d;
@@ -46,9 +49,20 @@ DRPrizeList listOf(DRPrize prize) { return { { 1, { prize, prize } } }; }
 
 class DailyBoardTest : public velorin_test::SceneTest {
 protected:
+    DailyBoardTest() = default;
+    // A world on a surface of another size in points (a tablet's screen).
+    DailyBoardTest(int width, int height)
+        : SceneTest(width, height)
+    {
+    }
+
     void SetUp() override
     {
         SceneTest::SetUp();
+        // The phone's high-density art at its density, as the game shows
+        // it: the board has its size in points and taps land where a
+        // player's do.
+        velorin_test::showScreenOf({ "phone at scale 2", false, 2 }, director);
         world = std::make_unique<velorin_test::DailyRewardWorld>();
         OnlinePort::install(&online);
     }
@@ -58,6 +72,7 @@ protected:
         DRFreeWeaponSprite::sharedSprite().reset();
         SceneTest::TearDown();
         world.reset();
+        velorin_test::showStandardScreen(director);
     }
 
     // Every tier's first list holds this prize, the second gems, the third
@@ -362,5 +377,66 @@ TEST_F(DailyBoardTest, TheFreeCannonButtonCountsTheShotsAndGivesTheShellsBack)
     EXPECT_EQ(player->money().intValue(), coins);
     equipShellType(sharedShellType(), 0);
 }
+
+// The board as the phone and the tablet show it at both densities, the
+// bar full: its chests and close button lie on the screen where they are
+// drawn, none on another, and the day bar stands inside the board.
+class DailyBoardFitTest : public DailyBoardTest,
+                          public ::testing::WithParamInterface<velorin_test::ScreenDevice> {
+protected:
+    DailyBoardFitTest()
+        : DailyBoardTest(GetParam().width(), GetParam().height())
+    {
+    }
+
+    void SetUp() override
+    {
+        DailyBoardTest::SetUp();
+        velorin_test::showScreenOf(GetParam(), director);
+    }
+};
+
+TEST_P(DailyBoardFitTest, TheChestsAndCloseButtonFitTheScreenAndTheDayBarTheBoard)
+{
+    // Six days in a row: the fullest bar. The board alone on the screen,
+    // as it drops in over a stage.
+    DRLayer* board = nullptr;
+    for (int day = 5; day <= 10; ++day) {
+        world->setNow(2026, 6, day, 12);
+        DRDBManager::resetCurrentRewardDate();
+        board = DailyRewardController::sharedController().createRewardLayerIfDue();
+        ASSERT_NE(board, nullptr) << "June " << day;
+    }
+    ASSERT_EQ(board->getModel()->getRewardDays(), 6);
+    CCScene* screen = CCScene::create();
+    screen->addChild(board, GameSceneBase::kPendingBoardZ);
+    director->runWithScene(screen);
+    director->mainLoop();
+    for (int i = 0; i < 120 && !board->isShown(); ++i) {
+        tick();
+    }
+    ASSERT_TRUE(board->isShown());
+
+    std::ostringstream faults;
+    for (const std::string& fault : velorin_test::misfits(board, "daily board")) {
+        faults << "\n  " << fault;
+    }
+    EXPECT_TRUE(faults.str().empty()) << GetParam().name << ":" << faults.str();
+    EXPECT_EQ(board->getChests()->count(), 9u);
+
+    ASSERT_NE(board->getBackground(), nullptr);
+    ASSERT_NE(board->getBarFill(), nullptr);
+    const velorin_test::Edges panel = velorin_test::fit::worldEdges(board->getBackground());
+    for (CCNode* part : { board->getBarFill()->getParent(), static_cast<CCNode*>(board->getBarFill()) }) {
+        const velorin_test::Edges drawn = velorin_test::fit::worldEdges(part);
+        EXPECT_TRUE(drawn.left >= panel.left && drawn.right <= panel.right && drawn.bottom >= panel.bottom
+            && drawn.top <= panel.top)
+            << GetParam().name << ": the day bar's " << (part == board->getBarFill() ? "fill " : "trough ")
+            << velorin_test::describe(drawn) << " is not inside the board " << velorin_test::describe(panel);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, DailyBoardFitTest, velorin_test::everyScreenDevice(), velorin_test::screenDeviceName);
 
 } // namespace

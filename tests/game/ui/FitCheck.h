@@ -1,15 +1,16 @@
 // Whether a panel's buttons can be used where they are drawn: each menu item
 // that takes touches lies inside the screen, its touch area covers the
 // picture it draws (so a tap on the picture reaches it), it draws something
-// (no invisible spot takes taps), and no two items of one menu share a touch
-// area. Read from the nodes' own geometry, as the menus hit-test, without
-// drawing.
+// (no invisible spot takes taps), and no two items of one menu (or, asked
+// for, of a menu and the others on the screen) share a touch area. Read
+// from the nodes' own geometry, as the menus hit-test, without drawing.
 #pragma once
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine2d/base_nodes/CCNode.h"
@@ -186,6 +187,50 @@ inline std::vector<std::string> misfits(
                 }
                 items.push_back({ name, touch });
             });
+        }
+        fit::forEachChild(node, walk);
+    };
+    walk(root);
+    return faults;
+}
+
+// The buttons of one menu that share a touch area with a button of another
+// menu on the screen under the root (a tap there reaches only one of them);
+// one line per pair.
+inline std::vector<std::string> crossings(
+    engine2d::CCMenu* menu, engine2d::CCNode* root, const std::string& panel, float slack = 1.0f)
+{
+    auto areas = [](engine2d::CCMenu* of) {
+        std::vector<std::pair<engine2d::CCMenuItem*, Edges>> found;
+        fit::forEachChild(of, [&](engine2d::CCNode* child) {
+            auto* item = dynamic_cast<engine2d::CCMenuItem*>(child);
+            if (item && item->isVisible() && item->isEnabled()) {
+                if (const Edges touch = fit::worldEdges(item); !touch.empty()) {
+                    found.emplace_back(item, touch);
+                }
+            }
+        });
+        return found;
+    };
+    std::vector<std::string> faults;
+    if (!menu || !fit::shown(menu) || !menu->isTouchEnabled()) {
+        return faults;
+    }
+    const auto own = areas(menu);
+    std::function<void(engine2d::CCNode*)> walk = [&](engine2d::CCNode* node) {
+        auto* other = dynamic_cast<engine2d::CCMenu*>(node);
+        if (other && other != menu && fit::shown(other) && other->isTouchEnabled()) {
+            for (const auto& [theirs, area] : areas(other)) {
+                for (const auto& [mine, touch] : own) {
+                    const float w = std::min(touch.right, area.right) - std::max(touch.left, area.left);
+                    const float h = std::min(touch.top, area.top) - std::max(touch.bottom, area.bottom);
+                    if (w > slack && h > slack) {
+                        faults.push_back(panel + ": item tag " + std::to_string(mine->getTag()) + " "
+                            + describe(touch) + " overlaps another menu's item tag "
+                            + std::to_string(theirs->getTag()) + " " + describe(area));
+                    }
+                }
+            }
         }
         fit::forEachChild(node, walk);
     };

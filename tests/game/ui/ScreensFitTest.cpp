@@ -1,9 +1,10 @@
 // Every panel, dialog and board the game has, opened as the player opens
 // them on the phone and the tablet at both densities: each button that takes
 // touches lies inside the screen, its touch area covers its picture, it
-// draws something, and no two buttons of one menu share a touch area.
-// Measured from the nodes, without drawing; one world (one GL context) per
-// device walks them all.
+// draws something, and no two buttons of one menu share a touch area. The
+// prompts of play and the first game's tutorial (its dialogs, skip buttons,
+// boxes and closing board) too. Measured from the nodes, without drawing;
+// one world (one GL context) per device walks them all.
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -12,17 +13,21 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCAffineTransform.h"
-#include "engine2d/platform/CCEGLView.h"
-#include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/VisibleRect.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/FightScene.h"
 #include "game/scenes/GameCtrl.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/GameSceneServices.h"
+#include "game/scenes/GameSceneUIMgr.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/StageTracks.h"
+#include "game/settings/SettingsAPI.h"
+#include "game/tutorial/TutorialSessionController.h"
+#include "game/tutorial/TutorialStarter.h"
 #include "game/ui/CPlayerBackpack.h"
+#include "game/ui/CTipBase.h"
 #include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/NumberScrollLabel.h"
 #include "game/ui/OptionsLayerBase.h"
@@ -31,20 +36,18 @@
 #include "game/ui/ScoreBarLayerFight.h"
 #include "game/ui/StageSelectLayerBase.h"
 #include "game/ui/StartMenuLayerBase.h"
+#include "game/ui/TutorialConfirmLayer.h"
+#include "game/ui/TutorialHintBackLayerBase.h"
+#include "game/ui/TutorialHintLayer.h"
 #include "game/ui/UnLockStageLayer.h"
 #include "tests/game/ui/FitCheck.h"
 #include "tests/game/ui/PlayPanelFixture.h"
+#include "tests/game/ui/ScreenDevices.h"
 #include "tests/support/MenuItems.h"
 
 using namespace engine2d;
 
 namespace {
-
-struct Device {
-    const char* name;
-    bool tablet;
-    float scale;
-};
 
 // The first node of the class under the root, depth first.
 template <typename T> T* findUnder(CCNode* root)
@@ -61,25 +64,18 @@ template <typename T> T* findUnder(CCNode* root)
     return found;
 }
 
-class ScreensFitTest : public velorin_test::PlayPanelTest, public ::testing::WithParamInterface<Device> {
+class ScreensFitTest : public velorin_test::PlayPanelTest,
+                        public ::testing::WithParamInterface<velorin_test::ScreenDevice> {
 protected:
-    // The device's screen: a window of that size, on which menus centre
-    // themselves.
     ScreensFitTest()
-        : PlayPanelTest(GetParam().tablet ? 1024 : 480, GetParam().tablet ? 768 : 320)
+        : PlayPanelTest(GetParam().width(), GetParam().height())
     {
     }
 
     void SetUp() override
     {
         PlayPanelTest::SetUp();
-        const Device& device = GetParam();
-        setDeviceProfile({ device.tablet, device.scale });
-        // Pixels per point, as the window sets them: high-density art keeps
-        // its size in points.
-        director->setContentScaleFactor(device.scale);
-        CCEGLView::sharedOpenGLView()->setFrameSize(device.tablet ? 1024 : 480, device.tablet ? 768 : 320);
-        VisibleRect::forget();
+        velorin_test::showScreenOf(GetParam(), director);
         MainMenuSceneBase::resetProcessState();
         StartMenuLayerBase::registerClasses();
     }
@@ -89,10 +85,7 @@ protected:
         MainMenuSceneBase::resetProcessState();
         CClassFactory::purge();
         PlayPanelTest::TearDown();
-        // With no scene left to draw again at the standard density.
-        director->setContentScaleFactor(1.0f);
-        CCEGLView::sharedOpenGLView()->setFrameSize(480, 320);
-        VisibleRect::forget();
+        velorin_test::showStandardScreen(director);
     }
 
     static GameCtrlBase* controller()
@@ -195,6 +188,135 @@ protected:
         expectFits(options->getChildByTag(OptionsLayerBase::kAboutTag), "about", hidden);
     }
 
+    void expectNoCrossings(CCMenu* menu, CCNode* root, const std::string& panel)
+    {
+        std::ostringstream text;
+        for (const std::string& fault : velorin_test::crossings(menu, root, panel)) {
+            text << "\n  " << fault;
+        }
+        EXPECT_TRUE(text.str().empty()) << GetParam().name << ":" << text.str();
+    }
+
+    // A box the player reads lies whole on the screen.
+    void expectOnScreen(CCNode* box, const std::string& what)
+    {
+        ASSERT_NE(box, nullptr) << what;
+        expectOnScreen(velorin_test::fit::worldEdges(box), what);
+    }
+
+    void expectOnScreen(const velorin_test::Edges& drawn, const std::string& what)
+    {
+        const CCRect visible = VisibleRect::getVisibleRect();
+        EXPECT_TRUE(drawn.left >= visible.getMinX() - 1 && drawn.right <= visible.getMaxX() + 1
+            && drawn.bottom >= visible.getMinY() - 1 && drawn.top <= visible.getMaxY() + 1)
+            << GetParam().name << ": " << what << " " << velorin_test::describe(drawn)
+            << " is not on the screen";
+    }
+
+    static TutorialSessionController* runningTutorial(GameScene* scene)
+    {
+        for (CCArray* list : { scene->getRunningControllers(), scene->getAddedControllers() }) {
+            for (unsigned i = 0; list && i < list->count(); ++i) {
+                if (auto* tutorial = dynamic_cast<TutorialSessionController*>(list->objectAtIndex(i))) {
+                    return tutorial;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // A first game's tutorial: its opening dialog (Start, Skip) and the
+    // skip confirmation, then the tutorial itself: its skip buttons, clear
+    // of the buttons of play, its instruction bar and text boxes, and the
+    // closing board with its button.
+    void tutorialDialogs()
+    {
+        TutorialStarter starter;
+        GameSceneServices::install(&starter);
+        setBoolSetting("TutorialPlayed", false);
+        PlayerActorBase::sharedPlayerActor()->setTutorialPlayed(false);
+        GameScene* scene = play<GameScene>();
+        GameSceneServices::install(&sceneServices);
+        ASSERT_NE(scene, nullptr);
+        GameSceneUIMgr* ui = scene->getUIMgr();
+        seconds(1.5f);
+        ASSERT_NE(ui->getTutorialBeginDialog(), nullptr);
+        expectFits(ui->getTutorialBeginDialog(), "tutorial's opening dialog");
+        expectOnScreen(ui->getTutorialBeginDialog()->getBackground(), "the opening dialog's picture");
+        ui->showTutorialSkipConfirm();
+        seconds(1);
+        ASSERT_NE(ui->getTutorialSkipDialog(), nullptr);
+        expectFits(ui->getTutorialSkipDialog(), "tutorial's skip confirmation");
+        expectOnScreen(ui->getTutorialSkipDialog()->getBackground(), "the skip confirmation's picture");
+        ui->cancelTutorialSkip();
+
+        ui->startTutorial();
+        TutorialSessionController* tutorial = runningTutorial(scene);
+        ASSERT_NE(tutorial, nullptr);
+        ASSERT_NE(tutorial->getSkipMenu(), nullptr);
+        // The skip buttons blink: checked as they have faded in, with the
+        // first text box up.
+        seconds(1.2f);
+        CCNode* music = MusicManagerLayerBred::existingShared();
+        ASSERT_NE(music, nullptr);
+        music->setVisible(false);
+        expectFits(scene->getCCScene(), "tutorial");
+        expectNoCrossings(tutorial->getSkipMenu(), scene->getCCScene(), "tutorial's skip buttons");
+        ASSERT_NE(tutorial->getHintPanel(), nullptr);
+        expectOnScreen(tutorial->getHintPanel()->getBackgroundSprite(), "the instruction bar");
+        expectOnScreen(tutorial->getHintPanel()->getTextLabel(), "the instruction's words");
+        auto* box = dynamic_cast<TutorialHintLayer*>(
+            scene->getCCScene()->getChildByTag(TutorialSessionController::kTextBoxTag));
+        ASSERT_NE(box, nullptr);
+        expectOnScreen(findUnder<CTipBase>(box), "the text box");
+        music->setVisible(true);
+
+        tutorial->jumpToStep(23, true);
+        seconds(1);
+        ASSERT_NE(tutorial->getEndPanel(), nullptr);
+        expectFits(tutorial->getEndPanel(), "tutorial's closing board");
+        expectFits(tutorial->getSkipMenu(), "tutorial's skip buttons by the closing board");
+        CCSprite* board = findUnder<CCSprite>(tutorial->getEndPanel());
+        expectOnScreen(board, "the closing board");
+        // What hangs on the board hangs on its picture, on the screen.
+        velorin_test::Edges whole;
+        bool drawn = false;
+        velorin_test::fit::addPicture(board, whole, drawn);
+        ASSERT_TRUE(drawn);
+        expectOnScreen(whole, "the closing board with its chains");
+        setBoolSetting("TutorialPlayed", true);
+        PlayerActorBase::sharedPlayerActor()->setTutorialPlayed(true);
+    }
+
+    // The prompts of play: the shop when the coins run out, and each new
+    // stage as the player's level reaches it.
+    void playPrompts(GameScene* scene)
+    {
+        GameSceneUIMgr* ui = scene->getUIMgr();
+        ui->showEnterShopPrompt();
+        seconds(1);
+        ASSERT_NE(ui->getEnterShopDialog(), nullptr);
+        expectFits(ui->getEnterShopDialog(), "enter-shop prompt");
+        ui->cancelEnterShop();
+
+        PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+        const int level = player->getLevel();
+        for (int newStageLevel : { 5, 10 }) {
+            setBoolSetting("beAskTurnScene2", false);
+            setBoolSetting("beAskTurnScene3", false);
+            player->setLevel(newStageLevel);
+            scene->showLevelUpPrompt();
+            seconds(1);
+            TutorialConfirmLayer* prompt = newStageLevel == 5 ? ui->getStage2Dialog() : ui->getStage3Dialog();
+            ASSERT_NE(prompt, nullptr);
+            expectFits(prompt, "new-stage prompt at level " + std::to_string(newStageLevel));
+            scene->closeNewStagePrompt2();
+            scene->closeNewStagePrompt3();
+        }
+        player->setLevel(level);
+        seconds(1);
+    }
+
     // The stage map, each stage's page with the stage hint, and both unlock
     // dialogs. The pages scroll; invisible areas over a page's picture and
     // its map button open the hint.
@@ -276,6 +398,7 @@ TEST_P(ScreensFitTest, EveryPanelDialogAndBoardFits)
     expectFits(scene->getCCScene(), "play, music panel open");
     bar->onMusicButton(nullptr);
     seconds(0.7f);
+    playPrompts(scene);
 
     scene->pauseGame();
     seconds(1);
@@ -308,13 +431,11 @@ TEST_P(ScreensFitTest, EveryPanelDialogAndBoardFits)
     seconds(1);
     ASSERT_NE(fight->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag), nullptr);
     expectFits(fight->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag), "two players' pause menu");
+
+    tutorialDialogs();
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, ScreensFitTest,
-    ::testing::Values(Device { "phone at scale 1", false, 1 }, Device { "phone at scale 2", false, 2 },
-        Device { "tablet at scale 1", true, 1 }, Device { "tablet at scale 2", true, 2 }),
-    [](const ::testing::TestParamInfo<Device>& info) {
-        return std::string(info.param.tablet ? "Tablet" : "Phone") + std::to_string(static_cast<int>(info.param.scale));
-    });
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ScreensFitTest, velorin_test::everyScreenDevice(), velorin_test::screenDeviceName);
 
 } // namespace
