@@ -18,7 +18,10 @@
 // others moving and turning as the sprite benchmark's do, the transforms
 // worked out on the CPU, one buffer and one draw per texture and blending.
 // One frame of it is first drawn with every quad where the scene had it and
-// read back against the scene's.
+// read back against the scene's. Under it a table gives the pixels the
+// shown quads cover, by kind (backdrop, fish, bullets and nets, particles,
+// labels, the rest of the interface): the rasteriser's filling of them is
+// most of the frame on a software GL.
 // The figures are the median, fastest and slowest of the runs' mean times
 // per frame, and of the ratio run by run. The goal is a frame within 8 ms
 // of engine and game time. The same is then timed while firing
@@ -36,6 +39,7 @@
 #include "engine2d/base_nodes/CCCamera.h"
 #include "engine2d/cocoa/CCAffineTransform.h"
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/misc_nodes/ClippedVisit.h"
 #include "engine2d/particle_nodes/CCParticleSystemQuad.h"
@@ -63,6 +67,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -84,6 +89,11 @@ constexpr int kFiringWarmUpFrames = 60;
 // The engine's node rotation turns clockwise degrees into radians so.
 constexpr float kDegreesToRadians = 0.017453292f;
 
+// What a shown quad is part of, for the table of pixels drawn by kind.
+enum class Kind { Backdrop, Fish, BulletsAndNets, Particles, Labels, Interface, Count };
+constexpr const char* kKindNames[]
+    = { "backdrop", "fish", "bullets/nets", "particles", "labels", "interface" };
+
 // A sprite or a particle as the scene put it on the screen: its quad in the
 // scene's points.
 struct ShownSprite {
@@ -94,6 +104,14 @@ struct ShownSprite {
     const CCSpriteBatchNode* batch; // null when drawn on its own
     unsigned atlasIndex; // its place in the batch node's drawing
     bench::ScissorBox scissor; // where a clipping node cuts it; empty when none does
+    Kind kind;
+};
+
+// The nodes of the actors in play by what they are: fish, or bullets and
+// nets; what lies under them is of the same kind.
+struct ActorKinds {
+    std::vector<CCNode*> fish;
+    std::vector<CCNode*> shots;
 };
 
 // The scissor box a clipping node (a rolling counter, the experience fill)
@@ -129,12 +147,23 @@ void addShown(ShownSprite item, CCNode* space, std::vector<ShownSprite>& shown)
 
 // The sprites and particles that reach the screen, in drawing order:
 // visible under visible parents, not faded out, and within the screen.
-void collectShown(CCNode* node, bool still, bench::ScissorBox scissor, std::vector<ShownSprite>& shown)
+void collectShown(CCNode* node, bool still, bench::ScissorBox scissor, Kind kind, const ActorKinds& actors,
+    std::vector<ShownSprite>& shown)
 {
     if (!node || !node->isVisible()) {
         return;
     }
     still = still || node->getTag() == GameSceneUIMgr::kBackgroundTag;
+    const auto among = [node](const std::vector<CCNode*>& nodes) {
+        return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+    };
+    if (still) {
+        kind = Kind::Backdrop;
+    } else if (among(actors.fish)) {
+        kind = Kind::Fish;
+    } else if (among(actors.shots)) {
+        kind = Kind::BulletsAndNets;
+    }
     if (auto* counter = dynamic_cast<NumberScrollLabelBase*>(node)) {
         scissor = clipScissor(*counter, counter->getClipRect());
     } else if (auto* fill = dynamic_cast<ExpSprite*>(node)) {
@@ -154,7 +183,7 @@ void collectShown(CCNode* node, bool still, bench::ScissorBox scissor, std::vect
             if (below && child->getZOrder() >= 0) {
                 return;
             }
-            collectShown(child, still, scissor, shown);
+            collectShown(child, still, scissor, kind, actors, shown);
         }
     };
     visitChildren(true);
@@ -165,7 +194,8 @@ void collectShown(CCNode* node, bool still, bench::ScissorBox scissor, std::vect
         // A batched sprite's quad is in its batch node's space, another's in
         // its own.
         addShown({ sprite->getQuad(), sprite->getTexture()->getName(),
-                     batch ? batch->getBlendFunc() : sprite->getBlendFunc(), still, batch, sprite->getAtlasIndex(), scissor },
+                     batch ? batch->getBlendFunc() : sprite->getBlendFunc(), still, batch,
+                     sprite->getAtlasIndex(), scissor, dynamic_cast<CCLabelTTF*>(sprite) ? Kind::Labels : kind },
             batch ? static_cast<CCNode*>(batch) : sprite, shown);
     }
     // A particle system's live quads, in its own space, one after another.
@@ -174,7 +204,8 @@ void collectShown(CCNode* node, bool still, bench::ScissorBox scissor, std::vect
     if (atlas && particles->getTexture()) {
         const ccQuad* quads = atlas->getQuads();
         for (unsigned q = 0; q < particles->getParticleCount() && q < atlas->getCapacity(); ++q) {
-            addShown({ quads[q], particles->getTexture()->getName(), particles->getBlendFunc(), still, nullptr, q, scissor },
+            addShown({ quads[q], particles->getTexture()->getName(), particles->getBlendFunc(), still, nullptr,
+                         q, scissor, Kind::Particles },
                 particles, shown);
         }
     }
@@ -191,7 +222,8 @@ void collectShown(CCNode* node, bool still, bench::ScissorBox scissor, std::vect
         const ccColor4B tint { applied(set.r), applied(set.g), applied(set.b), opacity };
         const ccQuad* quads = atlas->getQuads();
         for (unsigned q = 0; q < tiles->getQuadsToDraw() && q < atlas->getCapacity(); ++q) {
-            ShownSprite item { quads[q], tiles->getTexture()->getName(), tiles->getBlendFunc(), still, nullptr, q, scissor };
+            ShownSprite item { quads[q], tiles->getTexture()->getName(), tiles->getBlendFunc(), still, nullptr, q,
+                scissor, Kind::Labels };
             item.quad.tl.colors = item.quad.bl.colors = item.quad.tr.colors = item.quad.br.colors = tint;
             addShown(item, tiles, shown);
         }
@@ -199,10 +231,24 @@ void collectShown(CCNode* node, bool still, bench::ScissorBox scissor, std::vect
     visitChildren(false);
 }
 
+std::vector<CCNode*> actorNodes(GameScene* scene, std::initializer_list<const char*> groups)
+{
+    std::vector<CCNode*> nodes;
+    for (const char* group : groups) {
+        CCArray* actors = scene->objectsInGroup(group);
+        for (unsigned i = 0; i < actors->count(); ++i) {
+            nodes.push_back(static_cast<QNActor*>(actors->objectAtIndex(i))->getNode());
+        }
+    }
+    return nodes;
+}
+
 std::vector<ShownSprite> shownSprites(GameScene* scene)
 {
     std::vector<ShownSprite> shown;
-    collectShown(scene->getCCScene(), false, {}, shown);
+    const ActorKinds actors { actorNodes(scene, { ActorGroups::kFish }),
+        actorNodes(scene, { ActorGroups::kHeroBullet, ActorGroups::kFishNet }) };
+    collectShown(scene->getCCScene(), false, {}, Kind::Interface, actors, shown);
     // A batch node draws its sprites in the order of its atlas.
     for (auto first = shown.begin(); first != shown.end();) {
         auto last = std::find_if(
@@ -332,6 +378,36 @@ private:
     Matrix4 m_projection;
 };
 
+// The pixels a quad covers on the surface: its area, a parallelogram's.
+double quadPixels(const ccQuad& q)
+{
+    const double ax = q.tr.vertices.x - q.tl.vertices.x, ay = q.tr.vertices.y - q.tl.vertices.y;
+    const double bx = q.bl.vertices.x - q.tl.vertices.x, by = q.bl.vertices.y - q.tl.vertices.y;
+    return std::fabs(ax * by - ay * bx) * kContentScale * kContentScale;
+}
+
+// The frame is the rasteriser's filling of these pixels, so where they go
+// says where the frame goes: the quads and pixels of each kind, and their sum
+// in screens (one screen: every pixel of the surface once).
+void printPixelsByKind(const std::vector<ShownSprite>& shown)
+{
+    constexpr auto kinds = static_cast<size_t>(Kind::Count);
+    unsigned quads[kinds] = {};
+    double pixels[kinds] = {};
+    for (const ShownSprite& s : shown) {
+        ++quads[static_cast<size_t>(s.kind)];
+        pixels[static_cast<size_t>(s.kind)] += quadPixels(s.quad);
+    }
+    constexpr double kScreen = double(kPixelWidth) * kPixelHeight;
+    double total = 0;
+    std::printf("Pixels drawn by kind (quads' areas, blended or not): ");
+    for (size_t k = 0; k < kinds; ++k) {
+        std::printf("%s %u quads %.0f, ", kKindNames[k], quads[k], pixels[k]);
+        total += pixels[k];
+    }
+    std::printf("in all %.0f (%.2f screens).\n", total, total / kScreen);
+}
+
 unsigned fishInPlay(GameScene* scene) { return scene->objectsInGroup(ActorGroups::kFish)->count(); }
 
 // Firing continuously: every frame a tap on the first fish in the field
@@ -439,6 +515,7 @@ int measure(GameScene* scene, GameMainSessionController* session, const bench::O
         std::printf("Shots fired while timing: %d; at most %u bullets and %u nets on the field.\n",
             scene->getShotCounter() - shotsBefore, bulletsMost, netsMost);
     }
+    printPixelsByKind(shown);
     std::printf("Checked frame: p drew the scene's frame with %zu of %d pixels differing (at most %zu "
                 "allowed).\n\n",
         differing, kPixelWidth * kPixelHeight, allowedDiffering);

@@ -93,7 +93,26 @@ namespace {
         return left == 4 || right == 4 || below == 4 || above == 4;
     }
 
+    bool isOpaqueWhite(const ccColor4B& c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
 } // namespace
+
+CCGLProgram* ccQuadProgram(CCGLProgram* program, const ccQuad* quads, unsigned int count)
+{
+    CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+    if (!program || count == 0 || program != cache->programForKey(kCCShader_PositionTextureColor)) {
+        return program;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        const ccQuad& q = quads[i];
+        if (!isOpaqueWhite(q.tl.colors) || !isOpaqueWhite(q.bl.colors) || !isOpaqueWhite(q.tr.colors)
+            || !isOpaqueWhite(q.br.colors)) {
+            return program;
+        }
+    }
+    CCGLProgram* textureOnly = cache->programForKey(kCCShader_PositionTexture);
+    return textureOnly ? textureOnly : program;
+}
 
 bool ccQuadQueueAccepts(CCGLProgram* program)
 {
@@ -151,9 +170,9 @@ void ccQuadQueueFlush()
         }
     }
     ccGLEnable(g_queue.serverState);
-    g_queue.program->use();
-    g_queue.program->setUniformLocationWithMatrix4fv(
-        g_queue.program->getMVPMatrixLocation(), g_queue.projection.mat, 1);
+    CCGLProgram* program = ccQuadProgram(g_queue.program, g_queue.quads.data(), static_cast<unsigned int>(count));
+    program->use();
+    program->setUniformLocationWithMatrix4fv(program->getMVPMatrixLocation(), g_queue.projection.mat, 1);
     ccGLBlendFunc(g_queue.blend.src, g_queue.blend.dst);
     ccGLBindTexture2D(g_queue.texture);
     ccGLEnableVertexAttribs(AttribFlagPosColorTex);

@@ -35,4 +35,11 @@ void ccQuadQueueAdd(CCGLProgram* program, GLuint texture, unsigned int serverSta
 // Draws what is queued, with one GL draw, and empties the queue.
 void ccQuadQueueFlush();
 
+// The program to draw the quads with: the shared position-texture-colour
+// program gives way to the texture-only one when every corner of every quad
+// is opaque white, since white times the texture is the texture: the same
+// pixels, for less work per pixel in a software rasterizer. Any other
+// program, or a tinted or faded corner, keeps the program given.
+CCGLProgram* ccQuadProgram(CCGLProgram* program, const ccQuad* quads, unsigned int count);
+
 } // namespace engine2d

@@ -9,6 +9,7 @@
 #include "engine2d/shaders/CCGLProgram.h"
 #include "engine2d/shaders/CCShaderCache.h"
 #include "engine2d/shaders/ccGLStateCache.h"
+#include "engine2d/shaders/ccQuadQueue.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/support/MatrixStack.h"
 #include "engine2d/textures/CCTexture2D.h"
@@ -353,11 +354,13 @@ void CCSpriteBatchNode::draw()
         return;
     }
     ccGLEnable(m_glServerState);
-    if (m_shaderProgram) {
-        m_shaderProgram->use();
-        m_shaderProgram->setUniformForModelViewProjectionMatrix();
-    }
     forEachSprite(m_children, [](CCSprite* sprite) { sprite->updateTransform(); });
+    CCGLProgram* program
+        = ccQuadProgram(m_shaderProgram, m_textureAtlas->getQuads(), m_textureAtlas->getTotalQuads());
+    if (program) {
+        program->use();
+        program->setUniformForModelViewProjectionMatrix();
+    }
     ccGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     m_textureAtlas->drawQuads();
 }

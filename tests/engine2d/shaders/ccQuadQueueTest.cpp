@@ -1,7 +1,8 @@
 // Stand-alone sprites that follow one another with one texture and blending
 // reach GL as one draw; anything else in between (another texture, a colour
 // layer, a clipped visit) keeps its place in the drawing order, and the
-// pixels are those of the sprites drawn one by one.
+// pixels are those of the sprites drawn one by one. Opaque white quads draw
+// their texture alone, with the pixels of colour times texture.
 #include "engine2d/shaders/ccQuadQueue.h"
 
 #include "engine2d/CCDirector.h"
@@ -9,13 +10,19 @@
 #include "engine2d/cocoa/CCAutoreleasePool.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/misc_nodes/ClippedVisit.h"
+#include "engine2d/shaders/CCGLProgram.h"
+#include "engine2d/shaders/CCShaderCache.h"
+#include "engine2d/shaders/ccShaders.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/sprite_nodes/CCSpriteBatchNode.h"
+#include "engine2d/textures/CCTextureAtlas.h"
 #include "engine2d/textures/CCTexture2D.h"
 #include "tests/support/DrawSupport.h"
 #include "tests/support/EngineGLTest.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace engine2d;
@@ -192,6 +199,103 @@ TEST_F(QuadQueueTest, ClippedVisitCutsOnlyItsOwnSprites)
     EXPECT_EQ(gl.pixel(14, 14), kRed);
     EXPECT_EQ(gl.pixel(18, 18), kBlack);
     EXPECT_EQ(gl.pixel(6, 42), kRed);
+}
+
+// The quad program's own sources in a program of their own: what the
+// texture-only program must match, and which nothing swaps for another.
+CCGLProgram* colourTimesTexture()
+{
+    auto* program = new CCGLProgram();
+    program->initWithVertexShaderByteArray(ccPositionTextureColor_vert, ccPositionTextureColor_frag);
+    program->addAttribute(kCCAttributeNamePosition, AttribPosition);
+    program->addAttribute(kCCAttributeNameColor, AttribColor);
+    program->addAttribute(kCCAttributeNameTexCoord, AttribTexCoords);
+    program->link();
+    program->updateUniforms();
+    program->autorelease();
+    return program;
+}
+
+// 8x8 texels of every colour and coverage a picture has: the bilinear
+// filter mixes neighbours of different alpha wherever a quad turns or scales.
+std::vector<Rgba> gradient(bool opaque)
+{
+    std::vector<Rgba> pixels;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const int a = opaque ? 255 : 60 + 25 * x;
+            pixels.emplace_back(a * y / 7, a * (7 - y) / 7, a * (x + y) / 14, a);
+        }
+    }
+    return pixels;
+}
+
+TEST_F(QuadQueueTest, OpaqueWhiteQuadsDrawTheTextureAloneWithThePixelsOfColourTimesTexture)
+{
+    struct Case {
+        const char* name;
+        bool opaque; // the texture: then blending is off
+        float rotation, scale;
+        bool flip;
+        ccColor3B colour;
+        GLubyte opacity;
+        bool textureAlone;
+    };
+    const Case cases[] = {
+        { "white", false, 0, 1, false, { 255, 255, 255 }, 255, true },
+        { "white, turned and scaled", false, 30, 2.5f, false, { 255, 255, 255 }, 255, true },
+        { "white, flipped and turned", false, 75, 1.5f, true, { 255, 255, 255 }, 255, true },
+        { "opaque texture, turned", true, 45, 3, false, { 255, 255, 255 }, 255, true },
+        { "tinted", false, 30, 2.5f, false, { 255, 128, 64 }, 255, false },
+        { "faded", false, 30, 2.5f, false, { 255, 255, 255 }, 200, false },
+    };
+    CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+    CCGLProgram* shared = cache->programForKey(kCCShader_PositionTextureColor);
+    CCGLProgram* textureOnly = cache->programForKey(kCCShader_PositionTexture);
+    CCGLProgram* reference = colourTimesTexture();
+    for (bool opaque : { false, true }) {
+        CCTexture2D* texture = velorin_test::makeTexture(8, 8, gradient(opaque));
+        for (const Case& c : cases) {
+            if (c.opaque != opaque) {
+                continue;
+            }
+            for (bool batched : { false, true }) {
+                SCOPED_TRACE(std::string(c.name) + (batched ? ", in a batch node" : ", on its own"));
+                root->removeAllChildrenWithCleanup(true);
+                CCNode* parent = root;
+                if (batched) {
+                    parent = CCSpriteBatchNode::batchNodeWithTexture(texture);
+                    root->addChild(parent);
+                }
+                CCSprite* sprite = place(parent, texture, 32, 32);
+                sprite->setAnchorPoint(CCPoint(0.5f, 0.5f));
+                sprite->setRotation(c.rotation);
+                sprite->setScale(c.scale);
+                sprite->setFlipX(c.flip);
+                sprite->setColor(c.colour);
+                sprite->setOpacity(c.opacity);
+                draw(false);
+                const std::vector<unsigned char> drawn = gl.readPixels();
+                const ccQuad& quad = batched ? static_cast<CCSpriteBatchNode*>(parent)->getTextureAtlas()->getQuads()[0]
+                                             : sprite->getQuad();
+                EXPECT_EQ(ccQuadProgram(shared, &quad, 1), c.textureAlone ? textureOnly : shared);
+
+                (batched ? parent : sprite)->setShaderProgram(reference);
+                draw(false);
+                EXPECT_NE(gl.pixel(32, 32), kBlack);
+                EXPECT_EQ(drawn, gl.readPixels());
+            }
+        }
+        texture->release();
+    }
+    // Another program, or nothing to draw, keeps the program given.
+    ccQuad white {};
+    for (ccQuadVertex* v : { &white.tl, &white.bl, &white.tr, &white.br }) {
+        v->colors = { 255, 255, 255, 255 };
+    }
+    EXPECT_EQ(ccQuadProgram(shared, &white, 1), textureOnly);
+    EXPECT_EQ(ccQuadProgram(reference, &white, 1), reference);
+    EXPECT_EQ(ccQuadProgram(shared, &white, 0), shared);
 }
 
 } // namespace
