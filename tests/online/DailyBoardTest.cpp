@@ -127,6 +127,23 @@ protected:
 
     static std::string labelText(CCLabelAtlas* label) { return label ? label->getString() : "none"; }
 
+    // The board of the sixth day of a row of days played (June 5 to 10),
+    // its bar full; null when a day offered none.
+    DRLayer* boardAfterSixDaysInARow()
+    {
+        DRLayer* board = nullptr;
+        for (int day = 5; day <= 10; ++day) {
+            world->setNow(2026, 6, day, 12);
+            DRDBManager::resetCurrentRewardDate();
+            board = DailyRewardController::sharedController().createRewardLayerIfDue();
+            EXPECT_NE(board, nullptr) << "June " << day;
+            if (!board) {
+                return nullptr;
+            }
+        }
+        return board;
+    }
+
     // Offers the day's board to the running scene, as the return to the
     // foreground does, and shows it as the scene's next input does.
     static DRLayer* offerBoard(GameSceneBase* scene)
@@ -184,13 +201,8 @@ TEST_F(DailyBoardTest, TheDayBarGrowsAStepADay)
         EXPECT_EQ(DRLayer::barStep(days), step) << days << " days";
     }
     // Six days in a row: the gold tier, and the whole fill shows.
-    DRLayer* board = nullptr;
-    for (int day = 5; day <= 10; ++day) {
-        world->setNow(2026, 6, day, 12);
-        DRDBManager::resetCurrentRewardDate();
-        board = DailyRewardController::sharedController().createRewardLayerIfDue();
-        ASSERT_NE(board, nullptr) << "June " << day;
-    }
+    DRLayer* board = boardAfterSixDaysInARow();
+    ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->getModel()->getRewardDays(), 6);
     EXPECT_EQ(board->getModel()->getChestType(), DRRewardModel::kGold);
     ASSERT_NE(board->getBarFill(), nullptr);
@@ -400,13 +412,8 @@ TEST_P(DailyBoardFitTest, TheChestsAndCloseButtonFitTheScreenAndTheDayBarTheBoar
 {
     // Six days in a row: the fullest bar. The board alone on the screen,
     // as it drops in over a stage.
-    DRLayer* board = nullptr;
-    for (int day = 5; day <= 10; ++day) {
-        world->setNow(2026, 6, day, 12);
-        DRDBManager::resetCurrentRewardDate();
-        board = DailyRewardController::sharedController().createRewardLayerIfDue();
-        ASSERT_NE(board, nullptr) << "June " << day;
-    }
+    DRLayer* board = boardAfterSixDaysInARow();
+    ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->getModel()->getRewardDays(), 6);
     CCScene* screen = CCScene::create();
     screen->addChild(board, GameSceneBase::kPendingBoardZ);
