@@ -176,6 +176,7 @@ void CCDirector::setDepthTest(bool on)
     if (!m_openGLView) {
         return;
     }
+    m_depthTest = on;
     if (on) {
         glClearDepthf(1.0f);
         glEnable(GL_DEPTH_TEST);
@@ -388,7 +389,9 @@ void CCDirector::drawScene()
     }
 
     if (m_openGLView) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Without the depth test nothing reads the depth buffer: clearing it
+        // would be a second full-screen pass for nothing.
+        glClear(m_depthTest ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     }
 
     if (m_nextScene) {

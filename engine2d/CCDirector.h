@@ -135,6 +135,7 @@ protected:
     CCLabelTTF* m_SPFLabel = nullptr;
     CCLabelTTF* m_drawsLabel = nullptr;
     bool m_paused = false;
+    bool m_depthTest = false; // as setDepthTest left it
     unsigned int m_totalFrames = 0;
     unsigned int m_frames = 0;
     float m_secondsPerFrame = 0;
