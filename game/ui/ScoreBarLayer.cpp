@@ -214,8 +214,9 @@ void ScoreBarLayer::buildSinglePlayerParts()
         m_glow = glow;
     }
 
-    // The one music panel moves to the bar of the scene being played once
-    // the bar is in that scene.
+    // The one music panel is made with the one-player bar, so that the
+    // HUD's music state reaches it from now on; it moves onto the bar's
+    // layer once the bar is in its scene (onEnter).
     MusicManagerLayerBred::sharedMusicManagerLayer();
     m_holdsMusicPanel = true;
 
