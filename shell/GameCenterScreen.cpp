@@ -28,6 +28,9 @@ constexpr ccColor3B kDoneText = { 36, 72, 132 };
 constexpr ccColor4B kRowFill[2] = { { 255, 255, 255, 255 }, { 226, 234, 246, 255 } };
 constexpr ccColor3B kRowText = { 30, 36, 52 };
 constexpr ccColor3B kValueText = { 40, 92, 170 };
+constexpr ccColor3B kDetailText = { 78, 88, 110 };
+// A row with a line under its title stands this much taller.
+constexpr float kDetailRowGrowth = 1.35f;
 constexpr ccColor3B kEmptyText = { 90, 98, 116 };
 // Gold, silver and bronze for the first three places, slate for the rest.
 constexpr ccColor4B kBadge[4]
@@ -45,6 +48,7 @@ struct Metrics {
     float titleSize;
     float subtitleSize;
     float textSize;
+    float detailSize;
     float doneWidth;
     float radius;
 };
@@ -52,9 +56,9 @@ struct Metrics {
 Metrics metrics()
 {
     if (isPad()) {
-        return { 40, 14, 78, 66, 30, 18, 24, 110, 22 };
+        return { 40, 14, 78, 66, 30, 18, 24, 19, 110, 22 };
     }
-    return { 12, 8, 46, 40, 18, 11, 14, 64, 14 };
+    return { 12, 8, 46, 40, 18, 11, 14, 12, 64, 14 };
 }
 
 CCLabelTTF* label(const std::string& text, float size, const ccColor3B& colour)
@@ -104,6 +108,8 @@ bool GameCenterScreen::initScreen(const std::string& title, const std::string& s
         return false;
     }
     m_onDone = std::move(onDone);
+    // The back key closes the screen as "Done" does.
+    setKeypadEnabled(true);
     const Metrics m = metrics();
     const CCSize screen = CCDirector::sharedDirector()->getWinSize();
     const float width = std::min(screen.width - 2 * m.margin, isPad() ? 760.0f : 440.0f);
@@ -142,7 +148,9 @@ bool GameCenterScreen::initScreen(const std::string& title, const std::string& s
     }
 
     // The list under the header, clipped to its frame.
-    m_rowHeight = m.row;
+    const bool details
+        = std::any_of(rows.begin(), rows.end(), [](const Row& row) { return !row.detail.empty(); });
+    m_rowHeight = details ? m.row * kDetailRowGrowth : m.row;
     m_listFrame = CCRect(m.padding, m.padding, width - 2 * m.padding, height - m.header - 2 - 2 * m.padding);
     ClipNode* clip = ClipNode::create(m_listFrame.size);
     clip->setPosition(m_listFrame.origin);
@@ -176,6 +184,9 @@ CCNode* GameCenterScreen::makeRow(const Row& row, int index, float width)
     }
     stripe->setAnchorPoint(CCPoint(0.5f, 0.5f));
     stripe->setPosition(CCPoint(width / 2, -(index + 0.5f) * m_rowHeight));
+    // With a detail the title, the bar and the value take the upper line
+    // and the detail the whole width of the lower one.
+    const float lineY = row.detail.empty() ? h / 2 : h * 0.68f;
     float left = m.padding;
     if (row.rank > 0) {
         const float d = h * 0.8f;
@@ -203,7 +214,7 @@ CCNode* GameCenterScreen::makeRow(const Row& row, int index, float width)
     float right = width - m.padding;
     if (CCLabelTTF* value = row.value.empty() ? nullptr : label(row.value, m.textSize, kValueText)) {
         value->setAnchorPoint(CCPoint(1.0f, 0.5f));
-        value->setPosition(CCPoint(right, h / 2));
+        value->setPosition(CCPoint(right, lineY));
         stripe->addChild(value);
         // Percents take a column of their own, so the bars line up.
         const float column = row.progress >= 0.0f ? m.textSize * 3.5f : 0.0f;
@@ -214,7 +225,7 @@ CCNode* GameCenterScreen::makeRow(const Row& row, int index, float width)
         const float barWidth = width / 3;
         const float barHeight = std::max(6.0f, h * 0.22f);
         if (CCSprite* track = RoundedPanel::create(barWidth, barHeight, barHeight / 2, kBarTrack)) {
-            track->setPosition(CCPoint(right - barWidth / 2, h / 2));
+            track->setPosition(CCPoint(right - barWidth / 2, lineY));
             stripe->addChild(track);
             const float filled = barWidth * std::clamp(row.progress, 0.0f, 1.0f);
             if (filled >= 1.0f) {
@@ -226,16 +237,22 @@ CCNode* GameCenterScreen::makeRow(const Row& row, int index, float width)
         }
         right -= barWidth + m.padding;
     }
-    if (CCLabelTTF* title = label(row.title, m.textSize, kRowText)) {
-        title->setAnchorPoint(CCPoint(0.0f, 0.5f));
-        title->setPosition(CCPoint(left, h / 2));
-        // A long name is shrunk to the room it has rather than run under
-        // the score.
-        const float room = std::max(right - left, 1.0f);
-        if (title->getContentSize().width > room) {
-            title->setScaleX(room / title->getContentSize().width);
+    // A long text is shrunk to the room it has rather than run under the
+    // score or off the row.
+    auto addText = [&](const std::string& text, float size, const ccColor3B& colour, float y, float room) {
+        if (CCLabelTTF* made = label(text, size, colour)) {
+            made->setAnchorPoint(CCPoint(0.0f, 0.5f));
+            made->setPosition(CCPoint(left, y));
+            room = std::max(room, 1.0f);
+            if (made->getContentSize().width > room) {
+                made->setScaleX(room / made->getContentSize().width);
+            }
+            stripe->addChild(made);
         }
-        stripe->addChild(title);
+    };
+    addText(row.title, m.textSize, kRowText, lineY, right - left);
+    if (!row.detail.empty()) {
+        addText(row.detail, m.detailSize, kDetailText, h * 0.27f, width - m.padding - left);
     }
     return stripe;
 }
@@ -322,11 +339,8 @@ void GameCenterScreen::ccTouchEnded(CCTouch* touch, void* /*event*/)
         return;
     }
     m_done->setColor(PanelStyle::kUnpressed);
-    if (onDone(m_panel->convertTouchToNodeSpace(touch)) && m_onDone) {
-        // The handler may take this screen off: keep it alive until done.
-        retain();
-        m_onDone();
-        release();
+    if (onDone(m_panel->convertTouchToNodeSpace(touch))) {
+        done();
     }
 }
 
@@ -337,4 +351,16 @@ void GameCenterScreen::ccTouchCancelled(CCTouch* /*touch*/, void* /*event*/)
     }
     m_pressingDone = false;
     m_dragging = false;
+}
+
+void GameCenterScreen::keyBackClicked() { done(); }
+
+void GameCenterScreen::done()
+{
+    if (m_onDone) {
+        // The handler may take this screen off: keep it alive until done.
+        retain();
+        m_onDone();
+        release();
+    }
 }

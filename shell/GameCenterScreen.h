@@ -1,7 +1,8 @@
 // The local Game Center's screens, drawn by the engine: the screen dimmed,
 // a rounded panel with a title, a "Done" button and a list of rows that a
 // drag scrolls. Leaderboard rows show a rank badge, the player and the
-// score; achievement rows show the icon, the title and a progress bar.
+// score; achievement rows show the icon, the title, a progress bar and
+// under them what earns the achievement.
 // The screen claims every touch ahead of the scene's menus (alerts still go
 // ahead of it), so nothing below can be touched while it is up.
 #pragma once
@@ -28,12 +29,14 @@ public:
         int rank = 0;           // a leaderboard row's place; 0 for none
         std::string iconFrame;  // an achievement row's icon frame; empty for none
         std::string title;      // the player or the achievement
+        std::string detail;     // a line under the title (what earns an achievement); empty for none
         std::string value;      // the score or the percent
         float progress = -1.0f; // 0..1 draws a progress bar; below 0 none
     };
 
     // Autoreleased; null when it cannot be built. `onDone` runs when the
-    // "Done" button is tapped; the screen stays until it is taken off.
+    // "Done" button is tapped or the back key pressed; the screen stays
+    // until it is taken off.
     static GameCenterScreen* create(const std::string& title, const std::string& subtitle,
         const std::vector<Row>& rows, const std::string& emptyText, std::function<void()> onDone);
 
@@ -51,6 +54,7 @@ public:
     void ccTouchMoved(engine2d::CCTouch* touch, void* event) override;
     void ccTouchEnded(engine2d::CCTouch* touch, void* event) override;
     void ccTouchCancelled(engine2d::CCTouch* touch, void* event) override;
+    void keyBackClicked() override;
 
 private:
     GameCenterScreen() = default;
@@ -59,6 +63,7 @@ private:
     engine2d::CCNode* makeRow(const Row& row, int index, float width);
     void scrollTo(float offset);
     bool onDone(const engine2d::CCPoint& panelPoint) const;
+    void done();
 
     engine2d::CCSprite* m_panel = nullptr;  // a child
     engine2d::CCSprite* m_done = nullptr;   // the panel's child

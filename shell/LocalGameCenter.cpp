@@ -62,19 +62,22 @@ std::string grouped(long long value)
 
 // The achievement's title in the player's language from the game's table,
 // or the plain number when the table has no entry.
-std::string achievementTitle(int index)
+// The achievement table's text under the key in the player's language
+// (the language's suffix before the tail); empty when the table lacks it.
+std::string achievementText(int index, const std::string& key, const std::string& tail = "")
 {
     CCArray* table = GameSetting::sharedGameSetting()->achievementTable;
     auto* entry = table && static_cast<unsigned>(index) < table->count()
         ? dynamic_cast<CCDictionary*>(table->objectAtIndex(static_cast<unsigned>(index)))
         : nullptr;
-    if (entry) {
-        CCString* title = entry->valueForKey("ItemTitle" + getLanguageSuffix());
-        if (title && title->length() > 0) {
-            return title->getCString();
-        }
-    }
-    return "Achievement " + std::to_string(index + 1);
+    CCString* text = entry ? entry->valueForKey(key + getLanguageSuffix() + tail) : nullptr;
+    return text ? text->getCString() : "";
+}
+
+std::string achievementTitle(int index)
+{
+    const std::string title = achievementText(index, "ItemTitle");
+    return title.empty() ? "Achievement " + std::to_string(index + 1) : title;
 }
 
 } // namespace
@@ -231,6 +234,8 @@ void LocalGameCenter::showAchievements()
         GameCenterScreen::Row row;
         row.iconFrame = icon;
         row.title = achievementTitle(i);
+        // What earns it: still to do, or done.
+        row.detail = achievementText(i, "ItemDescription", done ? "" : "_none");
         row.value = std::to_string(static_cast<int>(std::floor(percent))) + "%";
         row.progress = static_cast<float>(percent / 100.0);
         rows.push_back(row);

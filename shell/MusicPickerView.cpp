@@ -55,6 +55,8 @@ bool MusicPickerView::init()
         return false;
     }
     setTouchEnabled(false);
+    // The back key answers as "Cancel".
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -207,6 +209,8 @@ void MusicPickerView::done(CCObject* /*sender*/)
         m_delegate->mediaPickerDidPickMediaItems(picked);
     }
 }
+
+void MusicPickerView::keyBackClicked() { cancel(); }
 
 void MusicPickerView::cancel(CCObject* /*sender*/)
 {

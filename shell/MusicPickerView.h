@@ -1,8 +1,9 @@
 // The picker of the player's own music: an engine-drawn list of the sound
 // files in the music folder, where a tap picks or drops a song, "<" and ">"
 // turn the pages, "Done" hands the picked songs (in the list's order) to the
-// delegate and "Cancel" hands nothing. It is shown modally over the GL view
-// (CCDirectorAddition), so the game's touches are off while it is up.
+// delegate and "Cancel" or the back key hands nothing. It is shown modally
+// over the GL view (CCDirectorAddition), so the game's touches are off while
+// it is up.
 //
 // Its sheet comes from the interface file "MusicPickerView.ccb", in the
 // interface files' 1024 x 768 points, scaled to the window and centred
@@ -72,6 +73,7 @@ public:
     void registerMemberSetters() override;
     void onMenuItemClicked(engine2d::CCObject* sender) override;
     bool hasParts() const override;
+    void keyBackClicked() override;
 
     bool subviewTouchBegan(engine2d::CCTouch* touch) override;
     void subviewTouchMoved(engine2d::CCTouch* touch) override { menuTouchMoved(touch); }

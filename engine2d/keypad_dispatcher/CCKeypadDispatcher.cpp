@@ -6,42 +6,22 @@
 #include "engine2d/keypad_dispatcher/CCKeypadDelegate.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace engine2d {
 
 namespace {
 
-    // Walks the shown part of the tree in the order it is drawn (children
-    // below zero, the node, the other children) and keeps the last receiver
-    // met: the one drawn over all others.
-    void findTopmost(
-        CCNode* node, const std::vector<CCKeypadDelegate*>& receivers, CCKeypadDelegate*& topmost)
+    // Shown: visible, and so is every node up to the root.
+    bool isShownUnder(CCNode* node, CCNode* root)
     {
-        if (!node || !node->isVisible()) {
-            return;
-        }
-        CCArray* children = node->getChildren();
-        unsigned count = children ? children->count() : 0;
-        if (count > 0) {
-            node->sortAllChildren();
-        }
-        unsigned i = 0;
-        for (; i < count; ++i) {
-            auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
-            if (child->getZOrder() >= 0) {
-                break;
+        for (; node; node = node->getParent()) {
+            if (!node->isVisible()) {
+                return false;
             }
-            findTopmost(child, receivers, topmost);
+            if (node == root) {
+                return true;
+            }
         }
-        auto* receiver = dynamic_cast<CCKeypadDelegate*>(node);
-        if (receiver && std::find(receivers.begin(), receivers.end(), receiver) != receivers.end()) {
-            topmost = receiver;
-        }
-        for (; i < count; ++i) {
-            findTopmost(static_cast<CCNode*>(children->objectAtIndex(i)), receivers, topmost);
-        }
+        return false;
     }
 
 } // namespace
@@ -80,22 +60,29 @@ void CCKeypadDispatcher::removeDelegate(CCKeypadDelegate* delegate)
 
 CCKeypadHandler* CCKeypadDispatcher::backKeyHandler() const
 {
-    std::vector<CCKeypadDelegate*> receivers;
-    for (unsigned i = 0; i < m_delegates->count(); ++i) {
-        receivers.push_back(static_cast<CCKeypadHandler*>(m_delegates->objectAtIndex(i))->getDelegate());
-    }
-    if (receivers.empty()) {
+    const unsigned count = m_delegates->count();
+    if (count == 0) {
         return nullptr;
     }
-    CCKeypadDelegate* topmost = nullptr;
+    // The views over the GL view stand over the whole scene; within each,
+    // the panel opened last is the one in front, wherever it was put in
+    // the tree (a dialog in the play layer lies under the score bar's
+    // layer, yet it is what the player answers).
     CCDirector* director = CCDirector::sharedDirector();
-    findTopmost(director ? director->getRunningScene() : nullptr, receivers, topmost);
-    if (!topmost) {
-        return static_cast<CCKeypadHandler*>(m_delegates->lastObject());
+    CCNode* roots[] = { director ? director->getOverlayNode() : nullptr,
+        director ? director->getRunningScene() : nullptr };
+    for (CCNode* root : roots) {
+        if (!root) {
+            continue;
+        }
+        for (unsigned i = count; i-- > 0;) {
+            auto* handler = static_cast<CCKeypadHandler*>(m_delegates->objectAtIndex(i));
+            if (isShownUnder(dynamic_cast<CCNode*>(handler->getDelegate()), root)) {
+                return handler;
+            }
+        }
     }
-    return static_cast<CCKeypadHandler*>(
-        m_delegates->objectAtIndex(static_cast<unsigned>(
-            std::find(receivers.begin(), receivers.end(), topmost) - receivers.begin())));
+    return static_cast<CCKeypadHandler*>(m_delegates->lastObject());
 }
 
 bool CCKeypadDispatcher::dispatchBackKey()

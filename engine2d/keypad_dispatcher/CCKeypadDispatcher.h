@@ -1,9 +1,11 @@
 // Keeps the back-key and menu-key receivers in order of registration and
 // hands the back key (on this system the Escape key of the window) to one of
-// them: the panel the player sees on top. Panels stacked over each other
-// (a pause menu hidden under the stage map it opened, the map under its
-// unlock dialog) all stay registered, and only the one in front may act on
-// the key.
+// them: the panel on top. A panel registers as it opens and leaves as it
+// closes, so the one registered last is the one opened last, in front of the
+// scene's own receiver and of the panels it was opened from. Panels stacked
+// over each other (a pause menu hidden under the stage map it opened, the
+// map under its unlock dialog) all stay registered, and only the one in
+// front may act on the key.
 #pragma once
 
 #include "engine2d/cocoa/CCObject.h"
@@ -24,10 +26,11 @@ public:
     // Removes the receiver's first registration.
     void removeDelegate(CCKeypadDelegate* delegate);
 
-    // The receiver drawn over every other shown receiver of the running
-    // scene hears keyBackClicked; when no receiver is shown there, the one
-    // registered last does. False when there is none: no screen answers the
-    // key.
+    // The shown receiver registered last hears keyBackClicked: first among
+    // the views over the GL view (the director's overlay node), then in the
+    // running scene. Shown means visible with every node above it. When no
+    // receiver is shown, the one registered last hears it. False when there
+    // is none: no screen answers the key.
     bool dispatchBackKey();
     // The registration of the receiver that the back key would reach now,
     // or null.

@@ -442,6 +442,10 @@ void GameSceneUIMgr::showTutorialSkipConfirm()
         openDialog("Tutorial Text Confirm Skip", "font_teach_04.png",
             callfunc_selector(GameSceneUIMgr::cancelTutorialSkip), "font_teach_03.png",
             callfunc_selector(GameSceneUIMgr::skipTutorial), this));
+    // Whichever side its Cancel stands on, the back key keeps the tutorial.
+    if (m_tutorialSkipDialog) {
+        m_tutorialSkipDialog->setCancelCallback(callfunc_selector(GameSceneUIMgr::cancelTutorialSkip));
+    }
 }
 
 void GameSceneUIMgr::cancelTutorialSkip() { dismissDialog(m_tutorialSkipDialog); }

@@ -20,6 +20,8 @@ BaseBoardLayer::BaseBoardLayer()
     // Enabled before the board's own menu enters, so that its close button
     // is asked before the board takes the touch.
     setTouchEnabled(true);
+    // A board is a panel: while it is up the back key is its own.
+    setKeypadEnabled(true);
     buildBoard();
 }
 
@@ -88,6 +90,15 @@ void BaseBoardLayer::showBoard()
 void BaseBoardLayer::onShown() { m_shown = true; }
 
 void BaseBoardLayer::onCloseButton(CCObject* /*sender*/) { hideBoard(); }
+
+void BaseBoardLayer::keyBackClicked()
+{
+    // Once, when the board has come down: it then leaves as its close
+    // button makes it.
+    if (m_shown) {
+        hideBoard();
+    }
+}
 
 void BaseBoardLayer::hideBoard()
 {

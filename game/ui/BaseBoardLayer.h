@@ -28,6 +28,8 @@ public:
     virtual void showBoard();
     // Also the close button's action.
     virtual void hideBoard();
+    // As the close button, once the board is down.
+    void keyBackClicked() override;
     virtual void removeBoard();
 
     bool isShown() const { return m_shown; }

@@ -59,6 +59,8 @@ void GameNoticeLayer::initNoticeBoard()
         return;
     }
     init();
+    // The back key closes the board as its OK button does.
+    setKeypadEnabled(true);
     m_closing = false;
     // A board still open in the scene gives way to this one.
     if (getParent()) {
@@ -120,6 +122,8 @@ void GameNoticeLayer::closeNoticeBoard(CCObject* /*sender*/)
     m_board->runAction(CCSequence::create(CCScaleTo::create(0.08f, 1.2f), CCScaleTo::create(0.15f, 0.2f),
         CCCallFunc::create(this, callfunc_selector(GameNoticeLayer::onBoardClosed)), nullptr));
 }
+
+void GameNoticeLayer::keyBackClicked() { closeNoticeBoard(nullptr); }
 
 void GameNoticeLayer::onBoardClosed()
 {

@@ -27,6 +27,8 @@ public:
     void initNoticeBoard();
     // Once: the board shrinks away, then goes.
     void closeNoticeBoard(engine2d::CCObject* sender);
+    // The back key: as the OK button.
+    void keyBackClicked() override;
 
     // The text the board shows now, marking a new notice as seen.
     static std::string takeNoticeText();

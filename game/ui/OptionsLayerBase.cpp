@@ -237,6 +237,9 @@ void OptionsLayerBase::onMenuItemClicked(CCObject* sender)
 void OptionsLayerBase::keyBackClicked()
 {
     if (!getChildByTag(kAboutTag)) {
+        // Back from the options opened in the pause menu is back in that
+        // menu, as from the stage map; the close button resumes play.
+        m_backToReturnMenu = m_returnMenu != nullptr;
         close();
     }
 }
@@ -368,12 +371,16 @@ void OptionsLayerBase::finishClose()
 {
     removeAllChildrenWithCleanup(true);
     if (PauseMenuLayerBase* menu = m_returnMenu) {
-        // The game resumes: the scene lets go of the menu on the way.
-        menu->retain();
-        menu->finishResume();
-        menu->setLeaving(false);
-        menu->release();
         m_returnMenu = nullptr;
+        if (m_backToReturnMenu) {
+            menu->reopen();
+        } else {
+            // The game resumes: the scene lets go of the menu on the way.
+            menu->retain();
+            menu->finishResume();
+            menu->setLeaving(false);
+            menu->release();
+        }
     } else {
         restoreMenuUnderPanel();
     }

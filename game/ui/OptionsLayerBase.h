@@ -63,7 +63,8 @@ public:
     void onNodeLoaded() override;
     void onMenuItemClicked(engine2d::CCObject* sender) override;
     bool init() override;
-    // Closes the panel, unless the about screen is up.
+    // Closes the panel, unless the about screen is up; opened from the
+    // pause menu, the menu comes back instead of play.
     void keyBackClicked() override;
 
     void registerWithTouchDispatcher() override;
@@ -106,6 +107,8 @@ private:
 
     bool m_aboutOpen = false;
     PauseMenuLayerBase* m_returnMenu = nullptr; // not retained
+    // The back key closed the panel: the return menu comes back.
+    bool m_backToReturnMenu = false;
     bool m_moved = false;
     int m_activeSlider = kNoSlider;
     engine2d::CCPoint m_touchPoint;

@@ -299,6 +299,25 @@ void PauseMenuLayerBase::showAgain()
     runDropInAction(this, CCPointZero, nullptr, false);
 }
 
+void PauseMenuLayerBase::reopen()
+{
+    CCNode* parent = getParent();
+    auto* menu = parent && m_scene
+        ? dynamic_cast<PauseMenuLayerBase*>(m_scene->getUIMgr()->buildPauseMenu())
+        : nullptr;
+    if (!menu) {
+        report("the pause menu cannot come back over the game; it resumes");
+        finishResume();
+        return;
+    }
+    menu->setPosition(getPosition());
+    retain();
+    removeFromParentAndCleanup(true);
+    parent->addChild(menu, getZOrder(), getTag());
+    menu->showAgain();
+    release();
+}
+
 void PauseMenuLayerBase::restoreLaserCharge()
 {
     WeaponManager* manager = m_scene ? m_scene->getWeaponManager() : nullptr;

@@ -70,6 +70,10 @@ public:
     void openOptions();
     // The stage map has closed: the menu drops in again.
     void showAgain();
+    // The options opened from the menu have closed by the back key: a
+    // whole menu takes this one's place (the options took its buttons) and
+    // drops in; play stays paused.
+    void reopen();
     // While a laser or lightning storm is in hand, the charge becomes the
     // larger of the charge and the one stored when it was raised
     // ("OldLaserNum"), which keeps that larger value.

@@ -121,6 +121,8 @@ void ShareImageLayer::onNodeLoaded()
     setIsRelativeAnchorPoint(true);
     setAnchorPoint(CCPoint(0.5f, 0.5f));
     showSnapshot();
+    // The back key closes the panel as its close button does.
+    setKeypadEnabled(true);
 }
 
 CCRect ShareImageLayer::drawnBounds()
@@ -233,6 +235,8 @@ void ShareImageLayer::shareToWeibo()
         ShellBridges::shareNextWeiboText();
     }
 }
+
+void ShareImageLayer::keyBackClicked() { close(); }
 
 void ShareImageLayer::close()
 {

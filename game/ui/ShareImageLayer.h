@@ -42,6 +42,7 @@ public:
     void onMenuItemClicked(engine2d::CCObject* sender) override;
     // Leaving the screen any way, the panel stops taking touches.
     void onExit() override;
+    void keyBackClicked() override;
 
     bool ccTouchBegan(engine2d::CCTouch* touch, void* event) override;
 

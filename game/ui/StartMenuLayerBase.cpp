@@ -704,5 +704,10 @@ void StartMenuLayerBase::keyBackClicked()
     if (QNGameController::hasSharedGame() && QNGameController::sharedGame()->getScene() && !noPanelOpen()) {
         return;
     }
+    // An open side menu is the panel on top: it folds, and the run goes on.
+    if (!m_leftMenuClosed || !m_rightMenuClosed) {
+        closeSideMenus();
+        return;
+    }
     ShellPort::shared().purgeSharedObjects();
 }

@@ -119,7 +119,8 @@ public:
     // Keypad, title layer, lottery button, sparkles, version label. True
     // even when the layer's own init fails (then nothing is built).
     bool init() override;
-    // The global purge, unless a panel is open.
+    // Folds an open side menu; else the global purge, unless a panel is
+    // open.
     void keyBackClicked() override;
 
     LogoWaveLayer* getWaveLayer() const { return m_waveLayer; }

@@ -40,6 +40,8 @@ bool isCachedFrame(const char* name)
 TutorialConfirmLayer::TutorialConfirmLayer(int unused)
     : CCAlertLayer(unused)
 {
+    // A dialog is a panel: while it is up the back key is its own.
+    setKeypadEnabled(true);
 }
 
 void TutorialConfirmLayer::setCallbackTarget(CCObject* target)
@@ -88,6 +90,7 @@ bool TutorialConfirmLayer::initDialog(int /*unused*/, const char* text, const ch
     setCallbackTargetObject(target);
     setFirstCallback(firstCallback);
     m_secondCallback = secondCallback;
+    m_cancelCallback = secondCallback ? secondCallback : firstCallback;
     setVisible(false);
     setPosition(CCPoint(0, 0));
     setAnchorPoint(CCPoint(0.5f, 0.5f));
@@ -220,5 +223,12 @@ void TutorialConfirmLayer::onSecondButton(CCObject* /*sender*/)
 {
     if (m_ready) {
         callBack(m_secondCallback);
+    }
+}
+
+void TutorialConfirmLayer::keyBackClicked()
+{
+    if (m_ready) {
+        callBack(m_cancelCallback);
     }
 }

@@ -42,6 +42,11 @@ public:
 
     void onFirstButton(engine2d::CCObject* sender);
     void onSecondButton(engine2d::CCObject* sender);
+    // The back key answers as the cancel button once the dialog is ready:
+    // the second button of two, else the only one, unless set otherwise
+    // after initDialog.
+    void keyBackClicked() override;
+    void setCancelCallback(engine2d::SEL_CallFunc callback) { m_cancelCallback = callback; }
 
     void registerWithTouchDispatcher() override;
     // Claims every touch; moves and ends do nothing.
@@ -60,6 +65,7 @@ private:
         const char* caption, bool compact, engine2d::SEL_MenuHandler handler);
 
     engine2d::SEL_CallFunc m_secondCallback = nullptr;
+    engine2d::SEL_CallFunc m_cancelCallback = nullptr;
     bool m_ready = false;
     engine2d::CCMenu* m_menu = nullptr; // a child of the picture
 };

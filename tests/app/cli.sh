@@ -184,6 +184,15 @@ back-key-route)
   frames=$(sed -n 's/^frames: \([0-9]*\)$/\1/p' "$work/out")
   [ "$frames" -lt 3600 ] || fail "the back key on the main menu did not end the run ($frames frames)"
   ;;
+back-key-ranking)
+  # The main menu's Ranking (480x320 phone points from the top left), then
+  # the back key: it closes the leaderboard, the panel on top, and the run
+  # goes on in the main menu to its last frame. On the bare main menu the
+  # key would end the run.
+  printf '6.00 began 1 210 290\n6.05 ended 1 210 290\n7.50 key back\n' >"$work/ranking.touches"
+  expect 0 '^frames: 600$' --headless --frames 600 --seed 7 --touch-script "$work/ranking.touches" --summary
+  grep -q '^state: scene=0 ' "$work/out" || fail "the run left the main menu"
+  ;;
 relative-home)
   # A relative home is one folder for every reader: run from the work
   # folder, the saves land under it, and the main menu at scale 1 draws as

@@ -12,15 +12,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/cocoa/CCAffineTransform.h"
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/cocoa/CCDictionary.h"
+#include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/misc_nodes/RoundedPanel.h"
 #include "engine2d/platform/AppFolders.h"
+#include "game/settings/GameSetting.h"
 #include "game/ui/AlertViewLayer.h"
 #include "shell/GameCenterScreen.h"
 #include "shell/GameCenterStore.h"
 #include "shell/LocalGameCenter.h"
 #include "shell/ShellLibraries.h"
+#include "tests/game/ui/ScreenDevices.h"
 #include "tests/shell/ShellScreen.h"
 #include "tests/support/ReportLog.h"
 
@@ -407,3 +412,109 @@ TEST_F(GameCenterTest, ACorruptStoreIsMovedAsideAndANewOneKeepsTheReports)
     }
     EXPECT_EQ(asides, 1);
 }
+
+namespace {
+
+// The achievement screen on the built bundle's table, on each screen.
+class AchievementListTest : public velorin_test::ShellScreenTest,
+                            public ::testing::WithParamInterface<velorin_test::ScreenDevice> {
+protected:
+    AchievementListTest()
+        : ShellScreenTest(GetParam().width(), GetParam().height())
+    {
+    }
+
+    void SetUp() override
+    {
+        ShellScreenTest::SetUp();
+        useBuiltBundle();
+        velorin_test::showScreenOf(GetParam(), director);
+        GameSetting::sharedGameSetting()->loadBundleTables();
+        centre = std::make_unique<LocalGameCenter>();
+        wrapper::GameCenterManager::install(centre.get());
+    }
+
+    void TearDown() override
+    {
+        wrapper::GameCenterManager::install(nullptr);
+        centre.reset();
+        ShellScreenTest::TearDown();
+        velorin_test::showStandardScreen(director);
+    }
+
+    // The labels under the node that read the text.
+    static std::vector<CCLabelTTF*> labelsReading(CCNode* node, const std::string& text)
+    {
+        std::vector<CCLabelTTF*> found;
+        if (auto* label = dynamic_cast<CCLabelTTF*>(node); label && label->getString() == text) {
+            found.push_back(label);
+        }
+        CCArray* children = node->getChildren();
+        for (unsigned i = 0; children && i < children->count(); ++i) {
+            for (CCLabelTTF* label : labelsReading(static_cast<CCNode*>(children->objectAtIndex(i)), text)) {
+                found.push_back(label);
+            }
+        }
+        return found;
+    }
+
+    static CCRect onScreen(CCNode* node)
+    {
+        const CCSize size = node->getContentSize();
+        return CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
+    }
+
+    static std::string tableText(int index, const std::string& key)
+    {
+        auto* entry = dynamic_cast<CCDictionary*>(
+            GameSetting::sharedGameSetting()->achievementTable->objectAtIndex(static_cast<unsigned>(index)));
+        return entry ? entry->valueForKey(key)->getCString() : "";
+    }
+
+    std::unique_ptr<LocalGameCenter> centre;
+};
+
+} // namespace
+
+// Each row says what earns its achievement under the name: what is still to
+// do while it is open, what was done once it is reached. The words stand
+// 12 pixels or more on the phone at one pixel a point (19 on the tablet),
+// within the row; the snapshots under $VELORIN_TEST_SNAPSHOTS show them.
+TEST_P(AchievementListTest, EachAchievementSaysWhatEarnsIt)
+{
+    ASSERT_NE(GameSetting::sharedGameSetting()->achievementTable, nullptr);
+    centre->authenticateLocalPlayer();
+    centre->reportAchievement(kFirst, 100);
+    centre->showAchievements();
+    GameCenterScreen* list = centre->shownScreen();
+    ASSERT_NE(list, nullptr);
+    const struct {
+        int index;
+        const char* key;
+    } rows[] = { { 0, "ItemDescription" }, { 1, "ItemDescription_none" }, { 2, "ItemDescription_none" } };
+    const float panelLeft = list->getPanel()->getPosition().x - list->getPanel()->getContentSize().width / 2;
+    const float panelRight = panelLeft + list->getPanel()->getContentSize().width;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.index);
+        const std::string text = tableText(row.index, row.key);
+        ASSERT_FALSE(text.empty());
+        const std::vector<CCLabelTTF*> found = labelsReading(list, text);
+        ASSERT_EQ(found.size(), 1u) << text;
+        const CCRect drawn = onScreen(found[0]);
+        const float pixelsHigh = drawn.size.height * director->getContentScaleFactor();
+        EXPECT_GE(pixelsHigh, GetParam().tablet ? 19 * GetParam().scale : 12 * GetParam().scale);
+        EXPECT_GE(drawn.getMinX(), panelLeft);
+        EXPECT_LE(drawn.getMaxX(), panelRight);
+        // Under the name, inside the row.
+        const float rowMiddle = list->rowCentre(row.index).y;
+        EXPECT_LT((drawn.getMinY() + drawn.getMaxY()) / 2, rowMiddle);
+        const std::string title = tableText(row.index, "ItemTitle");
+        const std::vector<CCLabelTTF*> titles = labelsReading(list, title);
+        ASSERT_EQ(titles.size(), 1u) << title;
+        EXPECT_GE(onScreen(titles[0]).getMinY(), drawn.getMaxY() - 1);
+    }
+    drawScene(std::string("gamecenter-achievements-") + velorin_test::screenDeviceName({ GetParam(), 0 }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, AchievementListTest, velorin_test::everyScreenDevice(), velorin_test::screenDeviceName);

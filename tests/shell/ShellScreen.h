@@ -19,6 +19,8 @@ namespace velorin_test {
 
 class ShellScreenTest : public ScreenTest {
 protected:
+    using ScreenTest::ScreenTest;
+
     void SetUp() override
     {
         ScreenTest::SetUp();

@@ -1,5 +1,6 @@
-// The back key on a running scene goes to the one panel the player sees on
-// top, however the panels were stacked and registered.
+// The back key on a running scene goes to the one panel on top: the shown
+// panel opened last, the views over the GL view before the scene, however
+// the panels were put in the tree.
 #include "engine2d/CCDirector.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
@@ -51,14 +52,23 @@ protected:
         return panels[name] = new KeyPanel(name, &heard);
     }
 
-    // Shows the scene and presses the back key once.
-    std::vector<std::string> press(CCScene* scene)
+    // A new empty scene, running: the panels a case adds to it open in
+    // the order it adds them.
+    CCScene* show()
     {
+        CCScene* scene = CCScene::create();
         if (director->getRunningScene()) {
             director->replaceScene(scene);
         } else {
             director->runWithScene(scene);
         }
+        refresh();
+        return scene;
+    }
+
+    // Presses the back key once.
+    std::vector<std::string> press()
+    {
         refresh();
         heard.clear();
         EXPECT_TRUE(director->getKeypadDispatcher()->dispatchBackKey());
@@ -67,11 +77,12 @@ protected:
 
     std::vector<std::string> heard;
     std::map<std::string, KeyPanel*> panels;
+    CCNode* overlay = nullptr;
 };
 
 } // namespace
 
-TEST_F(BackKeyRouteTest, OnlyThePanelDrawnOnTopHearsTheKey)
+TEST_F(BackKeyRouteTest, OnlyThePanelOnTopHearsTheKey)
 {
     struct Case {
         const char* name;
@@ -85,12 +96,22 @@ TEST_F(BackKeyRouteTest, OnlyThePanelDrawnOnTopHearsTheKey)
                 s->addChild(panel("b"));
             },
             "b" },
-        { "the higher panel, though it came first",
+        { "the panel opened later, though drawn lower",
             [&](CCScene* s) {
                 s->addChild(panel("a"), 2);
                 s->addChild(panel("b"), 1);
             },
-            "a" },
+            "b" },
+        { "a dialog opened in the play layer, under the layer of the scene's own receiver",
+            [&](CCScene* s) {
+                CCNode* play = CCNode::create();
+                CCNode* hud = CCNode::create();
+                s->addChild(play, 0);
+                s->addChild(hud, 10);
+                hud->addChild(panel("bar"));
+                play->addChild(panel("dialog"), 120);
+            },
+            "dialog" },
         { "a hidden panel is passed over",
             [&](CCScene* s) {
                 s->addChild(panel("a"));
@@ -113,26 +134,36 @@ TEST_F(BackKeyRouteTest, OnlyThePanelDrawnOnTopHearsTheKey)
                 panels["a"]->addChild(panel("dialog"), 10);
             },
             "dialog" },
-        { "a panel drawn under its parent is not",
-            [&](CCScene* s) {
-                s->addChild(panel("a"));
-                panels["a"]->addChild(panel("under"), -1);
-            },
-            "a" },
-        { "a higher sibling is over a panel's children",
+        { "a panel opened after a panel's dialog is over both",
             [&](CCScene* s) {
                 s->addChild(panel("a"));
                 panels["a"]->addChild(panel("dialog"), 10);
                 s->addChild(panel("b"), 1);
             },
             "b" },
+        { "a panel over the GL view is over the scene's, though opened first",
+            [&](CCScene* s) {
+                overlay->addChild(panel("picker"));
+                s->addChild(panel("bar"));
+                s->addChild(panel("dialog"), 1);
+            },
+            "picker" },
+        { "a hidden panel over the GL view is passed over",
+            [&](CCScene* s) {
+                overlay->addChild(panel("picker"));
+                overlay->setVisible(false);
+                s->addChild(panel("bar"));
+            },
+            "bar" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         panels.clear();
-        CCScene* scene = CCScene::create();
-        c.build(scene);
-        EXPECT_EQ(press(scene), std::vector<std::string> { c.hears });
+        overlay = CCNode::create();
+        director->setOverlayNode(overlay);
+        c.build(show());
+        EXPECT_EQ(press(), std::vector<std::string> { c.hears });
+        director->setOverlayNode(nullptr);
     }
 }
 
@@ -140,11 +171,11 @@ TEST_F(BackKeyRouteTest, OnlyThePanelDrawnOnTopHearsTheKey)
 // under it; the one under it heard nothing the first time.
 TEST_F(BackKeyRouteTest, APanelThatClosesOnTheKeyHandsTheNextToThePanelUnderIt)
 {
-    CCScene* scene = CCScene::create();
+    CCScene* scene = show();
     scene->addChild(panel("menu"));
     scene->addChild(panel("map"), 1);
     panels["map"]->onBack = [&] { panels["map"]->removeFromParentAndCleanup(true); };
-    EXPECT_EQ(press(scene), std::vector<std::string> { "map" });
+    EXPECT_EQ(press(), std::vector<std::string> { "map" });
     EXPECT_TRUE(director->getKeypadDispatcher()->dispatchBackKey());
     EXPECT_EQ(heard, (std::vector<std::string> { "map", "menu" }));
 }
