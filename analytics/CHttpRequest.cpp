@@ -47,6 +47,7 @@ std::size_t CHttpRequest::receive(char* data, std::size_t size, std::size_t coun
         return 0;
     }
     if (self->m_received.size() + bytes > kMaxResponseBytes) {
+        self->m_tooLarge = true;
         return 0;
     }
     self->m_received.append(data, bytes);
@@ -63,6 +64,7 @@ bool CHttpRequest::transfer()
     }
     curl_easy_reset(m_handle);
     m_received.clear();
+    m_tooLarge = false;
     std::memset(m_errorBuffer, 0, sizeof m_errorBuffer);
     curl_easy_setopt(m_handle, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, &CHttpRequest::receive);
@@ -89,6 +91,9 @@ bool CHttpRequest::transfer()
         curl_easy_setopt(m_handle, CURLOPT_POSTFIELDS, m_postData.c_str());
     }
     CURLcode result = curl_easy_perform(m_handle);
+    // A reply announced larger than the bound ends before its body, one
+    // that grows past it in the middle: both are refused for their size.
+    m_tooLarge = m_tooLarge || result == CURLE_FILESIZE_EXCEEDED;
     long code = 0;
     curl_easy_getinfo(m_handle, CURLINFO_RESPONSE_CODE, &code);
     status = static_cast<int>(code);
@@ -97,6 +102,12 @@ bool CHttpRequest::transfer()
         response = m_received;
     }
     return succeeded;
+}
+
+std::string CHttpRequest::FailureReason() const
+{
+    return m_tooLarge ? "refused: its reply is larger than " + std::to_string(kMaxResponseBytes) + " bytes"
+                      : "failed (status " + std::to_string(status) + ")";
 }
 
 bool CHttpRequest::Perform(int mode, void* userData)

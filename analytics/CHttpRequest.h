@@ -40,6 +40,9 @@ public:
     // kAsynchronous transfers on a new thread, then calls the callback there;
     // it returns whether the thread started. The destructor waits for it.
     bool Perform(int mode, void* userData);
+    // Why the last transfer failed, for the caller's one line: "failed
+    // (status N)", or "refused: its reply is larger than N bytes".
+    std::string FailureReason() const;
 
     // Read and set directly by users.
     int method = kGet;
@@ -60,4 +63,5 @@ private:
     CURL* m_handle = nullptr;
     char m_errorBuffer[1024] = {};
     std::string m_received;
+    bool m_tooLarge = false;
 };

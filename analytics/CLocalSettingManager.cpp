@@ -208,7 +208,8 @@ bool CLocalSettingManager::Refresh()
     request.method = CHttpRequest::kGet;
     if (!request.Perform(CHttpRequest::kSynchronous, nullptr)) {
         if (!m_stopping) {
-            engine2d::report("analytics settings refresh failed (status %d); the settings stay", request.status);
+            engine2d::report(
+                "analytics settings refresh %s; the settings stay", request.FailureReason().c_str());
         }
         return false;
     }

@@ -134,7 +134,7 @@ bool CLogUploader::perform(CHttpRequest& request) const
 {
     if (!request.Perform(CHttpRequest::kSynchronous, nullptr)) {
         if (!(m_abort && *m_abort)) {
-            engine2d::report("statistics server request failed (status %d)", request.status);
+            engine2d::report("statistics server request %s", request.FailureReason().c_str());
         }
         return false;
     }

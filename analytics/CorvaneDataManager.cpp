@@ -136,9 +136,13 @@ bool CorvaneDataManager::openStore()
     }
     std::string path = engine2d::AppFolders::documents() + "/" + kStoreFile;
     RecordStore::OpenResult result = m_store.open(path, prepareTables);
-    if (result == RecordStore::OpenResult::Failed && std::filesystem::exists(path)) {
+    std::error_code error;
+    if (result == RecordStore::OpenResult::Failed
+        && std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
         // These are statistics, not the player's progress: a store that
-        // cannot be used is put aside and a new one started.
+        // cannot be used is put aside and a new one started. A link under
+        // the name (to itself, or to nowhere) is such a store: the link is
+        // what moves aside.
         std::string aside = engine2d::FileIO::moveAside(path);
         engine2d::report("analytics: the statistics store %s cannot be opened (%s); it is moved aside to %s",
             path.c_str(), m_store.lastError().c_str(), aside.empty() ? "nowhere" : aside.c_str());

@@ -15,23 +15,44 @@ namespace {
 
     // Empty when no array or object lies deeper than kMaxDepth and the text
     // holds at most kMaxElements values; else why not. Brackets and commas
-    // inside strings do not count.
+    // inside strings and comments do not count, and a quote inside a comment
+    // starts no string: the lenient syntax takes comments, and a quote taken
+    // for a string's would leave every value up to the next quote uncounted.
+    // Comments end as the parser ends them: "//" at a line break ('\n' or
+    // '\r'), "/*" at "*/".
     std::string outOfBounds(std::string_view text)
     {
+        enum class In { Values, String, Escape, LineComment, BlockComment };
+        In in = In::Values;
         int depth = 0;
         std::size_t elements = 0;
-        bool inString = false, escaped = false;
-        for (char c : text) {
-            if (inString) {
-                if (escaped) {
-                    escaped = false;
-                } else if (c == '\\') {
-                    escaped = true;
-                } else if (c == '"') {
-                    inString = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            switch (in) {
+            case In::String:
+                in = c == '\\' ? In::Escape : c == '"' ? In::Values : In::String;
+                continue;
+            case In::Escape:
+                in = In::String;
+                continue;
+            case In::LineComment:
+                in = c == '\n' || c == '\r' ? In::Values : In::LineComment;
+                continue;
+            case In::BlockComment:
+                if (c == '*' && next == '/') {
+                    in = In::Values;
+                    ++i;
                 }
-            } else if (c == '"') {
-                inString = true;
+                continue;
+            case In::Values:
+                break;
+            }
+            if (c == '"') {
+                in = In::String;
+            } else if (c == '/' && (next == '/' || next == '*')) {
+                in = next == '/' ? In::LineComment : In::BlockComment;
+                ++i;
             } else if (c == '[' || c == '{' || c == ',') {
                 // Each value after the first of its container follows a comma;
                 // the first of each follows its bracket.

@@ -323,7 +323,8 @@ void TMCorvane::saveTempSessionInfo()
 bool TMCorvane::readTempSession(CDictionaryDataGather& document)
 {
     std::vector<unsigned char> bytes;
-    if (m_crashLogPath.empty() || !engine2d::FileIO::readWholeFile(tempSessionPath(), "rb", bytes)
+    if (m_crashLogPath.empty()
+        || !engine2d::FileIO::readWholeFile(tempSessionPath(), "rb", bytes, kMaxSessionFileBytes)
         || bytes.empty()) {
         return false;
     }

@@ -12,6 +12,7 @@
 
 #include "analytics/CDictionaryDataGather.h"
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <string>
@@ -22,6 +23,9 @@ class TMCorvane {
 public:
     static constexpr double kDefaultSessionGap = 60.0;
     static constexpr const char* kTempSessionFile = "tempsession.tmp";
+    // The session file holds three numbers and the device token; one larger
+    // than this is no file of ours, and is refused before it is read.
+    static constexpr std::size_t kMaxSessionFileBytes = 16u << 10;
     static constexpr const char* kCrashFolder = "crashcatchlog";
 
     // The one front, made on first use.

@@ -48,6 +48,8 @@ public:
     std::string cachedPath(const std::string& url);
 
     void setLimits(std::size_t maxEntries, std::uint64_t maxBytes);
+    // The total size the cache keeps.
+    std::uint64_t maxBytes();
 
     static constexpr std::size_t kDefaultMaxEntries = 512;
     static constexpr std::uint64_t kDefaultMaxBytes = 128ull << 20;

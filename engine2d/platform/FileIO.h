@@ -8,6 +8,8 @@
 // such files from its own folders when it starts.
 #pragma once
 
+#include "engine2d/support/InputLimits.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -19,9 +21,11 @@ namespace engine2d::FileIO {
 // writing mode is refused, the file untouched); false when it cannot be opened, is not a regular file or cannot be
 // held in memory. Nothing else is ever waited on: a pipe or a device under
 // the name is refused without blocking. A file larger than
-// InputLimits::kMaxFileBytes is refused, with one line on standard error,
-// before anything is read.
-bool readWholeFile(const std::string& path, const char* mode, std::vector<unsigned char>& bytes);
+// InputLimits::kMaxFileBytes, or than the smaller maxBytes a store of known
+// size gives, is refused, with one line on standard error, before anything
+// is read.
+bool readWholeFile(const std::string& path, const char* mode, std::vector<unsigned char>& bytes,
+    size_t maxBytes = InputLimits::kMaxFileBytes);
 
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t length);
 

@@ -124,13 +124,24 @@ void UIInfiniteAdCircleCellModel::setVideoLoader(std::unique_ptr<PieceDataLoader
     }
 }
 
+bool UIInfiniteAdCircleCellModel::checkDataExistAtLocal()
+{
+    // Each loader that finds its file tells this model, which becomes ready
+    // there once both have.
+    if (!m_dataReady && m_imageLoader && m_videoLoader && m_videoLoader->checkDataExistAtLocal()) {
+        m_imageLoader->checkDataExistAtLocal();
+    }
+    return m_dataReady;
+}
+
+bool UIInfiniteAdCircleCellModel::isDownloading() const
+{
+    return (m_imageLoader && m_imageLoader->isDownloading()) || (m_videoLoader && m_videoLoader->isDownloading());
+}
+
 void UIInfiniteAdCircleCellModel::loadData()
 {
-    if (m_dataReady || !m_imageLoader || !m_videoLoader) {
-        return;
-    }
-    if (m_videoLoader->checkDataExistAtLocal() && m_imageLoader->checkDataExistAtLocal()) {
-        setDataReady();
+    if (m_dataReady || !m_imageLoader || !m_videoLoader || checkDataExistAtLocal()) {
         return;
     }
     if (m_shouldDownloadUse3G || engine2d::NetworkStatus::current() == engine2d::NetworkStatus::kWiFi) {
@@ -145,6 +156,12 @@ void UIInfiniteAdCircleCellModel::loaderDataExistAtLocal(PieceDataLoader*)
         && m_videoLoader->isDataExistAtLocal()) {
         setDataReady();
     }
+}
+
+void UIInfiniteAdCircleCellModel::loaderRequestFailed(PieceDataLoader*)
+{
+    m_observers.notify(
+        [this](UIInfiniteAdCircleCellModelObserver* observer) { observer->cellModelRequestFailed(this); });
 }
 
 void UIInfiniteAdCircleCellModel::addObserver(UIInfiniteAdCircleCellModelObserver* observer) { m_observers.add(observer); }

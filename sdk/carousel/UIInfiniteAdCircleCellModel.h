@@ -17,6 +17,8 @@ class UIInfiniteAdCircleCellModelObserver {
 public:
     // dataReady was set to true.
     virtual void cellModelDataReady(UIInfiniteAdCircleCellModel* model) = 0;
+    // One of its files failed its last download attempt.
+    virtual void cellModelRequestFailed(UIInfiniteAdCircleCellModel* /*model*/) { }
 
 protected:
     ~UIInfiniteAdCircleCellModelObserver() = default;
@@ -37,7 +39,12 @@ public:
     // Ready at once when both files are cached; else downloads them when the
     // ad allows cellular downloads or the machine is on Wi-Fi.
     void loadData();
+    // Ready at once, and true, when both files are cached; nothing is
+    // fetched.
+    bool checkDataExistAtLocal();
     bool isDataReady() const { return m_dataReady; }
+    // Either file is being downloaded.
+    bool isDownloading() const;
 
     const std::string& thumbImageURL() const { return m_thumbImageURL; }
     const std::string& videoURL() const { return m_videoURL; }
@@ -60,6 +67,7 @@ public:
     void removeObserver(UIInfiniteAdCircleCellModelObserver* observer);
 
     void loaderDataExistAtLocal(PieceDataLoader* loader) override;
+    void loaderRequestFailed(PieceDataLoader* loader) override;
 
 private:
     void setDataReady();

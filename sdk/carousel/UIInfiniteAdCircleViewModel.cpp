@@ -1,9 +1,13 @@
 #include "sdk/carousel/UIInfiniteAdCircleViewModel.h"
 
 #include "analytics/JsonParse.h"
+#include "engine2d/platform/DownloadCache.h"
 #include "engine2d/platform/Report.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
 
 UIInfiniteAdCircleViewModel::UIInfiniteAdCircleViewModel(const std::string& url)
     : m_modelURL(url)
@@ -83,15 +87,73 @@ void UIInfiniteAdCircleViewModel::loadCellModelsFromArray(const Json::Value& lis
     }
     setCellModels(std::move(models));
     // A model may become ready, and the observers change the list, while
-    // the models start: they go through a copy.
-    const CellModels started = m_cellModels;
-    for (const auto& model : started) {
+    // the cache is asked: it goes through a copy. Nothing is fetched before
+    // every cached ad counts.
+    const CellModels listed = m_cellModels;
+    m_toFetch.clear();
+    m_fetching = true;
+    for (const auto& model : listed) {
+        if (!model->checkDataExistAtLocal()) {
+            m_toFetch.push_back(model);
+        }
+    }
+    m_fetching = false;
+    fetchWhatTheCacheKeeps();
+}
+
+void UIInfiniteAdCircleViewModel::fetchWhatTheCacheKeeps()
+{
+    if (m_fetching) {
+        return;
+    }
+    m_fetching = true;
+    const std::uint64_t keeps = engine2d::DownloadCache::shared().maxBytes();
+    const std::uint64_t adAtMost = 2 * PieceDataLoader::fetchLimit();
+    while (!m_toFetch.empty() && cacheBytesOfAds() + adAtMost <= keeps) {
+        const std::shared_ptr<UIInfiniteAdCircleCellModel> model = m_toFetch.front();
+        m_toFetch.erase(m_toFetch.begin());
         model->loadData();
     }
+    m_fetching = false;
+    const bool underWay = std::any_of(
+        m_cellModels.begin(), m_cellModels.end(), [](const auto& model) { return model->isDownloading(); });
+    if (!m_toFetch.empty() && !underWay) {
+        engine2d::report("ad carousel: %zu ads are not fetched: their files would pass the %llu bytes the "
+                         "download cache keeps",
+            m_toFetch.size(), static_cast<unsigned long long>(keeps));
+        m_toFetch.clear();
+    }
+}
+
+std::uint64_t UIInfiniteAdCircleViewModel::cacheBytesOfAds() const
+{
+    // An ad of an earlier list may still be shown: both lists count, each
+    // file once.
+    std::set<PieceDataLoader*> counted;
+    std::uint64_t bytes = 0;
+    for (const CellModels* models : { &m_cellModels, &m_availableCells }) {
+        for (const auto& model : *models) {
+            for (PieceDataLoader* loader : { model->imageLoader(), model->videoLoader() }) {
+                if (!loader || !counted.insert(loader).second) {
+                    continue;
+                }
+                if (loader->isDownloading()) {
+                    bytes += PieceDataLoader::fetchLimit();
+                } else if (loader->isDataExistAtLocal()) {
+                    std::error_code error;
+                    const std::uintmax_t size = std::filesystem::file_size(loader->localPath(), error);
+                    bytes += error ? 0 : size;
+                }
+            }
+        }
+    }
+    return bytes;
 }
 
 void UIInfiniteAdCircleViewModel::setCellModels(CellModels models)
 {
+    std::erase_if(m_toFetch,
+        [&models](const auto& waiting) { return std::find(models.begin(), models.end(), waiting) == models.end(); });
     for (const auto& old : m_cellModels) {
         if (std::find(models.begin(), models.end(), old) == models.end()) {
             old->removeObserver(this);
@@ -115,7 +177,10 @@ void UIInfiniteAdCircleViewModel::cellModelDataReady(UIInfiniteAdCircleCellModel
         [](const auto& a, const auto& b) { return a->sortIndex() < b->sortIndex(); });
     m_dataRefreshed = true;
     m_observers.notify([this](UIInfiniteAdCircleViewModelObserver* observer) { observer->viewModelDataRefreshed(this); });
+    fetchWhatTheCacheKeeps();
 }
+
+void UIInfiniteAdCircleViewModel::cellModelRequestFailed(UIInfiniteAdCircleCellModel*) { fetchWhatTheCacheKeeps(); }
 
 void UIInfiniteAdCircleViewModel::cancelRequest()
 {

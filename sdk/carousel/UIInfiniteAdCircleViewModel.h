@@ -8,6 +8,14 @@
 // after the first kMaxEntries are skipped, each kind with one line on the
 // log. Available ads are never taken away, also when a later list replaces
 // the models.
+//
+// Ads whose files are cached are ready at once. The others are fetched in
+// list order, and only while the ads' files, those on the device at their
+// size and those under way at the most a download fetches, fit in what the
+// download cache keeps: a longer list would otherwise fetch, at every
+// launch, files that push each other out of the cache. The ads left when
+// nothing is under way and the next would not fit wait for the next list,
+// with one line on the log.
 #pragma once
 
 #include "sdk/carousel/UIInfiniteCircleViewModel.h"
@@ -17,6 +25,7 @@
 
 #include <json/value.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -55,14 +64,20 @@ public:
     void removeObserver(UIInfiniteAdCircleViewModelObserver* observer) { m_observers.remove(observer); }
 
     void cellModelDataReady(UIInfiniteAdCircleCellModel* model) override;
+    void cellModelRequestFailed(UIInfiniteAdCircleCellModel* model) override;
 
 private:
     void received(const engine2d::HttpResponse& response);
     void cancelRequest();
+    void fetchWhatTheCacheKeeps();
+    std::uint64_t cacheBytesOfAds() const;
 
     std::string m_modelURL;
     std::shared_ptr<engine2d::HttpTransfer> m_modelJsonLoader;
     bool m_downloading = false;
     bool m_dataRefreshed = false;
+    // The ads of the list not fetched yet, in list order.
+    CellModels m_toFetch;
+    bool m_fetching = false;
     ObserverList<UIInfiniteAdCircleViewModelObserver> m_observers;
 };

@@ -1,8 +1,15 @@
 #include "sdk/common/PieceDataLoader.h"
 
+#include "engine2d/platform/DownloadCache.h"
 #include "engine2d/platform/Report.h"
 
 #include <algorithm>
+
+std::uint64_t PieceDataLoader::fetchLimit()
+{
+    return std::min<std::uint64_t>(
+        engine2d::HttpRequest::kMaxFileBytes, engine2d::DownloadCache::shared().maxBytes() / kCacheShare);
+}
 
 PieceDataLoader::~PieceDataLoader()
 {
@@ -52,7 +59,7 @@ void PieceDataLoader::start(engine2d::HttpCacheStorage storage)
     request.url = m_targetURL;
     request.cache = storage;
     // Pictures and videos, kept as files rather than parsed.
-    request.maxBytes = engine2d::HttpRequest::kMaxFileBytes;
+    request.maxBytes = static_cast<std::size_t>(fetchLimit());
     m_httpRequest = engine2d::HttpClient::start(
         std::move(request), [this](const engine2d::HttpResponse& response) { requestFinished(response); });
 }
@@ -84,6 +91,7 @@ void PieceDataLoader::requestFailed(const std::string& why)
         return;
     }
     engine2d::report("download of %s failed after %u attempts: %s", m_targetURL.c_str(), kMaxRepeats + 1, why.c_str());
+    m_observers.notify([this](PieceDataLoaderObserver* observer) { observer->loaderRequestFailed(this); });
 }
 
 void PieceDataLoader::cancelRequest()

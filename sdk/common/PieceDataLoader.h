@@ -14,6 +14,7 @@
 
 #include "sdk/common/ObserverList.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,9 @@ class PieceDataLoaderObserver {
 public:
     // dataExistAtLocal was set to true (also when it already was).
     virtual void loaderDataExistAtLocal(PieceDataLoader* loader) = 0;
+    // The download failed its last attempt; nothing more is fetched unless
+    // load or reload is called again.
+    virtual void loaderRequestFailed(PieceDataLoader* /*loader*/) { }
 
 protected:
     ~PieceDataLoaderObserver() = default;
@@ -31,6 +35,13 @@ protected:
 class PieceDataLoader {
 public:
     static constexpr unsigned kMaxRepeats = 3;
+
+    // The most one download fetches: what any file may have, and no more
+    // than a quarter of what the download cache keeps, so that one file
+    // never pushes most of the cache out (with the cache's default bound
+    // the two are the same).
+    static std::uint64_t fetchLimit();
+    static constexpr unsigned kCacheShare = 4;
 
     PieceDataLoader() = default;
     explicit PieceDataLoader(const std::string& url) { initWithURL(url); }

@@ -1,6 +1,7 @@
 #include "analytics/CHttpRequest.h"
 #include "analytics/CGameDataManager.h"
 #include "tests/support/KnownAnswers.h"
+#include "tests/support/RawServer.h"
 #include "tests/support/ServerFormats.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestServer.h"
@@ -94,6 +95,39 @@ TEST(CHttpRequest, FailuresLeaveTheResponseEmpty)
     request.SetURL(server.url("/empty").c_str());
     EXPECT_FALSE(request.Perform(CHttpRequest::kSynchronous, nullptr)) << "unknown method";
     EXPECT_FALSE(request.Perform(7, nullptr)) << "unknown mode";
+}
+
+// A reply past the bound is refused for its size, whether its length was
+// announced (the transfer ends before the body) or it simply grows past it.
+TEST(CHttpRequest, AReplyPastItsBoundIsRefusedForItsSize)
+{
+    TestServer server;
+    const std::size_t bound = CHttpRequest::kMaxResponseBytes;
+    server.reply("/at", text(200, std::string(bound, 'x')));
+    server.reply("/past", text(200, std::string(bound + 1, 'x')));
+    velorin_test::RawServer unannounced(
+        "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(bound + 1, 'x'));
+    const std::string tooLarge = "refused: its reply is larger than " + std::to_string(bound) + " bytes";
+    struct Case {
+        std::string url;
+        bool succeeds;
+        std::string reason;
+    } cases[] = {
+        { server.url("/at"), true, "" },
+        { server.url("/past"), false, tooLarge },
+        { unannounced.url("/"), false, tooLarge },
+        { server.url("/none"), false, "failed (status 404)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        CHttpRequest request;
+        request.SetURL(c.url.c_str());
+        EXPECT_EQ(request.Perform(CHttpRequest::kSynchronous, nullptr), c.succeeds);
+        EXPECT_EQ(request.response.size(), c.succeeds ? bound : 0u);
+        if (!c.succeeds) {
+            EXPECT_EQ(request.FailureReason(), c.reason);
+        }
+    }
 }
 
 TEST(CHttpRequest, AsynchronousCallsBackOnItsThread)

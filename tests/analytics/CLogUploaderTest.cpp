@@ -1,4 +1,5 @@
 #include "analytics/CLogUploader.h"
+#include "analytics/CHttpRequest.h"
 #include "analytics/CLocalSettingManager.h"
 #include "analytics/CipherRoutines.h"
 #include "tests/analytics/StatisticsTestBase.h"
@@ -130,6 +131,20 @@ TEST_F(UploaderTest, RepliesJudged)
         EXPECT_EQ(log.lines().size(), 2 * c.lines) << log.text();
         EXPECT_TRUE(std::filesystem::exists(path)) << "the caller deletes a sent file";
     }
+}
+
+TEST_F(UploaderTest, AnOversizedReplyIsReportedAsRefusedForItsSize)
+{
+    Reply large;
+    large.body = R"({"status":"ok","pad":")" + std::string(CHttpRequest::kMaxResponseBytes, 'x') + "\"}";
+    statistics.answer("liberty", large);
+    ReportLog log;
+    EXPECT_FALSE(uploader.UploadLog(logFile("Log1.apl", logFileText({ { "1_0", "{}" } })).c_str()));
+    ASSERT_EQ(log.lines().size(), 1u) << log.text();
+    EXPECT_NE(log.text().find("statistics server request refused: its reply is larger than "
+                  + std::to_string(CHttpRequest::kMaxResponseBytes) + " bytes"),
+        std::string::npos)
+        << log.text();
 }
 
 TEST_F(UploaderTest, TinyFilesDeletedUnsent)

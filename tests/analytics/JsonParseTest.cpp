@@ -69,6 +69,18 @@ TEST(JsonParse, AcceptsWhatEachSyntaxAllowsAndLogsEachRefusalOnce)
         { zeros(JsonParse::kMaxElements / 3, "{\"a\":[]}"), Syntax::Strict, true },
         { zeros(JsonParse::kMaxElements / 3 + 1, "{\"a\":[]}"), Syntax::Lenient, false },
         { "[\"" + std::string(2 * JsonParse::kMaxElements, ',') + "\"]", Syntax::Strict, true },
+        // A quote inside a comment starts no string: the values after it are
+        // counted, however the comment ends.
+        { "/* \" */" + zeros(JsonParse::kMaxElements + 1) + "// \"", Syntax::Lenient, false },
+        { "// \"\n" + zeros(JsonParse::kMaxElements + 1) + "// \"", Syntax::Lenient, false },
+        { "// \"\r" + zeros(JsonParse::kMaxElements + 1) + "// \"", Syntax::Lenient, false },
+        { "/* \" */" + nested(kMaxDepth + 1) + "// \"", Syntax::Lenient, false },
+        { "/* \" */" + zeros(JsonParse::kMaxElements) + "// \"", Syntax::Lenient, true },
+        // Brackets and commas inside a comment do not count; comment marks
+        // inside a string start no comment.
+        { "/* " + std::string(2 * JsonParse::kMaxElements, ',') + " */ []", Syntax::Lenient, true },
+        { zeros(JsonParse::kMaxElements + 1, "\"/*\""), Syntax::Lenient, false },
+        { zeros(JsonParse::kMaxElements + 1, "\"//\""), Syntax::Lenient, false },
     };
     for (const Case& c : cases) {
         Json::Value out("untouched");

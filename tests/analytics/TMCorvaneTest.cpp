@@ -214,6 +214,26 @@ TEST_F(TMCorvaneTest, HostileSessionAndCrashFilesAreSkippedWithOneLine)
     }
 }
 
+// The session file is read at every launch: one past its bound is refused
+// before it is read, with one line, and the launch goes on without it.
+TEST_F(TMCorvaneTest, ASessionFilePastItsBoundIsRefusedUnread)
+{
+    const std::string session = R"({"SS": 1700000000, "SD": 30})";
+    for (std::size_t size : { TMCorvane::kMaxSessionFileBytes, TMCorvane::kMaxSessionFileBytes + 1 }) {
+        SCOPED_TRACE(size);
+        TMCorvane::purgeSharedSDK();
+        std::filesystem::remove_all(folder());
+        writeFile(tempSessionPath(), session + std::string(size - session.size(), ' '));
+        velorin_test::ReportLog log;
+        setUp();
+        const bool within = size <= TMCorvane::kMaxSessionFileBytes;
+        EXPECT_EQ(sessions().size(), within ? 1u : 0u);
+        EXPECT_EQ(log.lines().size(), within ? 0u : 1u) << log.text();
+        const std::string refusal = "more than " + std::to_string(TMCorvane::kMaxSessionFileBytes) + " bytes";
+        EXPECT_EQ(log.text().find(refusal) != std::string::npos, !within) << log.text();
+    }
+}
+
 TEST_F(TMCorvaneTest, WithoutACoreSessionsAreFollowedAndNothingIsRecorded)
 {
     // The library's folder is taken by a file, so no log file can be made.

@@ -39,6 +39,15 @@ expect() {
   fi
 }
 
+# Points every server at a closed loopback port, so that each request is
+# refused at once.
+refuse_servers() {
+  for server in GameServer RewardHost StatisticsServer AdServer SwitchingServer \
+      AccountServer CrossPromotionServer WeiboGameHost WeiboApiHost; do
+    export "VELORIN_SETTING_$server=http://127.0.0.1:9"
+  done
+}
+
 # Sends a signal once velorin has its handler for it (so the signal cannot
 # meet the default action), and wants an orderly end: status 0, frames told.
 stopped_by() {
@@ -219,13 +228,10 @@ fight-play)
   expect 0 '^state: scene=2 ' --headless --frames 2400 --seed 7 --touch-script "$play" --summary
   ;;
 launch)
-  # Every server refused at once (a closed loopback port): the game starts
-  # through the application object, logs its launch once in the usage-event
-  # file, and plays its frames to the end.
-  for server in GameServer RewardHost StatisticsServer AdServer SwitchingServer \
-      AccountServer CrossPromotionServer WeiboGameHost WeiboApiHost; do
-    export "VELORIN_SETTING_$server=http://127.0.0.1:9"
-  done
+  # Every server refused at once: the game starts through the application
+  # object, logs its launch once in the usage-event file, and plays its
+  # frames to the end.
+  refuse_servers
   expect 0 '^frames: 600$' --headless --frames 600
   events="$VELORIN_HOME/Caches/UsageEvents.log" launched="^LaunchScreen$(printf '\t')"
   [ "$(grep -c "$launched" "$events")" -eq 1 ] || fail "not one LaunchScreen in $events"
@@ -303,6 +309,36 @@ stale-temporaries)
   expect 0 '^frames: 1$' --headless --frames 1
   for name in "${stale[@]}"; do [ ! -e "$VELORIN_HOME/$name" ] || fail "$name was left"; done
   for name in "${kept[@]}"; do [ -e "$VELORIN_HOME/$name" ] || fail "$name was removed"; done
+  ;;
+self-linked-files)
+  # Every file a launch leaves in its home, each planted in a fresh home as
+  # a link to itself: a store or cache that cannot be opened is said so in
+  # a line of its own, and the launch plays its frames to the end.
+  refuse_servers
+  expect 0 '^frames: 120$' --headless --frames 120 --stage 1 --seed 7
+  mapfile -t files < <(cd "$VELORIN_HOME" && find . -type f | sort)
+  [ "${#files[@]}" -gt 0 ] || fail "the launch left no files"
+  export VELORIN_HOME="$work/linked"
+  for file in "${files[@]}"; do
+    mkdir -p "$VELORIN_HOME/$(dirname "$file")"
+    ln -s "$(basename "$file")" "$VELORIN_HOME/$file"
+  done
+  expect 0 '^frames: 120$' --headless --frames 120 --stage 1 --seed 7
+  grep -q 'CorvaneUserLog.sqlite' "$work/err" || fail "nothing said of the linked statistics store"
+  ;;
+no-throwing-filesystem-calls)
+  # A file-system call that throws (too many levels of links, a file taken
+  # away meanwhile) would end the game: every one it makes is of the form
+  # that reports an error code. Those it makes are the library functions it
+  # imports: none of them may be one without an error code, apart from the
+  # members of paths and the iterators' dereferences and destructors, which
+  # touch no file. (An iterator's constructor is one function either way,
+  # so one started without an error code cannot be seen here.)
+  nm -D -C --undefined-only "$velorin" >"$work/out" || fail "the symbols of $velorin cannot be read"
+  sed -n 's/^ *U \(std::filesystem::\)/\1/p' "$work/out" \
+    | grep -v -e '^std::filesystem::\(__cxx11::\)\?path::' -e 'std::error_code' -e '::~' -e '::operator\*() const' \
+    >"$work/err" || true
+  [ ! -s "$work/err" ] || fail "file-system calls that throw: $(tr '\n' ' ' <"$work/err")"
   ;;
 *) echo "cli.sh: unknown case '$case'" >&2; exit 2 ;;
 esac

@@ -20,3 +20,21 @@ __asan_default_options()
     return "intercept_tls_get_addr=0";
 }
 #endif
+
+// leak:libfontconfig.so: blocks the font library keeps for itself and does not
+// give back at its shutdown (FcFini) on some paths. A rule of the user's own
+// font configuration that it refuses (a family set to a number) loses one at
+// every lookup, and a few starts under heavy load lost 192 bytes inside it.
+// The library is built without frame pointers, so the stack the checker
+// records for such a block ends inside the library: its name is all a
+// suppression can match. The game's own use, in
+// engine2d/platform/linux/FontRenderer.cpp, starts the library once, destroys
+// every pattern, font set and object set it is given, and shuts it down at
+// exit.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" __attribute__((used, visibility("default"), no_sanitize("address", "undefined"))) const char*
+__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif

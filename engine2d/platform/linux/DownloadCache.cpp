@@ -256,7 +256,8 @@ void DownloadCache::evict(const std::string& folder)
     std::set<std::string> bodies, records;
     std::vector<fs::path> strays;
     std::error_code error;
-    for (const auto& file : fs::directory_iterator(folder, error)) {
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::directory_entry& file = *it;
         // Only files this cache names are ever removed: anything else found
         // here is someone else's.
         const std::string name = file.path().filename().string();
@@ -316,6 +317,12 @@ void DownloadCache::evict(const std::string& folder)
         --count;
         total -= item.bytes;
     }
+}
+
+std::uint64_t DownloadCache::maxBytes()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_maxBytes;
 }
 
 } // namespace engine2d

@@ -54,7 +54,8 @@ namespace {
 
 } // namespace
 
-bool readWholeFile(const std::string& path, const char* mode, std::vector<unsigned char>& bytes)
+bool readWholeFile(
+    const std::string& path, const char* mode, std::vector<unsigned char>& bytes, size_t maxBytes)
 {
     if (!mode || mode[0] != 'r') {
         return false;
@@ -69,8 +70,8 @@ bool readWholeFile(const std::string& path, const char* mode, std::vector<unsign
     // sparse file costs nothing.
     struct stat status;
     bool ok = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
-        && InputLimits::withinLimit(
-            static_cast<uint64_t>(status.st_size), InputLimits::kMaxFileBytes, "bytes", path);
+        && InputLimits::withinLimit(static_cast<uint64_t>(status.st_size),
+            std::min(maxBytes, InputLimits::kMaxFileBytes), "bytes", path);
     if (ok) {
         try {
             std::vector<unsigned char> content(static_cast<size_t>(status.st_size));

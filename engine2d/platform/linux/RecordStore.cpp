@@ -299,7 +299,9 @@ void RecordStore::moveAside()
     char stamp[48];
     std::snprintf(stamp, sizeof stamp, ".corrupt-%lld", static_cast<long long>(std::time(nullptr)));
     std::string aside = m_path + stamp;
-    for (int copy = 2; std::filesystem::exists(aside); ++copy) {
+    std::error_code error;
+    for (int copy = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, error));
+         ++copy) {
         aside = m_path + stamp + "-" + std::to_string(copy);
     }
     if (std::rename(m_path.c_str(), aside.c_str()) != 0) {

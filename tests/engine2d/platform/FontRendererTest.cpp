@@ -1,7 +1,13 @@
 #include "engine2d/platform/FontRenderer.h"
 
+#include "tests/support/TempHome.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 using namespace engine2d;
@@ -27,6 +33,30 @@ TEST(FontRendererTest, PlatformNamesMapToSystemFaces)
         FontRenderer::fontFileFor("No Such Font Anywhere"), FontRenderer::fontFileFor("MarkerFelt-Wide"));
     EXPECT_EQ(FontRenderer::fontFileFor(nullptr), FontRenderer::fontFileFor("MarkerFelt-Wide"));
     EXPECT_EQ(FontRenderer::create("Helvetica", 0), nullptr);
+}
+
+// The font library itself loses a block at each lookup when the user's own
+// font configuration holds a rule it refuses; the leak checker of the
+// sanitizer build must not fail a run for it. The lookups run in a process
+// of their own, started afresh, whose end the checker judges.
+TEST(FontRendererTest, ALeakOfTheFontLibraryItselfDoesNotFailTheRun)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    velorin_test::TempHome home;
+    const std::string config = home.path() + "/config";
+    std::filesystem::create_directories(config + "/fontconfig");
+    std::ofstream(config + "/fontconfig/fonts.conf")
+        << R"(<fontconfig><match target="pattern"><edit name="family" mode="assign"><int>1</int></edit></match>)"
+        << "</fontconfig>";
+    EXPECT_EXIT(
+        {
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            for (const char* name : { "Helvetica", "Helvetica-Bold", "DejaVu Serif", "No Such Font" }) {
+                FontRenderer::fontFileFor(name);
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(FontRendererTest, WrapsAtSpacesAndBreaksLongWordsWithProgress)

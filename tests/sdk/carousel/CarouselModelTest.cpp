@@ -1,11 +1,14 @@
 #include "sdk/carousel/UIInfiniteAdCircleViewModel.h"
 
+#include "engine2d/platform/DownloadCache.h"
+#include "sdk/common/PieceDataLoader.h"
 #include "tests/sdk/SdkFixture.h"
 #include "tests/support/CarouselEndpoints.h"
 #include "tests/support/ReportLog.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,21 @@ std::vector<std::string> availableIds(const UIInfiniteAdCircleViewModel& model)
     return ids;
 }
 
+// The download cache's byte bound for one test, put back after it.
+class CacheBound {
+public:
+    explicit CacheBound(std::uint64_t bytes) { set(bytes); }
+    ~CacheBound() { set(engine2d::DownloadCache::kDefaultMaxBytes); }
+    CacheBound(const CacheBound&) = delete;
+    CacheBound& operator=(const CacheBound&) = delete;
+
+private:
+    static void set(std::uint64_t bytes)
+    {
+        engine2d::DownloadCache::shared().setLimits(engine2d::DownloadCache::kDefaultMaxEntries, bytes);
+    }
+};
+
 class CarouselModelTest : public SdkTest {
 protected:
     std::size_t fileRequests() const
@@ -49,6 +67,9 @@ TEST_F(CarouselModelTest, AdsBecomeAvailableInSortOrderWhateverOrderTheirFilesAr
     const std::vector<CarouselAd> ads = { carouselAd("c", 3), carouselAd("a", 1), carouselAd("b", 2) };
     const std::vector<std::vector<std::string>> arrivals
         = { { "c", "a", "b" }, { "a", "b", "c" }, { "b", "c", "a" } };
+    // Room for the three ads under way at once, each file at the most a
+    // download fetches.
+    CacheBound room(3 * 2 * engine2d::HttpRequest::kMaxFileBytes);
     for (const auto& arrival : arrivals) {
         SCOPED_TRACE(arrival[0] + arrival[1] + arrival[2]);
         TestServer own;
@@ -132,6 +153,68 @@ TEST_F(CarouselModelTest, FilesAlreadyCachedMakeTheAdReadyDuringLoadWithoutARequ
     EXPECT_EQ(counter.refreshed, 1);
     frames(5);
     EXPECT_EQ(fileRequests(), before);
+}
+
+// A list longer than the download cache keeps fetches, in list order, the
+// ads that fit, at the first launch only: the next launch finds them cached
+// and fetches nothing, where fetching them all would push each other out of
+// the cache and fetch them all again at every launch.
+TEST_F(CarouselModelTest, ALongListFetchesNoMoreThanTheDownloadCacheKeeps)
+{
+    const std::uint64_t keeps = 256u << 10;
+    CacheBound bound(keeps);
+    ASSERT_EQ(PieceDataLoader::fetchLimit(), keeps / 4);
+    const std::size_t videoBytes = 48u << 10;
+    std::vector<CarouselAd> ads;
+    for (int i = 0; i < 12; ++i) {
+        ads.push_back(carouselAd("long" + std::to_string(i), i));
+    }
+    endpoints.serveList(ads);
+    for (const CarouselAd& ad : ads) {
+        Reply thumbnail;
+        thumbnail.body = "PNG:" + ad.id;
+        thumbnail.contentType = "image/png";
+        server.reply(CarouselEndpoints::thumbnailPath(ad.id), thumbnail);
+        Reply video;
+        video.body = std::string(videoBytes, 'v');
+        video.contentType = "video/mp4";
+        server.reply(CarouselEndpoints::videoPath(ad.id), video);
+    }
+    // Two ads under way fill the cache at the most each file may fetch: the
+    // first two start, the third once both are on the device (their files
+    // and the third's most fit), the fourth never.
+    const std::vector<std::string> kept = { "long0", "long1", "long2" };
+    for (const char* launch : { "first launch", "second launch" }) {
+        SCOPED_TRACE(launch);
+        const std::size_t before = fileRequests();
+        ReportLog log;
+        UIInfiniteAdCircleViewModel model(endpoints.listURL());
+        model.loadData();
+        ASSERT_TRUE(framesUntil([&] { return log.text().find("9 ads are not fetched") != std::string::npos; }))
+            << log.text();
+        EXPECT_EQ(availableIds(model), kept);
+        const std::size_t fetched = fileRequests() - before;
+        EXPECT_EQ(fetched, launch == std::string("first launch") ? 2 * kept.size() : 0u);
+        EXPECT_LE(fetched / 2 * videoBytes, keeps);
+        EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    }
+}
+
+// An ad whose file cannot be had gives its room in the cache to the next.
+TEST_F(CarouselModelTest, AnAdWhoseDownloadFailsLetsTheNextBeFetched)
+{
+    CacheBound bound(256u << 10);
+    const std::vector<CarouselAd> ads
+        = { carouselAd("gone0", 0), carouselAd("gone1", 1), carouselAd("here2", 2), carouselAd("here3", 3) };
+    // The first two ads' files are not served: the server answers 404.
+    endpoints.serveList(ads);
+    endpoints.serveFiles(ads[2]);
+    endpoints.serveFiles(ads[3]);
+    ReportLog log;
+    UIInfiniteAdCircleViewModel model(endpoints.listURL());
+    model.loadData();
+    ASSERT_TRUE(framesUntil([&] { return model.availableCells().size() == 2; })) << log.text();
+    EXPECT_EQ(availableIds(model), (std::vector<std::string> { "here2", "here3" }));
 }
 
 TEST_F(CarouselModelTest, ASecondLoadWaitsForTheFirstAndAFailedLoadCanBeRepeated)
