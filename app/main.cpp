@@ -219,6 +219,12 @@ int main(int argc, char** argv)
         snapshotWritten = AppWindow::run(options.frames);
         std::printf("frames: %u\n", CCDirector::sharedDirector()->getTotalFrames() - framesBefore);
         if (options.summary) {
+            // The back key on the main menu ends the application, which saves
+            // the player and lets it go: the line then tells of the player as
+            // saved, not of a new one made empty for it.
+            if (!PlayerActorBase::existingPlayerActor()) {
+                PlayerActorBase::sharedPlayerActor()->loadPlayer();
+            }
             std::printf("%s\n", GameStateSummary::line().c_str());
         }
     }

@@ -229,6 +229,10 @@ public:
     void setMoneyLowMark(int money) { m_moneyLowMark = money; }
     bool getTutorialJustDone() const { return m_tutorialJustDone; }
     void setTutorialJustDone(bool done) { m_tutorialJustDone = done; }
+    // The record is in the tutorial: set by its first step, cleared when it
+    // stops; stored with the record ("inTutorial").
+    bool isInTutorial() const { return m_inTutorial; }
+    void setInTutorial(bool inTutorial) { m_inTutorial = inTutorial; }
     int getHighestMoney() const { return m_highestMoney; }
     void setHighestMoney(int money) { m_highestMoney = money; }
     int getNewPathMode() const { return m_newPathMode; }
@@ -320,6 +324,7 @@ private:
     engine2d::CCArray* m_stageUnlocks = nullptr;
     int m_moneyLowMark = 0;
     bool m_tutorialJustDone = false;
+    bool m_inTutorial = false;
     int m_highestMoney = 0;
     int m_newPathMode = 1;
     int m_firstEquipStrengthenCannon = 0;

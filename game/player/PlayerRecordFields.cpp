@@ -118,6 +118,11 @@ const PlayerRecord::Field kFields[] = {
     { "playerMoney", Kind::Integer, Place::Column, 0,
         [](const Player& p, PlayerRecord& r) { r.setMoney(p.money().intValue()); },
         [](Player& p, const PlayerRecord& r) { p.money().setInt(r.verifiedMoney()); } },
+    // Added after the fields above: a store without the column gets it at 0,
+    // not in the tutorial.
+    { "inTutorial", Kind::Integer, Place::Column, 0,
+        [](const Player& p, PlayerRecord& r) { r.setInteger("inTutorial", p.isInTutorial() ? 1 : 0); },
+        [](Player& p, const PlayerRecord& r) { p.setInTutorial(r.integer("inTutorial") != 0); } },
     { "StageArray", Kind::Text, Place::Setting, 0,
         [](const Player& p, PlayerRecord& r) {
             r.setText("StageArray", RecordArchive::fromArray(p.getStageArray()));

@@ -266,6 +266,7 @@ void TutorialSessionController::notifyWillStop()
     hideHints();
     p->setTutorialPlayed(true);
     CCSessionController::notifyWillStop();
+    p->setInTutorial(false);
 }
 
 CCPoint TutorialSessionController::levelButtonPoint() const
@@ -307,6 +308,7 @@ void TutorialSessionController::performStep(int step)
 {
     switch (step) {
     case 0:
+        player()->setInTutorial(true);
         dropSpecialWeapon();
         if (m_hintPanel) {
             m_hintPanel->setOpacity(0);

@@ -36,12 +36,33 @@ CCAction* glowAnimation()
 
 ProcessSpriteBase::~ProcessSpriteBase()
 {
+    setPictures(nullptr);
     if (m_def) {
         m_def->release();
     }
 }
 
 ExpSprite* ProcessSpriteBase::getFill() const { return dynamic_cast<ExpSprite*>(getChildByTag(kFillTag)); }
+
+CCSprite* ProcessSpriteBase::getPicture(int index) const
+{
+    return index >= 0 && index < kPictureCount ? m_pictures[index] : nullptr;
+}
+
+void ProcessSpriteBase::setPictures(const char* image)
+{
+    // A missing picture is told once, by the fill made of it.
+    CCSpriteFrame* frame = image ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(image) : nullptr;
+    for (CCSprite*& picture : m_pictures) {
+        if (picture) {
+            picture->release();
+        }
+        picture = frame ? CCSprite::spriteWithSpriteFrame(frame) : nullptr;
+        if (picture) {
+            picture->retain();
+        }
+    }
+}
 
 bool ProcessSpriteBase::initWithDef(ProcessDef* def)
 {
@@ -56,6 +77,7 @@ bool ProcessSpriteBase::initWithDef(ProcessDef* def)
     }
     m_def = def;
     const char* image = m_def->getImage().c_str();
+    setPictures(image);
     ExpSprite* fill = ExpSprite::spriteWithSpriteFrameName(image);
     if (fill) {
         fill->setBlendFunc(ccBlendFunc { GL_ONE, GL_ONE });

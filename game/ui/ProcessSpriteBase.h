@@ -27,8 +27,17 @@ public:
     ProcessDef* getDef() const { return m_def; }
     ExpSprite* getFill() const;
 
+    // Three sprites of the definition's picture, made with the fill and kept
+    // apart from it: they are not its children, so they draw nothing until a
+    // screen places one. Null when the picture is missing.
+    static constexpr int kPictureCount = 3;
+    engine2d::CCSprite* getPicture(int index) const;
+
 private:
+    void setPictures(const char* image);
+
     ProcessDef* m_def = nullptr; // retained
     engine2d::CCSize m_fillSize;
+    engine2d::CCSprite* m_pictures[kPictureCount] = {}; // retained
     bool m_flag = false;
 };

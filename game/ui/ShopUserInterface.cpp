@@ -101,7 +101,7 @@ std::vector<ShopItem> ShopUserInterface::catalogue(int tab, bool saveBought)
             const CatalogueRow& row = rows[i];
             items.push_back({ row.suffix ? std::string(StoreStep::kProductPrefix) + row.suffix : std::string(),
                 static_cast<int>(i), row.nameKey, row.amount, kind, pad ? row.padX : row.x, pad ? row.padY : row.y,
-                pad ? -45.0f : -6.0f, row.usdCents, row.cny, row.jpy });
+                pad ? -45.0f : -6.0f, row.usdCents, row.cny, row.jpy, false });
         }
     };
     if (tab == 0) {

@@ -24,6 +24,7 @@ struct ShopItem {
     int usdCents;
     int cny; // the gem price of an item paid in gems
     int jpy; // the same gem price for such an item
+    bool again; // a tap buys it again (ItemForSaleBase::buyAgain); no item of the catalogue is
 
     // Paid in gems on the spot rather than through the store.
     bool isGemPriced() const { return kind == "Bullet" && index != 0; }

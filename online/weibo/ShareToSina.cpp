@@ -7,6 +7,7 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/AppSettings.h"
+#include "engine2d/platform/CCCommon.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/FileIO.h"
@@ -177,8 +178,9 @@ std::string ShareToSina::localized(const std::string& key)
 
 void ShareToSina::requestFinished(const WBRequest& request)
 {
-    // The query carries the session key: the log takes the address without it.
-    report("the request.url is %s", request.url.substr(0, request.url.find('?')).c_str());
+    // A diagnostic, not a problem: it goes to the engine's log. The query
+    // carries the session key, so even there the address goes without it.
+    CCLog("the request.url is %s", request.url.substr(0, request.url.find('?')).c_str());
     // Only a reply that took the status counts as shared: a refusal is
     // silent, as a failure is.
     const int status = request.response.status;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 
 #include "analytics/ServerSettings.h"
 #include "engine2d/platform/HttpClient.h"
@@ -144,8 +145,9 @@ bool WBGameEngine::handleOpenURL(const std::string& url)
             "weibo: an address with a login result came while no login was asked for; nobody is signed in");
         return true;
     }
-    std::string signal;
-    const bool closes = WBOauthView::getStringFromUrl(url, "signal_code=", signal) && signal == "close";
+    const std::map<std::string, std::string> params = WBOauthView::addressParams(url);
+    const auto signal = params.find("signal_code");
+    const bool closes = signal != params.end() && signal->second == "close";
     view->submitAddress(url);
     return !closes;
 }

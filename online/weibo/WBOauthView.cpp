@@ -204,21 +204,16 @@ void WBOauthView::boundWebView()
 
 bool WBOauthView::shouldStartLoad(const std::string& address)
 {
-    const std::size_t hash = address.find('#');
-    const std::size_t question = address.find('?');
-    std::string parameters;
-    if (hash != std::string::npos) {
-        parameters = address.substr(hash + 1);
-    } else if (question != std::string::npos) {
-        parameters = address.substr(question + 1);
-    }
-    const std::map<std::string, std::string> params = parseURLParams(parameters);
+    // One reading of the address serves every decision on it: a value found
+    // one way here and another way there could sign in with a token the
+    // checks never saw.
+    const std::map<std::string, std::string> params = addressParams(address);
     const auto signal = params.find("signal_code");
     if (signal != params.end() && signal->second == "close") {
         isCancel("");
     }
     if (address.rfind("wyx", 0) == 0 && params.count("access_token")) {
-        isSucceed(address);
+        isSucceed(params);
     }
     return true;
 }
@@ -288,17 +283,18 @@ bool WBOauthView::sessionExpiry(const std::string& token, const std::string& exp
     return expiry <= 0x7fffffffLL;
 }
 
-void WBOauthView::isSucceed(const std::string& url)
+void WBOauthView::isSucceed(const std::map<std::string, std::string>& params)
 {
     if (!m_inProgress) {
         return;
     }
-    std::string token;
-    std::string expiresIn;
-    std::string refresh;
-    getStringFromUrl(url, "access_token=", token);
-    getStringFromUrl(url, "expires_in=", expiresIn);
-    getStringFromUrl(url, "refresh_token=", refresh);
+    auto value = [&params](const char* name) {
+        const auto found = params.find(name);
+        return found == params.end() ? std::string() : found->second;
+    };
+    const std::string token = value("access_token");
+    const std::string expiresIn = value("expires_in");
+    const std::string refresh = value("refresh_token");
     long long expiry = 0;
     if (token.empty() || !sessionExpiry(token, expiresIn, expiry)) {
         report("weibo: the login's redirect carries no usable token; nobody is signed in");
@@ -498,15 +494,13 @@ std::map<std::string, std::string> WBOauthView::parseURLParams(const std::string
     return params;
 }
 
-bool WBOauthView::getStringFromUrl(const std::string& url, const std::string& needle, std::string& value)
+std::map<std::string, std::string> WBOauthView::addressParams(const std::string& address)
 {
-    const std::size_t at = url.find(needle);
-    if (at == std::string::npos) {
-        return false;
+    const std::size_t hash = address.find('#');
+    if (hash != std::string::npos) {
+        return parseURLParams(address.substr(hash + 1));
     }
-    const std::size_t start = at + needle.size();
-    const std::size_t end = url.find('&', start);
-    value = engine2d::percentDecode(url.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    return true;
+    const std::size_t question = address.find('?');
+    return question == std::string::npos ? std::map<std::string, std::string>()
+                                         : parseURLParams(address.substr(question + 1));
 }
-

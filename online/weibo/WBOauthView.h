@@ -76,7 +76,9 @@ public:
     // A page that could not be opened cancels the login.
     void didFailLoad(const std::string& domain);
 
-    void isSucceed(const std::string& url);
+    // The login's redirect, read as its parameters: the token, its lifetime
+    // and the refresh token, each by its exact name.
+    void isSucceed(const std::map<std::string, std::string>& params);
     void isCancel(const std::string& message);
     void dismissClean();
     // True until the login ended (success, cancellation or load error).
@@ -95,9 +97,11 @@ public:
     // "k=v&k2=v2" into pairs, the values percent-decoded; pieces without "="
     // are skipped.
     static std::map<std::string, std::string> parseURLParams(const std::string& query);
-    // The value after the needle up to the next "&" or the end, decoded;
-    // false when the needle is absent.
-    static bool getStringFromUrl(const std::string& url, const std::string& needle, std::string& value);
+    // The parameters an address carries: its fragment's, or its query's
+    // when it has none, as parseURLParams reads them (the last of a name
+    // repeated counts). Names match exactly, never as a piece of the text:
+    // "fake_access_token" is not "access_token".
+    static std::map<std::string, std::string> addressParams(const std::string& address);
     // The session's end from the token ("<...>_<issued>_<user id>") and the
     // announced lifetime, in seconds since 1970; false for a token or
     // lifetime out of shape or bounds.

@@ -187,9 +187,11 @@ back-key-route)
   # map closes, the pause menu resumes play, play leaves for the main menu,
   # and the main menu ends the run well before its last frame, with its
   # summary. A key that reached the wrong panel would leave the run in a
-  # stage or playing on to the frame limit.
+  # stage or playing on to the frame limit. The summary tells of the player
+  # as saved: a new player's 200 coins, not the 0 of one made after the end.
   play="$(cd "$(dirname "$0")" && pwd)/back-key-route.touches"
-  expect 0 '^state: scene=0 ' --headless --frames 3600 --stage 1 --seed 7 --touch-script "$play" --summary
+  expect 0 '^state: scene=0 coins=200 fish=0 bullets=0 nets=0$' --headless --frames 3600 --stage 1 --seed 7 \
+    --touch-script "$play" --summary
   frames=$(sed -n 's/^frames: \([0-9]*\)$/\1/p' "$work/out")
   [ "$frames" -lt 3600 ] || fail "the back key on the main menu did not end the run ($frames frames)"
   ;;

@@ -169,10 +169,60 @@ TEST_F(WeiboTest, LoginPageAddressEscapesItsValues)
     EXPECT_EQ(params.size(), 3u);
     EXPECT_EQ(params.at("b"), "\xe9\xb1\xbc");
     EXPECT_EQ(params.at("c"), "x&y");
-    std::string value;
-    EXPECT_FALSE(WBOauthView::getStringFromUrl("wyx://a#b=1", "access_token=", value));
-    EXPECT_TRUE(WBOauthView::getStringFromUrl("wyx://a#access_token=t%5F1&b=2", "access_token=", value));
-    EXPECT_EQ(value, "t_1");
+    EXPECT_TRUE(WBOauthView::addressParams("wyx://a#b=1").count("b"));
+    EXPECT_EQ(WBOauthView::addressParams("wyx://a?q=1#access_token=t%5F1&b=2").at("access_token"), "t_1");
+    EXPECT_EQ(WBOauthView::addressParams("wyx://a?access_token=t&b=2").at("access_token"), "t");
+    EXPECT_TRUE(WBOauthView::addressParams("wyx://a/access_token=t").empty());
+}
+
+// A pasted address is read once, by exact parameter names, and that one
+// reading decides both whether it is the login's redirect and whose token
+// signs in: a name that merely contains "access_token" or "expires_in", a
+// second token in the query or fragment, or an escaped name cannot slip
+// another value past the checks.
+TEST_F(WeiboTest, APastedAddressSignsInWithTheTokenItsParametersName)
+{
+    const long long issued = unixNow() - 60;
+    const std::string a = "2.00a_" + std::to_string(issued) + "_111";
+    const std::string b = "2.00b_" + std::to_string(issued) + "_222";
+    struct Case {
+        std::string address;
+        const char* signedInAs; // empty: nobody
+    };
+    const Case cases[] = {
+        { "wyx://o?fake_access_token=" + a + "&access_token=" + b + "&expires_in=3600", "222" },
+        { "wyx://o?access_token=" + a + "&xaccess_token=" + b + "&expires_in=3600", "111" },
+        { "wyx://o#fake_access_token=" + a + "&expires_in=3600", "" },
+        { "wyx://o#access%5Ftoken=" + a + "&expires_in=3600", "" },
+        { "wyx://o?access_token=" + a + "&expires_in=3600#access_token=" + b + "&expires_in=3600", "222" },
+        { "wyx://o?access_token=" + a + "&expires_in=3600#state=1", "" },
+        { "wyx://o#access_token=" + a + "&access_token=" + b + "&expires_in=3600", "222" },
+        // A lifetime named inside another name is not the lifetime.
+        { "wyx://o#not_expires_in=99999999999&access_token=" + a + "&expires_in=3600", "111" },
+        { "wyx://o#access_token=" + a + "&expires_in=3600&real_expires_in=99999999999", "111" },
+        { "wyx://o#access_token=" + a + "&expires_in_s=3600", "" },
+        // The close signal by its exact name only.
+        { "wyx://o#signal_code_x=close&access_token=" + a + "&expires_in=3600", "111" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        WBGameEngine engine(kAppKey, kAppSecret);
+        LoginRecorder recorder;
+        engine.setEngineDelegate(&recorder);
+        engine.startAuthorize();
+        ASSERT_NE(engine.oauthView(), nullptr);
+        velorin_test::ReportLog log;
+        engine.handleOpenURL(c.address);
+        const bool signedIn = *c.signedInAs != '\0';
+        EXPECT_EQ(recorder.successes, signedIn ? 1 : 0);
+        EXPECT_TRUE(recorder.failures.empty());
+        EXPECT_EQ(engine.isSignning(), signedIn);
+        EXPECT_EQ(engine.curruntID(), c.signedInAs);
+        if (signedIn) {
+            EXPECT_EQ(engine.expirationDate(), std::to_string(issued + 3600));
+        }
+        engine.signOut();
+    }
 }
 
 TEST_F(WeiboTest, PageLoadWatcherSignsInOnlyFromTheLoginsOwnRedirect)
@@ -408,22 +458,25 @@ TEST_F(WeiboTest, SignedCallsReachThePlatformSignedAndARefusedUploadShowsNoAlert
     EXPECT_TRUE(shell.alerts.empty());
 }
 
-// The leaderboard queries carry the session key in their address: the log
-// takes the address without its query.
-TEST_F(WeiboTest, TheLogShowsARequestsAddressWithoutItsQuery)
+// A finished request is no problem: its address goes to the engine's log
+// with the other diagnostics, and nothing reaches the problem channel,
+// whatever the reply.
+TEST_F(WeiboTest, AFinishedRequestSaysNothingOnTheProblemChannel)
 {
     ShareToSina* front = ShareToSina::sharedToSina();
     ASSERT_TRUE(server.waitForRequests(1, 30.0));
     settle();
     velorin_test::ReportLog log;
-    WBRequest finished;
-    finished.url
-        = server.url("/weibo-api/game/1/leaderboards/get_total.json?access_token=2.00SessionKey&rank_id=2");
-    finished.response.completed = true;
-    finished.response.status = 200;
-    front->requestFinished(finished);
-    EXPECT_EQ(log.text(),
-        "the request.url is " + server.url("/weibo-api/game/1/leaderboards/get_total.json") + "\n");
+    for (int status : { 200, 403 }) {
+        WBRequest finished;
+        finished.url
+            = server.url("/weibo-api/game/1/leaderboards/get_total.json?access_token=2.00SessionKey&rank_id=2");
+        finished.response.completed = true;
+        finished.response.status = status;
+        front->requestFinished(finished);
+    }
+    EXPECT_EQ(log.text(), "");
+    EXPECT_TRUE(shell.alerts.empty());
 }
 
 } // namespace

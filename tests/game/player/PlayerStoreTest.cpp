@@ -77,6 +77,7 @@ void fillRecord(PlayerActorBase* player)
     player->laserCharge() = 55;
     player->setTotalGameTime(3599.9f);
     player->setGameCount(12);
+    player->setInTutorial(true);
     player->countCatchedFish("SharkActor");
     player->countCatchedFish("RayActor");
     player->countCatchedFish("RayActor");
@@ -121,6 +122,7 @@ TEST_F(PlayerStore, SaveThenLoadInAFreshProcessGivesTheSameRecord)
     EXPECT_EQ(player->laserCharge().intValue(), 55);
     EXPECT_EQ(player->getTotalGameTime(), 3599.0f) << "play time is saved in whole seconds";
     EXPECT_EQ(player->getGameCount(), 12);
+    EXPECT_TRUE(player->isInTutorial());
     EXPECT_EQ(player->totalCatchCount(), 3);
     EXPECT_STREQ(player->getAllTimeCatches()->valueForKey("RayActor")->getCString(), "2");
     EXPECT_EQ(player->getAchievements()->count(), 47u);
@@ -514,6 +516,7 @@ TEST_F(PlayerStore, AStoreWithAnOlderSchemaIsBroughtUpToDate)
     EXPECT_EQ(player->getExperience(), 6000);
     EXPECT_EQ(player->getPlayerName(), "old");
     EXPECT_EQ(player->getCreditedCoins(), 6000);
+    EXPECT_FALSE(player->isInTutorial()) << "a store without the mark is not in the tutorial";
     player->setTutorialPlayed(true);
     player->setGameCount(3);
     player->setTotalGameTime(120.0f);

@@ -25,6 +25,7 @@
 #include "game/fish/BaseFishActor.h"
 #include "game/fish/SharkActor.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/player/PlayerEntity_Wrapper.h"
 #include "game/scenes/GameMainSessionController.h"
 #include "game/scenes/GameSceneUIMgr.h"
 #include "game/scenes/StageTracks.h"
@@ -604,6 +605,39 @@ TEST_F(TutorialSessionTest, TheAwardIsPaidOnceEverAndTheRecordComesBackAsItWas)
         EXPECT_EQ(player->money().intValue(), storedCoins + TutorialSessionController::kAward);
         EXPECT_EQ(player->coinsMovedBy(PlayerActorBase::CoinSource::Grant) - granted,
             game == 0 ? TutorialSessionController::kAward : 0);
+        leave(scene);
+    }
+}
+
+// The record is marked as in the tutorial from its first step until the
+// tutorial stops, finished or stopped mid-step. A record written during the
+// tutorial (as a purchase writes it) carries the mark; finishing reloads
+// that record, and the mark still goes.
+TEST_F(TutorialSessionTest, TheRecordIsMarkedInTheTutorialUntilItStops)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    for (bool finished : { true, false }) {
+        SCOPED_TRACE(finished ? "finished" : "stopped");
+        setBoolSetting("TutorialPlayed", false);
+        player->setTutorialPlayed(false);
+        GameScene* scene = firstGame();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_FALSE(player->isInTutorial());
+        RecordingTutorial* tutorial = startRecording(scene);
+        EXPECT_TRUE(player->isInTutorial());
+        tutorial->jumpToStep(5, true);
+        ASSERT_TRUE(player->writePlayerRecord());
+        EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("inTutorial"), 1);
+        if (finished) {
+            tutorial->jumpToStep(25, true);
+            ticks(framesFor(2.0f));
+        } else {
+            tutorial->stop();
+        }
+        EXPECT_FALSE(tutorial->isStarted());
+        EXPECT_FALSE(player->isInTutorial());
+        ASSERT_TRUE(player->writePlayerRecord());
+        EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().integer("inTutorial"), 0);
         leave(scene);
     }
 }

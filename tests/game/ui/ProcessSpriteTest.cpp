@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine2d/cocoa/CCArray.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "game/ui/ExpSprite.h"
 #include "game/ui/ProcessDef.h"
 #include "game/ui/ProcessSprite.h"
@@ -110,6 +112,44 @@ TEST_F(ProcessSpriteTest, TheFillGrowsWithItsDefinition)
     EXPECT_EQ(fill->getFill()->getTag(), ProcessSpriteBase::kFillTag);
 }
 
+// Beside the fill, three sprites of the definition's picture are made and
+// kept: the fill's own, not its children, so they draw nothing; they go
+// with the fill.
+TEST_F(ProcessSpriteTest, TheFillKeepsThreeSpritesOfTheDefinitionsPicture)
+{
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (const char* image : { "texiao_exp_1.png", "texiao_exp_3.png" }) {
+        SCOPED_TRACE(image);
+        ProcessDef* def = ProcessDef::create();
+        def->setImage(image);
+        ProcessSprite* fill = fillOf(def);
+        ASSERT_NE(fill, nullptr);
+        CCSprite* pictures[ProcessSpriteBase::kPictureCount] = {};
+        unsigned int held[ProcessSpriteBase::kPictureCount] = {};
+        for (int i = 0; i < ProcessSpriteBase::kPictureCount; ++i) {
+            SCOPED_TRACE(i);
+            pictures[i] = fill->getPicture(i);
+            ASSERT_NE(pictures[i], nullptr);
+            EXPECT_TRUE(pictures[i]->isFrameDisplayed(frames->spriteFrameByName(image)));
+            EXPECT_EQ(pictures[i]->getParent(), nullptr);
+            for (int j = 0; j < i; ++j) {
+                EXPECT_NE(pictures[i], pictures[j]);
+            }
+            pictures[i]->retain();
+            held[i] = pictures[i]->retainCount();
+        }
+        EXPECT_EQ(fill->getPicture(ProcessSpriteBase::kPictureCount), nullptr);
+        ASSERT_NE(fill->getChildren(), nullptr);
+        EXPECT_EQ(fill->getChildren()->count(), 1u) << "only the fill is drawn";
+
+        fill->removeFromParentAndCleanup(true);
+        for (int i = 0; i < ProcessSpriteBase::kPictureCount; ++i) {
+            EXPECT_EQ(pictures[i]->retainCount(), held[i] - 1) << "the fill let its picture go";
+            pictures[i]->release();
+        }
+    }
+}
+
 TEST_F(ProcessSpriteTest, AFillWithoutItsPicturesIsLeftOut)
 {
     velorin_test::ReportLog log;
@@ -118,6 +158,7 @@ TEST_F(ProcessSpriteTest, AFillWithoutItsPicturesIsLeftOut)
     ProcessSprite* fill = fillOf(def);
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->getFill(), nullptr);
+    EXPECT_EQ(fill->getPicture(0), nullptr);
     fill->updateFill();
     EXPECT_EQ(log.lines().size(), 1u) << log.text();
     EXPECT_EQ(fillOf(nullptr), nullptr);

@@ -476,6 +476,37 @@ TEST_F(ShopTest, CoinPackTappedInTheShopRaisesTheCounterOnlyWhenTheStoreSucceeds
     }
 }
 
+// An item marked to be bought again goes to the store as any pack does:
+// handed over once, its price noted, the shop busy until the store
+// reports, and the pack credited once.
+TEST_F(ShopTest, AnItemMarkedToBeBoughtAgainIsBoughtThroughTheStoreOnce)
+{
+    setenv("VELORIN_SETTING_StoreResult", "succeed", 1);
+    player->money().setInt(10);
+    ShopLayerBase* opened = ShopLayerBase::openOver(play, 0);
+    ASSERT_NE(opened, nullptr);
+    ShopUserInterface* list = opened->getItemList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getItems().size(), 8u);
+    for (GoldCoin* cell : list->getItems()) {
+        EXPECT_FALSE(cell->getItem().again) << cell->getItem().productId;
+    }
+    ShopItem marked = list->getItems()[1]->getItem();
+    marked.again = true;
+    auto* cell = new GoldCoin(marked, list);
+    list->setTouchSeen(true);
+    cell->onItemTapped(nullptr);
+    EXPECT_EQ(StoreStep::sharedStoreStep()->getHandedProduct(), kPrefix + "500coins");
+    EXPECT_EQ(eventCount("Purchase State"), 1u);
+    EXPECT_EQ(eventCount("Tap Get500 button"), 1u);
+    EXPECT_EQ(getIntegerSetting("GoodPriceUSA", 0), 199);
+    EXPECT_TRUE(opened->isBusy());
+    tick();
+    EXPECT_EQ(coins(), 510);
+    cell->detachFromList();
+    cell->release();
+}
+
 TEST_F(ShopTest, PricesFollowTheLanguage)
 {
     struct Case {
