@@ -26,28 +26,37 @@ void putText(TMManager::Parameters& parameters, const char* key, const std::opti
 }
 
 // The storage operations' parameters; a missing value leaves out its own key.
-void sendStorage(int type, const TessimoUc::Text& key, const TessimoUc::Text& version, const TessimoUc::Text& data)
+int sendStorage(int type, const TessimoUc::Text& key, const TessimoUc::Text& version, const TessimoUc::Text& data,
+    const TMSession* session = nullptr)
 {
     if (!engine()) {
-        return;
+        return 0;
     }
     TMManager::Parameters parameters;
     putText(parameters, "key", key);
     putText(parameters, "version", version);
     putText(parameters, "data", data);
-    engine()->requestWithDictionary(parameters, type);
+    return session ? engine()->requestWithSession(parameters, type, *session)
+                   : engine()->requestWithDictionary(parameters, type);
 }
 
-void sendUser(int type, const TMUserInfo* user)
+// The parameters of a user record, or none (with the log line) without one.
+std::optional<TMManager::Parameters> userParameters(const TMUserInfo* user)
 {
     if (!engine()) {
-        return;
+        return std::nullopt;
     }
     if (!user) {
         engine2d::report("User Information is invalid");
-        return;
+        return std::nullopt;
     }
-    engine()->requestWithDictionary(TessimoUc::getUserDict(*user), type);
+    return TessimoUc::getUserDict(*user);
+}
+
+int sendUser(int type, const TMUserInfo* user)
+{
+    const std::optional<TMManager::Parameters> parameters = userParameters(user);
+    return parameters ? engine()->requestWithDictionary(*parameters, type) : 0;
 }
 
 } // namespace
@@ -73,58 +82,67 @@ void TessimoUc::isTest(bool test)
     testFlag() = test;
 }
 
-void TessimoUc::registerWithTMUserInfo(const TMUserInfo* user)
+int TessimoUc::registerWithTMUserInfo(const TMUserInfo* user)
 {
-    sendUser(TMManager::kRegister, user);
+    return sendUser(TMManager::kRegister, user);
 }
 
-void TessimoUc::loginWithTMUserInfo(const TMUserInfo* user)
+int TessimoUc::loginWithTMUserInfo(const TMUserInfo* user)
 {
-    sendUser(TMManager::kLogin, user);
+    return sendUser(TMManager::kLogin, user);
 }
 
-void TessimoUc::logout()
+int TessimoUc::loginAsideWithTMUserInfo(const TMUserInfo* user)
+{
+    const std::optional<TMManager::Parameters> parameters = userParameters(user);
+    return parameters ? engine()->loginAside(*parameters) : 0;
+}
+
+void TessimoUc::adoptSession(const TMSession& session)
 {
     if (engine()) {
-        engine()->requestWithDictionary({}, TMManager::kLogout);
+        engine()->adoptSession(session);
     }
 }
 
-void TessimoUc::getList(const Text& key)
+int TessimoUc::logout()
 {
-    sendStorage(TMManager::kGetList, key, std::nullopt, std::nullopt);
+    return engine() ? engine()->requestWithDictionary({}, TMManager::kLogout) : 0;
 }
 
-void TessimoUc::getData(const Text& key, const Text& version)
+int TessimoUc::getList(const Text& key)
 {
-    sendStorage(TMManager::kGetData, key, version, std::nullopt);
+    return sendStorage(TMManager::kGetList, key, std::nullopt, std::nullopt);
 }
 
-void TessimoUc::saveData(const Text& key, const Text& version, const Text& data)
+int TessimoUc::getData(const Text& key, const Text& version, const TMSession* session)
 {
-    sendStorage(TMManager::kSaveData, key, version, data);
+    return sendStorage(TMManager::kGetData, key, version, std::nullopt, session);
 }
 
-void TessimoUc::deleteData(const Text& key, const Text& version)
+int TessimoUc::saveData(const Text& key, const Text& version, const Text& data, const TMSession* session)
 {
-    sendStorage(TMManager::kDeleteData, key, version, std::nullopt);
+    return sendStorage(TMManager::kSaveData, key, version, data, session);
 }
 
-void TessimoUc::getLastestData(const Text& key)
+int TessimoUc::deleteData(const Text& key, const Text& version)
 {
-    sendStorage(TMManager::kGetLastestData, key, std::nullopt, std::nullopt);
+    return sendStorage(TMManager::kDeleteData, key, version, std::nullopt);
 }
 
-void TessimoUc::archiveData(const Text& key, const Text& version, const Text& data)
+int TessimoUc::getLastestData(const Text& key)
 {
-    sendStorage(TMManager::kArchiveData, key, version, data);
+    return sendStorage(TMManager::kGetLastestData, key, std::nullopt, std::nullopt);
 }
 
-void TessimoUc::paidRecord()
+int TessimoUc::archiveData(const Text& key, const Text& version, const Text& data)
 {
-    if (engine()) {
-        engine()->requestWithDictionary({}, TMManager::kPaidRecord);
-    }
+    return sendStorage(TMManager::kArchiveData, key, version, data);
+}
+
+int TessimoUc::paidRecord()
+{
+    return engine() ? engine()->requestWithDictionary({}, TMManager::kPaidRecord) : 0;
 }
 
 TMManager::Parameters TessimoUc::getUserDict(const TMUserInfo& user)
