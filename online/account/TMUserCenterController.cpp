@@ -85,8 +85,9 @@ void TMUserCenterController::startRequestKnown(bool& known)
         return;
     }
     known = true;
-    // The log-in needs the switch configuration's leave and the server's
-    // clock for its token; they arrive in either order.
+    // The log-in needs the switch configuration, which turns the account
+    // functions on, and the server's clock for its token; the two replies
+    // arrive in either order.
     if (m_serverTimeKnown && m_switchConfigKnown) {
         loginAndSaveUserData();
     }
@@ -147,7 +148,8 @@ void TMUserCenterController::downloadDataWithUserName(const std::string& userNam
 
 void TMUserCenterController::getPreVersionData()
 {
-    m_download = TessimoUc::getData(kUserDataKey, kRecoverVersion, m_downloadSession ? &*m_downloadSession : nullptr);
+    m_download = TessimoUc::getData(
+        kUserDataKey, kRecoverVersion, m_downloadSession ? &*m_downloadSession : nullptr);
     if (!m_download) {
         engine2d::report("account: the recovery's download cannot be sent (the cloud save is off)");
         recoveryFailed(TMUserDataController::kUnknownError);
@@ -276,7 +278,7 @@ void TMUserCenterController::loginSucess(const TMUCReslut& result)
         return;
     }
     if (!m_ownLogins.erase(result.requestId)) {
-        return; // a recovery's that was replaced
+        return; // the log-in of a recovery asked for again since
     }
     m_loginSucess = true;
     if (m_saveLogin && result.requestId == m_saveLogin && result.session) {

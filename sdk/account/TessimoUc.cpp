@@ -26,8 +26,8 @@ void putText(TMManager::Parameters& parameters, const char* key, const std::opti
 }
 
 // The storage operations' parameters; a missing value leaves out its own key.
-int sendStorage(int type, const TessimoUc::Text& key, const TessimoUc::Text& version, const TessimoUc::Text& data,
-    const TMSession* session = nullptr)
+int sendStorage(int type, const TessimoUc::Text& key, const TessimoUc::Text& version,
+    const TessimoUc::Text& data, const TMSession* session = nullptr)
 {
     if (!engine()) {
         return 0;
@@ -82,15 +82,9 @@ void TessimoUc::isTest(bool test)
     testFlag() = test;
 }
 
-int TessimoUc::registerWithTMUserInfo(const TMUserInfo* user)
-{
-    return sendUser(TMManager::kRegister, user);
-}
+int TessimoUc::registerWithTMUserInfo(const TMUserInfo* user) { return sendUser(TMManager::kRegister, user); }
 
-int TessimoUc::loginWithTMUserInfo(const TMUserInfo* user)
-{
-    return sendUser(TMManager::kLogin, user);
-}
+int TessimoUc::loginWithTMUserInfo(const TMUserInfo* user) { return sendUser(TMManager::kLogin, user); }
 
 int TessimoUc::loginAsideWithTMUserInfo(const TMUserInfo* user)
 {
@@ -105,10 +99,7 @@ void TessimoUc::adoptSession(const TMSession& session)
     }
 }
 
-int TessimoUc::logout()
-{
-    return engine() ? engine()->requestWithDictionary({}, TMManager::kLogout) : 0;
-}
+int TessimoUc::logout() { return engine() ? engine()->requestWithDictionary({}, TMManager::kLogout) : 0; }
 
 int TessimoUc::getList(const Text& key)
 {

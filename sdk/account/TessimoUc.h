@@ -40,7 +40,8 @@ public:
     using Text = std::optional<std::string>;
     static int getList(const Text& key);
     static int getData(const Text& key, const Text& version, const TMSession* session = nullptr);
-    static int saveData(const Text& key, const Text& version, const Text& data, const TMSession* session = nullptr);
+    static int saveData(
+        const Text& key, const Text& version, const Text& data, const TMSession* session = nullptr);
     static int deleteData(const Text& key, const Text& version);
     static int getLastestData(const Text& key);
     static int archiveData(const Text& key, const Text& version, const Text& data);

@@ -93,6 +93,13 @@ Json::Value decipher(const std::string& text)
     return data;
 }
 
+// The device's own account's current cloud save.
+std::optional<std::string> ownCurrentSlot(const AccountEndpoints& server)
+{
+    return server.slot(AccountEndpoints::kAnonymous, TMUserCenterController::kUserDataKey,
+        TMUserCenterController::kSaveVersion);
+}
+
 // "coins/gems" of a cloud save slot, or "none".
 std::string coinsAndGems(const std::optional<std::string>& slot)
 {
@@ -113,7 +120,8 @@ struct CaseServer {
     }
 
     velorin_test::TestServer server;
-    AccountEndpoints endpoints { server, accountKeyPair(false).appKey, accountKeyPair(false).secretKey, kServerTime };
+    AccountEndpoints endpoints { server, accountKeyPair(false).appKey, accountKeyPair(false).secretKey,
+        kServerTime };
 };
 
 class AccountFrontTest : public velorin_test::PlayerTest {
@@ -144,8 +152,7 @@ protected:
         ASSERT_TRUE(velorin_test::runFramesUntil(
             [] { return TMManager::sharedTMManager() && TMManager::sharedTMManager()->shouldSDK(); }));
         server.release("unit/serverTime");
-        ASSERT_TRUE(velorin_test::runFramesUntil(
-            [&server] { return server.slot(AccountEndpoints::kAnonymous, TMUserCenterController::kUserDataKey, "180").has_value(); }));
+        ASSERT_TRUE(velorin_test::runFramesUntil([&server] { return ownCurrentSlot(server).has_value(); }));
     }
 
     // Lets go of one case's client, front and player.
@@ -159,7 +166,8 @@ protected:
 
     // The front started with the later of its two start replies held, and
     // the relay between them; true once the other one has been heard.
-    static bool startWithTheReplyHeld(AccountEndpoints& server, const char* later, velorin_test::FrontOutcomeRelay& relay)
+    static bool startWithTheReplyHeld(
+        AccountEndpoints& server, const char* later, velorin_test::FrontOutcomeRelay& relay)
     {
         server.hold(later);
         front().initTMUserCenter();
@@ -224,7 +232,7 @@ TEST_F(AccountFrontTest, TheFirstUploadFollowsTheServerTimeAndCarriesTheThirteen
     EXPECT_EQ(login.parameters.at("password"), AccountEndpoints::md5Hex(""));
     EXPECT_TRUE(front().loginSucess());
 
-    const Json::Value uploaded = decipher(*endpoints.slot(AccountEndpoints::kAnonymous, TMUserCenterController::kUserDataKey, "180"));
+    const Json::Value uploaded = decipher(*ownCurrentSlot(endpoints));
     EXPECT_EQ(uploaded.size(), 13u);
     EXPECT_EQ(uploaded["3"].asString(), "777");
     EXPECT_EQ(uploaded["2"].asString(), "55");
@@ -245,7 +253,7 @@ TEST_F(AccountFrontTest, TheFirstUploadFollowsTheServerTimeAndCarriesTheThirteen
     AccountPort::shared().userCenterLoginAndSaveUserData();
     ASSERT_TRUE(velorin_test::runFramesUntil([this] { return endpoints.calls("storage/save").size() == 2; }));
     AccountPort::install(nullptr);
-    EXPECT_EQ(decipher(*endpoints.slot(AccountEndpoints::kAnonymous, TMUserCenterController::kUserDataKey, "180"))["3"].asString(), "778");
+    EXPECT_EQ(decipher(*ownCurrentSlot(endpoints))["3"].asString(), "778");
     EXPECT_TRUE(endpoints.calls("storage/archive").empty());
     EXPECT_EQ(endpoints.calls("user/login").size(), 1u);
 }
@@ -260,9 +268,8 @@ TEST_F(AccountFrontTest, ASaveAskedBeforeTheLogInCarriesThePlayerOfThatMoment)
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
     PlayerActorBase::purgeSharedPlayers();
     endpoints.release("user/login");
-    ASSERT_TRUE(velorin_test::runFramesUntil(
-        [this] { return endpoints.slot(AccountEndpoints::kAnonymous, TMUserCenterController::kUserDataKey, "180").has_value(); }));
-    EXPECT_EQ(decipher(*endpoints.slot(AccountEndpoints::kAnonymous, TMUserCenterController::kUserDataKey, "180"))["3"].asString(), "4321");
+    ASSERT_TRUE(velorin_test::runFramesUntil([this] { return ownCurrentSlot(endpoints).has_value(); }));
+    EXPECT_EQ(decipher(*ownCurrentSlot(endpoints))["3"].asString(), "4321");
     EXPECT_EQ(PlayerActorBase::existingPlayerActor(), nullptr);
 }
 
@@ -285,8 +292,7 @@ TEST_F(AccountFrontTest, TheFirstLogInFollowsBothStartRepliesInEitherOrder)
         EXPECT_EQ(server.calls("user/login").size(), 1u);
         EXPECT_TRUE(front().loginSucess());
         EXPECT_FALSE(front().saveDataAfterLogin());
-        EXPECT_EQ(coinsAndGems(server.slot(AccountEndpoints::kAnonymous, TMUserCenterController::kUserDataKey, "180")),
-            "100/1");
+        EXPECT_EQ(coinsAndGems(ownCurrentSlot(server)), "100/1");
         endCase();
     }
 }
@@ -312,8 +318,7 @@ TEST_F(AccountFrontTest, ALogInTheConfigurationStopsLeavesNoUploadWaiting)
     ASSERT_TRUE(relay.settle());
     front().userCenterLoginAndSaveUserData();
     ASSERT_TRUE(relay.settle());
-    EXPECT_EQ(coinsAndGems(server.slot(AccountEndpoints::kAnonymous, TMUserCenterController::kUserDataKey, "180")),
-        "100/1");
+    EXPECT_EQ(coinsAndGems(ownCurrentSlot(server)), "100/1");
 }
 
 // The races of a recovery against the automatic log-in, with the server
@@ -348,20 +353,20 @@ TEST_F(AccountFrontTest, RecoveryRacesLeaveEachAccountsSlotsToItsOwnData)
         std::string nextSaveTo;
     };
     const Route routes[] = {
-        { "the automatic log-in answered after the form's", "unit/serverTime", true, false, "", diver, "pearls42",
-            true, success, "5000/12", "100/1", diver },
-        { "the automatic log-in answered before the form's", "unit/serverTime", false, false, "", diver, "pearls42",
-            true, success, "5000/12", "100/1", diver },
-        { "the switch configuration answered after the server time", "unit/switchconfig", true, false, "", diver,
+        { "the automatic log-in answered after the form's", "unit/serverTime", true, false, "", diver,
             "pearls42", true, success, "5000/12", "100/1", diver },
-        { "no previous-version slot", "unit/serverTime", true, false, "", diver, "pearls42", false, unknown, "100/1",
-            "100/1", anonymous },
+        { "the automatic log-in answered before the form's", "unit/serverTime", false, false, "", diver,
+            "pearls42", true, success, "5000/12", "100/1", diver },
+        { "the switch configuration answered after the server time", "unit/switchconfig", true, false, "",
+            diver, "pearls42", true, success, "5000/12", "100/1", diver },
+        { "no previous-version slot", "unit/serverTime", true, false, "", diver, "pearls42", false, unknown,
+            "100/1", "100/1", anonymous },
         { "a wrong password, the anonymous reply unnamed, answered first", "unit/serverTime", false, false,
             std::nullopt, diver, "pearls43", true, accountError, "100/1", "100/1", anonymous },
         { "a wrong password, the anonymous reply unnamed, answered last", "unit/serverTime", true, false,
             std::nullopt, diver, "pearls43", true, accountError, "100/1", "100/1", anonymous },
-        { "the automatic log-in refused first", "unit/serverTime", false, true, "", diver, "pearls42", true, success,
-            "5000/12", "none", diver },
+        { "the automatic log-in refused first", "unit/serverTime", false, true, "", diver, "pearls42", true,
+            success, "5000/12", "none", diver },
         { "the recovery without an account, the anonymous reply naming it", "unit/serverTime", true, false,
             "guest-1", anonymous, "", true, success, "3000/5", "100/1", anonymous },
     };
@@ -378,13 +383,15 @@ TEST_F(AccountFrontTest, RecoveryRacesLeaveEachAccountsSlotsToItsOwnData)
         server.putSlot(anonymous, key, "177", encipher(savedPlayer(3000, 5)));
         server.setAnonymousUserName(route.anonymousUserName);
         if (route.automaticRefused) {
-            server.answerCall("user/login", 0, replyOf(200, R"({"status":"fail","data":{"error_no":"10001"}})"));
+            server.answerCall(
+                "user/login", 0, replyOf(200, R"({"status":"fail","data":{"error_no":"10001"}})"));
         }
         PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
         player->money().setInt(100);
         player->setGemNum(1);
         const auto playerNow = [player] {
-            return std::to_string(player->money().intValue()) + "/" + std::to_string(player->gems().intValue());
+            return std::to_string(player->money().intValue()) + "/"
+                + std::to_string(player->gems().intValue());
         };
 
         // The automatic log-in and the recovery's, both in flight.
@@ -392,10 +399,13 @@ TEST_F(AccountFrontTest, RecoveryRacesLeaveEachAccountsSlotsToItsOwnData)
         velorin_test::FrontOutcomeRelay relay;
         ASSERT_TRUE(startWithTheReplyHeld(server, route.laterStartReply, relay));
         server.release(route.laterStartReply);
-        ASSERT_TRUE(velorin_test::runFramesUntil([&server] { return server.calls("user/login").size() == 1; }));
+        ASSERT_TRUE(
+            velorin_test::runFramesUntil([&server] { return server.calls("user/login").size() == 1; }));
         front().downloadDataWithUserName(route.account, route.password);
-        ASSERT_TRUE(velorin_test::runFramesUntil([&server] { return server.calls("user/login").size() == 2; }));
-        const std::size_t order[2] = { route.recoveryAnsweredFirst ? 1u : 0u, route.recoveryAnsweredFirst ? 0u : 1u };
+        ASSERT_TRUE(
+            velorin_test::runFramesUntil([&server] { return server.calls("user/login").size() == 2; }));
+        const std::size_t order[2]
+            = { route.recoveryAnsweredFirst ? 1u : 0u, route.recoveryAnsweredFirst ? 0u : 1u };
         server.releaseCall("user/login", order[0]);
         ASSERT_TRUE(relay.settle(1));
         server.releaseCall("user/login", order[1]);
@@ -432,7 +442,11 @@ TEST_F(AccountFrontTest, RecoveryAppliesWholeSaveDataOnlyWithItsMessage)
         int gems; // 1 unchanged
     };
     const std::vector<Case> cases = {
-        { "whole data", [](AccountEndpoints& server) { server.putSlot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(savedPlayer())); },
+        { "whole data",
+            [](AccountEndpoints& server) {
+                server.putSlot(
+                    AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(savedPlayer()));
+            },
             success, 5000, 12 },
         { "coins of -5 skipped",
             [](AccountEndpoints& server) {
@@ -472,20 +486,29 @@ TEST_F(AccountFrontTest, RecoveryAppliesWholeSaveDataOnlyWithItsMessage)
                 server.putSlot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(data));
             },
             unknown, 100, 1 },
-        { "garbage", [](AccountEndpoints& server) { server.putSlot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", "bm90IGVuY2lwaGVyZWQ="); },
+        { "garbage",
+            [](AccountEndpoints& server) {
+                server.putSlot(
+                    AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", "bm90IGVuY2lwaGVyZWQ=");
+            },
             unknown, 100, 1 },
         { "no slot of that version",
-            [](AccountEndpoints& server) { server.putSlot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "176", encipher(savedPlayer())); },
+            [](AccountEndpoints& server) {
+                server.putSlot(
+                    AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "176", encipher(savedPlayer()));
+            },
             unknown, 100, 1 },
         { "log-in refused with 10004",
             [](AccountEndpoints& server) {
-                server.putSlot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(savedPlayer()));
+                server.putSlot(
+                    AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(savedPlayer()));
                 server.answer("user/login", replyOf(200, R"({"status":"fail","data":{"error_no":"10004"}})"));
             },
             account, 100, 1 },
         { "log-in without reply data",
             [](AccountEndpoints& server) {
-                server.putSlot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(savedPlayer()));
+                server.putSlot(
+                    AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(savedPlayer()));
                 server.answer("user/login", replyOf(503, "down"));
             },
             unknown, 100, 1 },

@@ -45,8 +45,8 @@ namespace {
 std::string previousVersionSave(int coins, int gems)
 {
     Json::Value data(Json::objectValue);
-    const char* entries[][2] = { { "1", "3600.000000" }, { "2", "4200" }, { "4", "30" }, { "5", "7" }, { "6", "8" },
-        { "7", "1" }, { "9", "3" }, { "11", "2" }, { "12", "1" }, { "13", "4" } };
+    const char* entries[][2] = { { "1", "3600.000000" }, { "2", "4200" }, { "4", "30" }, { "5", "7" },
+        { "6", "8" }, { "7", "1" }, { "9", "3" }, { "11", "2" }, { "12", "1" }, { "13", "4" } };
     for (const auto& entry : entries) {
         data[entry[0]] = entry[1];
     }
@@ -226,7 +226,8 @@ TEST_F(AboutRecoveryTest, TheLoginFormRecoversOnlyWithTheAccountTypedIntoIt)
     endpoints.addUser("diver@reef.example", "pearls42");
     // The diver's data, and an older one of the device's own account that a
     // wrong password must not bring back.
-    endpoints.putSlot("diver@reef.example", TMUserCenterController::kUserDataKey, "177", previousVersionSave(5000, 12));
+    endpoints.putSlot(
+        "diver@reef.example", TMUserCenterController::kUserDataKey, "177", previousVersionSave(5000, 12));
     endpoints.putSlot(AccountEndpoints::kAnonymous, TMUserCenterController::kUserDataKey, "177",
         previousVersionSave(3000, 5));
     // The automatic log-in without an account is held unanswered.

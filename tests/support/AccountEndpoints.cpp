@@ -268,13 +268,15 @@ Reply AccountEndpoints::State::answer(const std::string& path, const RecordedReq
             }
         }
     }
-    if (auto token = call.parameters.find("login_token"); isSessionPath(path) && token != call.parameters.end()) {
+    if (auto token = call.parameters.find("login_token");
+        isSessionPath(path) && token != call.parameters.end()) {
         if (auto session = sessions.find(token->second); session != sessions.end()) {
             call.account = session->second;
         }
     }
-    const CallKey key(path, static_cast<std::size_t>(std::count_if(
-                                calls.begin(), calls.end(), [&path](const Call& earlier) { return earlier.path == path; })));
+    const CallKey key(path,
+        static_cast<std::size_t>(std::count_if(
+            calls.begin(), calls.end(), [&path](const Call& earlier) { return earlier.path == path; })));
     calls.push_back(call);
     Reply reply;
     if (auto fixedCall = fixedCalls.find(key); fixedCall != fixedCalls.end()) {

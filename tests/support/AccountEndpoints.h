@@ -89,7 +89,8 @@ public:
     // The slots of an account (a user name, or kAnonymous).
     void putSlot(const std::string& account, const std::string& key, const std::string& version,
         const std::string& data);
-    std::optional<std::string> slot(const std::string& account, const std::string& key, const std::string& version) const;
+    std::optional<std::string> slot(
+        const std::string& account, const std::string& key, const std::string& version) const;
     // The login token the server handed the account; empty before its
     // first log-in.
     std::string loginTokenOf(const std::string& account) const;
