@@ -2,6 +2,7 @@
 
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/Keychain.h"
+#include "engine2d/platform/Report.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
@@ -35,15 +36,12 @@ template <size_t N> bool isErrorAmong(const Json::Value& data, const int (&error
     return std::any_of(std::begin(errors), std::end(errors), [&text](int error) { return text == std::to_string(error); });
 }
 
-// A log-in's success that names another account than the one asked for:
-// it answers another log-in in flight (the automatic one without an
-// account), not this one.
-bool namesAnotherAccount(const Json::Value& data, const std::string& userName)
+TMUserInfo userOf(const std::string& userName, const std::string& password)
 {
-    if (!data.isObject() || !data["user_name"].isString()) {
-        return false;
-    }
-    return data["user_name"].asString() != userName;
+    TMUserInfo user;
+    user.userName = userName;
+    user.password = password;
+    return user;
 }
 
 void logEvent(const char* name)
@@ -62,10 +60,14 @@ TMUserCenterController& TMUserCenterController::sharedController()
 void TMUserCenterController::reset()
 {
     m_loginSucess = false;
-    m_downloadingData = false;
-    m_downloadUserName.clear();
-    m_saveDataAfterLogin = false;
+    m_serverTimeKnown = false;
+    m_switchConfigKnown = false;
+    m_ownLogins.clear();
+    m_saveLogin = 0;
     m_dataToSaveAfterLogin.clear();
+    m_downloadLogin = 0;
+    m_download = 0;
+    m_downloadSession.reset();
     m_currentRegisterView = nullptr;
 }
 
@@ -77,6 +79,20 @@ void TMUserCenterController::initTMUserCenter()
     TessimoUc::setDelegate(this);
 }
 
+void TMUserCenterController::startRequestKnown(bool& known)
+{
+    if (known) {
+        return;
+    }
+    known = true;
+    // The log-in needs the switch configuration, which turns the account
+    // functions on, and the server's clock for its token; the two replies
+    // arrive in either order.
+    if (m_serverTimeKnown && m_switchConfigKnown) {
+        loginAndSaveUserData();
+    }
+}
+
 void TMUserCenterController::loginAndSaveUserData()
 {
     if (m_loginSucess) {
@@ -85,19 +101,23 @@ void TMUserCenterController::loginAndSaveUserData()
     }
     // The data of now: by the time the log-in is answered the player may be
     // gone (the global purge), and a save must never carry an empty one.
-    m_saveDataAfterLogin = true;
     m_dataToSaveAfterLogin = TMUserDataController::sharedController()->getUserData();
-    loginWithoutAccount();
+    m_saveLogin = loginWithoutAccount();
+    if (!m_saveLogin) {
+        m_dataToSaveAfterLogin.clear();
+    }
 }
 
-void TMUserCenterController::loginWithoutAccount() { loginWithUserName("", ""); }
+int TMUserCenterController::loginWithoutAccount() { return loginWithUserName("", ""); }
 
-void TMUserCenterController::loginWithUserName(const std::string& userName, const std::string& password)
+int TMUserCenterController::loginWithUserName(const std::string& userName, const std::string& password)
 {
-    TMUserInfo user;
-    user.userName = userName;
-    user.password = password;
-    TessimoUc::loginWithTMUserInfo(&user);
+    const TMUserInfo user = userOf(userName, password);
+    const int request = TessimoUc::loginWithTMUserInfo(&user);
+    if (request) {
+        m_ownLogins.insert(request);
+    }
+    return request;
 }
 
 void TMUserCenterController::login()
@@ -114,12 +134,35 @@ void TMUserCenterController::login()
 
 void TMUserCenterController::downloadDataWithUserName(const std::string& userName, const std::string& password)
 {
-    m_downloadingData = true;
-    m_downloadUserName = userName;
-    loginWithUserName(userName, password);
+    // A recovery asked for again replaces the one in flight, whose outcomes
+    // then answer nothing.
+    m_download = 0;
+    m_downloadSession.reset();
+    const TMUserInfo user = userOf(userName, password);
+    m_downloadLogin = TessimoUc::loginAsideWithTMUserInfo(&user);
+    if (!m_downloadLogin) {
+        engine2d::report("account: the recovery's log-in cannot be sent (the account functions are off)");
+        recoveryFailed(TMUserDataController::kUnknownError);
+    }
 }
 
-void TMUserCenterController::getPreVersionData() { TessimoUc::getData(kUserDataKey, kRecoverVersion); }
+void TMUserCenterController::getPreVersionData()
+{
+    m_download = TessimoUc::getData(
+        kUserDataKey, kRecoverVersion, m_downloadSession ? &*m_downloadSession : nullptr);
+    if (!m_download) {
+        engine2d::report("account: the recovery's download cannot be sent (the cloud save is off)");
+        recoveryFailed(TMUserDataController::kUnknownError);
+    }
+}
+
+void TMUserCenterController::recoveryFailed(int failType)
+{
+    m_downloadLogin = 0;
+    m_download = 0;
+    m_downloadSession.reset();
+    TMUserDataController::sharedController()->showFailMessageWithType(failType);
+}
 
 void TMUserCenterController::saveUserData()
 {
@@ -128,10 +171,10 @@ void TMUserCenterController::saveUserData()
     }
 }
 
-void TMUserCenterController::saveData(const std::string& data)
+void TMUserCenterController::saveData(const std::string& data, const TMSession* session)
 {
     if (!data.empty()) {
-        TessimoUc::saveData(kUserDataKey, kSaveVersion, data);
+        TessimoUc::saveData(kUserDataKey, kSaveVersion, data, session);
     }
 }
 
@@ -139,9 +182,7 @@ void TMUserCenterController::recoverUserData() { TMUserDataController::sharedCon
 
 void TMUserCenterController::doRegister(const std::string& email, const std::string& password)
 {
-    TMUserInfo user;
-    user.userName = email;
-    user.password = password;
+    const TMUserInfo user = userOf(email, password);
     TessimoUc::registerWithTMUserInfo(&user);
 }
 
@@ -174,7 +215,10 @@ void TMUserCenterController::didSuccessWithResult(const TMUCReslut& result)
 {
     switch (result.requestCode) {
     case TMManager::kServerTime:
-        loginAndSaveUserData();
+        startRequestKnown(m_serverTimeKnown);
+        break;
+    case TMManager::kSwitchConfig:
+        startRequestKnown(m_switchConfigKnown);
         break;
     case TMManager::kRegister:
         registerSucess(result);
@@ -226,39 +270,58 @@ void TMUserCenterController::registerFailed(const TMUCReslut& result)
 
 void TMUserCenterController::loginSucess(const TMUCReslut& result)
 {
-    m_loginSucess = true;
-    // A recovery downloads only with its own account's log-in: a wrong
-    // password must not recover what another log-in's account holds.
-    if (m_downloadingData && !namesAnotherAccount(result.data, m_downloadUserName)) {
-        m_downloadingData = false;
+    if (m_downloadLogin && result.requestId == m_downloadLogin) {
+        // The recovery's own log-in: its session serves the download only.
+        m_downloadLogin = 0;
+        m_downloadSession = result.session;
         getPreVersionData();
+        return;
     }
-    if (m_saveDataAfterLogin) {
-        m_saveDataAfterLogin = false;
-        saveData(std::exchange(m_dataToSaveAfterLogin, std::string()));
+    if (!m_ownLogins.erase(result.requestId)) {
+        return; // the log-in of a recovery asked for again since
+    }
+    m_loginSucess = true;
+    if (m_saveLogin && result.requestId == m_saveLogin && result.session) {
+        // The save goes to the account it was made for, whichever log-in
+        // the engine holds by now.
+        m_saveLogin = 0;
+        saveData(std::exchange(m_dataToSaveAfterLogin, std::string()), &*result.session);
     }
 }
 
 void TMUserCenterController::loginFailed(const TMUCReslut& result)
 {
-    if (m_downloadingData) {
-        m_downloadingData = false;
-        TMUserDataController::sharedController()->showFailMessageWithType(isErrorAmong(result.data, kLoginAccountErrors)
-                ? TMUserDataController::kAccountError
-                : TMUserDataController::kUnknownError);
+    if (m_downloadLogin && result.requestId == m_downloadLogin) {
+        recoveryFailed(isErrorAmong(result.data, kLoginAccountErrors) ? TMUserDataController::kAccountError
+                                                                      : TMUserDataController::kUnknownError);
+        return;
     }
-    m_saveDataAfterLogin = false;
-    m_dataToSaveAfterLogin.clear();
+    m_ownLogins.erase(result.requestId);
+    if (m_saveLogin && result.requestId == m_saveLogin) {
+        m_saveLogin = 0;
+        m_dataToSaveAfterLogin.clear();
+    }
 }
 
 void TMUserCenterController::getDataSucess(const TMUCReslut& result)
 {
-    TMUserDataController::sharedController()->parseUserData(result.data);
+    if (!m_download || result.requestId != m_download) {
+        return;
+    }
+    m_download = 0;
+    const std::optional<TMSession> session = std::exchange(m_downloadSession, std::nullopt);
+    if (TMUserDataController::sharedController()->parseUserData(result.data) && session) {
+        // The device holds the recovered account's data now and saves there.
+        TessimoUc::adoptSession(*session);
+        m_loginSucess = true;
+    }
 }
 
 void TMUserCenterController::getDataFailed(const TMUCReslut& result)
 {
-    TMUserDataController::sharedController()->showFailMessageWithType(isErrorAmong(result.data, kDownloadAccountErrors)
-            ? TMUserDataController::kAccountError
-            : TMUserDataController::kUnknownError);
+    if (!m_download || result.requestId != m_download) {
+        return;
+    }
+    recoveryFailed(isErrorAmong(result.data, kDownloadAccountErrors) ? TMUserDataController::kAccountError
+                                                                     : TMUserDataController::kUnknownError);
 }

@@ -10,8 +10,11 @@
 #pragma once
 
 #include "game/ports/AccountPort.h"
+#include "sdk/account/TMSession.h"
 #include "sdk/account/TessimoUcDelegate.h"
 
+#include <optional>
+#include <set>
 #include <string>
 
 // The open registration form, as the front hands it the registration's
@@ -53,16 +56,22 @@ public:
     static TMUserCenterController& sharedController();
 
     // Starts the client; its engine asks for the switch configuration and
-    // the server time, whose arrival logs in and uploads.
+    // the server time, and once both have arrived the front logs in and
+    // uploads (whichever comes first).
     void initTMUserCenter();
     // Uploads when logged in; otherwise logs in without an account and
-    // uploads once that succeeds.
+    // uploads, to that log-in's account, once it succeeds.
     void loginAndSaveUserData();
-    void loginWithoutAccount();
-    void loginWithUserName(const std::string& userName, const std::string& password);
+    // The device's own log-ins; each returns the number of the log-in sent,
+    // 0 when none was.
+    int loginWithoutAccount();
+    int loginWithUserName(const std::string& userName, const std::string& password);
     // With the account registered here, when its name and password are kept.
     void login();
-    // A log-in whose success fetches the previous version's slot.
+    // A recovery: a log-in made aside, whose success fetches the previous
+    // version's slot of that account. The device goes on saving where it
+    // did until the download has been applied, and then saves to the
+    // recovered account. A recovery that cannot be sent says so.
     void downloadDataWithUserName(const std::string& userName, const std::string& password);
     void getPreVersionData();
     void saveUserData();
@@ -79,8 +88,9 @@ public:
     TMUCRegisterPanel* currentRegisterView() const { return m_currentRegisterView; }
     void setPanels(TMUCPanels* panels) { m_panels = panels; }
     bool loginSucess() const { return m_loginSucess; }
-    bool downloadingData() const { return m_downloadingData; }
-    bool saveDataAfterLogin() const { return m_saveDataAfterLogin; }
+    // A recovery is in flight.
+    bool downloadingData() const { return m_downloadLogin != 0 || m_download != 0; }
+    bool saveDataAfterLogin() const { return m_saveLogin != 0; }
     // Forgets the run's log-in state and the open form (a new run).
     void reset();
 
@@ -101,16 +111,30 @@ private:
     void loginFailed(const TMUCReslut& result);
     void getDataSucess(const TMUCReslut& result);
     void getDataFailed(const TMUCReslut& result);
-    // Sends the cloud save of the data, unless it is empty.
-    void saveData(const std::string& data);
+    // One of the engine's start requests has been answered; the second one
+    // starts the first log-in.
+    void startRequestKnown(bool& known);
+    // Sends the cloud save of the data, unless it is empty, with the session
+    // or the current one.
+    void saveData(const std::string& data, const TMSession* session = nullptr);
+    // Ends the recovery in flight, with the failure message of the type.
+    void recoveryFailed(int failType);
 
     bool m_loginSucess = false;
-    bool m_downloadingData = false;
-    // The account the recovery's log-in is for.
-    std::string m_downloadUserName;
-    bool m_saveDataAfterLogin = false;
-    // The player's data as it was when the save was asked for.
+    bool m_serverTimeKnown = false;
+    bool m_switchConfigKnown = false;
+    // The device's own log-ins in flight, by number: a recovery's is not
+    // among them.
+    std::set<int> m_ownLogins;
+    // The own log-in whose success uploads, 0 for none, and the player's
+    // data as it was when that save was asked for.
+    int m_saveLogin = 0;
     std::string m_dataToSaveAfterLogin;
+    // The recovery in flight: the number of its log-in, then of its
+    // download (0 when none), and the session its log-in opened.
+    int m_downloadLogin = 0;
+    int m_download = 0;
+    std::optional<TMSession> m_downloadSession;
     bool m_isPad = false;
     TMUCRegisterPanel* m_currentRegisterView = nullptr;
     TMUCPanels* m_panels = nullptr;

@@ -1,6 +1,7 @@
 #include "sdk/account/TMManager.h"
 
 #include "sdk/account/TessimoUcDelegate.h"
+#include "sdk/common/TMCoreRequest.h"
 #include "sdk/common/TMDeviceParameters.h"
 #include "sdk/common/TMTextHelpers.h"
 #include "sdk/common/TMUuidManager.h"
@@ -137,12 +138,14 @@ bool leadingNumber(const std::string& key, std::string& digits, size_t& restStar
 
 } // namespace
 
-// One request, its own delegate: it hands its outcome to the engine while
-// the engine lives, and is let go of by the request layer after it.
+// One request, its own delegate: it hands its outcome, with its number, to
+// the engine while the engine lives, and is let go of by the request layer
+// after it.
 class TMManager::Exchange : public TMCoreRequest, public TMCoreRequestDelegate {
 public:
-    explicit Exchange(std::weak_ptr<TMManager*> engine)
+    Exchange(std::weak_ptr<TMManager*> engine, bool aside)
         : m_engine(std::move(engine))
+        , m_aside(aside)
     {
         setPDelegate(this);
     }
@@ -150,18 +153,19 @@ public:
     void didFinishWithData(const std::string& data, TMCoreRequest* request) override
     {
         if (std::shared_ptr<TMManager*> engine = m_engine.lock()) {
-            (*engine)->didFinishWithData(data, request);
+            (*engine)->finished(data, request->pRequestType(), request->pRequestId(), m_aside);
         }
     }
-    void didFailWithError(const std::string& description, int requestType) override
+    void didFailWithError(const std::string&, int requestType) override
     {
         if (std::shared_ptr<TMManager*> engine = m_engine.lock()) {
-            (*engine)->didFailWithError(description, requestType);
+            (*engine)->failed(requestType, pRequestId());
         }
     }
 
 private:
     std::weak_ptr<TMManager*> m_engine;
+    bool m_aside;
 };
 
 TMManager* TMManager::initWithAppKey(const std::string& appKey, const std::string& secretKey)
@@ -248,65 +252,80 @@ std::string TMManager::getURL(int type) const
     return joinUrl(serverAddress(Server::Account), m_urlDict[static_cast<size_t>(type)]);
 }
 
-TMManager::Parameters TMManager::getDict(int type) const
+TMManager::Parameters TMManager::getDict(int type) const { return startingSet(type, m_session); }
+
+TMManager::Parameters TMManager::startingSet(int type, const TMSession& session) const
 {
     Parameters parameters;
     if (startsFromBasic(type)) {
         parameters = m_basicDict;
     }
     if (isSessionType(type)) {
-        parameters["login_token"] = m_loginToken;
+        parameters["login_token"] = session.loginToken;
     }
     return parameters;
 }
 
-void TMManager::requestWithDictionary(const Parameters& parameters, int type)
+bool TMManager::passesGate(int type) const
 {
-    bool open = false;
     switch (type) {
     case kServerTime:
     case kSwitchConfig:
-        open = true;
-        break;
+        return true;
     case kRegister:
     case kLogin:
     case kLogout:
     case kPaidRecord:
-        open = m_shouldSDK;
-        break;
+        return m_shouldSDK;
     case kHeartbeat:
-        open = m_shouldSDK && m_shouldHeart;
-        break;
+        return m_shouldSDK && m_shouldHeart;
     case kGetList:
     case kGetData:
     case kSaveData:
     case kDeleteData:
     case kGetLastestData:
     case kArchiveData:
-        open = m_shouldSDK && m_shouldStorage;
-        break;
+        return m_shouldSDK && m_shouldStorage;
     default:
-        break;
-    }
-    if (open) {
-        requestDict(parameters, type);
+        return false;
     }
 }
 
-void TMManager::requestDict(const Parameters& parameters, int type)
+int TMManager::requestWithDictionary(const Parameters& parameters, int type)
+{
+    return passesGate(type) ? send(parameters, type, m_session, false) : 0;
+}
+
+int TMManager::requestWithSession(const Parameters& parameters, int type, const TMSession& session)
+{
+    return isSessionType(type) && passesGate(type) ? send(parameters, type, session, false) : 0;
+}
+
+int TMManager::loginAside(const Parameters& parameters)
+{
+    return passesGate(kLogin) ? send(parameters, kLogin, m_session, true) : 0;
+}
+
+int TMManager::requestDict(const Parameters& parameters, int type)
+{
+    return send(parameters, type, m_session, false);
+}
+
+int TMManager::send(const Parameters& parameters, int type, const TMSession& session, bool aside)
 {
     if (type < 0 || type >= kRequestTypeCount) {
-        return;
+        return 0;
     }
-    if (isSessionType(type) && (m_loginToken.empty() || m_urlTo.empty())) {
-        return;
+    if (isSessionType(type) && (session.loginToken.empty() || session.urlTo.empty())) {
+        return 0;
     }
-    Parameters set = getDict(type);
+    Parameters set = startingSet(type, session);
     for (const auto& [key, value] : parameters) {
         set[key] = key == "password" ? tmMD5String(value) : value;
     }
-    auto exchange = std::make_unique<Exchange>(m_alive);
+    auto exchange = std::make_unique<Exchange>(m_alive, aside);
     exchange->setPRequestType(type);
+    exchange->setPRequestId(++m_lastRequestId);
     std::string url = getURL(type);
     if (type == kHeartbeat) {
         std::string query;
@@ -324,21 +343,38 @@ void TMManager::requestDict(const Parameters& parameters, int type)
             // reader gets them back.
             exchange->setPPostData("token=" + encodeURL(token) + "&json_data=" + encodeURL(json));
             if (isSessionType(type)) {
-                url += "?url_to=" + encodeURL(m_urlTo);
+                url += "?url_to=" + encodeURL(session.urlTo);
             }
         }
         exchange->setPRequestURL(url);
     }
     TMCoreRequest::requestOneOff(std::move(exchange));
+    return m_lastRequestId;
+}
+
+void TMManager::adoptSession(const TMSession& session)
+{
+    if (session.loginRequest < m_session.loginRequest) {
+        return;
+    }
+    m_session = session;
+    if (m_shouldHeart) {
+        stopHeartbeat();
+        startHeart();
+        // An interval of 0 would send a heartbeat every frame.
+        if (m_heartNumber > 0) {
+            m_heartTimer.schedule(m_heartNumber * 60.0, true, [this] { startHeart(); });
+        }
+    }
 }
 
 void TMManager::startHeart()
 {
     Parameters parameters;
     const std::pair<const char*, const std::string*> fields[] = {
-        { "user_id", &m_userId },
-        { "user_name", &m_userName },
-        { "login_time", &m_loginTime },
+        { "user_id", &m_session.userId },
+        { "user_name", &m_session.userName },
+        { "login_time", &m_session.loginTime },
     };
     for (const auto& [key, value] : fields) {
         if (!value->empty()) {
@@ -425,35 +461,47 @@ std::string TMManager::encodeURL(const std::string& text)
     return engine2d::HttpClient::percentEncode(text);
 }
 
-void TMManager::didFinishWithData(const std::string& body, TMCoreRequest* request)
+void TMManager::finished(const std::string& body, int type, int id, bool aside)
 {
-    const int type = request->pRequestType();
     Json::Value reply;
     if (!JsonParse::parse(body, JsonParse::Syntax::Strict, reply, "the account server's reply")
         || !reply.isObject()) {
-        badReply(type, "is no JSON object");
+        badReply(type, id, "is no JSON object");
         return;
     }
-    Json::Value data = reply.get("data", Json::Value());
-    if (holdsErrorNumber(data, kErrorStopHeartbeat)) {
+    TMUCReslut result;
+    result.requestCode = type;
+    result.requestId = id;
+    result.data = reply.get("data", Json::Value());
+    if (holdsErrorNumber(result.data, kErrorStopHeartbeat)) {
         stopHeartbeat();
     }
     const Json::Value& status = reply["status"];
     const std::string statusText = status.isString() ? status.asString() : std::string();
     if (statusText == TMUCReslut::kReasonOk) {
-        if (!applyOk(type, data)) {
-            badReply(type, "holds values of the wrong kinds");
+        TMSession session;
+        session.loginRequest = id;
+        if (!applyOk(type, result.data, session)) {
+            badReply(type, id, "holds values of the wrong kinds");
             return;
         }
-        tell(true, type, TMUCReslut::kReasonOk, data);
+        if (type == kLogin) {
+            if (!aside) {
+                adoptSession(session);
+            }
+            result.session = session;
+        }
+        result.reason = TMUCReslut::kReasonOk;
+        tell(true, result);
     } else if (statusText == TMUCReslut::kReasonFail) {
-        tell(false, type, TMUCReslut::kReasonFail, data);
+        result.reason = TMUCReslut::kReasonFail;
+        tell(false, result);
     } else {
-        badReply(type, "has no status the client knows");
+        badReply(type, id, "has no status the client knows");
     }
 }
 
-bool TMManager::applyOk(int type, Json::Value& data)
+bool TMManager::applyOk(int type, Json::Value& data, TMSession& session)
 {
     switch (type) {
     case kServerTime: {
@@ -477,11 +525,11 @@ bool TMManager::applyOk(int type, Json::Value& data)
             return false;
         }
         const std::pair<const char*, std::string*> fields[] = {
-            { "login_token", &m_loginToken },
-            { "user_id", &m_userId },
-            { "login_time", &m_loginTime },
-            { "user_name", &m_userName },
-            { "url_to", &m_urlTo },
+            { "login_token", &session.loginToken },
+            { "user_id", &session.userId },
+            { "login_time", &session.loginTime },
+            { "user_name", &session.userName },
+            { "url_to", &session.urlTo },
         };
         for (const auto& [key, field] : fields) {
             if (std::optional<std::string> text = textOf(data[key])) {
@@ -489,14 +537,6 @@ bool TMManager::applyOk(int type, Json::Value& data)
             }
         }
         data.removeMember("login_token");
-        if (m_shouldHeart) {
-            stopHeartbeat();
-            startHeart();
-            // An interval of 0 would send a heartbeat every frame.
-            if (m_heartNumber > 0) {
-                m_heartTimer.schedule(m_heartNumber * 60.0, true, [this] { startHeart(); });
-            }
-        }
         return true;
     }
     case kLogout:
@@ -525,30 +565,34 @@ bool TMManager::applyOk(int type, Json::Value& data)
     }
 }
 
-void TMManager::badReply(int type, const char* why)
+void TMManager::badReply(int type, int id, const char* why)
 {
     engine2d::report("the account server's reply to request %d %s", type, why);
-    tell(false, type, TMUCReslut::kReasonFail, Json::Value());
+    TMUCReslut result;
+    result.requestCode = type;
+    result.requestId = id;
+    result.reason = TMUCReslut::kReasonFail;
+    tell(false, result);
 }
 
-void TMManager::didFailWithError(const std::string&, int requestType)
+void TMManager::failed(int type, int id)
 {
-    if (requestType == kHeartbeat) {
+    if (type == kHeartbeat) {
         return;
     }
     stopHeartbeat();
-    tell(false, requestType, TMUCReslut::kReasonNoNetwork, Json::Value());
-}
-
-void TMManager::tell(bool success, int type, const char* reason, const Json::Value& data)
-{
-    if (type == kHeartbeat || !m_delegate) {
-        return;
-    }
     TMUCReslut result;
     result.requestCode = type;
-    result.reason = reason;
-    result.data = data;
+    result.requestId = id;
+    result.reason = TMUCReslut::kReasonNoNetwork;
+    tell(false, result);
+}
+
+void TMManager::tell(bool success, const TMUCReslut& result)
+{
+    if (result.requestCode == kHeartbeat || !m_delegate) {
+        return;
+    }
     if (success) {
         m_delegate->didSuccessWithResult(result);
     } else {

@@ -9,7 +9,11 @@
 //
 // Until the switch configuration's reply turns the account functions on, only
 // the server time and the switch configuration itself go out; a request that
-// its gate stops is dropped without an outcome. Form and query values are
+// its gate stops is dropped without an outcome. Every request sent gets a
+// number, in sending order, that its outcome carries back: with several
+// log-ins in flight each reply answers its own. A log-in's session becomes
+// the current one unless a log-in asked for later has already opened one; a
+// log-in made aside hands its session to the caller only. Form and query values are
 // percent-encoded, so Base64 survives a standard form reader. A reply that is
 // no JSON object, carries another status or values of the wrong kinds reaches
 // the delegate as a "fail" without data, with one report line; a heartbeat's
@@ -17,8 +21,8 @@
 // never logged. Main thread only.
 #pragma once
 
+#include "sdk/account/TMSession.h"
 #include "sdk/account/TMUCReslut.h"
-#include "sdk/common/TMCoreRequest.h"
 
 #include "engine2d/cocoa/CCObject.h"
 #include "engine2d/platform/RunLoopTimer.h"
@@ -31,7 +35,7 @@
 
 class TessimoUcDelegate;
 
-class TMManager : public engine2d::CCObject, public TMCoreRequestDelegate {
+class TMManager : public engine2d::CCObject {
 public:
     enum RequestType {
         kServerTime = 0,
@@ -71,11 +75,22 @@ public:
     static void purgeShared();
 
     // The gate: sends the request when its type's condition holds (0 to 12),
-    // else drops it silently.
-    void requestWithDictionary(const Parameters& parameters, int type);
+    // else drops it silently. Each returns the number of the request sent,
+    // or 0 when none was.
+    int requestWithDictionary(const Parameters& parameters, int type);
+    // A session's request (log-out, storage, purchase record) through the
+    // gate, with the given session in place of the current one.
+    int requestWithSession(const Parameters& parameters, int type, const TMSession& session);
+    // A log-in through the gate whose session stays out of the engine's: its
+    // success hands the session to the caller, who sends with it or adopts
+    // it. A recovery reads another account so without leaving the device's.
+    int loginAside(const Parameters& parameters);
+    // Makes a log-in's session the current one (and restarts the heartbeat
+    // with it), unless a log-in asked for later has opened the current one.
+    void adoptSession(const TMSession& session);
     // Builds and sends one request without the gate; a storage, log-out or
     // record request without a login token or "url_to" is still dropped.
-    void requestDict(const Parameters& parameters, int type);
+    int requestDict(const Parameters& parameters, int type);
 
     // The type's URL under the account server's base address.
     std::string getURL(int type) const;
@@ -107,9 +122,6 @@ public:
     // Every byte but the unreserved characters as %XX, in UTF-8.
     static std::string encodeURL(const std::string& text);
 
-    void didFinishWithData(const std::string& data, TMCoreRequest* request) override;
-    void didFailWithError(const std::string& description, int requestType) override;
-
     bool testMode() const { return m_testMode; }
     // Also writes "test" into the basic parameters.
     void setTestMode(bool test);
@@ -123,11 +135,15 @@ public:
     bool shouldStorage() const { return m_shouldStorage; }
     int heartNumber() const { return m_heartNumber; }
     std::int32_t dValue() const { return m_dValue; }
-    const std::string& loginToken() const { return m_loginToken; }
-    const std::string& urlTo() const { return m_urlTo; }
-    const std::string& userId() const { return m_userId; }
-    const std::string& userName() const { return m_userName; }
-    const std::string& loginTime() const { return m_loginTime; }
+    // The number of the last request sent; 0 before the first.
+    int lastRequestId() const { return m_lastRequestId; }
+    // The current session's values.
+    const TMSession& session() const { return m_session; }
+    const std::string& loginToken() const { return m_session.loginToken; }
+    const std::string& urlTo() const { return m_session.urlTo; }
+    const std::string& userId() const { return m_session.userId; }
+    const std::string& userName() const { return m_session.userName; }
+    const std::string& loginTime() const { return m_session.loginTime; }
     const Parameters& basicDict() const { return m_basicDict; }
     bool hasHeartTimer() const { return m_heartTimer.isValid(); }
 
@@ -139,22 +155,27 @@ private:
     class Exchange;
 
     void collectBasicParameters();
-    // Applies an "ok" reply's data; false when its kinds are wrong.
-    bool applyOk(int type, Json::Value& data);
+    Parameters startingSet(int type, const TMSession& session) const;
+    bool passesGate(int type) const;
+    // Builds and sends one request with the session's token and node.
+    int send(const Parameters& parameters, int type, const TMSession& session, bool aside);
+    // The outcomes of the exchange that sent request number id.
+    void finished(const std::string& body, int type, int id, bool aside);
+    void failed(int type, int id);
+    // Applies an "ok" reply's data; false when its kinds are wrong. A
+    // log-in's session is opened into session.
+    bool applyOk(int type, Json::Value& data, TMSession& session);
     // A reply the engine cannot read: one report line, and a "fail" without
     // data for the delegate.
-    void badReply(int type, const char* why);
-    void tell(bool success, int type, const char* reason, const Json::Value& data);
+    void badReply(int type, int id, const char* why);
+    void tell(bool success, const TMUCReslut& result);
 
     Parameters m_basicDict;
     std::vector<std::string> m_urlDict;
     bool m_testMode = false;
     std::int32_t m_dValue = 0;
-    std::string m_loginToken;
-    std::string m_urlTo;
-    std::string m_userId;
-    std::string m_userName;
-    std::string m_loginTime;
+    TMSession m_session;
+    int m_lastRequestId = 0;
     engine2d::RunLoopTimer m_heartTimer;
     TessimoUcDelegate* m_delegate = nullptr;
     bool m_shouldSDK = false;

@@ -26,28 +26,37 @@ void putText(TMManager::Parameters& parameters, const char* key, const std::opti
 }
 
 // The storage operations' parameters; a missing value leaves out its own key.
-void sendStorage(int type, const TessimoUc::Text& key, const TessimoUc::Text& version, const TessimoUc::Text& data)
+int sendStorage(int type, const TessimoUc::Text& key, const TessimoUc::Text& version,
+    const TessimoUc::Text& data, const TMSession* session = nullptr)
 {
     if (!engine()) {
-        return;
+        return 0;
     }
     TMManager::Parameters parameters;
     putText(parameters, "key", key);
     putText(parameters, "version", version);
     putText(parameters, "data", data);
-    engine()->requestWithDictionary(parameters, type);
+    return session ? engine()->requestWithSession(parameters, type, *session)
+                   : engine()->requestWithDictionary(parameters, type);
 }
 
-void sendUser(int type, const TMUserInfo* user)
+// The parameters of a user record, or none (with the log line) without one.
+std::optional<TMManager::Parameters> userParameters(const TMUserInfo* user)
 {
     if (!engine()) {
-        return;
+        return std::nullopt;
     }
     if (!user) {
         engine2d::report("User Information is invalid");
-        return;
+        return std::nullopt;
     }
-    engine()->requestWithDictionary(TessimoUc::getUserDict(*user), type);
+    return TessimoUc::getUserDict(*user);
+}
+
+int sendUser(int type, const TMUserInfo* user)
+{
+    const std::optional<TMManager::Parameters> parameters = userParameters(user);
+    return parameters ? engine()->requestWithDictionary(*parameters, type) : 0;
 }
 
 } // namespace
@@ -73,58 +82,58 @@ void TessimoUc::isTest(bool test)
     testFlag() = test;
 }
 
-void TessimoUc::registerWithTMUserInfo(const TMUserInfo* user)
+int TessimoUc::registerWithTMUserInfo(const TMUserInfo* user) { return sendUser(TMManager::kRegister, user); }
+
+int TessimoUc::loginWithTMUserInfo(const TMUserInfo* user) { return sendUser(TMManager::kLogin, user); }
+
+int TessimoUc::loginAsideWithTMUserInfo(const TMUserInfo* user)
 {
-    sendUser(TMManager::kRegister, user);
+    const std::optional<TMManager::Parameters> parameters = userParameters(user);
+    return parameters ? engine()->loginAside(*parameters) : 0;
 }
 
-void TessimoUc::loginWithTMUserInfo(const TMUserInfo* user)
-{
-    sendUser(TMManager::kLogin, user);
-}
-
-void TessimoUc::logout()
+void TessimoUc::adoptSession(const TMSession& session)
 {
     if (engine()) {
-        engine()->requestWithDictionary({}, TMManager::kLogout);
+        engine()->adoptSession(session);
     }
 }
 
-void TessimoUc::getList(const Text& key)
+int TessimoUc::logout() { return engine() ? engine()->requestWithDictionary({}, TMManager::kLogout) : 0; }
+
+int TessimoUc::getList(const Text& key)
 {
-    sendStorage(TMManager::kGetList, key, std::nullopt, std::nullopt);
+    return sendStorage(TMManager::kGetList, key, std::nullopt, std::nullopt);
 }
 
-void TessimoUc::getData(const Text& key, const Text& version)
+int TessimoUc::getData(const Text& key, const Text& version, const TMSession* session)
 {
-    sendStorage(TMManager::kGetData, key, version, std::nullopt);
+    return sendStorage(TMManager::kGetData, key, version, std::nullopt, session);
 }
 
-void TessimoUc::saveData(const Text& key, const Text& version, const Text& data)
+int TessimoUc::saveData(const Text& key, const Text& version, const Text& data, const TMSession* session)
 {
-    sendStorage(TMManager::kSaveData, key, version, data);
+    return sendStorage(TMManager::kSaveData, key, version, data, session);
 }
 
-void TessimoUc::deleteData(const Text& key, const Text& version)
+int TessimoUc::deleteData(const Text& key, const Text& version)
 {
-    sendStorage(TMManager::kDeleteData, key, version, std::nullopt);
+    return sendStorage(TMManager::kDeleteData, key, version, std::nullopt);
 }
 
-void TessimoUc::getLastestData(const Text& key)
+int TessimoUc::getLastestData(const Text& key)
 {
-    sendStorage(TMManager::kGetLastestData, key, std::nullopt, std::nullopt);
+    return sendStorage(TMManager::kGetLastestData, key, std::nullopt, std::nullopt);
 }
 
-void TessimoUc::archiveData(const Text& key, const Text& version, const Text& data)
+int TessimoUc::archiveData(const Text& key, const Text& version, const Text& data)
 {
-    sendStorage(TMManager::kArchiveData, key, version, data);
+    return sendStorage(TMManager::kArchiveData, key, version, data);
 }
 
-void TessimoUc::paidRecord()
+int TessimoUc::paidRecord()
 {
-    if (engine()) {
-        engine()->requestWithDictionary({}, TMManager::kPaidRecord);
-    }
+    return engine() ? engine()->requestWithDictionary({}, TMManager::kPaidRecord) : 0;
 }
 
 TMManager::Parameters TessimoUc::getUserDict(const TMUserInfo& user)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,16 @@ namespace {
 
 constexpr std::int64_t kServerTime = 1700000000;
 
+// A heartbeat would send requests that have no outcome.
+constexpr const char* kNoHeartbeat = R"({"general":1,"heartbeat":0,"storage":1})";
+
 // The save data of a player, as the previous version wrote it.
-Json::Value savedPlayer()
+Json::Value savedPlayer(int coins = 5000, int gems = 12)
 {
     Json::Value data(Json::objectValue);
     data["1"] = "3600.000000";
     data["2"] = "4200";
-    data["3"] = "5000";
+    data["3"] = std::to_string(coins);
     data["4"] = "30";
     data["5"] = "7";
     data["6"] = "8";
@@ -56,7 +60,7 @@ Json::Value savedPlayer()
     }
     data["8"] = stages;
     data["9"] = "3";
-    data["10"] = "12";
+    data["10"] = std::to_string(gems);
     data["11"] = "2";
     data["12"] = "1";
     data["13"] = "4";
@@ -89,6 +93,37 @@ Json::Value decipher(const std::string& text)
     return data;
 }
 
+// The device's own account's current cloud save.
+std::optional<std::string> ownCurrentSlot(const AccountEndpoints& server)
+{
+    return server.slot(AccountEndpoints::kAnonymous, TMUserCenterController::kUserDataKey,
+        TMUserCenterController::kSaveVersion);
+}
+
+// "coins/gems" of a cloud save slot, or "none".
+std::string coinsAndGems(const std::optional<std::string>& slot)
+{
+    if (!slot) {
+        return "none";
+    }
+    const Json::Value data = decipher(*slot);
+    return data["3"].asString() + "/" + data["10"].asString();
+}
+
+// A fresh account server for one case of a table, the setting pointed at it
+// and the heartbeat off.
+struct CaseServer {
+    CaseServer()
+    {
+        setenv("VELORIN_SETTING_AccountServer", endpoints.baseUrl().c_str(), 1);
+        endpoints.setSwitchConfig(kNoHeartbeat);
+    }
+
+    velorin_test::TestServer server;
+    AccountEndpoints endpoints { server, accountKeyPair(false).appKey, accountKeyPair(false).secretKey,
+        kServerTime };
+};
+
 class AccountFrontTest : public velorin_test::PlayerTest {
 protected:
     void SetUp() override
@@ -117,8 +152,27 @@ protected:
         ASSERT_TRUE(velorin_test::runFramesUntil(
             [] { return TMManager::sharedTMManager() && TMManager::sharedTMManager()->shouldSDK(); }));
         server.release("unit/serverTime");
-        ASSERT_TRUE(velorin_test::runFramesUntil(
-            [&server] { return server.slot(TMUserCenterController::kUserDataKey, "180").has_value(); }));
+        ASSERT_TRUE(velorin_test::runFramesUntil([&server] { return ownCurrentSlot(server).has_value(); }));
+    }
+
+    // Lets go of one case's client, front and player.
+    static void endCase()
+    {
+        TessimoUc::purge();
+        front().reset();
+        PlayerActorBase::purgeSharedPlayers();
+        MainThreadQueue::drain();
+    }
+
+    // The front started with the later of its two start replies held, and
+    // the relay between them; true once the other one has been heard.
+    static bool startWithTheReplyHeld(
+        AccountEndpoints& server, const char* later, velorin_test::FrontOutcomeRelay& relay)
+    {
+        server.hold(later);
+        front().initTMUserCenter();
+        TessimoUc::setDelegate(&relay);
+        return relay.settle(1);
     }
 
     // The message of the last alert the save data's controller showed.
@@ -178,7 +232,7 @@ TEST_F(AccountFrontTest, TheFirstUploadFollowsTheServerTimeAndCarriesTheThirteen
     EXPECT_EQ(login.parameters.at("password"), AccountEndpoints::md5Hex(""));
     EXPECT_TRUE(front().loginSucess());
 
-    const Json::Value uploaded = decipher(*endpoints.slot(TMUserCenterController::kUserDataKey, "180"));
+    const Json::Value uploaded = decipher(*ownCurrentSlot(endpoints));
     EXPECT_EQ(uploaded.size(), 13u);
     EXPECT_EQ(uploaded["3"].asString(), "777");
     EXPECT_EQ(uploaded["2"].asString(), "55");
@@ -199,7 +253,7 @@ TEST_F(AccountFrontTest, TheFirstUploadFollowsTheServerTimeAndCarriesTheThirteen
     AccountPort::shared().userCenterLoginAndSaveUserData();
     ASSERT_TRUE(velorin_test::runFramesUntil([this] { return endpoints.calls("storage/save").size() == 2; }));
     AccountPort::install(nullptr);
-    EXPECT_EQ(decipher(*endpoints.slot(TMUserCenterController::kUserDataKey, "180"))["3"].asString(), "778");
+    EXPECT_EQ(decipher(*ownCurrentSlot(endpoints))["3"].asString(), "778");
     EXPECT_TRUE(endpoints.calls("storage/archive").empty());
     EXPECT_EQ(endpoints.calls("user/login").size(), 1u);
 }
@@ -210,32 +264,169 @@ TEST_F(AccountFrontTest, TheFirstUploadFollowsTheServerTimeAndCarriesTheThirteen
 TEST_F(AccountFrontTest, ASaveAskedBeforeTheLogInCarriesThePlayerOfThatMoment)
 {
     PlayerActorBase::sharedPlayerActor()->money().setInt(4321);
-    ASSERT_TRUE(velorin_test::startWithTheLogInHeld(endpoints, server, [this] { front().initTMUserCenter(); }));
+    ASSERT_TRUE(velorin_test::startWithTheLogInHeld(endpoints, [this] { front().initTMUserCenter(); }));
     PlayerEntity_Wrapper::purgeSharedPlayerEntity();
     PlayerActorBase::purgeSharedPlayers();
     endpoints.release("user/login");
-    ASSERT_TRUE(velorin_test::runFramesUntil(
-        [this] { return endpoints.slot(TMUserCenterController::kUserDataKey, "180").has_value(); }));
-    EXPECT_EQ(decipher(*endpoints.slot(TMUserCenterController::kUserDataKey, "180"))["3"].asString(), "4321");
+    ASSERT_TRUE(velorin_test::runFramesUntil([this] { return ownCurrentSlot(endpoints).has_value(); }));
+    EXPECT_EQ(decipher(*ownCurrentSlot(endpoints))["3"].asString(), "4321");
     EXPECT_EQ(PlayerActorBase::existingPlayerActor(), nullptr);
 }
 
-TEST_F(AccountFrontTest, ALateSwitchConfigurationLeavesTheUploadToTheNextSave)
+// The first log-in needs the switch configuration's leave and the server's
+// clock: it goes once both replies are in, whichever comes first, and its
+// upload lands in the device's own account.
+TEST_F(AccountFrontTest, TheFirstLogInFollowsBothStartRepliesInEitherOrder)
 {
-    endpoints.hold("unit/switchconfig");
-    front().initTMUserCenter();
-    ASSERT_TRUE(velorin_test::runFramesUntil([this] { return !endpoints.calls("unit/serverTime").empty(); }));
-    velorin_test::runFramesFor(0.3);
-    endpoints.release("unit/switchconfig");
-    ASSERT_TRUE(velorin_test::runFramesUntil([] { return TMManager::sharedTMManager()->shouldSDK(); }));
-    velorin_test::runFramesFor(0.2);
-    EXPECT_TRUE(endpoints.calls("user/login").empty());
-    EXPECT_FALSE(endpoints.slot(TMUserCenterController::kUserDataKey, "180"));
+    for (const char* later : { "unit/serverTime", "unit/switchconfig" }) {
+        SCOPED_TRACE(later);
+        CaseServer caseServer;
+        AccountEndpoints& server = caseServer.endpoints;
+        PlayerActorBase::sharedPlayerActor()->money().setInt(100);
+        PlayerActorBase::sharedPlayerActor()->setGemNum(1);
+        velorin_test::FrontOutcomeRelay relay;
+        ASSERT_TRUE(startWithTheReplyHeld(server, later, relay));
+        EXPECT_TRUE(server.calls("user/login").empty());
+        server.release(later);
+        ASSERT_TRUE(relay.settle());
+        EXPECT_EQ(server.calls("user/login").size(), 1u);
+        EXPECT_TRUE(front().loginSucess());
+        EXPECT_FALSE(front().saveDataAfterLogin());
+        EXPECT_EQ(coinsAndGems(ownCurrentSlot(server)), "100/1");
+        endCase();
+    }
+}
 
-    // The next trip to the background saves.
+// A log-in the switch configuration does not allow leaves no upload waiting
+// for it: the next save logs in again once it may.
+TEST_F(AccountFrontTest, ALogInTheConfigurationStopsLeavesNoUploadWaiting)
+{
+    CaseServer caseServer;
+    AccountEndpoints& server = caseServer.endpoints;
+    server.setSwitchConfig(R"({"general":0,"heartbeat":0,"storage":1})");
+    PlayerActorBase::sharedPlayerActor()->money().setInt(100);
+    PlayerActorBase::sharedPlayerActor()->setGemNum(1);
+    velorin_test::FrontOutcomeRelay relay;
+    ASSERT_TRUE(startWithTheReplyHeld(server, "unit/serverTime", relay));
+    server.release("unit/serverTime");
+    ASSERT_TRUE(relay.settle());
+    EXPECT_TRUE(server.calls("user/login").empty());
+    EXPECT_FALSE(front().saveDataAfterLogin());
+
+    server.setSwitchConfig(kNoHeartbeat);
+    TMManager::sharedTMManager()->requestWithDictionary({}, TMManager::kSwitchConfig);
+    ASSERT_TRUE(relay.settle());
     front().userCenterLoginAndSaveUserData();
-    EXPECT_TRUE(velorin_test::runFramesUntil(
-        [this] { return endpoints.slot(TMUserCenterController::kUserDataKey, "180").has_value(); }));
+    ASSERT_TRUE(relay.settle());
+    EXPECT_EQ(coinsAndGems(ownCurrentSlot(server)), "100/1");
+}
+
+// The races of a recovery against the automatic log-in, with the server
+// keeping each account's slots apart and the test choosing the order of the
+// replies. The player has 100 coins and 1 gem; the diver's account holds its
+// current save (9000 coins, 30 gems) and, but in one route, a previous
+// version's (5000, 12); the device's own anonymous account a previous
+// version's of 3000 coins and 5 gems. Whatever the order: the device's data
+// reaches only the account its upload was made for, a recovery applies only
+// what its own log-in read, and the next save lands in the account the
+// device holds afterwards: the recovered one once its data is applied, else
+// the device's own.
+TEST_F(AccountFrontTest, RecoveryRacesLeaveEachAccountsSlotsToItsOwnData)
+{
+    const std::string diver = "diver@reef.example";
+    const std::string anonymous = AccountEndpoints::kAnonymous;
+    const std::string success = "User Data Recover Sucess";
+    const std::string unknown = "User Data Recover Unknow Error";
+    const std::string accountError = "User Data Recover Account Error";
+    struct Route {
+        const char* name;
+        const char* laterStartReply; // answered after the other one
+        bool recoveryAnsweredFirst; // of the two log-ins in flight
+        bool automaticRefused;
+        std::optional<std::string> anonymousUserName; // in the anonymous log-in's reply
+        std::string account; // recovered; anonymous: the recovery without an account
+        const char* password;
+        bool previousSlot; // the diver's account holds one
+        std::string message;
+        const char* player; // coins/gems after the recovery
+        const char* ownSlot; // the anonymous account's current slot then
+        std::string nextSaveTo;
+    };
+    const Route routes[] = {
+        { "the automatic log-in answered after the form's", "unit/serverTime", true, false, "", diver,
+            "pearls42", true, success, "5000/12", "100/1", diver },
+        { "the automatic log-in answered before the form's", "unit/serverTime", false, false, "", diver,
+            "pearls42", true, success, "5000/12", "100/1", diver },
+        { "the switch configuration answered after the server time", "unit/switchconfig", true, false, "",
+            diver, "pearls42", true, success, "5000/12", "100/1", diver },
+        { "no previous-version slot", "unit/serverTime", true, false, "", diver, "pearls42", false, unknown,
+            "100/1", "100/1", anonymous },
+        { "a wrong password, the anonymous reply unnamed, answered first", "unit/serverTime", false, false,
+            std::nullopt, diver, "pearls43", true, accountError, "100/1", "100/1", anonymous },
+        { "a wrong password, the anonymous reply unnamed, answered last", "unit/serverTime", true, false,
+            std::nullopt, diver, "pearls43", true, accountError, "100/1", "100/1", anonymous },
+        { "the automatic log-in refused first", "unit/serverTime", false, true, "", diver, "pearls42", true,
+            success, "5000/12", "none", diver },
+        { "the recovery without an account, the anonymous reply naming it", "unit/serverTime", true, false,
+            "guest-1", anonymous, "", true, success, "3000/5", "100/1", anonymous },
+    };
+    const std::string key = TMUserCenterController::kUserDataKey;
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        CaseServer caseServer;
+        AccountEndpoints& server = caseServer.endpoints;
+        server.addUser(diver, "pearls42");
+        server.putSlot(diver, key, "180", encipher(savedPlayer(9000, 30)));
+        if (route.previousSlot) {
+            server.putSlot(diver, key, "177", encipher(savedPlayer(5000, 12)));
+        }
+        server.putSlot(anonymous, key, "177", encipher(savedPlayer(3000, 5)));
+        server.setAnonymousUserName(route.anonymousUserName);
+        if (route.automaticRefused) {
+            server.answerCall(
+                "user/login", 0, replyOf(200, R"({"status":"fail","data":{"error_no":"10001"}})"));
+        }
+        PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+        player->money().setInt(100);
+        player->setGemNum(1);
+        const auto playerNow = [player] {
+            return std::to_string(player->money().intValue()) + "/"
+                + std::to_string(player->gems().intValue());
+        };
+
+        // The automatic log-in and the recovery's, both in flight.
+        server.hold("user/login");
+        velorin_test::FrontOutcomeRelay relay;
+        ASSERT_TRUE(startWithTheReplyHeld(server, route.laterStartReply, relay));
+        server.release(route.laterStartReply);
+        ASSERT_TRUE(
+            velorin_test::runFramesUntil([&server] { return server.calls("user/login").size() == 1; }));
+        front().downloadDataWithUserName(route.account, route.password);
+        ASSERT_TRUE(
+            velorin_test::runFramesUntil([&server] { return server.calls("user/login").size() == 2; }));
+        const std::size_t order[2]
+            = { route.recoveryAnsweredFirst ? 1u : 0u, route.recoveryAnsweredFirst ? 0u : 1u };
+        server.releaseCall("user/login", order[0]);
+        ASSERT_TRUE(relay.settle(1));
+        server.releaseCall("user/login", order[1]);
+        ASSERT_TRUE(relay.settle());
+        server.release("user/login");
+
+        EXPECT_EQ(lastMessage(), route.message);
+        EXPECT_EQ(playerNow(), route.player);
+        EXPECT_FALSE(front().downloadingData());
+        EXPECT_EQ(coinsAndGems(server.slot(diver, key, "180")), "9000/30");
+        EXPECT_EQ(coinsAndGems(server.slot(anonymous, key, "180")), route.ownSlot);
+
+        // The next scene exit.
+        front().userCenterLoginAndSaveUserData();
+        ASSERT_TRUE(relay.settle());
+        EXPECT_EQ(coinsAndGems(server.slot(route.nextSaveTo, key, "180")), playerNow());
+        const std::string& other = route.nextSaveTo == diver ? anonymous : diver;
+        EXPECT_EQ(coinsAndGems(server.slot(other, key, "180")), other == diver ? "9000/30" : route.ownSlot);
+        EXPECT_EQ(coinsAndGems(server.slot(anonymous, key, "177")), "3000/5");
+        endCase();
+    }
 }
 
 TEST_F(AccountFrontTest, RecoveryAppliesWholeSaveDataOnlyWithItsMessage)
@@ -251,13 +442,17 @@ TEST_F(AccountFrontTest, RecoveryAppliesWholeSaveDataOnlyWithItsMessage)
         int gems; // 1 unchanged
     };
     const std::vector<Case> cases = {
-        { "whole data", [](AccountEndpoints& server) { server.putSlot("kTMUCUserDataKey", "177", encipher(savedPlayer())); },
+        { "whole data",
+            [](AccountEndpoints& server) {
+                server.putSlot(
+                    AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(savedPlayer()));
+            },
             success, 5000, 12 },
         { "coins of -5 skipped",
             [](AccountEndpoints& server) {
                 Json::Value data = savedPlayer();
                 data["3"] = "-5";
-                server.putSlot("kTMUCUserDataKey", "177", encipher(data));
+                server.putSlot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(data));
             },
             success, 100, 12 },
         { "stage flags written as numbers",
@@ -267,44 +462,53 @@ TEST_F(AccountFrontTest, RecoveryAppliesWholeSaveDataOnlyWithItsMessage)
                 for (int flag : { 1, 1, 0 }) {
                     data["8"].append(flag);
                 }
-                server.putSlot("kTMUCUserDataKey", "177", encipher(data));
+                server.putSlot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(data));
             },
             success, 5000, 12 },
         { "a stage flag that is no number",
             [](AccountEndpoints& server) {
                 Json::Value data = savedPlayer();
                 data["8"][1] = "open";
-                server.putSlot("kTMUCUserDataKey", "177", encipher(data));
+                server.putSlot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(data));
             },
             unknown, 100, 1 },
         { "two-entry stage list",
             [](AccountEndpoints& server) {
                 Json::Value data = savedPlayer();
                 data["8"].resize(2);
-                server.putSlot("kTMUCUserDataKey", "177", encipher(data));
+                server.putSlot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(data));
             },
             unknown, 100, 1 },
         { "an entry missing",
             [](AccountEndpoints& server) {
                 Json::Value data = savedPlayer();
                 data.removeMember("12");
-                server.putSlot("kTMUCUserDataKey", "177", encipher(data));
+                server.putSlot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(data));
             },
             unknown, 100, 1 },
-        { "garbage", [](AccountEndpoints& server) { server.putSlot("kTMUCUserDataKey", "177", "bm90IGVuY2lwaGVyZWQ="); },
+        { "garbage",
+            [](AccountEndpoints& server) {
+                server.putSlot(
+                    AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", "bm90IGVuY2lwaGVyZWQ=");
+            },
             unknown, 100, 1 },
         { "no slot of that version",
-            [](AccountEndpoints& server) { server.putSlot("kTMUCUserDataKey", "176", encipher(savedPlayer())); },
+            [](AccountEndpoints& server) {
+                server.putSlot(
+                    AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "176", encipher(savedPlayer()));
+            },
             unknown, 100, 1 },
         { "log-in refused with 10004",
             [](AccountEndpoints& server) {
-                server.putSlot("kTMUCUserDataKey", "177", encipher(savedPlayer()));
+                server.putSlot(
+                    AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(savedPlayer()));
                 server.answer("user/login", replyOf(200, R"({"status":"fail","data":{"error_no":"10004"}})"));
             },
             account, 100, 1 },
         { "log-in without reply data",
             [](AccountEndpoints& server) {
-                server.putSlot("kTMUCUserDataKey", "177", encipher(savedPlayer()));
+                server.putSlot(
+                    AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", encipher(savedPlayer()));
                 server.answer("user/login", replyOf(503, "down"));
             },
             unknown, 100, 1 },
@@ -340,10 +544,7 @@ TEST_F(AccountFrontTest, RecoveryAppliesWholeSaveDataOnlyWithItsMessage)
                 EXPECT_STREQ(flag->getCString(), i < 2 ? "1" : "0");
             }
         }
-        TessimoUc::purge();
-        front().reset();
-        PlayerActorBase::purgeSharedPlayers();
-        MainThreadQueue::drain();
+        endCase();
     }
 }
 
@@ -359,11 +560,13 @@ TEST_F(AccountFrontTest, AnUnreachableServerLeavesTheGameAsItWas)
     velorin_test::runFramesFor(0.3);
     EXPECT_FALSE(front().loginSucess());
     EXPECT_EQ(player->money().intValue(), 321);
-    // The recovery's question is still asked; its log-in is never sent, so
-    // no message follows and nothing changes.
+    // The recovery's question is still asked; its log-in cannot be sent, and
+    // the player is told it failed. Nothing changes.
     front().recoverUserData();
     ASSERT_NE(TMUserDataController::sharedController()->getAlertView(), nullptr);
     TMUserDataController::sharedController()->getAlertView()->clickButton(1);
+    EXPECT_EQ(lastMessage(), "User Data Recover Unknow Error");
+    EXPECT_FALSE(front().downloadingData());
     velorin_test::runFramesFor(0.3);
     EXPECT_EQ(player->money().intValue(), 321);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,16 +41,17 @@ using velorin_test::AccountEndpoints;
 
 namespace {
 
-// The previous version's save data of a player with 5000 coins and 12 gems.
-std::string previousVersionSave()
+// The previous version's save data of a player with the coins and gems.
+std::string previousVersionSave(int coins, int gems)
 {
     Json::Value data(Json::objectValue);
-    const char* entries[][2] = { { "1", "3600.000000" }, { "2", "4200" }, { "3", "5000" }, { "4", "30" },
-        { "5", "7" }, { "6", "8" }, { "7", "1" }, { "9", "3" }, { "10", "12" }, { "11", "2" }, { "12", "1" },
-        { "13", "4" } };
+    const char* entries[][2] = { { "1", "3600.000000" }, { "2", "4200" }, { "4", "30" }, { "5", "7" },
+        { "6", "8" }, { "7", "1" }, { "9", "3" }, { "11", "2" }, { "12", "1" }, { "13", "4" } };
     for (const auto& entry : entries) {
         data[entry[0]] = entry[1];
     }
+    data["3"] = std::to_string(coins);
+    data["10"] = std::to_string(gems);
     for (const char* stage : { "1", "1", "0" }) {
         data["8"].append(stage);
     }
@@ -73,7 +75,8 @@ protected:
         PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
         player->money().setInt(100);
         player->setGemNum(1);
-        endpoints.putSlot(TMUserCenterController::kUserDataKey, "177", previousVersionSave());
+        endpoints.putSlot(AccountEndpoints::kAnonymous, TMUserCenterController::kUserDataKey, "177",
+            previousVersionSave(5000, 12));
     }
 
     void TearDown() override
@@ -97,6 +100,23 @@ protected:
     {
         wrapper::CCAlertView* alert = TMUserDataController::sharedController()->getAlertView();
         return alert ? alert->getDialog() : nullptr;
+    }
+
+    // The five hidden taps and the question's OK, by touches; the alert
+    // that follows once the recovery has run its course, or null.
+    AlertViewLayer* tapFiveTimesAndConfirm()
+    {
+        for (int i = 0; i <= AboutLayerBase::kTapsBeforeRecovery; ++i) {
+            tapAt(CCPoint(10, 10));
+        }
+        AlertViewLayer* question = dialogShown();
+        if (!question) {
+            return nullptr;
+        }
+        frames(1);
+        tapAt(question->buttonCentre(1));
+        velorin_test::runFramesUntil([question] { return dialogShown() && dialogShown() != question; });
+        return dialogShown() != question ? dialogShown() : nullptr;
     }
 
     // The options panel on the screen, its about screen opened by a tap.
@@ -156,11 +176,62 @@ TEST_F(AboutRecoveryTest, FiveHiddenTapsAndOneOkRecoverTheSavedGame)
 // (even while the automatic log-in without an account is still in flight,
 // whose success is not the recovery's), and the right one recovers that
 // account's save data.
+// The recovery downloads the device's own account's data whatever the
+// server's anonymous log-in reply calls that account, and tells the player
+// why when it cannot even ask (the account functions off).
+TEST_F(AboutRecoveryTest, FiveHiddenTapsRecoverOrSayWhyNot)
+{
+    const struct {
+        const char* name;
+        std::optional<std::string> anonymousUserName;
+        const char* switchConfig;
+        const char* message;
+        int coins;
+    } cases[] = {
+        { "the reply names the account", "guest-1", R"({"general":1,"heartbeat":0,"storage":1})",
+            "Your saved game has been restored.", 5000 },
+        { "the reply leaves the name out", std::nullopt, R"({"general":1,"heartbeat":0,"storage":1})",
+            "Your saved game has been restored.", 5000 },
+        { "the account functions off", "", R"({"general":0,"heartbeat":0,"storage":1})",
+            "The saved game could not be restored.", 100 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerActorBase::sharedPlayerActor()->money().setInt(100);
+        endpoints.setAnonymousUserName(c.anonymousUserName);
+        endpoints.setSwitchConfig(c.switchConfig);
+        front().initTMUserCenter();
+        velorin_test::FrontOutcomeRelay relay;
+        TessimoUc::setDelegate(&relay);
+        ASSERT_TRUE(relay.settle());
+        ASSERT_NE(openAbout(), nullptr);
+
+        AlertViewLayer* outcome = tapFiveTimesAndConfirm();
+        ASSERT_NE(outcome, nullptr);
+        EXPECT_EQ(TMUserDataController::sharedController()->getAlertView()->getMessage(), c.message);
+        EXPECT_EQ(PlayerActorBase::sharedPlayerActor()->money().intValue(), c.coins);
+        EXPECT_FALSE(front().downloadingData());
+        tapAt(outcome->buttonCentre(0));
+        ASSERT_TRUE(relay.settle());
+        panel->removeFromParentAndCleanup(true);
+        panel->release();
+        panel = nullptr;
+        TessimoUc::purge();
+        front().reset();
+    }
+}
+
 TEST_F(AboutRecoveryTest, TheLoginFormRecoversOnlyWithTheAccountTypedIntoIt)
 {
     endpoints.addUser("diver@reef.example", "pearls42");
+    // The diver's data, and an older one of the device's own account that a
+    // wrong password must not bring back.
+    endpoints.putSlot(
+        "diver@reef.example", TMUserCenterController::kUserDataKey, "177", previousVersionSave(5000, 12));
+    endpoints.putSlot(AccountEndpoints::kAnonymous, TMUserCenterController::kUserDataKey, "177",
+        previousVersionSave(3000, 5));
     // The automatic log-in without an account is held unanswered.
-    ASSERT_TRUE(velorin_test::startWithTheLogInHeld(endpoints, server, [this] { front().initTMUserCenter(); }));
+    ASSERT_TRUE(velorin_test::startWithTheLogInHeld(endpoints, [this] { front().initTMUserCenter(); }));
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     const struct {
         const char* name;

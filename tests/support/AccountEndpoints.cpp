@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
+#include <set>
+#include <tuple>
 #include <utility>
 
 namespace velorin_test {
@@ -117,15 +120,26 @@ namespace {
 } // namespace
 
 struct AccountEndpoints::State {
+    using SlotKey = std::tuple<std::string, std::string, std::string>; // account, key, version
+    using CallKey = std::pair<std::string, std::size_t>; // path, index
+
     std::mutex mutex;
+    std::condition_variable released;
     std::string appKey;
     std::string secretKey;
     std::int64_t serverTime = 0;
     std::string switchConfig = R"({"general":1,"heartbeat":5,"storage":1})";
+    std::optional<std::string> anonymousUserName = std::string();
     std::map<std::string, Reply> fixed;
+    std::map<CallKey, Reply> fixedCalls;
     std::map<std::string, AccountUser> users;
-    std::map<std::pair<std::string, std::string>, std::string> slots;
+    // Login token to account.
+    std::map<std::string, std::string> sessions;
+    std::map<SlotKey, std::string> slots;
     std::vector<Call> calls;
+    std::set<std::string> held;
+    std::set<CallKey> releasedCalls;
+    bool stopping = false;
     int nextUserId = 1001;
 
     Reply answer(const std::string& path, const RecordedRequest& request);
@@ -211,6 +225,15 @@ AccountEndpoints::AccountEndpoints(TestServer& server, std::string appKey, std::
     }
 }
 
+AccountEndpoints::~AccountEndpoints()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->stopping = true;
+    }
+    m_state->released.notify_all();
+}
+
 std::string AccountEndpoints::baseUrl() const
 {
     return m_server.url(kPrefix);
@@ -224,7 +247,7 @@ Reply AccountEndpoints::State::answer(const std::string& path, const RecordedReq
     call.query = request.query;
     call.urlTo = request.queryValue("url_to");
     const bool isSigned = std::find(std::begin(kSignedPaths), std::end(kSignedPaths), path) != std::end(kSignedPaths);
-    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_lock<std::mutex> lock(mutex);
     if (path == "user/heartbeat") {
         call.parameters = parseForm(request.query);
     } else if (isSigned) {
@@ -245,15 +268,28 @@ Reply AccountEndpoints::State::answer(const std::string& path, const RecordedReq
             }
         }
     }
+    if (auto token = call.parameters.find("login_token");
+        isSessionPath(path) && token != call.parameters.end()) {
+        if (auto session = sessions.find(token->second); session != sessions.end()) {
+            call.account = session->second;
+        }
+    }
+    const CallKey key(path,
+        static_cast<std::size_t>(std::count_if(
+            calls.begin(), calls.end(), [&path](const Call& earlier) { return earlier.path == path; })));
     calls.push_back(call);
-    auto fixedReply = fixed.find(path);
-    if (fixedReply != fixed.end()) {
-        return fixedReply->second;
+    Reply reply;
+    if (auto fixedCall = fixedCalls.find(key); fixedCall != fixedCalls.end()) {
+        reply = fixedCall->second;
+    } else if (auto fixedReply = fixed.find(path); fixedReply != fixed.end()) {
+        reply = fixedReply->second;
+    } else if (isSigned && (!call.signHolds || !call.tokenHolds)) {
+        reply = fail(kErrorBadRequest);
+    } else {
+        reply = serve(call);
     }
-    if (isSigned && (!call.signHolds || !call.tokenHolds)) {
-        return fail(kErrorBadRequest);
-    }
-    return serve(call);
+    released.wait(lock, [&] { return stopping || !held.count(path) || releasedCalls.count(key); });
+    return reply;
 }
 
 Reply AccountEndpoints::State::serve(const Call& call)
@@ -263,7 +299,7 @@ Reply AccountEndpoints::State::serve(const Call& call)
         auto found = call.parameters.find(key);
         return found != call.parameters.end() ? found->second : std::string();
     };
-    if (isSessionPath(path) && (call.urlTo != kUrlTo || parameter("login_token") != kLoginToken)) {
+    if (isSessionPath(path) && (call.urlTo != kUrlTo || !call.account)) {
         return fail(kErrorStopHeartbeat);
     }
     if (path == "unit/serverTime") {
@@ -294,11 +330,17 @@ Reply AccountEndpoints::State::serve(const Call& call)
             }
             userId = user->second.userId;
         }
+        const std::string token = "login-token-" + userId;
+        sessions[token] = name;
         Json::Value data(Json::objectValue);
-        data["login_token"] = kLoginToken;
+        data["login_token"] = token;
         data["user_id"] = userId;
         data["login_time"] = std::to_string(serverTime);
-        data["user_name"] = name;
+        if (!name.empty()) {
+            data["user_name"] = name;
+        } else if (anonymousUserName) {
+            data["user_name"] = *anonymousUserName;
+        }
         data["url_to"] = kUrlTo;
         return ok(data);
     }
@@ -308,7 +350,8 @@ Reply AccountEndpoints::State::serve(const Call& call)
     if (path == "order/record") {
         return ok(Json::Value(Json::arrayValue));
     }
-    const std::pair<std::string, std::string> slotKey(parameter("key"), parameter("version"));
+    const std::string& account = *call.account;
+    const SlotKey slotKey(account, parameter("key"), parameter("version"));
     if (path == "storage/save" || path == "storage/archive") {
         slots[slotKey] = parameter("data");
         return ok(Json::Value(Json::objectValue));
@@ -320,12 +363,13 @@ Reply AccountEndpoints::State::serve(const Call& call)
         auto found = slots.find(slotKey);
         return found != slots.end() ? ok(found->second) : fail(kErrorNoData);
     }
-    // The list of a key's versions, and its latest version's data.
+    // The list of the account's versions of a key, and its latest version's
+    // data.
     Json::Value versions(Json::arrayValue);
     const std::string* latest = nullptr;
     for (const auto& [stored, data] : slots) {
-        if (stored.first == slotKey.first) {
-            versions.append(stored.second);
+        if (std::get<0>(stored) == account && std::get<1>(stored) == std::get<1>(slotKey)) {
+            versions.append(std::get<2>(stored));
             latest = &data;
         }
     }
@@ -347,20 +391,46 @@ void AccountEndpoints::setServerTime(std::int64_t seconds)
     m_state->serverTime = seconds;
 }
 
+void AccountEndpoints::setAnonymousUserName(const std::optional<std::string>& name)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->anonymousUserName = name;
+}
+
 void AccountEndpoints::answer(const std::string& path, const Reply& reply)
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->fixed[path] = reply;
 }
 
+void AccountEndpoints::answerCall(const std::string& path, std::size_t index, const Reply& reply)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->fixedCalls[{ path, index }] = reply;
+}
+
 void AccountEndpoints::hold(const std::string& path)
 {
-    m_server.hold(kPrefix + path);
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->held.insert(path);
 }
 
 void AccountEndpoints::release(const std::string& path)
 {
-    m_server.release(kPrefix + path);
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->held.erase(path);
+    }
+    m_state->released.notify_all();
+}
+
+void AccountEndpoints::releaseCall(const std::string& path, std::size_t index)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->releasedCalls.insert({ path, index });
+    }
+    m_state->released.notify_all();
 }
 
 void AccountEndpoints::addUser(const std::string& userName, const std::string& password)
@@ -369,20 +439,33 @@ void AccountEndpoints::addUser(const std::string& userName, const std::string& p
     m_state->users[userName] = AccountUser { md5Hex(password), std::to_string(m_state->nextUserId++) };
 }
 
-void AccountEndpoints::putSlot(const std::string& key, const std::string& version, const std::string& data)
+void AccountEndpoints::putSlot(
+    const std::string& account, const std::string& key, const std::string& version, const std::string& data)
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
-    m_state->slots[{ key, version }] = data;
+    m_state->slots[{ account, key, version }] = data;
 }
 
-std::optional<std::string> AccountEndpoints::slot(const std::string& key, const std::string& version) const
+std::optional<std::string> AccountEndpoints::slot(
+    const std::string& account, const std::string& key, const std::string& version) const
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
-    auto found = m_state->slots.find({ key, version });
+    auto found = m_state->slots.find({ account, key, version });
     if (found == m_state->slots.end()) {
         return std::nullopt;
     }
     return found->second;
+}
+
+std::string AccountEndpoints::loginTokenOf(const std::string& account) const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    for (const auto& [token, owner] : m_state->sessions) {
+        if (owner == account) {
+            return token;
+        }
+    }
+    return "";
 }
 
 std::vector<AccountEndpoints::Call> AccountEndpoints::calls(const std::string& path) const

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 using namespace velorin_test;
@@ -105,7 +106,7 @@ TEST_F(AccountTest, ALogInBeforeTheSwitchConfigurationIsDroppedAndSentAfterIt)
     EXPECT_EQ(result.reason, "ok");
     EXPECT_FALSE(result.data.isMember("login_token"));
     EXPECT_EQ(result.data["url_to"].asString(), AccountEndpoints::kUrlTo);
-    EXPECT_EQ(engine().loginToken(), AccountEndpoints::kLoginToken);
+    EXPECT_EQ(engine().loginToken(), account.loginTokenOf(AccountEndpoints::kAnonymous));
 }
 
 TEST_F(AccountTest, TheServerTimeSetsTheOffsetThatLaterTokensCarry)
@@ -299,12 +300,12 @@ TEST_F(AccountTest, SaveSlotsAreKeptPerVersionAndReadBack)
     TessimoUc::saveData(std::string("kTMUCUserDataKey"), std::string("180"), saved);
     ASSERT_TRUE(waitForOutcomes(4));
     EXPECT_TRUE(delegate.outcomes.back().success);
-    EXPECT_EQ(account.slot("kTMUCUserDataKey", "180"), saved);
+    EXPECT_EQ(account.slot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "180"), saved);
     auto save = account.calls("storage/save").back();
     EXPECT_EQ(save.urlTo, AccountEndpoints::kUrlTo);
-    EXPECT_EQ(save.parameters["login_token"], AccountEndpoints::kLoginToken);
+    EXPECT_EQ(save.parameters["login_token"], account.loginTokenOf(AccountEndpoints::kAnonymous));
 
-    account.putSlot("kTMUCUserDataKey", "177", "older");
+    account.putSlot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "177", "older");
     struct Case {
         const char* version;
         bool success;
@@ -395,4 +396,104 @@ TEST_F(AccountTest, EveryRequestGoesUnderTheConfiguredBaseAddressHttpsIncluded)
         EXPECT_EQ(engine().getURL(type), std::string("https://127.0.0.1:1/v0/") + path);
     }
     EXPECT_EQ(engine().getURL(TMManager::kRequestTypeCount), "");
+}
+
+// With two log-ins in flight each outcome answers its own request, whichever
+// reply comes first: a log-in made aside hands its session to the caller
+// only, and a request sent with that session reaches that account's slots
+// while the current session stays the device's.
+TEST_F(AccountTest, EachLogInsOutcomeAnswersItsOwnRequestInEitherOrder)
+{
+    account.addUser("fisher@example.com", "pw");
+    start();
+    TMUserInfo anonymous;
+    anonymous.userName = "";
+    anonymous.password = "";
+    TMUserInfo fisher;
+    fisher.userName = "fisher@example.com";
+    fisher.password = "pw";
+    for (bool asideFirst : { true, false }) {
+        SCOPED_TRACE(asideFirst ? "the aside log-in answered first" : "the own log-in answered first");
+        const size_t before = account.calls("user/login").size();
+        const size_t heard = delegate.outcomes.size();
+        account.hold("user/login");
+        const int own = TessimoUc::loginWithTMUserInfo(&anonymous);
+        const int aside = TessimoUc::loginAsideWithTMUserInfo(&fisher);
+        ASSERT_GT(own, 0);
+        ASSERT_GT(aside, own);
+        ASSERT_TRUE(deliverUntil([&] { return account.calls("user/login").size() == before + 2; }));
+        account.releaseCall("user/login", asideFirst ? before + 1 : before);
+        ASSERT_TRUE(waitForOutcomes(heard + 1));
+        account.releaseCall("user/login", asideFirst ? before : before + 1);
+        ASSERT_TRUE(waitForOutcomes(heard + 2));
+        account.release("user/login");
+
+        std::optional<TMSession> fisherSession;
+        for (size_t i = heard; i < heard + 2; ++i) {
+            const TMUCReslut& result = delegate.outcomes[i].result;
+            ASSERT_TRUE(delegate.outcomes[i].success);
+            ASSERT_TRUE(result.session);
+            EXPECT_EQ(result.session->loginRequest, result.requestId);
+            const std::string& expected = result.requestId == aside ? fisher.userName.value() : "";
+            EXPECT_EQ(result.session->loginToken, account.loginTokenOf(expected));
+            if (result.requestId == aside) {
+                fisherSession = result.session;
+            }
+        }
+        EXPECT_EQ(delegate.outcomes[heard].result.requestId, asideFirst ? aside : own);
+        ASSERT_TRUE(fisherSession);
+        EXPECT_EQ(engine().loginToken(), account.loginTokenOf(AccountEndpoints::kAnonymous));
+
+        const int save = TessimoUc::saveData(std::string("kTMUCUserDataKey"), std::string("180"),
+            std::string(asideFirst ? "fisher's" : "fisher's again"), &*fisherSession);
+        TessimoUc::saveData(std::string("kTMUCUserDataKey"), std::string("180"), std::string("the device's"));
+        ASSERT_TRUE(waitForOutcomes(heard + 4));
+        EXPECT_EQ(delegate.outcomes[heard + 2].result.requestId, save);
+        EXPECT_EQ(account.slot(fisher.userName.value(), "kTMUCUserDataKey", "180"),
+            asideFirst ? "fisher's" : "fisher's again");
+        EXPECT_EQ(account.slot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "180"), "the device's");
+    }
+}
+
+// Of two log-ins, the one asked for last holds the current session even when
+// its reply comes first; an aside session adopted later takes over only when
+// its log-in was asked for after the current one's.
+TEST_F(AccountTest, TheLogInAskedForLastHoldsTheCurrentSession)
+{
+    account.addUser("fisher@example.com", "pw");
+    start();
+    TMUserInfo anonymous;
+    anonymous.userName = "";
+    anonymous.password = "";
+    TMUserInfo fisher;
+    fisher.userName = "fisher@example.com";
+    fisher.password = "pw";
+    account.hold("user/login");
+    const int early = TessimoUc::loginAsideWithTMUserInfo(&fisher);
+    TessimoUc::loginWithTMUserInfo(&fisher);
+    TessimoUc::loginWithTMUserInfo(&anonymous);
+    ASSERT_TRUE(deliverUntil([&] { return account.calls("user/login").size() == 3; }));
+    for (size_t call : { 2, 1, 0 }) {
+        account.releaseCall("user/login", call);
+        ASSERT_TRUE(waitForOutcomes(5 - call));
+    }
+    account.release("user/login");
+    const std::string anonymousToken = account.loginTokenOf(AccountEndpoints::kAnonymous);
+    EXPECT_EQ(engine().loginToken(), anonymousToken);
+    ASSERT_EQ(delegate.outcomes.back().result.requestId, early);
+    TessimoUc::adoptSession(*delegate.outcomes.back().result.session);
+    EXPECT_EQ(engine().loginToken(), anonymousToken);
+
+    TessimoUc::loginAsideWithTMUserInfo(&fisher);
+    ASSERT_TRUE(waitForOutcomes(6));
+    EXPECT_EQ(engine().loginToken(), anonymousToken);
+    TessimoUc::adoptSession(*delegate.outcomes.back().result.session);
+    EXPECT_EQ(engine().loginToken(), account.loginTokenOf("fisher@example.com"));
+    EXPECT_EQ(engine().userName(), "fisher@example.com");
+    // The heartbeat goes on with the adopted account.
+    EXPECT_TRUE(engine().hasHeartTimer());
+    ASSERT_TRUE(deliverUntil([&] {
+        auto beats = account.calls("user/heartbeat");
+        return !beats.empty() && beats.back().parameters["user_name"] == "fisher@example.com";
+    }));
 }

@@ -152,5 +152,5 @@ TEST_F(AccountTest, RegistrationLogInAndLogOutRoundTrip)
     EXPECT_TRUE(delegate.outcomes.back().success);
     EXPECT_FALSE(engine().hasHeartTimer());
     // The kept log-in values stay.
-    EXPECT_EQ(engine().loginToken(), AccountEndpoints::kLoginToken);
+    EXPECT_EQ(engine().loginToken(), account.loginTokenOf("fisher@example.com"));
 }
