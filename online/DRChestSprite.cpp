@@ -170,9 +170,10 @@ void DRChestSprite::removeButton()
 
 void DRChestSprite::onChestTouched(CCObject* /*sender*/)
 {
-    // Only a board in place opens chests: not while it drops in or leaves.
+    // Only a board in place opens chests: not while it drops in or leaves,
+    // nor while the player's record is not kept (its prize would be lost).
     DRRewardModel* model = m_board->getModel();
-    if (!m_board->isShown() || m_opened || m_revealed || model->getChestLeft() < 1) {
+    if (!m_board->isShown() || m_opened || m_revealed || !model->canOpenChest()) {
         return;
     }
     // Drawn, paid and saved at once: the animations only show it.

@@ -21,7 +21,9 @@ bool prepareTables(RecordStore& store)
     return store.execute("CREATE TABLE IF NOT EXISTS DRRecord (id INTEGER, date INTEGER, continues INTEGER, "
                          "chestCount INTEGER, chestOpenedCount INTEGER, sign TEXT)")
         && store.execute("CREATE TABLE IF NOT EXISTS DRRecordDetail (id INTEGER, drRecordId INTEGER, "
-                         "count INTEGER, item INTEGER)");
+                         "count INTEGER, item INTEGER)")
+        && store.execute("CREATE TABLE IF NOT EXISTS DRPendingPrize (id INTEGER, rewardType INTEGER, "
+                         "rewardNum INTEGER)");
 }
 
 // The open store with the tables in place, for reading; null when it cannot
@@ -225,6 +227,46 @@ void DRDBManager::writeDRRecordDetail(int item, int count, std::int32_t date)
         .bind("count", static_cast<int64_t>(count))
         .bind("item", static_cast<int64_t>(item))
         .run();
+}
+
+void DRDBManager::writePendingPrize(const DRPrize& prize, int settledPrizeId)
+{
+    const int id = std::max(nextId("SELECT MAX(id) AS top FROM DRPendingPrize"),
+        std::clamp(settledPrizeId, 0, INT_MAX - 1) + 1);
+    RecordStore* store = writableStore();
+    if (!store) {
+        engine2d::report("daily reward: a prize of kind %d cannot be saved now", prize.rewardType);
+        return;
+    }
+    store->prepare("INSERT INTO DRPendingPrize (id, rewardType, rewardNum) VALUES (:id, :type, :amount)")
+        .bind("id", static_cast<int64_t>(id))
+        .bind("type", static_cast<int64_t>(prize.rewardType))
+        .bind("amount", static_cast<int64_t>(prize.rewardNum))
+        .run();
+}
+
+std::vector<DRDBManager::PendingPrize> DRDBManager::pendingPrizes()
+{
+    std::vector<PendingPrize> rows;
+    RecordStore* store = readableStore();
+    if (!store) {
+        return rows;
+    }
+    RecordStore::Statement query = store->prepare("SELECT * FROM DRPendingPrize ORDER BY id");
+    while (query.step()) {
+        rows.push_back({ intAt(query, "id"), { intAt(query, "rewardType"), intAt(query, "rewardNum") } });
+    }
+    return rows;
+}
+
+void DRDBManager::removePendingPrizes(int upToId)
+{
+    RecordStore* store = writableStore();
+    if (!store) {
+        return;
+    }
+    store->prepare("DELETE FROM DRPendingPrize WHERE id <= :id").bind("id", static_cast<int64_t>(upToId)).run();
+    CorrinDBManager::sharedManager()->saveAllData();
 }
 
 std::vector<DRRecord> DRDBManager::allRecords() { return fetchRecords("SELECT * FROM DRRecord ORDER BY date, id", 0); }

@@ -6,6 +6,7 @@
 // that date, so a board offered before midnight keeps its day.
 #pragma once
 
+#include "online/DRPrize.h"
 #include "online/DRRecord.h"
 #include "online/DRRecordDetail.h"
 
@@ -34,6 +35,24 @@ public:
     // next commit carries (an opened chest with its prize) or not at all.
     static void writeDRRecord(int continues, std::int32_t date, int chestCount, int chestOpenedCount);
     static void writeDRRecordDetail(int item, int count, std::int32_t date);
+
+    // A gem or shell prize of an opening: the settings keep those, and no
+    // write reaches both files at once, so the prize is first kept here, in
+    // the opening's own commit, until the settings hold it. Ids only grow,
+    // past every one the settings were last told of (settledPrizeId), so
+    // an id is never given twice.
+    struct PendingPrize {
+        int id = 0;
+        DRPrize prize;
+    };
+    // Writes a prize owed into the change under way; the commit that keeps
+    // the opening keeps it.
+    static void writePendingPrize(const DRPrize& prize, int settledPrizeId);
+    // The prizes owed, by id.
+    static std::vector<PendingPrize> pendingPrizes();
+    // Forgets (and commits) the prizes owed up to an id, once the settings
+    // hold them.
+    static void removePendingPrizes(int upToId);
 
     // Every row, by date or id; for the board's history and tests.
     static std::vector<DRRecord> allRecords();

@@ -3,6 +3,7 @@
 #include "engine2d/platform/RecordStore.h"
 #include "engine2d/platform/Report.h"
 #include "game/player/CorrinDBManager.h"
+#include "game/player/CountLimits.h"
 #include "online/DateUtil.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ DRFreeWeapon DRFreeWeaponStore::loadWeapon(int weaponID)
         = manager->store().prepare("SELECT * FROM DRFreeWeapon WHERE weaponID = :level LIMIT 1");
     query.bind("level", static_cast<int64_t>(weaponID));
     if (query.step()) {
-        weapon.cannonNum = freeWeaponValue(query, "cannonNum");
+        weapon.cannonNum = CountLimits::held(query.integerAt("cannonNum"));
         weapon.gainDate = freeWeaponValue(query, "gainDate");
     }
     return weapon;

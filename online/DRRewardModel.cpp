@@ -10,6 +10,7 @@
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
+#include "game/settings/SettingsAPI.h"
 #include "game/scenes/GameSceneBase.h"
 #include "game/weapons/WeaponManager.h"
 #include "online/DRDBManager.h"
@@ -25,6 +26,15 @@ DRRewardModel* g_currentModel = nullptr;
 // A prize of fish or starfish beyond this many is taken as this many: the
 // field holds no more.
 constexpr int kMaxFishPrize = 10;
+
+// The id of the last owed prize the settings hold.
+const char* const kSettledPrizeKey = "DRSettledPrize";
+
+bool isKeptInSettings(int rewardType)
+{
+    return rewardType == DRPrize::kGems || rewardType == DRPrize::kEnhancedShells
+        || rewardType == DRPrize::kFogShells;
+}
 
 const char* prizeEventName(int rewardType)
 {
@@ -143,9 +153,14 @@ DRPrize DRRewardModel::drawPrize(int listNumber)
 
 void DRRewardModel::applyPrize(const DRPrize& prize) { pay(prize, false); }
 
+bool DRRewardModel::canOpenChest() const
+{
+    return m_chestLeft > 0 && PlayerActorBase::sharedPlayerActor()->keepsPlayerRecord();
+}
+
 DRPrize DRRewardModel::openChest()
 {
-    if (m_chestLeft < 1) {
+    if (!canOpenChest()) {
         return {};
     }
     m_chestLeft -= 1;
@@ -160,9 +175,10 @@ void DRRewardModel::pay(const DRPrize& prize, bool withProgress)
 {
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     const int amount = prize.rewardNum;
-    // What the player store keeps (the board's counts, coins, a free cannon)
-    // is paid first and committed in one step with the opening's progress:
-    // a kill can neither offer the chest again nor take back its prize.
+    // Everything the prize leaves to keep goes into one commit with the
+    // player's record and the opening's progress: the coins and free cannons
+    // themselves, a gem or shell prize as owed. A kill can neither offer the
+    // chest again nor take back its prize.
     if (const int cannonLevel = DRPrize::freeCannonLevel(prize.rewardType); cannonLevel != 0) {
         DRFreeWeaponController::sharedController().grantFreeWeapon(cannonLevel, amount);
     }
@@ -178,6 +194,8 @@ void DRRewardModel::pay(const DRPrize& prize, bool withProgress)
         }
     } else if (prize.rewardType == DRPrize::kCoins) {
         player->changeCoins(PlayerActorBase::CoinSource::Chest, amount);
+    } else if (isKeptInSettings(prize.rewardType)) {
+        DRDBManager::writePendingPrize(prize, getIntegerSetting(kSettledPrizeKey, 0));
     }
     if (withProgress) {
         DRDBManager::writeDRRecord(m_rewardDays, m_rewardDate, m_chestCount, m_chestCount - m_chestLeft);
@@ -187,13 +205,11 @@ void DRRewardModel::pay(const DRPrize& prize, bool withProgress)
     if (!player->savePlayerRecord()) {
         CorrinDBManager::sharedManager()->saveAllData();
     }
+    // Only what that commit kept is paid into the settings.
+    settlePendingPrizes();
 
-    // Prizes kept elsewhere (gems and shells in the settings, fish in the
-    // sea) come after: a kill before them loses them, never pays them twice.
+    // Fish live in the sea only; a kill takes them with it.
     switch (prize.rewardType) {
-    case DRPrize::kGems:
-        player->addGems(amount);
-        break;
     case DRPrize::kGemFish: {
         SpecialFishManage* special = SpecialFishManage::sharedSpecialFishManage();
         if (special->getState() == SpecialFishManage::kCounting && JadePerchActor::getLiveCount() == 0) {
@@ -211,18 +227,51 @@ void DRRewardModel::pay(const DRPrize& prize, bool withProgress)
     case DRPrize::kStarfish:
         m_starfishCount = std::clamp(amount, 0, kMaxFishPrize);
         break;
-    case DRPrize::kEnhancedShells:
-        player->addStrengthen(amount);
-        break;
-    case DRPrize::kFogShells:
-        player->addToxicFog(amount);
-        break;
     default:
         break;
     }
     std::map<std::string, std::string> parameters = playerBandParameters(*player);
     parameters["抽中的奖品个数"] = std::to_string(amount);
     AnalyticsPort::shared().logEvent(prizeEventName(prize.rewardType), parameters);
+}
+
+void DRRewardModel::settlePendingPrizes()
+{
+    const std::vector<DRDBManager::PendingPrize> owed = DRDBManager::pendingPrizes();
+    if (owed.empty()) {
+        return;
+    }
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    int settled = getIntegerSetting(kSettledPrizeKey, 0);
+    for (const DRDBManager::PendingPrize& pending : owed) {
+        if (pending.id <= settled) {
+            continue;
+        }
+        const int amount = pending.prize.rewardNum;
+        switch (pending.prize.rewardType) {
+        case DRPrize::kGems:
+            player->addGems(amount);
+            break;
+        case DRPrize::kEnhancedShells:
+            player->addStrengthen(amount);
+            break;
+        case DRPrize::kFogShells:
+            player->addToxicFog(amount);
+            break;
+        default:
+            engine2d::report("daily reward: an owed prize of kind %d is not a stock; it is dropped",
+                pending.prize.rewardType);
+            break;
+        }
+        settled = pending.id;
+    }
+    setIntegerSetting(kSettledPrizeKey, settled);
+    // The stocks and the id reach the file in one write; only then are the
+    // owed prizes forgotten. A kill before that write pays them at the next
+    // start, one after it finds them settled.
+    if (synchronizeSettings()) {
+        DRDBManager::removePendingPrizes(settled);
+    }
 }
 
 int DRRewardModel::pickJackpot(int opened)

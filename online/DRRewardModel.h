@@ -62,16 +62,27 @@ public:
     DRPrize drawPrize(int listNumber);
     // Pays a prize to the main player, saves it and logs it.
     void applyPrize(const DRPrize& prize);
+    // Whether a chest can be opened now: one is left, and the player's
+    // record is kept (not before the tutorial is played), so that what the
+    // chest pays outlives this run as the opening does.
+    bool canOpenChest() const;
     // One chest of the board opened: one chest less, the tally one more, a
     // prize drawn (list 1 for the board's first chest, else list 2) and
     // paid. The day's progress (its record, chests opened = count - left,
     // and a detail row of tier and places) is saved in the same commit as
-    // the prizes the player store keeps, after a try-again has added its
-    // chests; prizes kept elsewhere are paid after that commit. So one
-    // opening pays exactly once, a kill at any moment notwithstanding (a
-    // gem or shell prize may be lost to it, never paid twice). Returns the
-    // prize; (coins, 0) and nothing else when no chest is left.
+    // the player's record with the prize, after a try-again has added its
+    // chests; a gem or shell prize, which the settings keep, goes into that
+    // commit as owed and is then settled (settlePendingPrizes). So one
+    // opening pays exactly once, whatever the prize and wherever a kill
+    // lands. Returns the prize; (coins, 0) and nothing else when no chest
+    // can be opened.
     DRPrize openChest();
+    // Pays into the settings the gem and shell prizes that openings still
+    // owe, each once: the settings file takes the stocks together with the
+    // id of the last prize paid ("DRSettledPrize"), so a prize it already
+    // holds is only forgotten. Run after each payment and when the player
+    // is loaded at start.
+    static void settlePendingPrizes();
     // The reveal's jackpot place among the closed chests after `opened`
     // chests were opened or revealed: one of the ordinals opened+1 .. 9;
     // 0 when no place is closed.

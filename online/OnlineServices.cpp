@@ -10,6 +10,7 @@
 #include "online/DRFreeWeaponModel.h"
 #include "online/DRFreeWeaponSprite.h"
 #include "online/DRLayer.h"
+#include "online/DRRewardModel.h"
 #include "online/DailyRewardController.h"
 #include "online/GameNoticeRequest.h"
 #include "online/ServerDocument.h"
@@ -72,3 +73,5 @@ engine2d::CCNode* OnlineServices::createRewardLayerIfDue()
 {
     return DailyRewardController::sharedController().createRewardLayerIfDue();
 }
+
+void OnlineServices::settleDailyPrizes() { DRRewardModel::settlePendingPrizes(); }

@@ -30,4 +30,5 @@ public:
 
     // The daily-reward board when a reward is due.
     engine2d::CCNode* createRewardLayerIfDue() override;
+    void settleDailyPrizes() override;
 };

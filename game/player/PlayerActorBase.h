@@ -84,7 +84,7 @@ public:
     // A shot's fee (Shot) is taken, down to 0 coins, and a stage's price
     // (StageUnlock) or a goods-shop grab or draw (GoodsShop) only when the
     // coins cover it; every other source
-    // credits. A negative amount, or a credit the coins cannot hold, is
+    // credits. A negative amount, or a credit past CountLimits::kMaxCount, is
     // refused with one line and changes nothing. Purchases, grants, redeemed
     // codes, rewards and goods-shop payments save the record at once; the other sources wait for
     // the autosave. Returns the coins that moved.

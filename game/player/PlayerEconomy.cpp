@@ -6,6 +6,7 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/Report.h"
 #include "game/PlaySession.h"
+#include "game/player/CountLimits.h"
 #include "game/ports/AccountPort.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/ports/OnlinePort.h"
@@ -82,7 +83,9 @@ int PlayerActorBase::changeCoins(CoinSource source, long long amount)
 {
     const CoinRule& rule = coinRule(source);
     const long long money = m_money.intValue();
-    if (amount < 0 || (!rule.debit && money + amount > std::numeric_limits<int>::max())
+    // A credit past what the coins hold is refused whole rather than cut:
+    // a reward that waits on it stays pending instead of being half paid.
+    if (amount < 0 || (!rule.debit && amount > CountLimits::kMaxCount - money)
         || (rule.wholeOnly && money < amount)) {
         engine2d::report("coins: refused a %s of %lld coins", rule.name, amount);
         return 0;

@@ -2,9 +2,12 @@
 // cannon cycling with its free cannons.
 //
 // A use is refused when the stock does not cover it: stocks never go
-// negative, in memory or in the settings.
+// negative, in memory or in the settings. Whatever the settings hold (an
+// edited file, a recovered save) is read within CountLimits, and additions
+// stop there.
 #include "game/player/PlayerActorBase.h"
 
+#include "game/player/CountLimits.h"
 #include "game/ports/HudPort.h"
 #include "game/ports/OnlinePort.h"
 #include "game/settings/SettingsAPI.h"
@@ -23,13 +26,15 @@ const char* const kStrengthenKey = "StrengThenNum";
 
 bool isSpecialCannon(int level) { return level > 7 && level != 10; }
 
+int storedCount(const char* key) { return CountLimits::held(getIntegerSetting(key, 0)); }
+
 } // namespace
 
 void PlayerActorBase::loadItemCounts()
 {
-    m_toxicFogShells.setInt(getIntegerSetting(kToxicFogKey, 0));
-    m_strengthenShells.setInt(getIntegerSetting(kStrengthenKey, 0));
-    m_gems.setInt(getIntegerSetting(kGemKey, 0));
+    m_toxicFogShells.setInt(storedCount(kToxicFogKey));
+    m_strengthenShells.setInt(storedCount(kStrengthenKey));
+    m_gems.setInt(storedCount(kGemKey));
     m_firstEquipStrengthenCannon = getBoolSetting("KFirstEquipStrengthenCannon", false);
 }
 
@@ -44,22 +49,18 @@ void PlayerActorBase::refreshBackpackShells() const
 
 void PlayerActorBase::setLaserNum(int n)
 {
+    n = CountLimits::held(n);
     setIntegerSetting(kLaserKey, n);
     if (shownPlaySession()) {
         HudPort::shared().setLaserNumber(n);
     }
 }
 
-void PlayerActorBase::addLaserNum(int n)
-{
-    // A stock at the top of the range stays there rather than wrapping round.
-    const long long total = static_cast<long long>(getIntegerSetting(kLaserKey, 0)) + n;
-    setLaserNum(static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX)));
-}
+void PlayerActorBase::addLaserNum(int n) { setLaserNum(CountLimits::added(storedCount(kLaserKey), n)); }
 
 int PlayerActorBase::useLaserNum(int n)
 {
-    int stock = getIntegerSetting(kLaserKey, 0);
+    const int stock = storedCount(kLaserKey);
     if (n < 0 || n > stock) {
         return 0;
     }
@@ -73,7 +74,9 @@ int PlayerActorBase::addGems(int n)
         return 0;
     }
     if (PlayerActorBase* main = sharedPlayerActor()) {
-        main->m_gemsGained += n;
+        // A running tally of any sign: it stops at the ends of an int.
+        const long long gained = static_cast<long long>(main->m_gemsGained) + n;
+        main->m_gemsGained = static_cast<int>(std::clamp<long long>(gained, INT_MIN, INT_MAX));
     }
     return 1;
 }
@@ -126,16 +129,17 @@ int PlayerActorBase::addToStock(const ScatterValue& stock, void (PlayerActorBase
     if (n == 0) {
         return 0;
     }
-    (this->*setStock)(stock + std::abs(n));
+    (this->*setStock)(CountLimits::added(stock.intValue(), std::abs(static_cast<long long>(n))));
     return 1;
 }
 
 int PlayerActorBase::takeFromStock(const ScatterValue& stock, void (PlayerActorBase::*setStock)(int), int n)
 {
-    if (n == 0 || stock <= 0 || stock < std::abs(n)) {
+    const long long taken = std::abs(static_cast<long long>(n));
+    if (n == 0 || stock <= 0 || stock.intValue() < taken) {
         return 0;
     }
-    (this->*setStock)(stock - std::abs(n));
+    (this->*setStock)(static_cast<int>(stock.intValue() - taken));
     return 1;
 }
 
@@ -144,6 +148,7 @@ bool PlayerActorBase::storeStock(ScatterValue& stock, const char* key, int n)
     if (n < 0) {
         return false;
     }
+    n = CountLimits::held(n);
     stock.setInt(n);
     setIntegerSetting(key, n);
     return true;

@@ -1,11 +1,13 @@
 // The stored fields of the player record, one row each: name, kind, place,
 // default, and how the live player fills the field on a save and takes it
 // back on a load. Storing one more field of the player is one more row here.
+// Counts come back held to CountLimits, whatever the store was made to hold.
 #include "game/player/PlayerRecord.h"
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDate.h"
 #include "engine2d/cocoa/CCString.h"
+#include "game/player/CountLimits.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/RecordArchive.h"
 
@@ -65,7 +67,7 @@ const PlayerRecord::Field kFields[] = {
         [](Player& p, const PlayerRecord& r) { p.setPlayerName(r.text("name")); } },
     { "gameCount", Kind::Integer, Place::Column, 0,
         [](const Player& p, PlayerRecord& r) { r.setInteger("gameCount", p.getGameCount()); },
-        [](Player& p, const PlayerRecord& r) { p.setGameCount(r.integer("gameCount")); } },
+        [](Player& p, const PlayerRecord& r) { p.setGameCount(CountLimits::held(r.integer("gameCount"))); } },
     { "lastLogin", Kind::Date, Place::Column, 0,
         [](const Player& p, PlayerRecord& r) { r.setDate("lastLogin", secondsOf(p.getLastLogin())); },
         [](Player& p, const PlayerRecord& r) { p.setLastLogin(dateOf(r.date("lastLogin"))); } },
@@ -76,7 +78,9 @@ const PlayerRecord::Field kFields[] = {
         loadAchievements },
     { "totalConsume", Kind::Integer, Place::Column, 0,
         [](const Player& p, PlayerRecord& r) { r.setInteger("totalConsume", p.getTotalConsume()); },
-        [](Player& p, const PlayerRecord& r) { p.setTotalConsume(r.integer("totalConsume")); } },
+        [](Player& p, const PlayerRecord& r) {
+            p.setTotalConsume(CountLimits::held(r.integer("totalConsume")));
+        } },
     { "CatchInfo", Kind::Text, Place::Column, 0,
         [](const Player& p, PlayerRecord& r) {
             r.setText("CatchInfo", RecordArchive::fromDictionary(p.getAllTimeCatches()));
@@ -86,7 +90,9 @@ const PlayerRecord::Field kFields[] = {
         } },
     { "totalGain", Kind::Integer, Place::Column, 0,
         [](const Player& p, PlayerRecord& r) { r.setInteger("totalGain", p.getExperience()); },
-        [](Player& p, const PlayerRecord& r) { p.setExperience(r.integer("totalGain")); } },
+        [](Player& p, const PlayerRecord& r) {
+            p.setExperience(CountLimits::held(r.integer("totalGain")));
+        } },
     // Carried from load to save; the player does not use it.
     { "shopItemData", Kind::Text, Place::Column, 0, nullptr, nullptr },
     // Saved in whole seconds.
@@ -110,14 +116,16 @@ const PlayerRecord::Field kFields[] = {
         } },
     { "normalGain", Kind::Integer, Place::Column, 0,
         [](const Player& p, PlayerRecord& r) { r.setInteger("normalGain", p.laserCharge().intValue()); },
-        [](Player& p, const PlayerRecord& r) { p.laserCharge().setInt(r.integer("normalGain")); } },
+        [](Player& p, const PlayerRecord& r) {
+            p.laserCharge().setInt(CountLimits::held(r.integer("normalGain")));
+        } },
     // In the store's format; nothing reads or writes it.
     { "boatItemData", Kind::Bytes, Place::Column, 0, nullptr, nullptr },
     // Written and checked together with the money.
     { "signnum", Kind::Integer, Place::Column, 0, nullptr, nullptr },
     { "playerMoney", Kind::Integer, Place::Column, 0,
         [](const Player& p, PlayerRecord& r) { r.setMoney(p.money().intValue()); },
-        [](Player& p, const PlayerRecord& r) { p.money().setInt(r.verifiedMoney()); } },
+        [](Player& p, const PlayerRecord& r) { p.money().setInt(CountLimits::held(r.verifiedMoney())); } },
     // Added after the fields above: a store without the column gets it at 0,
     // not in the tutorial.
     { "inTutorial", Kind::Integer, Place::Column, 0,

@@ -54,5 +54,7 @@ void PlayerActorBase::loadPlayer()
     // the first stage (the stage map's gem unlock, the start menu's
     // statistics) read them too.
     loadItemCounts();
+    // Prizes owed from before a kill go to the stocks just read.
+    OnlinePort::shared().settleDailyPrizes();
     updateLevelFromExp();
 }

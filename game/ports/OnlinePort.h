@@ -55,6 +55,9 @@ public:
 
     // A daily-reward board when a reward is due (autoreleased), or null.
     virtual engine2d::CCNode* createRewardLayerIfDue() { return nullptr; }
+    // Pays the stock prizes that daily chests opened before a kill still
+    // owe; called once the player's stocks are loaded.
+    virtual void settleDailyPrizes() { }
 
     // Asks for the server's game configuration, which the reply writes into
     // the game settings' remote values.

@@ -64,4 +64,4 @@ void setStringSetting(const char* key, const std::string& value)
     }
 }
 
-void synchronizeSettings() { UserDefaultDataManager::synchronize(); }
+bool synchronizeSettings() { return UserDefaultDataManager::synchronize(); }

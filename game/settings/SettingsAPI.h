@@ -20,4 +20,6 @@ std::string readStringSetting(const char* key, const char* defaultValue = nullpt
 // A null value stores the empty text.
 void setStringSetting(const char* key, const char* value);
 void setStringSetting(const char* key, const std::string& value);
-void synchronizeSettings();
+// False when the file could not be written; the changes stay in memory
+// and go with the next write.
+bool synchronizeSettings();

@@ -145,4 +145,4 @@ bool UserDefaultDataManager::setStringForKey(const std::string& value, const std
     return true;
 }
 
-void UserDefaultDataManager::synchronize() { store().synchronize(); }
+bool UserDefaultDataManager::synchronize() { return store().synchronize(); }

@@ -58,6 +58,7 @@ public:
     static std::string getStringForKey(const std::string& key);
     static bool setStringForKey(const std::string& value, const std::string& key);
 
-    // Writes the store to disk now.
-    static void synchronize();
+    // Writes the store to disk now; false when the file could not be written
+    // (the changes stay pending).
+    static bool synchronize();
 };

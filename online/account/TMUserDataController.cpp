@@ -4,6 +4,7 @@
 #include "analytics/JsonParse.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/platform/Report.h"
+#include "game/player/CountLimits.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/SettingsAPI.h"
@@ -15,7 +16,6 @@
 
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -72,14 +72,14 @@ std::optional<double> numberOf(const Json::Value& value)
     return number;
 }
 
-// What a count entry sets: nothing for a value below 0 or past what the
-// count can hold.
+// What a count entry sets: nothing for a value below 0; a larger count than
+// the game holds is held to its bound, as every stored count is.
 std::optional<int> countOf(double number)
 {
-    if (number < 0 || number > INT_MAX) {
+    if (number < 0) {
         return std::nullopt;
     }
-    return static_cast<int>(number);
+    return number > CountLimits::kMaxCount ? CountLimits::kMaxCount : static_cast<int>(number);
 }
 
 std::string decimal(int value) { return std::to_string(value); }

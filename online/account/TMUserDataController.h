@@ -4,8 +4,8 @@
 // before a recovery and tells the outcome in one-button alerts.
 //
 // Recovered data is applied only when every entry is there and the stage
-// list is whole; a value below 0 (or one a count cannot hold) leaves its own
-// entry as it was.
+// list is whole; a value below 0 leaves its own entry as it was, and a count
+// larger than the game holds is held to its bound (CountLimits).
 #pragma once
 
 #include "engine2d/cocoa/CCObject.h"

@@ -13,6 +13,7 @@
 #include "audio/platform/PlatformAudioEngine.h"
 #include "engine2d/platform/InstallId.h"
 #include "engine2d/platform/MainThreadQueue.h"
+#include "game/player/CountLimits.h"
 #include "game/player/PlayerEntity_Wrapper.h"
 #include "game/settings/SettingsAPI.h"
 #include "services/FRSign.h"
@@ -134,7 +135,7 @@ TEST_F(AdRewardTest, TheCoinGrantPaysOnlyWhatTheCoinsCanHold)
         { "a negative amount", 100, -5, false },
         { "fifty", 100, 50, true },
         { "more than the coins can hold", 100, INT_MAX, false },
-        { "up to the most the coins hold", 100, INT_MAX - 100, true },
+        { "up to the most the coins hold", 100, CountLimits::kMaxCount - 100, true },
     };
     for (const Case& c : cases) {
         player->money() = c.money;
@@ -170,7 +171,7 @@ TEST_F(AdRewardTest, TheLaserGrantAddsShotsAndAnnouncesOnlyWhenItPays)
         { "nothing", 3, 0, 3 },
         { "a negative amount", 3, -2, 3 },
         { "five", 3, 5, 8 },
-        { "past the most a stock holds", 10, INT_MAX, INT_MAX },
+        { "past the most a stock holds", 10, INT_MAX, CountLimits::kMaxCount },
     };
     for (const Case& c : cases) {
         player->setLaserNum(c.stock);

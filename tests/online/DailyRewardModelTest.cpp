@@ -7,6 +7,7 @@
 #include "online/DRFreeWeaponModel.h"
 #include "online/DRRewardController.h"
 #include "tests/online/DailyRewardFixture.h"
+#include "tests/support/KillPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,13 +39,42 @@ void useLists(const DRPrizeList& list)
     DRDataRequest::sharedRequest().getChest().setChestTables({ table, table, table });
 }
 
+// The online port as installed at launch for what a start does with the
+// daily reward: a loaded player settles the prizes owed.
+class SettlingServices : public velorin_test::FakeServices {
+public:
+    void settleDailyPrizes() override { DRRewardModel::settlePendingPrizes(); }
+};
+
 class RewardModelTest : public DailyRewardTest {
 protected:
     void SetUp() override
     {
         DailyRewardTest::SetUp();
+        OnlinePort::install(&settling);
         playingPlayer();
     }
+
+    // Forgets everything in memory and starts again, as a new process
+    // would, with the player's record loaded.
+    PlayerActorBase* relaunch()
+    {
+        forgetAll();
+        initDataBase();
+        PlayerActorBase* player = playingPlayer();
+        player->loadPlayer();
+        return player;
+    }
+
+    static void forgetAll()
+    {
+        PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+        PlayerActorBase::purgeSharedPlayers();
+        CorrinDBManager::purgeSharedManager();
+        engine2d::UserDefaults::resetStandardUserDefaults();
+    }
+
+    SettlingServices settling;
 
     // A model of today with the days in a row and the stored progress.
     std::unique_ptr<DRRewardModel> model(int days, int opened, int storedCount)
@@ -360,13 +391,7 @@ TEST_F(RewardModelTest, AKillRightAfterAnOpeningKeepsBothItsProgressAndItsPrize)
         waitpid(child, &status, 0);
         ASSERT_TRUE(childOpened) << "the child opened no chest";
 
-        PlayerEntity_Wrapper::purgeSharedPlayerEntity();
-        PlayerActorBase::purgeSharedPlayers();
-        CorrinDBManager::purgeSharedManager();
-        engine2d::UserDefaults::resetStandardUserDefaults();
-        initDataBase();
-        player = playingPlayer();
-        player->loadPlayer();
+        player = relaunch();
         EXPECT_EQ(player->money().intValue(), c.money);
         DRFreeWeaponModel reread;
         DRFreeWeaponController::sharedController().loadFreeWeapons();
@@ -379,3 +404,98 @@ TEST_F(RewardModelTest, AKillRightAfterAnOpeningKeepsBothItsProgressAndItsPrize)
 }
 
 } // namespace
+
+// Before the tutorial is played (the harness's `--stage N` in a fresh home)
+// the player's record is not kept, so neither would a chest's coins be: the
+// chest stays closed until they are, and then its opening and its coins
+// are kept together.
+TEST_F(RewardModelTest, AChestOpensOnlyOnceThePlayersRecordIsKept)
+{
+    GameRandom::setSource(fixedDraw);
+    g_draw = 0;
+    const DRPrize coins { DRPrize::kCoins, 77 };
+    useLists({ { 10, { coins } } });
+    PlayerActorBase* player = relaunch();
+    player->setTutorialPlayed(false);
+    std::unique_ptr<DRRewardModel> today = DRRewardController::sharedController().getTodayReward();
+    ASSERT_NE(today, nullptr);
+    EXPECT_FALSE(today->canOpenChest());
+    EXPECT_EQ(today->openChest(), DRPrize {});
+    EXPECT_EQ(today->getChestLeft(), 1);
+    EXPECT_EQ(player->money().intValue(), 200);
+    today.reset();
+
+    player = relaunch();
+    today = DRRewardController::sharedController().getTodayReward();
+    ASSERT_NE(today, nullptr) << "the chest is still there at the next start";
+    EXPECT_TRUE(today->canOpenChest());
+    EXPECT_EQ(today->openChest(), coins);
+    today.reset();
+
+    player = relaunch();
+    EXPECT_EQ(player->money().intValue(), 277);
+    EXPECT_EQ(DRRewardController::sharedController().getTodayReward(), nullptr);
+}
+
+// A gem or shell prize lives in the settings file, the opening in the record
+// store. Whatever moment of an opening a kill lands on (before any call that
+// changes the store's files, or after the last), the next start finds either
+// the chest closed and the stock as it was, or the chest opened and its prize
+// in the stock, once, with nothing left owed to pay it again.
+TEST_F(RewardModelTest, AKillAnywhereInAnOpeningPaysItsStockPrizeExactlyOnce)
+{
+    GameRandom::setSource(fixedDraw);
+    g_draw = 0;
+    struct Case {
+        const char* name;
+        int dayOfMonth;
+        DRPrize prize;
+        int (*stock)(PlayerActorBase&);
+    } cases[] = {
+        { "gems", 10, { DRPrize::kGems, 5 }, [](PlayerActorBase& p) { return p.gems().intValue(); } },
+        { "enhanced shells", 11, { DRPrize::kEnhancedShells, 2 },
+            [](PlayerActorBase& p) { return p.strengthenShells().intValue(); } },
+        { "confusion shells", 12, { DRPrize::kFogShells, 3 },
+            [](PlayerActorBase& p) { return p.toxicFogShells().intValue(); } },
+    };
+    const std::string copies = home.path() + ".kill-points";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setNow(2026, 6, c.dayOfMonth, 12);
+        useLists({ { 10, { c.prize } } });
+        PlayerActorBase* player = relaunch();
+        player->setGemNum(4);
+        player->setStrengthenNum(4);
+        player->setToxicFogNum(4);
+        ASSERT_TRUE(player->writePlayerRecord());
+        forgetAll();
+
+        velorin_test::KillPoints::wrapStores();
+        relaunch();
+        std::unique_ptr<DRRewardModel> today = DRRewardController::sharedController().getTodayReward();
+        ASSERT_NE(today, nullptr);
+        velorin_test::KillPoints::startRecording(copies);
+        EXPECT_EQ(today->openChest(), c.prize);
+        today.reset();
+        velorin_test::KillPoints::take();
+        forgetAll();
+        const int moments = velorin_test::KillPoints::stopRecording();
+        EXPECT_GT(moments, 5) << "the opening's calls were seen";
+
+        int opened = 0;
+        for (int n = 0; n < moments; ++n) {
+            SCOPED_TRACE("the kill's moment " + std::to_string(n));
+            velorin_test::KillPoints::restore(n);
+            player = relaunch();
+            std::optional<DRRecord> record = DRDBManager::getRewardByDate(day(2026, 6, c.dayOfMonth));
+            const bool isOpened = record && record->chestOpenedCount == 1;
+            opened += isOpened ? 1 : 0;
+            EXPECT_EQ(c.stock(*player), isOpened ? 4 + c.prize.rewardNum : 4);
+            EXPECT_TRUE(DRDBManager::pendingPrizes().empty()) << "nothing owed after a start";
+            forgetAll();
+        }
+        EXPECT_GT(opened, 0);
+        EXPECT_LT(opened, moments) << "some moments come before the opening is kept";
+    }
+    std::filesystem::remove_all(copies);
+}

@@ -1,6 +1,7 @@
 #include "tests/game/player/PlayerFixture.h"
 
 #include "engine2d/cocoa/CCString.h"
+#include "game/player/CountLimits.h"
 #include "tests/support/ReportLog.h"
 
 #include <ctime>
@@ -299,7 +300,7 @@ TEST_F(PlayerEconomy, EachCoinSourceMovesTheCoinsOnce)
 TEST_F(PlayerEconomy, NegativeOrOverflowingAmountsAreRefusedWithOneLine)
 {
     using Source = PlayerActorBase::CoinSource;
-    const long long kMax = std::numeric_limits<int>::max();
+    const long long kMax = CountLimits::kMaxCount;
     struct Case {
         const char* what;
         Source source;
@@ -348,7 +349,7 @@ TEST_F(PlayerEconomy, CreditedCoinsStopAtTheLargestCount)
         { "catch just past it", Source::Catch, kMax - 3, 5, kMax },
         { "catch up to it", Source::Catch, kMax - 5, 5, kMax },
         { "chest at it", Source::Chest, kMax, 1, kMax },
-        { "purchase far past it", Source::Purchase, kMax - 100, kMax - 300, kMax },
+        { "purchase far past it", Source::Purchase, kMax - 100, CountLimits::kMaxCount - 300, kMax },
         { "grant below it", Source::Grant, 100, 5, 105 },
     };
     for (const Case& c : cases) {

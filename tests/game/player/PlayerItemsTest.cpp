@@ -1,5 +1,9 @@
+#include "game/player/CountLimits.h"
 #include "game/weapons/EquippedShell.h"
 #include "tests/game/player/PlayerFixture.h"
+
+#include <algorithm>
+#include <climits>
 
 using namespace velorin_test;
 
@@ -206,4 +210,49 @@ TEST_F(PlayerItems, GemMigrationMovesTheOldCountOnce)
         EXPECT_EQ(getIntegerSetting("GnumUpdate", -1), ran ? 1111 : c.update);
         engine2d::UserDefaults::resetStandardUserDefaults();
     }
+}
+
+// Stocks planted in the settings (an edited file, a recovered save) are held
+// to what the game holds, and no addition (the special-shell teaching's five
+// shells on entering a stage, a grant, a prize) runs past it.
+TEST_F(PlayerItems, StoredStocksAreHeldAndAdditionsStopAtTheBound)
+{
+    constexpr int kMax = CountLimits::kMaxCount;
+    struct Case {
+        const char* what;
+        int stored, held;
+    } cases[] = {
+        { "the largest int", INT_MAX, kMax },
+        { "the bound", kMax, kMax },
+        { "below 0", -5, 0 },
+        { "a small count", 7, 7 },
+    };
+    PlayerActorBase* player = playingPlayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* key : { "GemAllNum", "ToxicFogNum", "StrengThenNum", "LaserNum" }) {
+            setIntegerSetting(key, c.stored);
+        }
+        player->loadItemCounts();
+        EXPECT_EQ(player->gems().intValue(), c.held);
+        EXPECT_EQ(player->toxicFogShells().intValue(), c.held);
+        EXPECT_EQ(player->strengthenShells().intValue(), c.held);
+
+        EXPECT_EQ(player->addStrengthen(5), 1);
+        EXPECT_EQ(player->strengthenShells().intValue(), std::min(kMax, c.held + 5));
+        EXPECT_EQ(getIntegerSetting("StrengThenNum", -1), std::min(kMax, c.held + 5));
+        EXPECT_EQ(player->addToxicFog(INT_MIN), 1) << "counted by its size";
+        EXPECT_EQ(player->toxicFogShells().intValue(), kMax);
+        EXPECT_EQ(player->useToxicFog(INT_MIN), 0) << "more than the stock";
+        EXPECT_EQ(player->addGems(INT_MAX), 1);
+        EXPECT_EQ(player->gems().intValue(), kMax);
+        EXPECT_EQ(getIntegerSetting("GemAllNum", -1), kMax);
+        EXPECT_EQ(player->useLaserNum(INT_MAX), 0);
+        player->addLaserNum(INT_MAX);
+        EXPECT_EQ(getIntegerSetting("LaserNum", -1), kMax);
+    }
+    player->setGemNum(INT_MAX);
+    EXPECT_EQ(player->gems().intValue(), kMax);
+    player->setLaserNum(-4);
+    EXPECT_EQ(getIntegerSetting("LaserNum", -1), 0);
 }

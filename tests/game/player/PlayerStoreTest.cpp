@@ -3,6 +3,7 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/InstallId.h"
+#include "game/player/CountLimits.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/KnownAnswers.h"
 #include "tests/support/ReportLog.h"
@@ -566,6 +567,43 @@ TEST_F(PlayerStore, EditedDatesAreHeldToTheClockRange)
         EXPECT_EQ(player->money().intValue(), c.money) << c.stored;
         forgetAll();
     }
+}
+
+// Counts edited in the store (or saved by a version that held more) load
+// held to what the game holds, so that play adding to them cannot overflow.
+TEST_F(PlayerStore, EditedCountsAreHeldToWhatTheGameHolds)
+{
+    constexpr int kMax = CountLimits::kMaxCount;
+    struct Case {
+        const char* stored;
+        int loaded;
+    } cases[] = { { "2147483647", kMax }, { "9223372036854775807", kMax }, { "-7", 0 }, { "999999999", kMax },
+        { "12", 12 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        PlayerActorBase* player = launch();
+        fillRecord(player);
+        ASSERT_TRUE(player->writePlayerRecord());
+        forgetAll();
+        sql(std::string("UPDATE PlayerEntity SET totalGain = ") + c.stored + ", normalGain = " + c.stored
+            + ", totalConsume = " + c.stored + ", gameCount = " + c.stored);
+        player = launch();
+        EXPECT_EQ(player->getExperience(), c.loaded);
+        EXPECT_EQ(player->laserCharge().intValue(), c.loaded);
+        EXPECT_EQ(player->getTotalConsume(), c.loaded);
+        EXPECT_EQ(player->getGameCount(), c.loaded);
+        forgetAll();
+    }
+    // Coins signed as they stand but past the bound.
+    PlayerActorBase* player = launch();
+    fillRecord(player);
+    player->money() = INT_MAX;
+    ASSERT_TRUE(player->writePlayerRecord());
+    forgetAll();
+    player = launch();
+    EXPECT_EQ(player->money().intValue(), kMax);
+    EXPECT_EQ(player->changeCoins(PlayerActorBase::CoinSource::Catch, 5), 0) << "nothing past the bound";
+    EXPECT_EQ(player->money().intValue(), kMax);
 }
 
 TEST_F(PlayerStore, PendingChangesAreSavedTogetherAndAFailureIsReported)
