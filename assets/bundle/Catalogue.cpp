@@ -1296,6 +1296,9 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "font_jiesuo_look", 110, 30 },
         { "UI_select_button", 76, 28 },
         { "UI_selectStage_2_1", 110, 40 },
+        // The stage's speciality on that ribbon, as wide as its plaque, so
+        // that its words stand as tall as the plaque lets them.
+        { "UI_select_title", 80, 24 },
         { "_1_bg", 164, 92 },
         { "_2_bg", 164, 92 },
         { "_3_bg", 164, 92 },

@@ -26,9 +26,12 @@ namespace {
         { "ui_text_01.png", 13, 20, 26, 40, "0123456789", { 1, 0.95, 0.6, 1 } },
         { "ui_text_03.png", 13, 20, 21, 31, "0123456789", { 1, 1, 1, 1 } },
         { "ui_shop_num_01.png", 9, 15, 20, 23, "./0123456789", { 1, 1, 1, 1 } },
-        { "ui_shop_num_02.png", 7, 10, 16, 20, "0123456789", { 1, 0.85, 0.2, 1 } },
+        // The jackpot's rolling digits fill the places they roll in.
+        { "ui_shop_num_02.png", 9, 12, 16, 20, "0123456789", { 1, 0.85, 0.2, 1 } },
         { "ui_shop_num_03.png", 15, 21, 35, 34, "0123456789", { 1, 1, 1, 1 } },
-        { "ui_shop_num_04.png", 8, 15, 15, 20, "0123456789", { 1, 1, 1, 1 } },
+        // The coins in a pack: cells wide enough for the digits' outline to
+        // leave them readable at one pixel a point.
+        { "ui_shop_num_04.png", 11, 15, 15, 20, "0123456789", { 1, 1, 1, 1 } },
         // No tablet cell is given for the two-player counters: the phone's doubled.
         { "ui_text_2p_01.png", 16, 23, 32, 46, "0123456789", { 1, 1, 1, 1 } },
         { "ui_text_2p_02.png", 17, 23, 34, 46, "0123456789", { 1, 0.9, 0.3, 1 } },

@@ -271,12 +271,14 @@ namespace {
         root.add(fightBg.set("visible", fight));
 
         LayoutNode buttons = B::tagged(B::menu(), 4);
-        const double top = fight ? 80 : 70;
+        // The two-player board's three buttons stand evenly inside its
+        // frame, clear of its top and bottom borders.
+        const double top = fight ? 55 : 70;
         buttons.add(B::member(
             B::place(b.item(sheet, p + "resume", 1, 150, 40, "Resume"), Centre, 0, top), "m_backButton"));
         if (fight) {
-            buttons.add(B::place(b.item(sheet, p + "restart", 2, 150, 40, "Restart"), Centre, 0, 25));
-            buttons.add(B::place(b.item(sheet, p + "mainmenu", 5, 150, 40, "Main menu"), Centre, 0, -30));
+            buttons.add(B::place(b.item(sheet, p + "restart", 2, 150, 40, "Restart"), Centre, 0, 0));
+            buttons.add(B::place(b.item(sheet, p + "mainmenu", 5, 150, 40, "Main menu"), Centre, 0, -55));
         } else {
             buttons.add(B::place(b.item(sheet, p + "mainmenu", 2, 150, 40, "Main menu"), Centre, 0, 15));
             buttons.add(B::place(b.item(sheet, p + "stages", 3, 150, 40, "Stages"), Centre, 0, -40));

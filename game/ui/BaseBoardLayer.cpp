@@ -1,5 +1,7 @@
 #include "game/ui/BaseBoardLayer.h"
 
+#include <algorithm>
+
 #include "audio/SimpleAudioEngine.h"
 #include "engine2d/CCDirector.h"
 #include "engine2d/actions/CCActionInstant.h"
@@ -46,15 +48,31 @@ void BaseBoardLayer::buildBoard()
         m_board->addChild(menu, 0);
     }
     if (m_background) {
-        const bool pad = isPad();
-        for (const CCPoint& at : { pad ? CCPoint(130, 555) : CCPoint(65, 278),
-                 pad ? CCPoint(604, 555) : CCPoint(302, 278) }) {
-            if (CCSprite* chain = CCSprite::spriteWithSpriteFrameName("tiesuo.png")) {
-                chain->setAnchorPoint(CCPoint(0.5f, 0));
-                chain->setPosition(at);
-                m_background->addChild(chain);
-            }
+        hangChains();
+    }
+}
+
+void BaseBoardLayer::hangChains()
+{
+    // The chains hang near the middle of the board's top edge, where the
+    // HUD's top row is free (the player's panel holds its left corner and
+    // the buttons its right one), from behind the board's top up to the
+    // screen's top edge: shrunk to that gap when it is short, they stay
+    // whole on the screen once the board has dropped in to the middle.
+    const CCSize board = m_background->getContentSize();
+    const float gap = (VisibleRect::getVisibleRect().size.height - board.height) / 2;
+    for (float side : { -1.0f, 1.0f }) {
+        CCSprite* chain = CCSprite::spriteWithSpriteFrameName("tiesuo.png");
+        if (!chain || chain->getContentSize().height <= 0) {
+            return;
         }
+        const CCSize art = chain->getContentSize();
+        const float scale = std::clamp(gap / (art.height * (1 - kChainHidden)), 0.0f, 1.0f);
+        chain->setScale(scale);
+        chain->setAnchorPoint(CCPoint(0.5f, 0));
+        chain->setPosition(CCPoint(board.width / 2 + side * kChainSpread * art.width * scale,
+            board.height - kChainHidden * art.height * scale));
+        m_background->addChild(chain, -1);
     }
 }
 

@@ -38,7 +38,13 @@ public:
     engine2d::CCMenuItemSprite* getCloseButton() const { return m_closeButton; }
 
 private:
+    // The part of a chain's height behind the board, and how far each chain
+    // stands from the middle, in chain widths.
+    static constexpr float kChainHidden = 0.15f;
+    static constexpr float kChainSpread = 0.65f;
+
     void buildBoard();
+    void hangChains();
     void onCloseButton(engine2d::CCObject* sender);
     void onShown();
     // Where the board waits and where it leaves to: above the screen.

@@ -121,7 +121,7 @@ bool CPlayerBackpack::build()
     }
     buildShellPart(inGame);
     CCArray* buttons = CCArray::create();
-    for (CCMenuItem* button : { m_gemButton, m_laserButton }) {
+    for (CCMenuItem* button : { m_gemButton, m_laserButton, m_noLaserMark }) {
         if (button) {
             buttons->addObject(button);
         }
@@ -159,9 +159,11 @@ void CPlayerBackpack::buildLaserPart()
              menu_selector(CPlayerBackpack::onLaserButton)))) {
         m_laserButton->setPosition(prop);
     }
-    if ((m_noLaserMark = CCSprite::spriteWithSpriteFrameName("button_prop_wenhao_06_1.png"))) {
+    // The empty slot is a button that does nothing: a tap on it is the
+    // slot's, never a shot at the fish behind it.
+    if ((m_noLaserMark
+            = frameButton("button_prop_wenhao_06_1.png", "button_prop_wenhao_06_1.png", nullptr, nullptr))) {
         m_noLaserMark->setPosition(prop);
-        addChild(m_noLaserMark, kLabelZ);
     }
     setLaserNumber(getIntegerSetting("LaserNum", 0));
 }

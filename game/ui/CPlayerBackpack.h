@@ -52,7 +52,9 @@ public:
     engine2d::CCLabelAtlas* getGemLabel() const { return m_gemLabel; }
     engine2d::CCMenuItem* getLaserButton() const { return m_laserButton; }
     engine2d::CCLabelAtlas* getLaserLabel() const { return m_laserLabel; }
-    engine2d::CCSprite* getNoLaserMark() const { return m_noLaserMark; }
+    // The question mark in the laser's place: a button that only takes its
+    // taps.
+    engine2d::CCMenuItem* getNoLaserMark() const { return m_noLaserMark; }
     engine2d::CCMenu* getShellMenu() const { return m_shellMenu; }
     engine2d::CCLabelAtlas* getShellLabel() const { return m_shellLabel; }
     engine2d::CCSprite* getNoCountMark() const { return m_noCountMark; }
@@ -100,7 +102,7 @@ private:
     engine2d::CCLabelAtlas* m_gemLabel = nullptr;
     engine2d::CCMenuItem* m_laserButton = nullptr;
     engine2d::CCLabelAtlas* m_laserLabel = nullptr;
-    engine2d::CCSprite* m_noLaserMark = nullptr;
+    engine2d::CCMenuItem* m_noLaserMark = nullptr;
     engine2d::CCMenu* m_shellMenu = nullptr; // a child while it is built
     engine2d::CCLabelAtlas* m_shellLabel = nullptr;
     engine2d::CCSprite* m_noCountMark = nullptr;

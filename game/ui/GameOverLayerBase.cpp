@@ -5,6 +5,7 @@
 
 #include "engine2d/extern/CCBReader/CCBReader.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/Report.h"
 #include "engine2d/support/CClassFactory.h"
 #include "game/scenes/FightScene.h"
@@ -15,7 +16,10 @@ using namespace engine2d;
 namespace {
 
 constexpr const char* kResultFont = "Arial Rounded MT Bold";
+// The phone's sizes: the tablet reads the layout with every length doubled,
+// buttons included, so the results double with it to stay clear of them.
 constexpr float kResultFontSize = 15;
+const CCSize kResultBox(110, 40);
 // The results stand this far over their buttons.
 constexpr float kResultRise = 44;
 const ccColor3B kLeaderColour = { 255, 214, 80 };
@@ -95,13 +99,15 @@ void GameOverLayerBase::showResults(int firstScore, int secondScore, int order)
         }
         char text[48];
         std::snprintf(text, sizeof text, "Player %d\n%d", seat + 1, scores[seat]);
+        const float factor = isPad() ? 2.0f : 1.0f;
+        const CCSize box(kResultBox.width * factor, kResultBox.height * factor);
         CCLabelTTF* label = CCLabelTTF::labelWithString(
-            text, CCSize(110, 40), kCCTextAlignmentCenter, kResultFont, kResultFontSize);
+            text, box, kCCTextAlignmentCenter, kResultFont, kResultFontSize * factor);
         if (!label) {
             continue;
         }
         const CCPoint at = convertToNodeSpace(item->getParent()->convertToWorldSpace(item->getPosition()));
-        label->setPosition(CCPoint(at.x, at.y + kResultRise));
+        label->setPosition(CCPoint(at.x, at.y + kResultRise * factor));
         label->setColor(leads[seat] ? kLeaderColour : kOtherColour);
         addChild(label);
         m_results[seat] = label;

@@ -112,7 +112,8 @@ void HelpPurchaeItemLayerBase::addAmount(const ShopItem& item, float cx)
 {
     const bool pad = isPad();
     const std::string text = std::to_string(item.amount);
-    CCLabelAtlas* amount = CCLabelAtlas::labelWithString(text.c_str(), "ui_shop_num_04.png", pad ? 15 : 8, pad ? 20 : 15, '0');
+    CCLabelAtlas* amount = CCLabelAtlas::labelWithString(
+        text.c_str(), "ui_shop_num_04.png", pad ? 15 : 11, pad ? 20 : 15, '0');
     if (!amount) {
         report("shop: the amount digits ui_shop_num_04.png are missing; the amount is not shown");
         return;

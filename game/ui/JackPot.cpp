@@ -27,7 +27,7 @@ bool JackPot::init(int value)
     auto* counter = new NumberScrollLabel();
     const bool pad = isPad();
     if (!counter->initWithImage(
-            "ui_shop_num_02.png", pad ? CCSize(20, 26) : CCSize(9.7f, 12.5f), pad ? 16 : 7, pad ? 20 : 10)) {
+            "ui_shop_num_02.png", pad ? CCSize(20, 26) : CCSize(9.7f, 12.5f), pad ? 16 : 9, pad ? 20 : 12)) {
         counter->release();
         return true;
     }
@@ -35,7 +35,9 @@ bool JackPot::init(int value)
     counter->setDigitCount(5);
     counter->setAnchorPoint(CCPoint(0, 0));
     counter->setNumber(value);
-    counter->setPosition(pad ? CCPoint(508, 556) : CCPoint(239, 237));
+    // Centred on the jackpot's slot in the shop's layout (the tablet's at
+    // twice the phone's offsets from the centre).
+    counter->setPosition(pad ? CCPoint(508, 539) : CCPoint(239, 237));
     setCounter(counter);
     addChild(counter);
     counter->release();

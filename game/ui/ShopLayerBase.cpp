@@ -242,7 +242,10 @@ void ShopLayerBase::addHoldings(CCNode* content)
 {
     const bool pad = isPad();
     const CCPoint centre = VisibleRect::center();
-    const float y = centre.y - (pad ? 300 : 128);
+    // Inside the board's lower edge: the tablet's board is the phone's
+    // doubled, and so are these offsets.
+    const float layoutScale = pad ? 2.0f : 1.0f;
+    const float y = centre.y - 128 * layoutScale;
     const char* const icons[] = { "jinbi_jiesuo.png", "baoshi_jiesuo.png" };
     for (size_t which = 0; which < m_holdingLabels.size(); ++which) {
         m_holdingLabels[which] = nullptr;
@@ -252,7 +255,7 @@ void ShopLayerBase::addHoldings(CCNode* content)
             report("shop: the pictures of the player's %s are missing; they are not shown", which == 0 ? "coins" : "gems");
             continue;
         }
-        const float x = centre.x + (which == 0 ? -1 : 1) * (pad ? 140 : 60);
+        const float x = centre.x + (which == 0 ? -1 : 1) * 60 * layoutScale;
         icon->setScale((pad ? 40.0f : 18.0f) / icon->getContentSize().height);
         icon->setAnchorPoint(CCPoint(1, 0.5f));
         icon->setPosition(CCPoint(x - 4, y));

@@ -217,7 +217,9 @@ void StageSelectLayerBase::buildStageMap()
                 panel->addChild(sign);
                 if (CCSprite* title2 = CCSprite::spriteWithSpriteFrameName(resolvedName("UI_select_title_2.png").c_str())) {
                     const CCSize ss = sign->getContentSize();
-                    title2->setPosition(CCPoint(0.47f * ss.width, 0.38f * ss.height));
+                    // On the middle of the ribbon's plaque, which fills
+                    // its upper three quarters.
+                    title2->setPosition(CCPoint(0.5f * ss.width, 0.56f * ss.height));
                     sign->addChild(title2);
                 }
             }

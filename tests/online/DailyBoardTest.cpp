@@ -13,14 +13,19 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
+#include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
+#include "engine2d/support/VisibleRect.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/scenes/GameSceneUIMgr.h"
+#include "game/ui/UserInfoLayerBase.h"
 #include "game/weapons/EquippedShell.h"
 #include "online/DRChestSprite.h"
 #include "online/DRFreeWeaponSprite.h"
@@ -440,6 +445,55 @@ TEST_P(DailyBoardFitTest, TheChestsAndCloseButtonFitTheScreenAndTheDayBarTheBoar
             && drawn.top <= panel.top)
             << GetParam().name << ": the day bar's " << (part == board->getBarFill() ? "fill " : "trough ")
             << velorin_test::describe(drawn) << " is not inside the board " << velorin_test::describe(panel);
+    }
+}
+
+// Over a stage the board's two chains hang whole on the screen, clear of
+// the HUD's top row: the player's level bar and the notice button.
+TEST_P(DailyBoardFitTest, TheChainsHangOnTheScreenClearOfTheLevelBarAndNoticeButton)
+{
+    useFirstPrize({ DRPrize::kCoins, 10 });
+    GameScene* scene = play(1);
+    ASSERT_NE(scene, nullptr);
+    DRLayer* board = settledBoard(scene);
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->getBackground(), nullptr);
+    std::vector<velorin_test::Edges> chains;
+    velorin_test::fit::forEachChild(board->getBackground(), [&](CCNode* child) {
+        if (child->getZOrder() < 0 && dynamic_cast<CCSprite*>(child)) {
+            chains.push_back(velorin_test::fit::worldEdges(child));
+        }
+    });
+    ASSERT_EQ(chains.size(), 2u) << GetParam().name;
+    ASSERT_NE(scene->getUIMgr()->getUserInfo(), nullptr);
+    ASSERT_NE(scene->getNoticeButton(), nullptr);
+    // Where the HUD draws them: the level bar's pictures, and the notice
+    // button's place (offline it waits there unlit).
+    velorin_test::Edges levelBar;
+    bool drawn = false;
+    velorin_test::fit::addPicture(scene->getUIMgr()->getUserInfo(), levelBar, drawn);
+    ASSERT_TRUE(drawn);
+    ASSERT_NE(scene->getNoticeButton()->getChildren(), nullptr);
+    ASSERT_GT(scene->getNoticeButton()->getChildren()->count(), 0u);
+    const struct {
+        const char* name;
+        velorin_test::Edges drawn;
+    } hud[] = { { "the level bar", levelBar },
+        { "the notice button",
+            velorin_test::fit::worldEdges(
+                static_cast<CCNode*>(scene->getNoticeButton()->getChildren()->objectAtIndex(0))) } };
+    const CCRect visible = VisibleRect::getVisibleRect();
+    const velorin_test::Edges screen { visible.getMinX() - 1, visible.getMinY() - 1, visible.getMaxX() + 1,
+        visible.getMaxY() + 1 };
+    for (const velorin_test::Edges& chain : chains) {
+        EXPECT_TRUE(velorin_test::inside(chain, screen))
+            << GetParam().name << ": a chain " << velorin_test::describe(chain)
+            << " is cut by the screen's edge";
+        for (const auto& part : hud) {
+            EXPECT_TRUE(velorin_test::common(chain, part.drawn).empty())
+                << GetParam().name << ": a chain " << velorin_test::describe(chain) << " stands over "
+                << part.name << " " << velorin_test::describe(part.drawn);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "framework/PlaySessionServices.h"
 #include "game/ActorGroups.h"

@@ -7,14 +7,17 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine2d/CCDirector.h"
 #include "engine2d/base_nodes/CCNode.h"
 #include "engine2d/base_nodes/CCProtocols.h"
+#include "engine2d/cocoa/CCAffineTransform.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
@@ -114,6 +117,53 @@ namespace fit {
     }
 
 } // namespace fit
+
+// The buttons under the root that a tap can reach now: shown, enabled, in
+// a shown menu that takes touches, with their touch areas on the screen.
+inline std::vector<std::pair<engine2d::CCMenuItem*, Edges>> tappableButtons(engine2d::CCNode* root)
+{
+    std::vector<std::pair<engine2d::CCMenuItem*, Edges>> found;
+    std::function<void(engine2d::CCNode*)> walk = [&](engine2d::CCNode* node) {
+        auto* menu = dynamic_cast<engine2d::CCMenu*>(node);
+        if (menu && fit::shown(menu) && menu->isTouchEnabled()) {
+            fit::forEachChild(menu, [&](engine2d::CCNode* child) {
+                auto* item = dynamic_cast<engine2d::CCMenuItem*>(child);
+                if (item && item->isVisible() && item->isEnabled()) {
+                    if (const Edges touch = fit::worldEdges(item); !touch.empty()) {
+                        found.emplace_back(item, touch);
+                    }
+                }
+            });
+        }
+        fit::forEachChild(node, walk);
+    };
+    walk(root);
+    return found;
+}
+
+// The part of two rectangles they share (empty when none).
+inline Edges common(const Edges& a, const Edges& b)
+{
+    return { std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right),
+        std::min(a.top, b.top) };
+}
+
+// Whether the inner rectangle lies inside the outer one, at least the
+// margin from each of its edges.
+inline bool inside(const Edges& inner, const Edges& outer, float margin = 0)
+{
+    return inner.left >= outer.left + margin && inner.right <= outer.right - margin
+        && inner.bottom >= outer.bottom + margin && inner.top <= outer.top - margin;
+}
+
+// How tall the node's content stands on the screen in pixels, along its
+// own upright however it is turned.
+inline float pixelHeight(engine2d::CCNode* node)
+{
+    const engine2d::CCAffineTransform t = node->nodeToWorldTransform();
+    return node->getContentSize().height * std::hypot(t.c, t.d)
+        * engine2d::CCDirector::sharedDirector()->getContentScaleFactor();
+}
 
 // What a panel may do that the check would otherwise count as a fault.
 struct FitAllowance {

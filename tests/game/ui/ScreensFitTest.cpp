@@ -6,6 +6,11 @@
 // boxes and closing board) too. Measured from the nodes, without drawing;
 // one world (one GL context) per device walks them all.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,8 +18,15 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCAffineTransform.h"
+#include "engine2d/label_nodes/CCLabelAtlas.h"
+#include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/CCFileUitlAddtion.h"
+#include "engine2d/platform/CCImage.h"
+#include "engine2d/platform/ResourcePath.h"
+#include "engine2d/textures/CCTexture2D.h"
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/VisibleRect.h"
+#include "game/ActorGroups.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/FightScene.h"
 #include "game/scenes/GameCtrl.h"
@@ -26,6 +38,9 @@
 #include "game/settings/SettingsAPI.h"
 #include "game/tutorial/TutorialSessionController.h"
 #include "game/tutorial/TutorialStarter.h"
+#include "game/ui/GameOverLayerBase.h"
+#include "game/ui/HelpPurchaeItemLayerBase.h"
+#include "game/ui/JackPot.h"
 #include "game/ui/CPlayerBackpack.h"
 #include "game/ui/CTipBase.h"
 #include "game/ui/MusicManagerLayerBred.h"
@@ -34,12 +49,16 @@
 #include "game/ui/PauseMenuLayerBase.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/ScoreBarLayerFight.h"
+#include "game/ui/ShopLayerBase.h"
+#include "game/ui/ShopUserInterface.h"
 #include "game/ui/StageSelectLayerBase.h"
 #include "game/ui/StartMenuLayerBase.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/ui/TutorialHintBackLayerBase.h"
 #include "game/ui/TutorialHintLayer.h"
 #include "game/ui/UnLockStageLayer.h"
+#include "game/weapons/BulletActor.h"
+#include "game/weapons/EquippedShell.h"
 #include "tests/game/ui/FitCheck.h"
 #include "tests/game/ui/PlayPanelFixture.h"
 #include "tests/game/ui/ScreenDevices.h"
@@ -213,6 +232,63 @@ protected:
             << " is not on the screen";
     }
 
+    // Text a player reads stands at least this many of the device's pixels
+    // tall: the lit face of its letters, without their dark outline.
+    static constexpr float kReadableHeight = 6;
+
+    // The share of the rectangle's rows (in the picture's pixels) that hold
+    // the lit face of a letter. The bundle's pictures have two pixels a
+    // point of the device's art.
+    static float litRowShare(const std::string& picture, const CCRect& points)
+    {
+        const std::string file = CCFileUitlAddtion::bundleResource(
+            ResourcePath::withSuffix(picture, GetParam().tablet ? "-ipadhd" : "-hd"));
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        CCImage image;
+        if (bytes.empty() || !image.initWithImageData(bytes.data(), static_cast<int>(bytes.size()))) {
+            ADD_FAILURE() << "no picture " << file;
+            return 0;
+        }
+        const int left = static_cast<int>(points.getMinX() * 2);
+        const int right = static_cast<int>(points.getMaxX() * 2);
+        const int top = static_cast<int>(points.getMinY() * 2);
+        const int bottom = static_cast<int>(points.getMaxY() * 2);
+        const int width = image.getWidth(), height = image.getHeight();
+        int lit = 0;
+        for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
+            bool any = false;
+            for (int x = std::max(left, 0); x < std::min(right, width) && !any; ++x) {
+                const unsigned char* pixel = image.getData() + (static_cast<size_t>(y) * width + x) * 4;
+                any = pixel[3] > 128 && std::max({ pixel[0], pixel[1], pixel[2] }) > 150;
+            }
+            lit += any ? 1 : 0;
+        }
+        return bottom > top ? static_cast<float>(lit) / static_cast<float>(bottom - top) : 0;
+    }
+
+    // How many of the device's pixels tall the lit characters of a label of
+    // the digit atlas stand: the least of the cells it shows (the atlas's
+    // first cell holds the first character).
+    static float letterHeight(CCLabelAtlas* label, const char* atlas, char first)
+    {
+        const std::string text = label->getString();
+        const CCSize whole = label->getTexture()->getContentSize();
+        const float cell = text.empty() ? 0 : label->getContentSize().width / static_cast<float>(text.size());
+        float least = whole.height;
+        for (char c : text) {
+            const CCRect shown(cell * static_cast<float>(c - first), 0, cell, whole.height);
+            least = std::min(least, litRowShare(atlas, shown) * whole.height);
+        }
+        return least / whole.height * velorin_test::pixelHeight(label);
+    }
+
+    // The same for a sprite showing a frame of the sheet.
+    static float letterHeight(CCSprite* sprite, const char* sheet)
+    {
+        return litRowShare(sheet, sprite->getTextureRect()) * velorin_test::pixelHeight(sprite);
+    }
+
     static TutorialSessionController* runningTutorial(GameScene* scene)
     {
         for (CCArray* list : { scene->getRunningControllers(), scene->getAddedControllers() }) {
@@ -286,6 +362,51 @@ protected:
         expectOnScreen(whole, "the closing board with its chains");
         setBoolSetting("TutorialPlayed", true);
         PlayerActorBase::sharedPlayerActor()->setTutorialPlayed(true);
+    }
+
+    // The end of a two-player round: the panel's buttons fit, each player's
+    // score stands whole clear of every button, and no button of play
+    // shows through the panel.
+    void fightGameOver(FightScene* fight)
+    {
+        for (int seat = 0; seat < 2; ++seat) {
+            fight->seatPlayer(seat)->money() = 0;
+        }
+        tick();
+        ASSERT_TRUE(fight->isGameOver());
+        seconds(FightScene::kGameOverPanelDelay + 0.5f);
+        GameOverLayerBase* panel = fight->getGameOverPanel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->isVisible());
+        expectFits(panel, "two players' game over");
+        const auto buttons = velorin_test::tappableButtons(fight->getCCScene());
+        for (int seat = 0; seat < 2; ++seat) {
+            CCLabelTTF* score = panel->getResultLabel(seat);
+            ASSERT_NE(score, nullptr);
+            const velorin_test::Edges words = velorin_test::fit::worldEdges(score);
+            expectOnScreen(words, "player " + std::to_string(seat + 1) + "'s score");
+            for (const auto& [item, area] : buttons) {
+                EXPECT_TRUE(velorin_test::common(words, area).empty())
+                    << GetParam().name << ": the game over's button tag " << item->getTag() << " "
+                    << velorin_test::describe(area) << " covers player " << seat + 1 << "'s score "
+                    << velorin_test::describe(words);
+            }
+        }
+        // Only the panel's own buttons are left to tap, and nothing drawn of
+        // the play's buttons lies on the panel's board.
+        CCNode* boardPicture = findUnder<CCSprite>(panel);
+        ASSERT_NE(boardPicture, nullptr);
+        const velorin_test::Edges board = velorin_test::fit::worldEdges(boardPicture);
+        for (const auto& [item, area] : buttons) {
+            bool ownButton = false;
+            for (CCNode* node = item; node && !ownButton; node = node->getParent()) {
+                ownButton = node == panel;
+            }
+            EXPECT_TRUE(ownButton || velorin_test::common(area, board).empty())
+                << GetParam().name << ": play's button tag " << item->getTag() << " "
+                << velorin_test::describe(area) << " shows on the game over's board "
+                << velorin_test::describe(board);
+        }
     }
 
     // The prompts of play: the shop when the coins run out, and each new
@@ -430,9 +551,211 @@ TEST_P(ScreensFitTest, EveryPanelDialogAndBoardFits)
     fight->getScoreBar(1)->onPauseButton(nullptr);
     seconds(1);
     ASSERT_NE(fight->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag), nullptr);
-    expectFits(fight->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag), "two players' pause menu");
+    auto* fightPause
+        = dynamic_cast<PauseMenuLayerBase*>(fight->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag));
+    ASSERT_NE(fightPause, nullptr);
+    expectFits(fightPause, "two players' pause menu");
+    // Its buttons stand inside its board, clear of the board's border.
+    CCNode* pauseBoard = fightPause->member(PauseMenuLayerBase::kFightMenuBg);
+    ASSERT_NE(pauseBoard, nullptr);
+    const velorin_test::Edges board = velorin_test::fit::worldEdges(pauseBoard);
+    for (const auto& [item, area] : velorin_test::tappableButtons(fightPause)) {
+        EXPECT_TRUE(velorin_test::inside(area, board, (board.top - board.bottom) / 20))
+            << GetParam().name << ": the two players' pause button tag " << item->getTag() << " "
+            << velorin_test::describe(area) << " is not inside the board " << velorin_test::describe(board);
+    }
+    fight->closePauseMenu();
+    seconds(1);
+    fightGameOver(fight);
 
     tutorialDialogs();
+}
+
+// What the player reads stands tall enough on every profile (the shop's
+// coin amounts and prices, the coins and gems held, the jackpot, the stage
+// map's speciality ribbon), and in its place: the jackpot's digits in
+// their slot, the coins and gems held on the shop's board.
+TEST_P(ScreensFitTest, WhatThePlayerReadsStandsTallEnoughInItsPlace)
+{
+    GameScene* scene = play<GameScene>();
+    ASSERT_NE(scene, nullptr);
+    ShopLayerBase* shop = ShopLayerBase::openOver(scene, 0);
+    ASSERT_NE(shop, nullptr);
+    seconds(1);
+    // Each label with its atlas and the atlas's first character.
+    std::vector<std::tuple<std::string, CCLabelAtlas*, const char*, char>> words;
+    ShopUserInterface* list = shop->getItemList();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 8; ++i) {
+        CCNode* menu = list->getChildByTag(ShopUserInterface::kFirstItemTag + i);
+        ASSERT_NE(menu, nullptr) << i;
+        auto* item
+            = dynamic_cast<CCMenuItemSprite*>(static_cast<CCNode*>(menu->getChildren()->objectAtIndex(0)));
+        ASSERT_NE(item, nullptr) << i;
+        auto* face = dynamic_cast<HelpPurchaeItemLayerBase*>(item->getNormalImage());
+        ASSERT_NE(face, nullptr) << i;
+        const std::string pack = "pack " + std::to_string(i + 1);
+        words.emplace_back(pack + "'s coins", face->getAmountLabel(), "ui_shop_num_04.png", '0');
+        words.emplace_back(pack + "'s price", face->getPriceLabel(), "ui_shop_num_01.png", '.');
+    }
+    words.emplace_back("the coins held", shop->getHoldingLabel(0), "ui_shop_num_01.png", '.');
+    words.emplace_back("the gems held", shop->getHoldingLabel(1), "ui_shop_num_01.png", '.');
+    ASSERT_NE(shop->getJackpot(), nullptr);
+    NumberScrollLabel* jackpot = shop->getJackpot()->getCounter();
+    ASSERT_NE(jackpot, nullptr);
+    ASSERT_NE(jackpot->getChildren(), nullptr);
+    words.emplace_back("the jackpot's digit",
+        dynamic_cast<CCLabelAtlas*>(static_cast<CCNode*>(jackpot->getChildren()->objectAtIndex(0))),
+        "ui_shop_num_02.png", '0');
+    for (const auto& [what, label, atlas, first] : words) {
+        ASSERT_NE(label, nullptr) << what;
+        const float tall = letterHeight(label, atlas, first);
+        std::printf("%s: %s %.1f\n", GetParam().name, what.c_str(), tall);
+        EXPECT_GE(tall, kReadableHeight) << GetParam().name << ": " << what;
+    }
+
+    // The jackpot's slot is the smallest picture of the shop under the
+    // point the layout keeps for the jackpot; its board the largest.
+    CCNode* spot = shop->getMember(ShopLayerBase::kJiangLiPoing);
+    ASSERT_NE(spot, nullptr);
+    const CCPoint slotPoint = spot->getParent()->convertToWorldSpace(spot->getPosition());
+    velorin_test::Edges slot, board;
+    float slotArea = 0, boardArea = 0;
+    velorin_test::fit::forEachChild(shop, [&](CCNode* child) {
+        if (!dynamic_cast<CCSprite*>(child) || !child->isVisible()) {
+            return;
+        }
+        const velorin_test::Edges e = velorin_test::fit::worldEdges(child);
+        const float area = (e.right - e.left) * (e.top - e.bottom);
+        if (area > boardArea) {
+            board = e;
+            boardArea = area;
+        }
+        if (e.left <= slotPoint.x && slotPoint.x <= e.right && e.bottom <= slotPoint.y && slotPoint.y <= e.top
+            && (slotArea == 0 || area < slotArea)) {
+            slot = e;
+            slotArea = area;
+        }
+    });
+    ASSERT_GT(slotArea, 0) << GetParam().name;
+    const velorin_test::Edges digits = velorin_test::fit::worldEdges(jackpot);
+    EXPECT_TRUE(velorin_test::inside(digits, slot))
+        << GetParam().name << ": the jackpot's digits " << velorin_test::describe(digits)
+        << " are not in their slot " << velorin_test::describe(slot);
+    for (int which = 0; which < 2; ++which) {
+        const velorin_test::Edges held = velorin_test::fit::worldEdges(shop->getHoldingLabel(which));
+        EXPECT_TRUE(velorin_test::inside(held, board))
+            << GetParam().name << ": the " << (which == 0 ? "coins" : "gems") << " held "
+            << velorin_test::describe(held) << " are not on the shop's board "
+            << velorin_test::describe(board);
+    }
+    shop->closeShop();
+    seconds(1);
+
+    // The second stage's page on the map: the speciality on its ribbon.
+    MainMenuScene* menu = mainMenu();
+    tap(menu, 2);
+    auto* map = findUnder<StageSelectLayerBase>(menu->getCCScene());
+    ASSERT_NE(map, nullptr);
+    map->scrollToStage(2);
+    seconds(0.5f);
+    CCNode* page = map->getMap()->getChildByTag(StageSelectLayerBase::panelTag(2));
+    ASSERT_NE(page, nullptr);
+    CCSprite* speciality = nullptr;
+    velorin_test::fit::forEachChild(page, [&](CCNode* child) {
+        CCArray* inner = child->getChildren();
+        if (dynamic_cast<CCSprite*>(child) && inner && inner->count() == 1
+            && dynamic_cast<CCSprite*>(inner->objectAtIndex(0))) {
+            speciality = static_cast<CCSprite*>(inner->objectAtIndex(0));
+        }
+    });
+    ASSERT_NE(speciality, nullptr) << GetParam().name;
+    // A frame of the stage map's text sheet.
+    const float ribbon = letterHeight(speciality, "UI_ChooseSceneText.png");
+    std::printf("%s: ribbon %.1f\n", GetParam().name, ribbon);
+    EXPECT_GE(ribbon, kReadableHeight) << GetParam().name << ": the speciality ribbon's words";
+}
+
+// A tap on a HUD button is the button's: the cannon neither aims nor fires
+// at it and no coin goes, whether the button is an empty slot or not and
+// whether a teaching tip stands over the backpack or not.
+TEST_P(ScreensFitTest, EveryHudButtonTakesItsOwnTaps)
+{
+    GameScene* scene = play<GameScene>();
+    ASSERT_NE(scene, nullptr);
+    // The round's session joins at the end of the first frame.
+    seconds(0.2f);
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->money().setInt(1000);
+    auto* backpack = findUnder<CPlayerBackpack>(scene->getCCScene());
+    ASSERT_NE(backpack, nullptr);
+    const float height = VisibleRect::getVisibleRect().size.height;
+    auto touch = [height](void (CCEGLViewProtocol::*phase)(int, const int[], const float[], const float[]),
+                     const CCPoint& at) {
+        int id = 0;
+        float x = at.x, y = height - at.y;
+        (CCEGLView::sharedOpenGLView()->*phase)(1, &id, &x, &y);
+    };
+    const CCRect visible = VisibleRect::getVisibleRect();
+    // Every button a finger can reach is pressed at its middle and let go
+    // of by a cancel, so that none acts: the press alone decides who has
+    // the touch.
+    auto pressEveryButton = [&](const std::string& state) {
+        int pressed = 0;
+        for (const auto& [item, area] : velorin_test::tappableButtons(scene->getCCScene())) {
+            const CCPoint middle((area.left + area.right) / 2, (area.bottom + area.top) / 2);
+            if (!visible.containsPoint(middle)) {
+                continue;
+            }
+            const CCPoint aim = scene->getLastAimPoint();
+            touch(&CCEGLViewProtocol::handleTouchesBegin, middle);
+            EXPECT_EQ(scene->getShotQueue()->count(), 0u)
+                << GetParam().name << ", " << state << ": a press on item tag " << item->getTag() << " "
+                << velorin_test::describe(area) << " fires";
+            EXPECT_TRUE(scene->getLastAimPoint().equals(aim))
+                << GetParam().name << ", " << state << ": a press on item tag " << item->getTag() << " aims";
+            touch(&CCEGLViewProtocol::handleTouchesCancel, middle);
+            scene->getShotQueue()->removeAllObjects();
+            ++pressed;
+        }
+        EXPECT_GE(pressed, 5) << GetParam().name << ", " << state;
+    };
+    // A whole tap on the laser slot: no bullet, no coin, however long after.
+    auto tapLaserSlot = [&](const std::string& state) {
+        CCNode* slot = backpack->getNoLaserMark();
+        ASSERT_NE(slot, nullptr);
+        ASSERT_TRUE(velorin_test::fit::shown(slot)) << state;
+        const CCPoint at = slot->getParent()->convertToWorldSpace(slot->getPosition());
+        touch(&CCEGLViewProtocol::handleTouchesBegin, at);
+        touch(&CCEGLViewProtocol::handleTouchesEnd, at);
+        seconds(0.5f);
+        EXPECT_EQ(scene->objectsInGroup(ActorGroups::kHeroBullet)->count(), 0u)
+            << GetParam().name << ", " << state;
+        EXPECT_EQ(player->money().intValue(), 1000) << GetParam().name << ", " << state;
+    };
+
+    backpack->setLaserNumber(0);
+    pressEveryButton("no lasers in stock");
+    tapLaserSlot("no lasers in stock");
+    backpack->setLaserNumber(3);
+    pressEveryButton("lasers in stock");
+
+    // The confusion shells' teaching tip risen over the backpack.
+    backpack->setLaserNumber(0);
+    player->setToxicFogNum(1);
+    player->setSpecialCannonTeaching(6);
+    scene->updateSpecialShellTeaching();
+    seconds(1.2f);
+    ASSERT_NE(scene->getHudLayer()->getChildByTag(6), nullptr);
+    pressEveryButton("the teaching tip up");
+    tapLaserSlot("the teaching tip up");
+    // The tip of the equipped confusion shells, as the chooser shows it.
+    player->setSpecialCannonTeaching(16);
+    equipShellType(sharedShellType(), BulletActor::kConfusionShell);
+    seconds(1.2f);
+    pressEveryButton("the equipped shells' tip up");
+    tapLaserSlot("the equipped shells' tip up");
+    equipShellType(sharedShellType(), BulletActor::kNoShell);
 }
 
 INSTANTIATE_TEST_SUITE_P(
