@@ -265,7 +265,9 @@ void DRDBManager::removePendingPrizes(int upToId)
     if (!store) {
         return;
     }
-    store->prepare("DELETE FROM DRPendingPrize WHERE id <= :id").bind("id", static_cast<int64_t>(upToId)).run();
+    store->prepare("DELETE FROM DRPendingPrize WHERE id <= :id")
+        .bind("id", static_cast<int64_t>(upToId))
+        .run();
     CorrinDBManager::sharedManager()->saveAllData();
 }
 

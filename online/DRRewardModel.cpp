@@ -10,8 +10,8 @@
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
-#include "game/settings/SettingsAPI.h"
 #include "game/scenes/GameSceneBase.h"
+#include "game/settings/SettingsAPI.h"
 #include "game/weapons/WeaponManager.h"
 #include "online/DRDBManager.h"
 #include "online/DRDataRequest.h"
@@ -30,10 +30,17 @@ constexpr int kMaxFishPrize = 10;
 // The id of the last owed prize the settings hold.
 const char* const kSettledPrizeKey = "DRSettledPrize";
 
-bool isKeptInSettings(int rewardType)
+// The player's stock a prize kind is paid into (the settings keep these),
+// or null for the other kinds.
+using StockAddition = int (PlayerActorBase::*)(int);
+StockAddition stockFor(int rewardType)
 {
-    return rewardType == DRPrize::kGems || rewardType == DRPrize::kEnhancedShells
-        || rewardType == DRPrize::kFogShells;
+    switch (rewardType) {
+    case DRPrize::kGems: return &PlayerActorBase::addGems;
+    case DRPrize::kEnhancedShells: return &PlayerActorBase::addStrengthen;
+    case DRPrize::kFogShells: return &PlayerActorBase::addToxicFog;
+    default: return nullptr;
+    }
 }
 
 const char* prizeEventName(int rewardType)
@@ -194,7 +201,7 @@ void DRRewardModel::pay(const DRPrize& prize, bool withProgress)
         }
     } else if (prize.rewardType == DRPrize::kCoins) {
         player->changeCoins(PlayerActorBase::CoinSource::Chest, amount);
-    } else if (isKeptInSettings(prize.rewardType)) {
+    } else if (stockFor(prize.rewardType)) {
         DRDBManager::writePendingPrize(prize, getIntegerSetting(kSettledPrizeKey, 0));
     }
     if (withProgress) {
@@ -247,21 +254,11 @@ void DRRewardModel::settlePendingPrizes()
         if (pending.id <= settled) {
             continue;
         }
-        const int amount = pending.prize.rewardNum;
-        switch (pending.prize.rewardType) {
-        case DRPrize::kGems:
-            player->addGems(amount);
-            break;
-        case DRPrize::kEnhancedShells:
-            player->addStrengthen(amount);
-            break;
-        case DRPrize::kFogShells:
-            player->addToxicFog(amount);
-            break;
-        default:
+        if (const StockAddition add = stockFor(pending.prize.rewardType)) {
+            (player->*add)(pending.prize.rewardNum);
+        } else {
             engine2d::report("daily reward: an owed prize of kind %d is not a stock; it is dropped",
                 pending.prize.rewardType);
-            break;
         }
         settled = pending.id;
     }

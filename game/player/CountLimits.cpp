@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-int CountLimits::held(long long count) { return static_cast<int>(std::clamp<long long>(count, 0, kMaxCount)); }
+int CountLimits::held(long long count)
+{
+    return static_cast<int>(std::clamp<long long>(count, 0, kMaxCount));
+}
 
 int CountLimits::added(long long count, long long more)
 {

@@ -70,7 +70,10 @@ int fileSync(sqlite3_file* file, int flags)
     return realOf(file)->pMethods->xSync(realOf(file), flags);
 }
 
-int fileSize(sqlite3_file* file, sqlite3_int64* size) { return realOf(file)->pMethods->xFileSize(realOf(file), size); }
+int fileSize(sqlite3_file* file, sqlite3_int64* size)
+{
+    return realOf(file)->pMethods->xFileSize(realOf(file), size);
+}
 
 int fileLock(sqlite3_file* file, int level)
 {
@@ -95,13 +98,34 @@ int fileControl(sqlite3_file* file, int op, void* argument)
 
 int fileSectorSize(sqlite3_file* file) { return realOf(file)->pMethods->xSectorSize(realOf(file)); }
 
-int fileCharacteristics(sqlite3_file* file) { return realOf(file)->pMethods->xDeviceCharacteristics(realOf(file)); }
+int fileCharacteristics(sqlite3_file* file)
+{
+    return realOf(file)->pMethods->xDeviceCharacteristics(realOf(file));
+}
 
 // Version 1: no shared memory and no memory mapping, which the stores'
 // rollback journal does without.
-const sqlite3_io_methods kRecordedMethods = { 1, fileClose, fileRead, fileWrite, fileTruncate, fileSync, fileSize,
-    fileLock, fileUnlock, fileReservedLock, fileControl, fileSectorSize, fileCharacteristics, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr };
+const sqlite3_io_methods kRecordedMethods = {
+    1,
+    fileClose,
+    fileRead,
+    fileWrite,
+    fileTruncate,
+    fileSync,
+    fileSize,
+    fileLock,
+    fileUnlock,
+    fileReservedLock,
+    fileControl,
+    fileSectorSize,
+    fileCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
 
 int recordedOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
