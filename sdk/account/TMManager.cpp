@@ -94,6 +94,16 @@ std::optional<long long> countOf(const Json::Value& value)
     return std::nullopt;
 }
 
+TMUCReslut resultOf(int type, int id, const char* reason, const Json::Value& data = Json::Value())
+{
+    TMUCReslut result;
+    result.requestCode = type;
+    result.requestId = id;
+    result.reason = reason;
+    result.data = data;
+    return result;
+}
+
 bool holdsErrorNumber(const Json::Value& data, long long number)
 {
     if (!data.isObject()) {
@@ -469,10 +479,7 @@ void TMManager::finished(const std::string& body, int type, int id, bool aside)
         badReply(type, id, "is no JSON object");
         return;
     }
-    TMUCReslut result;
-    result.requestCode = type;
-    result.requestId = id;
-    result.data = reply.get("data", Json::Value());
+    TMUCReslut result = resultOf(type, id, TMUCReslut::kReasonOk, reply.get("data", Json::Value()));
     if (holdsErrorNumber(result.data, kErrorStopHeartbeat)) {
         stopHeartbeat();
     }
@@ -491,7 +498,6 @@ void TMManager::finished(const std::string& body, int type, int id, bool aside)
             }
             result.session = session;
         }
-        result.reason = TMUCReslut::kReasonOk;
         tell(true, result);
     } else if (statusText == TMUCReslut::kReasonFail) {
         result.reason = TMUCReslut::kReasonFail;
@@ -568,11 +574,7 @@ bool TMManager::applyOk(int type, Json::Value& data, TMSession& session)
 void TMManager::badReply(int type, int id, const char* why)
 {
     engine2d::report("the account server's reply to request %d %s", type, why);
-    TMUCReslut result;
-    result.requestCode = type;
-    result.requestId = id;
-    result.reason = TMUCReslut::kReasonFail;
-    tell(false, result);
+    tell(false, resultOf(type, id, TMUCReslut::kReasonFail));
 }
 
 void TMManager::failed(int type, int id)
@@ -581,11 +583,7 @@ void TMManager::failed(int type, int id)
         return;
     }
     stopHeartbeat();
-    TMUCReslut result;
-    result.requestCode = type;
-    result.requestId = id;
-    result.reason = TMUCReslut::kReasonNoNetwork;
-    tell(false, result);
+    tell(false, resultOf(type, id, TMUCReslut::kReasonNoNetwork));
 }
 
 void TMManager::tell(bool success, const TMUCReslut& result)

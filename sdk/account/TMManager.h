@@ -13,12 +13,12 @@
 // number, in sending order, that its outcome carries back: with several
 // log-ins in flight each reply answers its own. A log-in's session becomes
 // the current one unless a log-in asked for later has already opened one; a
-// log-in made aside hands its session to the caller only. Form and query values are
-// percent-encoded, so Base64 survives a standard form reader. A reply that is
-// no JSON object, carries another status or values of the wrong kinds reaches
-// the delegate as a "fail" without data, with one report line; a heartbeat's
-// outcome never reaches it. The password goes out only as its MD5 and is
-// never logged. Main thread only.
+// log-in made aside hands its session to the caller only. Form and query
+// values are percent-encoded, so Base64 survives a standard form reader. A
+// reply that is no JSON object, carries another status or values of the
+// wrong kinds reaches the delegate as a "fail" without data, with one report
+// line; a heartbeat's outcome never reaches it. The password goes out only
+// as its MD5 and is never logged. Main thread only.
 #pragma once
 
 #include "sdk/account/TMSession.h"
@@ -138,7 +138,6 @@ public:
     // The number of the last request sent; 0 before the first.
     int lastRequestId() const { return m_lastRequestId; }
     // The current session's values.
-    const TMSession& session() const { return m_session; }
     const std::string& loginToken() const { return m_session.loginToken; }
     const std::string& urlTo() const { return m_session.urlTo; }
     const std::string& userId() const { return m_session.userId; }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -417,7 +418,10 @@ TEST_F(AccountTest, EachLogInsOutcomeAnswersItsOwnRequestInEitherOrder)
         const size_t before = account.calls("user/login").size();
         const size_t heard = delegate.outcomes.size();
         account.hold("user/login");
+        // Each sent once the one before has arrived, so that the server's
+        // count of them is their sending order.
         const int own = TessimoUc::loginWithTMUserInfo(&anonymous);
+        ASSERT_TRUE(deliverUntil([&] { return account.calls("user/login").size() == before + 1; }));
         const int aside = TessimoUc::loginAsideWithTMUserInfo(&fisher);
         ASSERT_GT(own, 0);
         ASSERT_GT(aside, own);
@@ -448,7 +452,11 @@ TEST_F(AccountTest, EachLogInsOutcomeAnswersItsOwnRequestInEitherOrder)
             std::string(asideFirst ? "fisher's" : "fisher's again"), &*fisherSession);
         TessimoUc::saveData(std::string("kTMUCUserDataKey"), std::string("180"), std::string("the device's"));
         ASSERT_TRUE(waitForOutcomes(heard + 4));
-        EXPECT_EQ(delegate.outcomes[heard + 2].result.requestId, save);
+        // The two saves' replies come in either order.
+        EXPECT_TRUE(std::any_of(delegate.outcomes.begin() + static_cast<long>(heard) + 2, delegate.outcomes.end(),
+            [save](const RecordingAccountDelegate::Outcome& outcome) {
+                return outcome.success && outcome.result.requestId == save;
+            }));
         EXPECT_EQ(account.slot(fisher.userName.value(), "kTMUCUserDataKey", "180"),
             asideFirst ? "fisher's" : "fisher's again");
         EXPECT_EQ(account.slot(AccountEndpoints::kAnonymous, "kTMUCUserDataKey", "180"), "the device's");
@@ -469,10 +477,17 @@ TEST_F(AccountTest, TheLogInAskedForLastHoldsTheCurrentSession)
     fisher.userName = "fisher@example.com";
     fisher.password = "pw";
     account.hold("user/login");
+    // Each sent once the one before has arrived, so that the server's count
+    // of them is their sending order.
+    const auto arrived = [this](size_t count) {
+        return deliverUntil([&] { return account.calls("user/login").size() == count; });
+    };
     const int early = TessimoUc::loginAsideWithTMUserInfo(&fisher);
+    ASSERT_TRUE(arrived(1));
     TessimoUc::loginWithTMUserInfo(&fisher);
+    ASSERT_TRUE(arrived(2));
     TessimoUc::loginWithTMUserInfo(&anonymous);
-    ASSERT_TRUE(deliverUntil([&] { return account.calls("user/login").size() == 3; }));
+    ASSERT_TRUE(arrived(3));
     for (size_t call : { 2, 1, 0 }) {
         account.releaseCall("user/login", call);
         ASSERT_TRUE(waitForOutcomes(5 - call));
