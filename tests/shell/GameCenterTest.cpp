@@ -371,17 +371,19 @@ TEST_F(GameCenterTest, TheScreensDrawTheirRowsOverTheDimmedScene)
     EXPECT_LT(reached.g, 60) << reached;
     EXPECT_TRUE(velorin_test::near(open, velorin_test::Rgba(90, 90, 90, 255), 10)) << open;
     // The progress bars: green filled for the reached one, an empty track
-    // for the other, both at the bar's left part.
-    const CCPoint rowRight = list->rowCentre(0);
+    // for the other, both at the bar's left part, on the row's middle or,
+    // with the achievements' descriptions under them, its upper line.
     const float panelRight = list->getPanel()->getPosition().x + list->getPanel()->getContentSize().width / 2;
-    (void)rowRight;
+    const int halfRow = static_cast<int>(list->rowCentre(0).y - list->rowCentre(1).y) / 2;
     bool greenSeen = false;
     bool greenInOpenRow = false;
     for (int x = kWidth / 2; x < static_cast<int>(panelRight); ++x) {
-        const velorin_test::Rgba a = gl.pixel(x, static_cast<int>(list->rowCentre(0).y));
-        const velorin_test::Rgba b = gl.pixel(x, static_cast<int>(list->rowCentre(1).y));
-        greenSeen = greenSeen || (a.g > a.r + 60 && a.g > a.b + 30);
-        greenInOpenRow = greenInOpenRow || (b.g > b.r + 60 && b.g > b.b + 30);
+        for (int dy = 0; dy < halfRow; dy += 2) {
+            const velorin_test::Rgba a = gl.pixel(x, static_cast<int>(list->rowCentre(0).y) + dy);
+            const velorin_test::Rgba b = gl.pixel(x, static_cast<int>(list->rowCentre(1).y) + dy);
+            greenSeen = greenSeen || (a.g > a.r + 60 && a.g > a.b + 30);
+            greenInOpenRow = greenInOpenRow || (b.g > b.r + 60 && b.g > b.b + 30);
+        }
     }
     EXPECT_TRUE(greenSeen);
     EXPECT_FALSE(greenInOpenRow);

@@ -62,10 +62,19 @@ protected:
         view->handleTouchesEnd(1, &id, &x, &y);
     }
 
-    // Draws the running scene; saves it when snapshots are asked for.
+    // Draws the running scene on the window's whole surface (a tablet's
+    // too, at its density); saves it when snapshots are asked for.
     void drawScene(const std::string& snapshotName)
     {
-        draw(root());
+        const engine2d::CCSize frame = engine2d::CCEGLView::sharedOpenGLView()->getFrameSize();
+        const int width = static_cast<int>(frame.width);
+        const int height = static_cast<int>(frame.height);
+        const float pixels = director->getContentScaleFactor();
+        glViewport(0, 0, static_cast<int>(width * pixels), static_cast<int>(height * pixels));
+        setOrthoProjection(width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        root()->visit();
         if (const char* folder = std::getenv("VELORIN_TEST_SNAPSHOTS")) {
             gl.savePng(std::string(folder) + "/" + snapshotName + ".png");
         }
