@@ -67,7 +67,7 @@ template <typename T> const T* PlayerRecord::held(const char* name, Kind kind) c
     return index ? std::get_if<T>(&m_values[*index]) : nullptr;
 }
 
-void PlayerRecord::store(const char* name, Kind kind, Value value)
+template <typename T> void PlayerRecord::store(const char* name, Kind kind, T value)
 {
     if (std::optional<size_t> index = checkedIndex(name, kind)) {
         m_values[*index] = std::move(value);
@@ -106,7 +106,11 @@ std::optional<int> PlayerRecord::date(const char* name) const
 
 void PlayerRecord::setDate(const char* name, std::optional<int> seconds)
 {
-    store(name, Kind::Date, seconds ? Value(*seconds) : Value(std::monostate()));
+    if (seconds) {
+        store(name, Kind::Date, *seconds);
+    } else {
+        store(name, Kind::Date, std::monostate());
+    }
 }
 
 int PlayerRecord::textHash(const std::string& text)

@@ -97,7 +97,9 @@ private:
     static std::optional<size_t> checkedIndex(const char* name, Kind kind);
     // The field's value when it holds a T; null otherwise.
     template <typename T> const T* held(const char* name, Kind kind) const;
-    void store(const char* name, Kind kind, Value value);
+    // Takes the alternative itself, not a Value: assigning one variant from
+    // another makes GCC warn of the text it does not hold.
+    template <typename T> void store(const char* name, Kind kind, T value);
 
     std::vector<Value> m_values;
 };
