@@ -25,7 +25,9 @@ namespace {
         // doubled: so are its digits.
         { "ui_text_01.png", 13, 20, 26, 40, "0123456789", { 1, 0.95, 0.6, 1 } },
         { "ui_text_03.png", 13, 20, 21, 31, "0123456789", { 1, 1, 1, 1 } },
-        { "ui_shop_num_01.png", 9, 15, 20, 23, "./0123456789", { 1, 1, 1, 1 } },
+        // The shop's prices and the coins and gems held: as wide as the
+        // coins' cells below, for the same reason.
+        { "ui_shop_num_01.png", 11, 15, 20, 23, "./0123456789", { 1, 1, 1, 1 } },
         // The jackpot's rolling digits fill the places they roll in.
         { "ui_shop_num_02.png", 9, 12, 16, 20, "0123456789", { 1, 0.85, 0.2, 1 } },
         { "ui_shop_num_03.png", 15, 21, 35, 34, "0123456789", { 1, 1, 1, 1 } },

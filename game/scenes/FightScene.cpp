@@ -670,6 +670,11 @@ void FightScene::showGameOver()
     }
     PlaySessionServices::shared().playSoundEffect("music_win_01.ogg");
     showBlurredBackground();
+    // The round is over: the blur covers all of play, the bars with their
+    // gauges and buttons too, so that none of it shows round the panel.
+    if (CCSprite* blur = getPauseOverlay(); blur && blur->getParent()) {
+        blur->getParent()->reorderChild(blur, kGameOverBlurZ);
+    }
     const int order = seatPlayer(0)->compareRanking(seatPlayer(1));
     const char* first = order > 0 ? "ui_2p_002.png" : "ui_2p_003.png";
     const char* second = order < 0 ? "ui_2p_002.png" : "ui_2p_003.png";

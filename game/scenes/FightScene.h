@@ -33,6 +33,9 @@ public:
     static constexpr int kDividerZ = 25;
     static constexpr int kBarZ = 2;
     static constexpr int kResultZ = 1001;
+    // The blur over play at the round's end: under the results, over the
+    // bars and the divider.
+    static constexpr int kGameOverBlurZ = kResultZ - 1;
     static constexpr float kResultOffset = 180;
     static constexpr float kGameOverPanelDelay = 5.0f;
 

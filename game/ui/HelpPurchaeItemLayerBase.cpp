@@ -64,7 +64,8 @@ void HelpPurchaeItemLayerBase::addPrice(const ShopItem& item, float cx)
     const int language = CCApplication::getCurrentLanguage();
     const bool pad = isPad();
     const std::string text = item.priceText(language);
-    CCLabelAtlas* price = CCLabelAtlas::labelWithString(text.c_str(), "ui_shop_num_01.png", pad ? 20 : 9, pad ? 23 : 15, '.');
+    CCLabelAtlas* price = CCLabelAtlas::labelWithString(
+        text.c_str(), "ui_shop_num_01.png", pad ? 20 : 11, pad ? 23 : 15, '.');
     if (!price) {
         report("shop: the price digits ui_shop_num_01.png are missing; the price is not shown");
         return;

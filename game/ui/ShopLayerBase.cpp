@@ -249,7 +249,8 @@ void ShopLayerBase::addHoldings(CCNode* content)
     const char* const icons[] = { "jinbi_jiesuo.png", "baoshi_jiesuo.png" };
     for (size_t which = 0; which < m_holdingLabels.size(); ++which) {
         m_holdingLabels[which] = nullptr;
-        CCLabelAtlas* label = CCLabelAtlas::labelWithString("0", "ui_shop_num_01.png", pad ? 20 : 9, pad ? 23 : 15, '.');
+        CCLabelAtlas* label
+            = CCLabelAtlas::labelWithString("0", "ui_shop_num_01.png", pad ? 20 : 11, pad ? 23 : 15, '.');
         CCSprite* icon = CCSprite::spriteWithFile(icons[which]);
         if (!label || !icon) {
             report("shop: the pictures of the player's %s are missing; they are not shown", which == 0 ? "coins" : "gems");

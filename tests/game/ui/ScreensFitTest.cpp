@@ -3,16 +3,16 @@
 // touches lies inside the screen, its touch area covers its picture, it
 // draws something, and no two buttons of one menu share a touch area. The
 // prompts of play and the first game's tutorial (its dialogs, skip buttons,
-// boxes and closing board) too. Measured from the nodes, without drawing;
-// one world (one GL context) per device walks them all.
+// boxes and closing board) too; what the player reads stands tall enough
+// and in its place, and taps on the HUD's buttons stay theirs. Measured from
+// the nodes and the bundle's pictures, without drawing; one world (one GL
+// context) per device walks them all.
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <tuple>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -268,19 +268,20 @@ protected:
     }
 
     // How many of the device's pixels tall the lit characters of a label of
-    // the digit atlas stand: the least of the cells it shows (the atlas's
-    // first cell holds the first character).
+    // the digit atlas stand: the tallest of the cells it shows, a digit
+    // rather than a point (the atlas's first cell holds the first
+    // character).
     static float letterHeight(CCLabelAtlas* label, const char* atlas, char first)
     {
         const std::string text = label->getString();
         const CCSize whole = label->getTexture()->getContentSize();
         const float cell = text.empty() ? 0 : label->getContentSize().width / static_cast<float>(text.size());
-        float least = whole.height;
+        float tallest = 0;
         for (char c : text) {
             const CCRect shown(cell * static_cast<float>(c - first), 0, cell, whole.height);
-            least = std::min(least, litRowShare(atlas, shown) * whole.height);
+            tallest = std::max(tallest, litRowShare(atlas, shown));
         }
-        return least / whole.height * velorin_test::pixelHeight(label);
+        return tallest * velorin_test::pixelHeight(label);
     }
 
     // The same for a sprite showing a frame of the sheet.
@@ -391,6 +392,12 @@ protected:
                     << velorin_test::describe(area) << " covers player " << seat + 1 << "'s score "
                     << velorin_test::describe(words);
             }
+        }
+        // The blur hides play, the bars and their controls too.
+        ASSERT_NE(fight->getPauseOverlay(), nullptr);
+        for (int seat = 0; seat < 2; ++seat) {
+            EXPECT_GT(fight->getPauseOverlay()->getZOrder(), fight->getScoreBar(seat)->getZOrder())
+                << GetParam().name << ": seat " << seat << "'s bar shows over the blur";
         }
         // Only the panel's own buttons are left to tap, and nothing drawn of
         // the play's buttons lies on the panel's board.
@@ -610,7 +617,6 @@ TEST_P(ScreensFitTest, WhatThePlayerReadsStandsTallEnoughInItsPlace)
     for (const auto& [what, label, atlas, first] : words) {
         ASSERT_NE(label, nullptr) << what;
         const float tall = letterHeight(label, atlas, first);
-        std::printf("%s: %s %.1f\n", GetParam().name, what.c_str(), tall);
         EXPECT_GE(tall, kReadableHeight) << GetParam().name << ": " << what;
     }
 
@@ -672,7 +678,6 @@ TEST_P(ScreensFitTest, WhatThePlayerReadsStandsTallEnoughInItsPlace)
     ASSERT_NE(speciality, nullptr) << GetParam().name;
     // A frame of the stage map's text sheet.
     const float ribbon = letterHeight(speciality, "UI_ChooseSceneText.png");
-    std::printf("%s: ribbon %.1f\n", GetParam().name, ribbon);
     EXPECT_GE(ribbon, kReadableHeight) << GetParam().name << ": the speciality ribbon's words";
 }
 
