@@ -11,15 +11,24 @@
 #include "game/ui/CCAlertLayer.h"
 
 namespace engine2d {
+class CCLabelTTF;
 class CCMenu;
 class CCMenuItemSprite;
 }
+
+struct ShopItem;
 
 class TutorialConfirmLayer : public CCAlertLayer {
 public:
     static constexpr int kTouchPriority = -128;
     // The caption sprites in the dialog's picture.
     static constexpr int kCaptionZ = 10;
+    // The game's dialog picture, its buttons and their usual captions.
+    static constexpr const char* kPicture = "ui_teach_002.png";
+    static constexpr const char* kButton = "ui_button_box03_01.png";
+    static constexpr const char* kPressedButton = "ui_button_box03_02.png";
+    static constexpr const char* kOkCaption = "font_teach_03.png";
+    static constexpr const char* kCancelCaption = "font_teach_04.png";
 
     explicit TutorialConfirmLayer(int unused = 0);
 
@@ -33,6 +42,17 @@ public:
         const char* buttonImage, const char* pressedButtonImage, const char* firstCaption,
         const char* secondCaption, engine2d::CCObject* target, engine2d::SEL_CallFunc firstCallback,
         engine2d::SEL_CallFunc secondCallback, engine2d::CCSprite* background);
+
+    // A question with a confirming and a cancelling button on the game's
+    // dialog picture and buttons, the two in the order every such dialog
+    // of the game has (DialogButtonOrder). The captions are picture names,
+    // resolved by language here.
+    bool initChoice(const char* text, const char* confirmCaption, engine2d::SEL_CallFunc confirm,
+        const char* cancelCaption, engine2d::SEL_CallFunc cancel, engine2d::CCObject* target);
+
+    // Shows what the offer costs in the store, above the text; returns the
+    // price's number (null when there is no picture to show it on).
+    engine2d::CCLabelTTF* showPrice(const ShopItem& item);
 
     // Slides the picture to the middle; the dialog is ready when it arrives.
     void show() override;
