@@ -8,13 +8,12 @@
 #include <string>
 
 #include "engine2d/cocoa/CCGeometry.h"
+#include "game/ui/ShopUserInterface.h"
 
 namespace engine2d {
 class CCLabelTTF;
 class CCNode;
 }
-
-#include "game/ui/ShopUserInterface.h"
 
 class PriceTag {
 public:

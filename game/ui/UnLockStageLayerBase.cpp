@@ -65,17 +65,18 @@ CCMenuItemSprite* dialogLine(const char* selectedImage, const char* iconImage, c
         icon->setPosition(iconAt);
         item->addChild(icon);
     }
-    CCLabelTTF* label = storePrice ? PriceTag::attach(item, *storePrice, layout.price, kPriceFont, layout.fontSize)
-                                   : CCLabelTTF::labelWithString(price.c_str(), kPriceFont, layout.fontSize);
-    if (label && !storePrice) {
+    if (storePrice) {
+        PriceTag::attach(item, *storePrice, layout.price, kPriceFont, layout.fontSize);
+    } else if (CCLabelTTF* label = CCLabelTTF::labelWithString(price.c_str(), kPriceFont, layout.fontSize)) {
+        // A long amount keeps clear of the icon and the lock: it may take
+        // the room between them, less a margin on each side.
+        const float room
+            = 2 * std::min(layout.price.x - layout.icon.x, layout.lock.x - layout.price.x) - layout.fontSize * 1.5f;
+        if (label->getContentSize().width > room) {
+            label->setScale(room / label->getContentSize().width);
+        }
         label->setPosition(layout.price);
         item->addChild(label);
-    }
-    // A long price keeps clear of the icon and the lock: it may take the
-    // room between them, less a margin on each side.
-    const float room = 2 * std::min(layout.price.x - layout.icon.x, layout.lock.x - layout.price.x) - layout.fontSize * 1.5f;
-    if (label && label->getContentSize().width > room) {
-        label->setScale(room / label->getContentSize().width);
     }
     if (CCSprite* lock = CCSprite::spriteWithFile("suo_jiesuo.png")) {
         lock->setPosition(layout.lock);
@@ -136,7 +137,8 @@ bool UnLockStageLayerBase::build(StageSelectLayerBase* selection, int stage, con
     // reads the same price tier in the currency the shop shows him.
     std::optional<ShopItem> storePrice = PriceTag::itemAtYuan(kStorePriceYuan);
     if (!storePrice) {
-        report("unlock dialog: the shop has no price tier of %d yuan; the store line shows the yuan", kStorePriceYuan);
+        report("unlock dialog: the shop has no price tier of %d yuan; the store line shows the yuan",
+            kStorePriceYuan);
     }
     CCMenuItemSprite* store = dialogLine("bg_jiesuo_02.png", "fufei_jiesuo_01.png", layout.icon, 1.0f,
         std::to_string(kStorePriceYuan), layout, this, menu_selector(UnLockStageLayerBase::onStoreOption),

@@ -123,7 +123,8 @@ protected:
         float x = -1;
         velorin_test::fit::forEachChild(picture, [&](CCNode* child) {
             auto* sprite = dynamic_cast<CCSprite*>(child);
-            if (frame && sprite && child->getZOrder() == TutorialConfirmLayer::kCaptionZ && sprite->isFrameDisplayed(frame)) {
+            if (frame && sprite && child->getZOrder() == TutorialConfirmLayer::kCaptionZ
+                && sprite->isFrameDisplayed(frame)) {
                 x = picture->convertToWorldSpace(child->getPosition()).x;
             }
         });
