@@ -427,6 +427,11 @@ namespace {
         { "Confirm", "Confirm", "确认", "確認", "確認" },
         { "buy use gem", "Buy with gems?", "用宝石购买吗？", "用寶石購買嗎？", "宝石で購入しますか？" },
         { "buy", "Buy", "购买", "購買", "購入" },
+        // The units the unlock dialog's prices count in, after the number.
+        { "gems", "gems", "宝石", "寶石", "宝石" },
+        { "coins", "coins", "金币", "金幣", "コイン" },
+        // The about screen's title.
+        { "About", "About", "关于", "關於", "について" },
         { "SuperBullet", "Super shells", "超级炮弹", "超級砲彈", "スーパー弾" },
         { "BuySuperBulletPrompt", "Buy super shells?", "购买超级炮弹吗？", "購買超級砲彈嗎？",
             "スーパー弾を購入しますか？" },

@@ -51,6 +51,7 @@
 #include "game/ui/ShopLayerBase.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/ui/TutorialHintBackLayerBase.h"
+#include "game/ui/TutorialHintLayer.h"
 #include "game/ui/UserInfoLayerBase.h"
 
 using namespace engine2d;
@@ -267,9 +268,8 @@ void GameSceneUIMgr::updateTip()
     }
 }
 
-TutorialConfirmLayer* GameSceneUIMgr::openDialog(const char* textKey, const char* firstCaption,
-    SEL_CallFunc firstCallback, const char* secondCaption, SEL_CallFunc secondCallback, CCObject* target,
-    float showDelay)
+TutorialConfirmLayer* GameSceneUIMgr::openDialog(const char* textKey, const char* confirmCaption,
+    SEL_CallFunc confirm, const char* cancelCaption, SEL_CallFunc cancel, CCObject* target, float showDelay)
 {
     CCNode* parent = root();
     if (!parent) {
@@ -277,11 +277,7 @@ TutorialConfirmLayer* GameSceneUIMgr::openDialog(const char* textKey, const char
     }
     auto* dialog = new TutorialConfirmLayer();
     const std::string text = ShellPort::shared().getLocalizedString(textKey);
-    PlaySessionServices& services = PlaySessionServices::shared();
-    const std::string first = services.resolveResourceName(firstCaption);
-    const std::string second = services.resolveResourceName(secondCaption);
-    if (!dialog->initDialog(0, text.c_str(), "ui_teach_002.png", "ui_button_box03_01.png", "ui_button_box03_02.png",
-            first.c_str(), second.c_str(), target, firstCallback, secondCallback, nullptr)) {
+    if (!dialog->initChoice(text.c_str(), confirmCaption, confirm, cancelCaption, cancel, target)) {
         report("the dialog \"%s\" cannot be built; it is not shown", textKey);
         dialog->release();
         return nullptr;
@@ -412,7 +408,9 @@ void GameSceneUIMgr::startTutorial()
     if (panel->initWithText("test")) {
         panel->setAnchorPoint(CCPoint(0.5f, 0.5f));
         panel->setOpacity(0);
-        panel->setPosition(isPad() ? CCPoint(535, 642) : CCPoint(246, 244));
+        // On the phone right of the coin purse, under the top row of
+        // buttons (the text box's column).
+        panel->setPosition(isPad() ? CCPoint(535, 642) : CCPoint(TutorialHintLayer::kPhoneBoxX, 248));
         mainLayer()->addChild(panel, kTutorialHintPanelZ);
         tutorial->setHintPanel(panel);
     }
@@ -439,13 +437,8 @@ CCPoint GameSceneUIMgr::tutorialSkipPoint()
 void GameSceneUIMgr::showTutorialSkipConfirm()
 {
     setDialog(m_tutorialSkipDialog,
-        openDialog("Tutorial Text Confirm Skip", "font_teach_04.png",
-            callfunc_selector(GameSceneUIMgr::cancelTutorialSkip), "font_teach_03.png",
-            callfunc_selector(GameSceneUIMgr::skipTutorial), this));
-    // Whichever side its Cancel stands on, the back key keeps the tutorial.
-    if (m_tutorialSkipDialog) {
-        m_tutorialSkipDialog->setCancelCallback(callfunc_selector(GameSceneUIMgr::cancelTutorialSkip));
-    }
+        openDialog("Tutorial Text Confirm Skip", "font_teach_03.png", callfunc_selector(GameSceneUIMgr::skipTutorial),
+            "font_teach_04.png", callfunc_selector(GameSceneUIMgr::cancelTutorialSkip), this));
 }
 
 void GameSceneUIMgr::cancelTutorialSkip() { dismissDialog(m_tutorialSkipDialog); }

@@ -206,10 +206,11 @@ private:
     static void setDialog(TutorialConfirmLayer*& field, TutorialConfirmLayer* dialog);
     // Slides the kept dialog out and forgets it.
     static void dismissDialog(TutorialConfirmLayer*& field);
-    // One of the manager's yes/no dialogs in the root node, shown after the
-    // delay; null (reported) when it cannot be built.
-    TutorialConfirmLayer* openDialog(const char* textKey, const char* firstCaption,
-        engine2d::SEL_CallFunc firstCallback, const char* secondCaption, engine2d::SEL_CallFunc secondCallback,
+    // One of the manager's yes/no dialogs in the root node, its confirming
+    // and cancelling buttons in the game's order, shown after the delay;
+    // null (reported) when it cannot be built.
+    TutorialConfirmLayer* openDialog(const char* textKey, const char* confirmCaption,
+        engine2d::SEL_CallFunc confirm, const char* cancelCaption, engine2d::SEL_CallFunc cancel,
         engine2d::CCObject* target, float showDelay = 0);
     // Where the tutorial's skip button stands.
     static engine2d::CCPoint tutorialSkipPoint();

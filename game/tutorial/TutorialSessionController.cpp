@@ -586,9 +586,13 @@ void TutorialSessionController::removeTextBox()
 void TutorialSessionController::jumpToStep(int target, bool cleanup)
 {
     if (cleanup) {
-        // A chapter's own checks belong to the steps left.
+        // A chapter's own checks belong to the steps left, and so does its
+        // instruction: the next chapter starts without it.
         ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::onCheckFish));
         ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::pollAwaitedPanel));
+        if (m_hintPanel) {
+            m_hintPanel->putAway();
+        }
     }
     while (!m_stepQueue.empty()) {
         if (cleanup) {

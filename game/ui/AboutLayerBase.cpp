@@ -6,6 +6,7 @@
 #include "engine2d/actions/CCActionInstant.h"
 #include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
@@ -18,6 +19,7 @@
 #include "game/ports/ShellPort.h"
 #include "game/ui/OptionsLayerBase.h"
 #include "game/ui/PanelActions.h"
+#include "game/ui/TipPanels.h"
 
 using namespace engine2d;
 
@@ -26,6 +28,7 @@ namespace {
 constexpr const char* kSheet = "UI_GameStartMenuLayer.plist";
 constexpr const char* kCredits[] = { "ui_text_41.png", "ui_text_42.png", "ui_text_43.png" };
 constexpr const char* kFrame = "ui_box_08.png";
+constexpr const char* kTitleKey = "About";
 constexpr int kMenuZ = 30;
 
 } // namespace
@@ -97,6 +100,15 @@ bool AboutLayerBase::initWithOwner(OptionsLayerBase* owner)
         frame->setPosition(
             CCPoint(top.x, top.y - frame->getContentSize().height / 2 - (pad ? 25 : 0)));
         addChild(frame);
+        // The bar names the screen.
+        const CCSize bar = frame->getContentSize();
+        if (CCLabelTTF* title = CCLabelTTF::labelWithString(
+                ShellPort::shared().getLocalizedString(kTitleKey).c_str(), tip_panels::kFont, bar.height * 0.6f)) {
+            title->setColor(tip_panels::kTextColour);
+            title->setPosition(CCPoint(bar.width / 2, bar.height / 2));
+            frame->addChild(title);
+            m_title = title;
+        }
     }
     addTapArea();
     if (m_owner) {

@@ -1,11 +1,15 @@
-// The about screen, a dimmed layer over the options panel: credits that rise
-// on their own and can be dragged and flicked, a back button, and two
-// invisible controls: a tap area at the lower left whose fifth tap asks the
-// account for the recovery of saved data, and a transparent button at the
-// lower right that asks for the redeem offer.
+// The about screen, a dimmed layer over the options panel under its titled
+// bar: credits that rise on their own and can be dragged and flicked, a
+// back button, and two invisible controls: a tap area at the lower left
+// whose fifth tap asks the account for the recovery of saved data, and a
+// transparent button at the lower right that asks for the redeem offer.
 #pragma once
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+
+namespace engine2d {
+class CCLabelTTF;
+}
 
 class OptionsLayerBase;
 
@@ -40,6 +44,8 @@ public:
     float getTop() const { return m_top; }
     float getBottom() const { return m_bottom; }
     engine2d::CCLayer* getCreditsLayer() const { return m_credits; }
+    // The title on the bar at the top.
+    engine2d::CCLabelTTF* getTitle() const { return m_title; }
 
 private:
     void addTapArea();
@@ -58,5 +64,6 @@ private:
     float m_clock = 0;
     float m_sampleTime = 0;
     engine2d::CCLayer* m_credits = nullptr; // a child
+    engine2d::CCLabelTTF* m_title = nullptr; // on the bar
     OptionsLayerBase* m_owner = nullptr; // not retained
 };

@@ -13,6 +13,7 @@
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "engine2d/misc_nodes/RoundedPanel.h"
+#include "game/ui/DialogButtonOrder.h"
 
 using namespace engine2d;
 
@@ -187,8 +188,9 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
         top -= h + m.gap;
     }
 
-    // Buttons from the bottom up: side by side in one row, or stacked with
-    // the cancel button lowest.
+    // Buttons from the bottom up: two side by side in the game's order of
+    // confirming and cancelling buttons, or stacked with the cancel button
+    // lowest.
     const float columnWidth = stacked || buttonTitles.size() < 2 ? inner : (inner - m.gap) / 2;
     for (size_t i = 0; i < buttonTitles.size(); ++i) {
         const bool cancel = i == 0;
@@ -196,8 +198,8 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
         int column = 0;
         if (stacked) {
             row = cancel ? 0 : static_cast<int>(buttonTitles.size() - i);
-        } else {
-            column = static_cast<int>(i);
+        } else if (buttonTitles.size() == 2) {
+            column = DialogButtonOrder::column(cancel);
         }
         const float x = m.padding + column * (columnWidth + m.gap);
         const float y = m.padding + row * (m.buttonHeight + m.gap);

@@ -1,7 +1,8 @@
 // The alert's dialog: the screen dimmed, a rounded panel in the middle with
-// the title, the message, the fields and up to five buttons. One or
-// two buttons sit side by side, more stack one under the other, the first
-// (the cancel button) at the bottom. The layer claims every touch ahead of
+// the title, the message, the fields and up to five buttons. Two buttons
+// sit side by side, the first (the cancel button) where every dialog of the
+// game puts its cancelling button (DialogButtonOrder); more stack one under
+// the other, the cancel button at the bottom. The layer claims every touch ahead of
 // the scene, so nothing below it can be touched, and the back key answers
 // its first button (the cancel button) as a tap on it would. A tap on a field gives it
 // the keyboard (the engine's text input, fed by SDL text input); number

@@ -118,16 +118,17 @@ void ItemForSaleBase::showPrompt(const std::string& key, const std::string& text
     PlaySession* play = ShellPort::shared().shownPlaySession();
     QNScene* scene = play ? play->sessionScene() : nullptr;
     CCLayer* mainLayer = scene ? scene->getMainLayer() : nullptr;
-    PlaySessionServices& services = PlaySessionServices::shared();
-    const std::string yes = services.resolveResourceName("font_teach_03.png");
-    const std::string no = services.resolveResourceName("font_teach_04.png");
+    const std::string ok = PlaySessionServices::shared().resolveResourceName(TutorialConfirmLayer::kOkCaption);
     auto* dialog = new TutorialConfirmLayer();
     dialog->autorelease();
-    if (!mainLayer
-        || !dialog->initDialog(0, text.c_str(), "ui_teach_002.png", "ui_button_box03_01.png",
-            "ui_button_box03_02.png", yes.c_str(), no.c_str(), this,
-            confirms ? callfunc_selector(ItemForSaleBase::buyWithGems) : callfunc_selector(ItemForSaleBase::dismissPrompt),
-            confirms ? callfunc_selector(ItemForSaleBase::dismissPrompt) : nullptr, nullptr)) {
+    const bool built = mainLayer
+        && (confirms ? dialog->initChoice(text.c_str(), TutorialConfirmLayer::kOkCaption,
+                           callfunc_selector(ItemForSaleBase::buyWithGems), TutorialConfirmLayer::kCancelCaption,
+                           callfunc_selector(ItemForSaleBase::dismissPrompt), this)
+                     : dialog->initDialog(0, text.c_str(), TutorialConfirmLayer::kPicture,
+                           TutorialConfirmLayer::kButton, TutorialConfirmLayer::kPressedButton, ok.c_str(), nullptr,
+                           this, callfunc_selector(ItemForSaleBase::dismissPrompt), nullptr, nullptr));
+    if (!built) {
         report("shop: the dialog \"%s\" cannot be shown outside play", key.c_str());
         return;
     }

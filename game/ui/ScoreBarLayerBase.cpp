@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "audio/SimpleAudioEngine.h"
 #include "engine2d/actions/CCActionInstant.h"
@@ -28,6 +29,7 @@
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CWeaponTypeSwitchLayer.h"
 #include "game/ui/NumberScrollLabel.h"
+#include "game/ui/PriceTag.h"
 #include "game/ui/ShopLayerBase.h"
 #include "game/ui/ToolTip.h"
 #include "game/ui/TutorialConfirmLayer.h"
@@ -387,12 +389,14 @@ void ScoreBarLayerBase::onSpecialWeaponButton(CCObject*)
         const std::string text = ShellPort::shared().getLocalizedString("EnterShopBuy_FreeSave");
         CCLayer* mainLayer = scene->sessionScene() ? scene->sessionScene()->getMainLayer() : nullptr;
         if (!mainLayer
-            || !dialog->initDialog(0, text.c_str(), "ui_teach_002.png", "ui_button_box03_01.png",
-                "ui_button_box03_02.png", "font_teach_03.png", "font_teach_04.png", this,
-                callfunc_selector(ScoreBarLayerBase::buyLaserStorage),
-                callfunc_selector(ScoreBarLayerBase::closeConfirmDialog), nullptr)) {
+            || !dialog->initChoice(text.c_str(), TutorialConfirmLayer::kOkCaption,
+                callfunc_selector(ScoreBarLayerBase::buyLaserStorage), TutorialConfirmLayer::kCancelCaption,
+                callfunc_selector(ScoreBarLayerBase::closeConfirmDialog), this)) {
             report("score bar: the laser storage offer cannot be shown");
             return;
+        }
+        if (const std::optional<ShopItem> price = PriceTag::storeItem(kStorageProduct)) {
+            dialog->showPrice(*price);
         }
         mainLayer->addChild(dialog, kConfirmDialogZ);
         dialog->show();

@@ -1,5 +1,7 @@
 #include "game/ui/TutorialConfirmLayer.h"
 
+#include <string>
+
 #include "engine2d/CCDirector.h"
 #include "engine2d/actions/CCActionEase.h"
 #include "engine2d/actions/CCActionInstant.h"
@@ -11,7 +13,10 @@
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
+#include "framework/PlaySessionServices.h"
 #include "game/effects/ScreenPictures.h"
+#include "game/ui/DialogButtonOrder.h"
+#include "game/ui/PriceTag.h"
 
 using namespace engine2d;
 
@@ -164,6 +169,30 @@ bool TutorialConfirmLayer::initDialog(int /*unused*/, const char* text, const ch
     }
     addDecoration();
     return true;
+}
+
+bool TutorialConfirmLayer::initChoice(const char* text, const char* confirmCaption, SEL_CallFunc confirm,
+    const char* cancelCaption, SEL_CallFunc cancel, CCObject* target)
+{
+    PlaySessionServices& services = PlaySessionServices::shared();
+    const std::string confirmName = services.resolveResourceName(confirmCaption);
+    const std::string cancelName = services.resolveResourceName(cancelCaption);
+    // The first button stands on the left.
+    const bool confirmFirst = DialogButtonOrder::column(false) == 0;
+    return initDialog(0, text, kPicture, kButton, kPressedButton,
+        (confirmFirst ? confirmName : cancelName).c_str(), (confirmFirst ? cancelName : confirmName).c_str(), target,
+        confirmFirst ? confirm : cancel, confirmFirst ? cancel : confirm, nullptr);
+}
+
+CCLabelTTF* TutorialConfirmLayer::showPrice(const ShopItem& item)
+{
+    CCSprite* picture = getBackground();
+    if (!picture) {
+        return nullptr;
+    }
+    // Between the text, centred lower down, and the picture's top edge.
+    const CCSize size = picture->getContentSize();
+    return PriceTag::attach(picture, item, CCPoint(size.width * 0.5f, size.height * 0.83f), kFont, isPad() ? 24 : 12);
 }
 
 void TutorialConfirmLayer::addDecoration()

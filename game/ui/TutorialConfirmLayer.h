@@ -11,15 +11,24 @@
 #include "game/ui/CCAlertLayer.h"
 
 namespace engine2d {
+class CCLabelTTF;
 class CCMenu;
 class CCMenuItemSprite;
 }
+
+struct ShopItem;
 
 class TutorialConfirmLayer : public CCAlertLayer {
 public:
     static constexpr int kTouchPriority = -128;
     // The caption sprites in the dialog's picture.
     static constexpr int kCaptionZ = 10;
+    // The game's dialog picture, its buttons and their usual captions.
+    static constexpr const char* kPicture = "ui_teach_002.png";
+    static constexpr const char* kButton = "ui_button_box03_01.png";
+    static constexpr const char* kPressedButton = "ui_button_box03_02.png";
+    static constexpr const char* kOkCaption = "font_teach_03.png";
+    static constexpr const char* kCancelCaption = "font_teach_04.png";
 
     explicit TutorialConfirmLayer(int unused = 0);
 
@@ -34,6 +43,17 @@ public:
         const char* secondCaption, engine2d::CCObject* target, engine2d::SEL_CallFunc firstCallback,
         engine2d::SEL_CallFunc secondCallback, engine2d::CCSprite* background);
 
+    // A question with a confirming and a cancelling button on the game's
+    // dialog picture and buttons, the two in the order every such dialog
+    // of the game has (DialogButtonOrder). The captions are picture names,
+    // resolved by language here.
+    bool initChoice(const char* text, const char* confirmCaption, engine2d::SEL_CallFunc confirm,
+        const char* cancelCaption, engine2d::SEL_CallFunc cancel, engine2d::CCObject* target);
+
+    // Shows what the offer costs in the store, above the text; returns the
+    // price's number (null when there is no picture to show it on).
+    engine2d::CCLabelTTF* showPrice(const ShopItem& item);
+
     // Slides the picture to the middle; the dialog is ready when it arrives.
     void show() override;
     // Slides the picture out, then the dialog removes itself; no callback.
@@ -43,10 +63,9 @@ public:
     void onFirstButton(engine2d::CCObject* sender);
     void onSecondButton(engine2d::CCObject* sender);
     // The back key answers as the cancel button once the dialog is ready:
-    // the second button of two, else the only one, unless set otherwise
-    // after initDialog.
+    // the second button of two (initChoice puts cancel there), else the
+    // only one.
     void keyBackClicked() override;
-    void setCancelCallback(engine2d::SEL_CallFunc callback) { m_cancelCallback = callback; }
 
     void registerWithTouchDispatcher() override;
     // Claims every touch; moves and ends do nothing.

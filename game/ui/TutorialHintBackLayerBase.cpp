@@ -43,9 +43,16 @@ bool TutorialHintBackLayerBase::initWithText(const char* text)
         return false;
     }
     setBackgroundSprite(screenPicture("ui_teach_001.png", false, "TutorialHintBackLayerBase"));
+    // On the phone the panel stands right of the coin purse, where the
+    // picture's width does not fit: it is narrowed, and the text takes two
+    // lines at its size rather than shrink.
+    if (m_background && !isPad()) {
+        m_background->setScaleX(kPhoneWidth / m_background->getContentSize().width);
+    }
     CCTexture2D::setDefaultAlphaPixelFormat(TexturePixelFormat::RGBA8888);
-    setTextLabel(CCLabelTTF::labelWithString(text ? text : "", isPad() ? CCSize(650, 40) : CCSize(400, 46),
-        kCCTextAlignmentCenter, tip_panels::kFont, isPad() ? 18 : 13));
+    setTextLabel(CCLabelTTF::labelWithString(text ? text : "",
+        isPad() ? CCSize(650, 40) : CCSize(kPhoneWidth - 20, 46), kCCTextAlignmentCenter, tip_panels::kFont,
+        isPad() ? 18 : 13));
     if (m_label) {
         m_label->setColor(tip_panels::kTextColour);
     }
@@ -76,6 +83,22 @@ void TutorialHintBackLayerBase::setOpacity(GLubyte opacity)
     }
 }
 
-void TutorialHintBackLayerBase::fadeIn() { runAction(CCFadeIn::create(0.7f)); }
+// A fade replaces the one still running: two at once would leave the
+// panel as the longer one ends, a fade-out that came later undone.
+void TutorialHintBackLayerBase::fadeIn()
+{
+    stopAllActions();
+    runAction(CCFadeIn::create(0.7f));
+}
 
-void TutorialHintBackLayerBase::fadeOut() { runAction(CCFadeTo::create(0.5f, 0)); }
+void TutorialHintBackLayerBase::fadeOut()
+{
+    stopAllActions();
+    runAction(CCFadeTo::create(0.5f, 0));
+}
+
+void TutorialHintBackLayerBase::putAway()
+{
+    stopAllActions();
+    setOpacity(0);
+}

@@ -1,5 +1,5 @@
 // The tutorial's instruction panel: a background picture with one line of
-// text, fading in and out as one.
+// text (two on the phone's narrower panel), fading in and out as one.
 #pragma once
 
 #include "engine2d/sprite_nodes/CCSprite.h"
@@ -17,9 +17,14 @@ public:
     void setText(const char* text);
     // The panel, its picture and its text.
     void setOpacity(GLubyte opacity) override;
-    // In over 0.7 s; out to nothing over 0.5 s.
+    // The panel's width on the phone.
+    static constexpr float kPhoneWidth = 284;
+
+    // In over 0.7 s; out to nothing over 0.5 s; each stops the fade before.
     void fadeIn();
     void fadeOut();
+    // Gone at once, a fade stopped.
+    void putAway();
 
     // The setters retain the new node and release the old one.
     virtual engine2d::CCSprite* getBackgroundSprite() const { return m_background; }

@@ -42,9 +42,18 @@ void TutorialHintLayer::buildTipBox()
         return;
     }
     box->setAnchorPoint(CCPoint(0.5f, 0.5f));
-    const float width = VisibleRect::getVisibleRect().size.width;
-    // The width in both coordinates puts the box above the middle.
-    box->setPosition(CCPoint(width * 0.5f, width * 0.5f));
+    // Above the middle and right of the coin purse, which stands at the top
+    // of the left column: on the tablet at the height of half the width; on
+    // the phone, where the purse comes up close under the top row of
+    // buttons, its top just under that row, beside the purse.
+    const CCRect visible = VisibleRect::getVisibleRect();
+    if (isPad()) {
+        box->setPosition(CCPoint(visible.origin.x + kTabletBoxX, visible.origin.y + visible.size.width * 0.5f));
+    } else {
+        const float height = box->getContentSize().height * box->getScaleY();
+        box->setPosition(
+            CCPoint(visible.origin.x + kPhoneBoxX, visible.getMaxY() - kPhoneTopRow - height * 0.5f));
+    }
     addChild(box);
 }
 

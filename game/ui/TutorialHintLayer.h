@@ -1,6 +1,6 @@
-// The tutorial's text box: a tip bubble above the middle of the screen that
-// may be closed 3 s after it entered the scene; closing calls the target back
-// and takes the box away.
+// The tutorial's text box: a tip bubble above the middle of the screen,
+// clear of the coin purse, that may be closed 3 s after it entered the
+// scene; closing calls the target back and takes the box away.
 #pragma once
 
 #include <string>
@@ -11,6 +11,11 @@
 class TutorialHintLayer : public engine2d::CCLayer {
 public:
     static constexpr float kClosableAfter = 3.0f;
+    // The box's centre from the screen's left, clear of the coin purse, and
+    // on the phone the height of the top row of buttons it stays under.
+    static constexpr float kTabletBoxX = 620;
+    static constexpr float kPhoneBoxX = 332;
+    static constexpr float kPhoneTopRow = 47;
 
     // Autoreleased, or null.
     static TutorialHintLayer* create(

@@ -1,5 +1,7 @@
 #include "game/ui/UnLockStageLayerBase.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine2d/label_nodes/CCLabelTTF.h"
@@ -11,6 +13,8 @@
 #include "engine2d/support/VisibleRect.h"
 #include "framework/PlaySessionServices.h"
 #include "game/effects/CCMergerPictures.h"
+#include "game/ports/ShellPort.h"
+#include "game/ui/PriceTag.h"
 #include "game/ui/StageSelectLayerBase.h"
 
 using namespace engine2d;
@@ -39,10 +43,12 @@ namespace {
 
 constexpr const char* kPriceFont = "Arial Rounded MT Bold";
 
-// A line of the dialog: its item with the icon, the price and the lock.
+// A line of the dialog: its item with the icon, what it costs and the lock.
+// A store line shows the store's price; the others their number, with the
+// unit's name when they have one.
 CCMenuItemSprite* dialogLine(const char* selectedImage, const char* iconImage, const CCPoint& iconAt,
     float iconScale, const std::string& price, const UnLockStageLayerBase::Layout& layout, CCObject* target,
-    SEL_MenuHandler handler)
+    SEL_MenuHandler handler, const std::optional<ShopItem>& storePrice = std::nullopt)
 {
     CCSprite* normal = CCSprite::spriteWithFile("bg_jiesuo_01.png");
     CCSprite* selected = CCSprite::spriteWithFile(selectedImage);
@@ -59,7 +65,16 @@ CCMenuItemSprite* dialogLine(const char* selectedImage, const char* iconImage, c
         icon->setPosition(iconAt);
         item->addChild(icon);
     }
-    if (CCLabelTTF* label = CCLabelTTF::labelWithString(price.c_str(), kPriceFont, layout.fontSize)) {
+    if (storePrice) {
+        PriceTag::attach(item, *storePrice, layout.price, kPriceFont, layout.fontSize);
+    } else if (CCLabelTTF* label = CCLabelTTF::labelWithString(price.c_str(), kPriceFont, layout.fontSize)) {
+        // A long amount keeps clear of the icon and the lock: it may take
+        // the room between them, less a margin on each side.
+        const float room
+            = 2 * std::min(layout.price.x - layout.icon.x, layout.lock.x - layout.price.x) - layout.fontSize * 1.5f;
+        if (label->getContentSize().width > room) {
+            label->setScale(room / label->getContentSize().width);
+        }
         label->setPosition(layout.price);
         item->addChild(label);
     }
@@ -68,6 +83,12 @@ CCMenuItemSprite* dialogLine(const char* selectedImage, const char* iconImage, c
         item->addChild(lock);
     }
     return item;
+}
+
+// The number and the unit's name, in the player's language.
+std::string amountOf(int amount, const char* unitKey)
+{
+    return std::to_string(amount) + " " + ShellPort::shared().getLocalizedString(unitKey);
 }
 
 } // namespace
@@ -107,13 +128,21 @@ bool UnLockStageLayerBase::build(StageSelectLayerBase* selection, int stage, con
     const bool gems = stage == 3;
     CCMenuItemSprite* currency = gems
         ? dialogLine("bg_jiesuo_02.png", "baoshi_jiesuo.png", layout.gemIcon, layout.gemIconScale,
-              std::to_string(StageSelectLayerBase::kGemPrice), layout, this,
+              amountOf(StageSelectLayerBase::kGemPrice, kGemsKey), layout, this,
               menu_selector(UnLockStageLayerBase::onGemOption))
         : dialogLine("bg_jiesuo_02.png", "jinbi_jiesuo.png", layout.coinIcon, 1.0f,
-              std::to_string(StageSelectLayerBase::kCoinPrice), layout, this,
+              amountOf(StageSelectLayerBase::kCoinPrice, kCoinsKey), layout, this,
               menu_selector(UnLockStageLayerBase::onCoinOption));
+    // The store's price of a stage in yuan; a player of another language
+    // reads the same price tier in the currency the shop shows him.
+    std::optional<ShopItem> storePrice = PriceTag::itemAtYuan(kStorePriceYuan);
+    if (!storePrice) {
+        report("unlock dialog: the shop has no price tier of %d yuan; the store line shows the yuan",
+            kStorePriceYuan);
+    }
     CCMenuItemSprite* store = dialogLine("bg_jiesuo_02.png", "fufei_jiesuo_01.png", layout.icon, 1.0f,
-        kStorePriceText, layout, this, menu_selector(UnLockStageLayerBase::onStoreOption));
+        std::to_string(kStorePriceYuan), layout, this, menu_selector(UnLockStageLayerBase::onStoreOption),
+        storePrice);
     // The level at which the stage map lets the player in, whatever the
     // stage; the line only informs.
     CCMenuItemSprite* level = dialogLine("bg_jiesuo_01.png", "ui_main_LV_1.png", layout.icon, 1.0f,

@@ -32,8 +32,11 @@ public:
     };
     static const Layout kSmallLayout;
 
-    // The price texts the lines show.
-    static constexpr const char* kStorePriceText = "12";
+    // The store's price of a stage, in yuan.
+    static constexpr int kStorePriceYuan = 12;
+    // The names of the units the gem and coin lines count in.
+    static constexpr const char* kGemsKey = "gems";
+    static constexpr const char* kCoinsKey = "coins";
 
     // Builds the small form; false only when the layer's own init fails.
     virtual bool initWithStage(StageSelectLayerBase* selection, int stage);

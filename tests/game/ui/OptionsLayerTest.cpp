@@ -10,6 +10,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "game/settings/GamePreference.h"
 #include "game/settings/SettingsAPI.h"
+#include "engine2d/label_nodes/CCLabelTTF.h"
 #include "game/ui/AboutLayerBase.h"
 #include "game/ui/OptionsLayerBase.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
@@ -288,6 +289,25 @@ TEST_F(OptionsLayerTest, TheAboutScreenForgetsItsTapsWhenItCloses)
     EXPECT_FALSE(panel->isAboutOpen());
     EXPECT_TRUE(panel->isTouchEnabled());
     about->release();
+}
+
+// The bar at the top of the about screen names it, within the bar.
+TEST_F(OptionsLayerTest, TheAboutScreensBarCarriesItsTitle)
+{
+    ASSERT_NE(open(), nullptr);
+    pressTag(1);
+    auto* about = static_cast<AboutLayerBase*>(panel->getChildByTag(OptionsLayerBase::kAboutTag));
+    ASSERT_NE(about, nullptr);
+    CCLabelTTF* title = about->getTitle();
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title->getString(), "About");
+    auto* bar = static_cast<CCNode*>(title->getParent());
+    ASSERT_NE(bar, nullptr);
+    const CCSize size = bar->getContentSize();
+    const CCRect words = title->boundingBox();
+    EXPECT_GT(words.size.width, 0);
+    EXPECT_TRUE(words.getMinX() >= 0 && words.getMaxX() <= size.width && words.getMinY() >= 0
+        && words.getMaxY() <= size.height);
 }
 
 TEST_F(OptionsLayerTest, CreditsRiseAndFollowTheFinger)

@@ -16,6 +16,7 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/extern/CCBReader/CCBReader.h"
 #include "engine2d/label_nodes/CCLabelAtlas.h"
+#include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/CCFileUtils.h"
@@ -505,6 +506,17 @@ TEST_F(ScoreBarTest, WithoutAStoredSuperWeaponTheButtonOffersTheStorageWhichTheS
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->getParent(), screen());
     EXPECT_EQ(offer->getZOrder(), 120);
+    // The offer says what the storage costs in the store, before the
+    // player answers: the shop's price for it (in dollars in English).
+    ASSERT_NE(offer->getBackground(), nullptr);
+    std::vector<std::string> texts;
+    CCArray* parts = offer->getBackground()->getChildren();
+    for (unsigned i = 0; parts && i < parts->count(); ++i) {
+        if (auto* label = dynamic_cast<CCLabelTTF*>(static_cast<CCObject*>(parts->objectAtIndex(i)))) {
+            texts.emplace_back(label->getString());
+        }
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "0.99"), texts.end());
     special->activate();
     EXPECT_EQ(bar->getConfirmDialog(), offer) << "one offer at a time";
     EXPECT_TRUE(play->weapons.kinds.empty());

@@ -460,13 +460,15 @@ TEST_F(StageSelectTest, TheBackKeyOverAnAlertCancelsTheAlertOnly)
     EXPECT_EQ(map->getParent(), screen());
 }
 
+// Each line says what it costs: the gems or coins with their unit, and the
+// store's price (the tier of 12 yuan, in dollars for an English player).
 TEST_F(StageSelectTest, TheDialogOffersTheStagesCurrencyAndLevelTen)
 {
     struct Case {
         int stage;
         std::vector<std::string> texts; // level, store, currency
     };
-    for (const Case& c : { Case { 2, { "10", "12", "1000" } }, Case { 3, { "10", "12", "15" } } }) {
+    for (const Case& c : { Case { 2, { "10", "1.99", "1000 coins" } }, Case { 3, { "10", "1.99", "15 gems" } } }) {
         open();
         map->scrollToStage(c.stage);
         map->openUnlockDialog(c.stage);
@@ -571,6 +573,68 @@ TEST_P(UnlockDialogTapTest, TheCoinLineTakesTheTapsOnItsPictureAndNoneAboveIt)
     EXPECT_EQ(alertTitle(), "(none)");
     tap(middle);
     EXPECT_EQ(alertTitle(), "buy") << "the coin line did not answer a tap on it";
+}
+
+// A tap on stage 3's gem line asks to pay with gems and, confirmed, pays
+// them; without enough gems it says so. The store is never asked.
+TEST_P(UnlockDialogTapTest, TheGemLinePaysWithGemsNeverThroughTheStore)
+{
+    struct Store : ShellPort, OnlinePort {
+        Store()
+        {
+            ShellPort::install(this);
+            OnlinePort::install(this);
+        }
+        ~Store() override
+        {
+            ShellPort::install(nullptr);
+            OnlinePort::install(nullptr);
+        }
+        bool isNetworkAvailable() override { return true; }
+        bool requestPurchase(const std::string& productId) override
+        {
+            purchases.push_back(productId);
+            return true;
+        }
+        std::vector<std::string> purchases;
+    } store;
+    const struct {
+        int gems;
+        const char* question;
+        const char* entry;
+        int gemsLeft;
+    } cases[] = { { 15, "buy use gem", "1", 0 }, { 14, "Sorry", "0", 14 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gems) + " gems");
+        setStages({ "1", "0", "0" });
+        player->setGemNum(c.gems);
+        open();
+        map->scrollToStage(3);
+        seconds(0.5);
+        map->openUnlockDialog(3);
+        UnLockStageLayer* dialog = map->getUnlockDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* gems = static_cast<CCMenuItemSprite*>(dialog->getMenu()->getChildren()->objectAtIndex(2));
+        CCNode* picture = gems->getNormalImage();
+        const CCPoint middle = picture->convertToWorldSpace(
+            CCPoint(picture->getContentSize().width / 2, picture->getContentSize().height / 2));
+        int id = 0;
+        float x = middle.x, y = static_cast<float>(height()) - middle.y;
+        CCEGLView::sharedOpenGLView()->handleTouchesBegin(1, &id, &x, &y);
+        CCEGLView::sharedOpenGLView()->handleTouchesEnd(1, &id, &x, &y);
+        frames(2);
+        EXPECT_EQ(alertTitle(), c.question);
+        ASSERT_NE(map->getAlertView(), nullptr);
+        map->getAlertView()->clickButton(c.gems >= StageSelectLayerBase::kGemPrice ? 1 : 0);
+        EXPECT_EQ(stageEntry(2), c.entry);
+        EXPECT_EQ(player->gems().intValue(), c.gemsLeft);
+        EXPECT_TRUE(store.purchases.empty());
+        // The unlocked notice goes with its OK.
+        map->getAlertView()->clickButton(0);
+        map->removeFromParentAndCleanup(true);
+        map->release();
+        map = nullptr;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, UnlockDialogTapTest,

@@ -16,7 +16,6 @@ using namespace engine2d;
 using velorin_test::box;
 using velorin_test::CountingTarget;
 using velorin_test::wh;
-using velorin_test::xy;
 
 namespace {
 
@@ -53,7 +52,10 @@ TEST_F(TutorialHintTest, TheTextBoxClosesOnlyAfterThreeSeconds)
     ASSERT_EQ(hint->getChildren()->count(), 1u);
     auto* box = dynamic_cast<CTipBase*>(hint->getChildren()->objectAtIndex(0));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(xy(box->getPosition()), xy(CCPoint(240, 240))) << "half the width in both coordinates";
+    // On the phone right of the coin purse, the box's top just under the
+    // top row of buttons.
+    EXPECT_FLOAT_EQ(box->getPosition().x, TutorialHintLayer::kPhoneBoxX);
+    EXPECT_FLOAT_EQ(box->getPosition().y + box->getContentSize().height / 2, 320 - TutorialHintLayer::kPhoneTopRow);
 
     hint->retain();
     hint->close();
@@ -82,6 +84,21 @@ TEST_F(TutorialHintTest, TheInstructionPanelFadesAsOne)
     EXPECT_EQ(panel->getTextLabel()->getOpacity(), 255);
     panel->setText("Release to fire");
     EXPECT_STREQ(panel->getTextLabel()->getString(), "Release to fire");
+
+    // A fade-out while the fade-in still runs (a chapter skipped at once)
+    // leaves the panel gone, not back when the longer fade ends.
+    panel->setOpacity(0);
+    panel->fadeIn();
+    tick();
+    panel->fadeOut();
+    seconds(1);
+    EXPECT_EQ(panel->getOpacity(), 0);
+    EXPECT_EQ(panel->getBackgroundSprite()->getOpacity(), 0);
+    panel->fadeIn();
+    tick();
+    panel->putAway();
+    seconds(1);
+    EXPECT_EQ(panel->getOpacity(), 0) << "put away at once, the fade-in stopped";
 }
 
 TEST_F(TutorialHintTest, AnAlertCallsBackOnlyOnceItIsGoneAndUnloadsItsSheet)
