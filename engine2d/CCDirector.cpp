@@ -54,6 +54,18 @@ void takeOffStage(CCNode* node, bool cleanup)
     node->release();
 }
 
+// A part of the director is cleared before it is released: a node that its
+// release destroys, and that leaves the stage only then, finds the part gone
+// rather than half destroyed.
+template <typename T> void dropRetained(T*& part)
+{
+    T* released = part;
+    part = nullptr;
+    if (released) {
+        released->release();
+    }
+}
+
 } // namespace
 
 unsigned int g_drawCount = 0;
@@ -86,26 +98,18 @@ bool CCDirector::init()
 
 CCDirector::~CCDirector()
 {
+    // A program that stops without ending the director still has its scene
+    // on the stage: the scene leaves it first, while the dispatchers and the
+    // scheduler its nodes unregister from are there.
+    takeScenesOffStage();
     releaseStatsLabels();
-    if (m_runningScene) {
-        m_runningScene->release();
-    }
-    if (m_scenesStack) {
-        m_scenesStack->release();
-    }
-    if (m_scheduler) {
-        m_scheduler->release();
-    }
-    if (m_actionManager) {
-        m_actionManager->release();
-    }
-    if (m_touchDispatcher) {
-        m_touchDispatcher->release();
-    }
-    if (m_keypadDispatcher) {
-        m_keypadDispatcher->release();
-    }
+    dropRetained(m_scenesStack);
+    dropRetained(m_scheduler);
+    dropRetained(m_actionManager);
+    dropRetained(m_touchDispatcher);
+    dropRetained(m_keypadDispatcher);
     delete m_accelerometer;
+    m_accelerometer = nullptr;
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::purgePoolManager();
 }
@@ -327,6 +331,12 @@ void CCDirector::replaceScene(CCScene* scene)
 
 void CCDirector::end() { m_purgeDirectorInNextLoop = true; }
 
+void CCDirector::endNow()
+{
+    m_purgeDirectorInNextLoop = false;
+    purgeDirector();
+}
+
 void CCDirector::pause()
 {
     if (m_paused) {
@@ -502,20 +512,25 @@ void CCDirector::createStatsLabel()
     }
 }
 
-void CCDirector::purgeDirector()
+void CCDirector::takeScenesOffStage()
 {
     if (m_touchDispatcher) {
         m_touchDispatcher->removeAllDelegates();
     }
-
-    if (m_runningScene) {
-        takeOffStage(m_runningScene, true);
+    if (CCScene* running = m_runningScene) {
+        m_runningScene = nullptr;
+        takeOffStage(running, true);
     }
-    m_runningScene = nullptr;
     m_nextScene = nullptr;
-    m_scenesStack->removeAllObjects();
+    if (m_scenesStack) {
+        m_scenesStack->removeAllObjects();
+    }
     setOverlayNode(nullptr);
+}
 
+void CCDirector::purgeDirector()
+{
+    takeScenesOffStage();
     stopAnimation();
 
     releaseStatsLabels();
