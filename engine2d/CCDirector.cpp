@@ -517,9 +517,16 @@ void CCDirector::takeScenesOffStage()
     if (m_touchDispatcher) {
         m_touchDispatcher->removeAllDelegates();
     }
-    if (CCScene* running = m_runningScene) {
+    CCScene* running = m_runningScene;
+    if (running) {
         m_runningScene = nullptr;
         takeOffStage(running, true);
+    }
+    // A scene requested but never shown (the run ended before its first
+    // frame) holds the actions it started, which hold it: cleaned, it can go
+    // with the stack.
+    if (m_nextScene && m_nextScene != running) {
+        m_nextScene->cleanup();
     }
     m_nextScene = nullptr;
     if (m_scenesStack) {
