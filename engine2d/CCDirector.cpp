@@ -28,6 +28,7 @@
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 
 namespace engine2d {
@@ -52,18 +53,6 @@ void takeOffStage(CCNode* node, bool cleanup)
         node->cleanup();
     }
     node->release();
-}
-
-// A part of the director is cleared before it is released: a node that its
-// release destroys, and that leaves the stage only then, finds the part gone
-// rather than half destroyed.
-template <typename T> void dropRetained(T*& part)
-{
-    T* released = part;
-    part = nullptr;
-    if (released) {
-        released->release();
-    }
 }
 
 } // namespace
@@ -103,13 +92,13 @@ CCDirector::~CCDirector()
     // scheduler its nodes unregister from are there.
     takeScenesOffStage();
     releaseStatsLabels();
-    dropRetained(m_scenesStack);
-    dropRetained(m_scheduler);
-    dropRetained(m_actionManager);
-    dropRetained(m_touchDispatcher);
-    dropRetained(m_keypadDispatcher);
+    for (CCObject* part : std::initializer_list<CCObject*> {
+             m_scenesStack, m_scheduler, m_actionManager, m_touchDispatcher, m_keypadDispatcher }) {
+        if (part) {
+            part->release();
+        }
+    }
     delete m_accelerometer;
-    m_accelerometer = nullptr;
     CCPoolManager::sharedPoolManager()->pop();
     CCPoolManager::purgePoolManager();
 }
