@@ -28,6 +28,7 @@
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdio>
 
 namespace engine2d {
@@ -86,24 +87,16 @@ bool CCDirector::init()
 
 CCDirector::~CCDirector()
 {
+    // A program that stops without ending the director still has its scene
+    // on the stage: the scene leaves it first, while the dispatchers and the
+    // scheduler its nodes unregister from are there.
+    takeScenesOffStage();
     releaseStatsLabels();
-    if (m_runningScene) {
-        m_runningScene->release();
-    }
-    if (m_scenesStack) {
-        m_scenesStack->release();
-    }
-    if (m_scheduler) {
-        m_scheduler->release();
-    }
-    if (m_actionManager) {
-        m_actionManager->release();
-    }
-    if (m_touchDispatcher) {
-        m_touchDispatcher->release();
-    }
-    if (m_keypadDispatcher) {
-        m_keypadDispatcher->release();
+    for (CCObject* part : std::initializer_list<CCObject*> {
+             m_scenesStack, m_scheduler, m_actionManager, m_touchDispatcher, m_keypadDispatcher }) {
+        if (part) {
+            part->release();
+        }
     }
     delete m_accelerometer;
     CCPoolManager::sharedPoolManager()->pop();
@@ -327,6 +320,12 @@ void CCDirector::replaceScene(CCScene* scene)
 
 void CCDirector::end() { m_purgeDirectorInNextLoop = true; }
 
+void CCDirector::endNow()
+{
+    m_purgeDirectorInNextLoop = false;
+    purgeDirector();
+}
+
 void CCDirector::pause()
 {
     if (m_paused) {
@@ -502,20 +501,32 @@ void CCDirector::createStatsLabel()
     }
 }
 
-void CCDirector::purgeDirector()
+void CCDirector::takeScenesOffStage()
 {
     if (m_touchDispatcher) {
         m_touchDispatcher->removeAllDelegates();
     }
-
-    if (m_runningScene) {
-        takeOffStage(m_runningScene, true);
+    CCScene* running = m_runningScene;
+    if (running) {
+        m_runningScene = nullptr;
+        takeOffStage(running, true);
     }
-    m_runningScene = nullptr;
+    // A scene requested but never shown (the run ended before its first
+    // frame) holds the actions it started, which hold it: cleaned, it can go
+    // with the stack.
+    if (m_nextScene && m_nextScene != running) {
+        m_nextScene->cleanup();
+    }
     m_nextScene = nullptr;
-    m_scenesStack->removeAllObjects();
+    if (m_scenesStack) {
+        m_scenesStack->removeAllObjects();
+    }
     setOverlayNode(nullptr);
+}
 
+void CCDirector::purgeDirector()
+{
+    takeScenesOffStage();
     stopAnimation();
 
     releaseStatsLabels();

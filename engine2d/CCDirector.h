@@ -95,6 +95,11 @@ public:
     CCNode* getOverlayNode() { return m_overlayNode; }
     // The director is purged by the next tick.
     void end();
+    // Purges the director at once, as the tick after end() would: for the
+    // end of the run, when no tick follows. Whatever is open on the running
+    // scene leaves the stage (onExit, cleanup) before the caches and the
+    // GL view go.
+    void endNow();
     void pause();
     void resume();
     bool isPaused() const { return m_paused; }
@@ -111,6 +116,9 @@ protected:
     CCDirector() = default;
 
     void purgeDirector();
+    // The running scene leaves the stage (onExit, cleanup), with the scenes
+    // kept under it and the overlay; the touch handlers go first.
+    void takeScenesOffStage();
     void setNextScene();
     void showStats();
     void createStatsLabel();

@@ -102,15 +102,22 @@ AppDelegateBase::~AppDelegateBase()
     m_rootViewController.reset();
     GLViewSubviews::purge();
     m_shell.adCarousel().purge();
-    if (QNGameController::hasSharedGame()) {
-        QNGameController* game = QNGameController::sharedGame();
+    QNGameController* game = QNGameController::hasSharedGame() ? QNGameController::sharedGame() : nullptr;
+    if (game) {
         // A game scene is left the way the game leaves it.
         if (auto* scene = dynamic_cast<GameSceneBase*>(game->getScene())) {
             scene->cleanupScene();
         }
         game->setScene(nullptr);
-        QNGameController::setSharedGame(nullptr);
     }
+    // However the run ends (its frames done, the window closed, a signal),
+    // the scene on show leaves the stage as at a change of scene, with
+    // every panel open on it, while the game, its services and the
+    // director's dispatchers are all still there. Left on the stage, its
+    // panels would leave it only when the process ends, after the
+    // dispatchers they unregister from.
+    CCDirector::sharedDirector()->endNow();
+    QNGameController::setSharedGame(nullptr);
     MusicManagerLayerBred::purgeShared();
     // The music holds the sound device until the audio engine ends.
     SimpleAudioEngine::end();

@@ -989,6 +989,7 @@ namespace {
         { "btn_gonggao", iconButton, "", kOrange, Icon::Notice },
         { "howtoplay0_bg", board, "", kNavy },
         { "howtoplay0", howToPlayBoard, "How to play", kNavy },
+        { "howtoplay_title", lettering, "How to play", palette::white },
         { "ui_ach_010", iconAlone, "", palette::gold, Icon::Trophy },
         { "ui_touming_sp", clear },
         { "missing-texture", missing },

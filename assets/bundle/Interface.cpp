@@ -104,7 +104,9 @@ namespace {
                     series("JadePerch_Particles_0%d.png", 1, 5),
                     series("JadePerch_IN_Particles_0%d.png", 1, 5), series("GemDrop0%d.png", 1, 5),
                     series("texiao_daoju_baoshi_%02d.png", 1, 5) }) },
-            { "UI_GameText", { "ui_high_wenzi.png" } },
+            // The rank title again, for the how-to-play screen that the
+            // main menu opens before any sheet of play is loaded.
+            { "UI_GameText", { "ui_high_wenzi.png", "ui_text_30.png" } },
             { "tutorial_uibox", series("tutorial_ui_text_3%d.png", 0, 6) },
             { "UI_GamePauseLayer",
                 { "tiesuo.png", "ui_button_17.png", "ui_button_18.png", "btn_music_sound_1.png",

@@ -546,9 +546,10 @@ namespace {
 
     Layout howToPlay(Builder& b)
     {
-        // The header of the help screen: its title only.
+        // The header of the help screen: its title only. (The rank title
+        // beside the level is one of the screen's sample HUD items.)
         LayoutNode root("CCNode");
-        root.add(b.file("ui_text_30.png"));
+        root.add(b.file("howtoplay_title.png", 180, 34));
         return Layout(root);
     }
 

@@ -1,5 +1,7 @@
 #include "game/ui/HowToPlayLayer.h"
 
+#include "game/ui/StartMenuLayerBase.h"
+
 HowToPlayLayer* HowToPlayLayer::create()
 {
     auto* layer = new HowToPlayLayer();
@@ -9,4 +11,14 @@ HowToPlayLayer* HowToPlayLayer::create()
     }
     layer->autorelease();
     return layer;
+}
+
+void HowToPlayLayer::finishClose()
+{
+    // Taken from the parent, the layer may be gone: the menu is read first.
+    StartMenuLayerBase* menu = m_startMenu;
+    HowToPlayLayerBase::finishClose();
+    if (menu) {
+        menu->showLotteryButton();
+    }
 }

@@ -1,6 +1,7 @@
 #include "game/ui/HowToPlayLayerBase.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/actions/CCActionInstant.h"
@@ -18,6 +19,7 @@
 #include "engine2d/textures/CCTextureCache.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
+#include "game/player/PlayerActorBase.h"
 #include "game/ui/CHelpLayerBase.h"
 #include "game/ui/DigitCellSizes.h"
 #include "game/ui/PanelActions.h"
@@ -90,14 +92,18 @@ void HowToPlayLayerBase::buildPages()
     }
 }
 
+// The sample HUD items show the player's own level and coins, as the HUD
+// in play shows them.
 void HowToPlayLayerBase::addSampleItems()
 {
     const bool pad = isPad();
     const float scale = pad ? 0.8f : 0.6f;
+    const PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     if (CCSprite* slot = CCSprite::spriteWithFile("ui_slot_01.png")) {
         slot->setPosition(pad ? CCPoint(237, 604) : CCPoint(118.5f, 239));
         slot->setScale(scale);
-        if (CCLabelAtlas* level = CCLabelAtlas::labelWithString("5", "ui_text_03.png", pad ? 21 : 13, pad ? 31 : 20, '0')) {
+        if (CCLabelAtlas* level = CCLabelAtlas::labelWithString(
+                std::to_string(player->getLevel()).c_str(), "ui_text_03.png", pad ? 21 : 13, pad ? 31 : 20, '0')) {
             level->setAnchorPoint(CCPoint(0.5f, 0.5f));
             level->setPosition(CCPoint(slot->getContentSize().width / 2, slot->getContentSize().height / 2));
             slot->addChild(level);
@@ -109,8 +115,8 @@ void HowToPlayLayerBase::addSampleItems()
         title->setScale(scale);
         addChild(title, kSampleZ);
     }
-    if (CCLabelAtlas* coins
-        = CCLabelAtlas::labelWithString("8888", "ui_text_01.png", counterCellWidth(), counterCellHeight(), '0')) {
+    if (CCLabelAtlas* coins = CCLabelAtlas::labelWithString(std::to_string(player->money().intValue()).c_str(),
+            "ui_text_01.png", counterCellWidth(), counterCellHeight(), '0')) {
         coins->setPosition(pad ? CCPoint(388, 171) : CCPoint(182, 81));
         coins->setScale(scale);
         addChild(coins, kSampleZ);

@@ -299,6 +299,18 @@ no-display)
   # An explicit window-less driver is no display either.
   DISPLAY=":$nobody" expect 1 '^velorin: no display: set DISPLAY or run with --headless$' --frames 600
   ;;
+how-to-play-end)
+  # How to play opened from the main menu (its button tapped at 6 s) on the
+  # phone and the tablet, and the run's last frame comes with the screen
+  # open: the run ends in order with status 0, and nothing asserted while
+  # the screen opened.
+  for button in "phone 270 295" "tablet 572 705"; do
+    read -r device x y <<<"$button"
+    printf '6.0 began 1 %s %s\n6.05 ended 1 %s %s\n' "$x" "$y" "$x" "$y" >"$work/help.touches"
+    expect 0 '^frames: 560$' --headless --frames 560 --seed 7 --device "$device" --touch-script "$work/help.touches"
+    if grep -q 'Assert error' "$work/err"; then fail "$device: an assertion was reported"; fi
+  done
+  ;;
 sigterm) stopped_by TERM ;;
 sigint) stopped_by INT ;;
 stale-temporaries)

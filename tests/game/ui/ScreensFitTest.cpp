@@ -60,107 +60,17 @@
 #include "game/weapons/BulletActor.h"
 #include "game/weapons/EquippedShell.h"
 #include "tests/game/ui/FitCheck.h"
-#include "tests/game/ui/PlayPanelFixture.h"
-#include "tests/game/ui/ScreenDevices.h"
+#include "tests/game/ui/ScreenWalkFixture.h"
 #include "tests/support/MenuItems.h"
 
 using namespace engine2d;
 
 namespace {
 
-// The first node of the class under the root, depth first.
-template <typename T> T* findUnder(CCNode* root)
-{
-    if (auto* found = dynamic_cast<T*>(root)) {
-        return found;
-    }
-    T* found = nullptr;
-    velorin_test::fit::forEachChild(root, [&](CCNode* child) {
-        if (!found) {
-            found = findUnder<T>(child);
-        }
-    });
-    return found;
-}
+using velorin_test::findUnder;
 
-class ScreensFitTest : public velorin_test::PlayPanelTest,
-                        public ::testing::WithParamInterface<velorin_test::ScreenDevice> {
+class ScreensFitTest : public velorin_test::ScreenWalkTest {
 protected:
-    ScreensFitTest()
-        : PlayPanelTest(GetParam().width(), GetParam().height())
-    {
-    }
-
-    void SetUp() override
-    {
-        PlayPanelTest::SetUp();
-        velorin_test::showScreenOf(GetParam(), director);
-        MainMenuSceneBase::resetProcessState();
-        StartMenuLayerBase::registerClasses();
-    }
-
-    void TearDown() override
-    {
-        MainMenuSceneBase::resetProcessState();
-        CClassFactory::purge();
-        PlayPanelTest::TearDown();
-        velorin_test::showStandardScreen(director);
-    }
-
-    static GameCtrlBase* controller()
-    {
-        if (!GameCtrlBase::sharedGameCtrl()) {
-            QNGameController::setSharedGame(new GameCtrl());
-        }
-        return GameCtrlBase::sharedGameCtrl();
-    }
-
-    // A new main menu shown by the game's controller, its launch image gone.
-    MainMenuScene* mainMenu()
-    {
-        auto* menu = new MainMenuScene();
-        EXPECT_TRUE(menu->init(""));
-        controller()->changeScene(menu);
-        menu->release();
-        director->mainLoop();
-        seconds(1.5f);
-        return menu;
-    }
-
-    // Stage 1 of the scene's kind, shown by the game's controller as the
-    // loading scene shows it, once it takes input.
-    template <typename Scene> Scene* play()
-    {
-        loadStageTracks(1);
-        auto* scene = new Scene();
-        if (!scene->initWithStage("Scene_Main", 1)) {
-            scene->release();
-            ADD_FAILURE() << "stage 1 was not set up";
-            return nullptr;
-        }
-        controller()->changeScene(scene);
-        scene->release();
-        director->mainLoop();
-        for (int i = 0; i < 120 && scene->isPaused(); ++i) {
-            tick();
-        }
-        return scene;
-    }
-
-    static StartMenuLayerBase* startMenu(MainMenuScene* scene)
-    {
-        return dynamic_cast<StartMenuLayerBase*>(scene->getStartMenu());
-    }
-
-    // A start-menu button's tag as its tap dispatches it.
-    void tap(MainMenuScene* scene, int tag)
-    {
-        CCNode* item = CCNode::create();
-        item->setTag(tag);
-        startMenu(scene)->onMenuItemClicked(item);
-        seconds(1.5f);
-    }
-
     // What takes touches on the screen now, as one panel.
     void expectFits(CCNode* root, const std::string& panel, velorin_test::FitAllowance allowed = {})
     {
