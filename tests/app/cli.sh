@@ -258,16 +258,29 @@ shop-purchase)
   ;;
 daily-board)
   # A first stage of the day opens the daily-reward board over the stage and
-  # play waits under it: no fish come. The day's one copper chest, opened
-  # from the board's lower left corner (the script beside this file), pays
-  # its prize at once: with this seed coins, added to the 200 a new player
-  # starts with.
+  # play waits under it: no fish come.
   expect 0 '^state: scene=1 coins=200 fish=0 ' --headless --frames 300 --stage 1 --seed 4 --summary
+  # The day's one copper chest is opened from the board's lower left corner
+  # (the script beside this file). Before the tutorial has been played the
+  # player's record is not kept, so the chest stays shut rather than pay
+  # coins that the next start would not have.
   play="$(cd "$(dirname "$0")" && pwd)/daily-board.touches"
+  VELORIN_HOME="$work/home-new" expect 0 '^state: scene=1 coins=200 fish=0 ' \
+    --headless --frames 300 --stage 1 --seed 4 --touch-script "$play" --summary
+  # Once the tutorial has been played the chest pays at once (with this seed
+  # coins, added to the 200 a new player starts with), and the next start
+  # has them.
+  mkdir -p "$work/home-chest/Library/Preferences"
+  cat >"$work/home-chest/Library/Preferences/com.tessimo.velorin.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>TutorialPlayed</key><true/></dict></plist>
+PLIST
   VELORIN_HOME="$work/home-chest" expect 0 '^state: scene=1 coins=[0-9]+ ' \
     --headless --frames 300 --stage 1 --seed 4 --touch-script "$play" --summary
   coins=$(sed -n 's/^state: scene=1 coins=\([0-9]*\) .*/\1/p' "$work/out")
   [ "$coins" -gt 200 ] || fail "the opened chest did not raise the coins: $coins"
+  VELORIN_HOME="$work/home-chest" expect 0 "^state: scene=1 coins=$coins " \
+    --headless --frames 60 --stage 1 --seed 4 --summary
   ;;
 share-facebook)
   # The snapshot button, then the share panel's Facebook button (the script
