@@ -221,8 +221,15 @@ TEST_F(BundleTest, SheetsLoadThroughTheFrameCacheOnEveryRetinaDevice)
     }
 }
 
+// A frame in two sheets is drawn from whichever was loaded last. The one
+// exception is the rank title, which the game-text sheet repeats for the
+// how-to-play screen (opened from the main menu, before the play sheet that
+// holds it is loaded); neither sheet is ever unloaded.
 TEST_F(BundleTest, EveryFrameNameIsInExactlyOneSheet)
 {
+    const auto repeatsTheRankTitle = [](const std::string& frame, const std::string& sheet) {
+        return sheet == "UI_GameText-hd.plist" && frame.rfind("ui_text_30", 0) == 0;
+    };
     std::map<std::string, std::string> sheetOf;
     for (const auto& entry : fs::directory_iterator(built)) {
         const std::string name = entry.path().filename().string();
@@ -232,6 +239,9 @@ TEST_F(BundleTest, EveryFrameNameIsInExactlyOneSheet)
         CCDictionary* description = CCDictionary::createWithContentsOfFileNoAutorelease(entry.path().c_str());
         if (auto* frames = dynamic_cast<CCDictionary*>(description->objectForKey("frames"))) {
             for (const CCDictElement& element : *frames) {
+                if (repeatsTheRankTitle(element.getStrKey(), name)) {
+                    continue;
+                }
                 auto [at, added] = sheetOf.emplace(element.getStrKey(), name);
                 EXPECT_TRUE(added) << element.getStrKey() << " is in " << at->second << " and " << name;
             }

@@ -30,6 +30,15 @@ Reply jsonReply(const std::string& body)
     return reply;
 }
 
+// The log-in form's fields; an empty name and password log in anonymously.
+TMUserInfo userInfo(const std::string& name, const std::string& password)
+{
+    TMUserInfo user;
+    user.userName = name;
+    user.password = password;
+    return user;
+}
+
 } // namespace
 
 TEST(AccountSigning, TokenSignAndScrambleAgreeWithTheVectorsOnBothSides)
@@ -83,9 +92,7 @@ TEST_F(AccountTest, ALogInBeforeTheSwitchConfigurationIsDroppedAndSentAfterIt)
     account.hold("unit/switchconfig");
     TessimoUc::initWithAppKey(kAppKey, kSecretKey);
     TessimoUc::setDelegate(&delegate);
-    TMUserInfo user;
-    user.userName = "";
-    user.password = "";
+    TMUserInfo user = userInfo("", "");
     TessimoUc::loginWithTMUserInfo(&user);
     ASSERT_TRUE(waitForOutcomes(1)); // the server time
     account.release("unit/switchconfig");
@@ -117,9 +124,7 @@ TEST_F(AccountTest, TheServerTimeSetsTheOffsetThatLaterTokensCarry)
     auto starts = account.calls("unit/switchconfig");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].tokenTime, kLocalTime) << "sent before the server time was known";
-    TMUserInfo user;
-    user.userName = "";
-    user.password = "";
+    TMUserInfo user = userInfo("", "");
     TessimoUc::loginWithTMUserInfo(&user);
     ASSERT_TRUE(waitForOutcomes(3));
     auto logins = account.calls("user/login");
@@ -139,9 +144,7 @@ TEST_F(AccountTest, AServerTimeGivenAsANumberSetsTheOffset)
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_TRUE(outcomes[0].success);
     EXPECT_EQ(engine().dValue(), kServerAhead);
-    TMUserInfo user;
-    user.userName = "";
-    user.password = "";
+    TMUserInfo user = userInfo("", "");
     TessimoUc::loginWithTMUserInfo(&user);
     ASSERT_TRUE(waitForOutcomes(3));
     ASSERT_EQ(delegate.of(TMManager::kLogin).size(), 1u);
@@ -210,9 +213,7 @@ TEST_F(AccountTest, TheHeartbeatRunsAtTheConfiguredIntervalOnTheFixedClock)
         account.setSwitchConfig(c.config);
         account.addUser("fisher+1@example.com", "pw");
         start();
-        TMUserInfo user;
-        user.userName = "fisher+1@example.com";
-        user.password = "pw";
+        TMUserInfo user = userInfo("fisher+1@example.com", "pw");
         size_t before = account.calls("user/heartbeat").size();
         TessimoUc::loginWithTMUserInfo(&user);
         ASSERT_TRUE(waitForOutcomes(3));
@@ -276,9 +277,7 @@ TEST_F(AccountTest, SessionRequestsWithoutALogInOrItsNodeSendAndReportNothing)
     // A log-in whose reply names no node.
     account.answer("user/login",
         jsonReply(R"({"status":"ok","data":{"login_token":"t","user_id":"1","login_time":"5"}})"));
-    TMUserInfo user;
-    user.userName = "";
-    user.password = "";
+    TMUserInfo user = userInfo("", "");
     TessimoUc::loginWithTMUserInfo(&user);
     ASSERT_TRUE(waitForOutcomes(3));
     EXPECT_EQ(engine().loginToken(), "t");
@@ -329,9 +328,7 @@ TEST_F(AccountTest, AWrongPasswordFailsWithTheServersErrorNumber)
 {
     account.addUser("fisher@example.com", "right");
     start();
-    TMUserInfo user;
-    user.userName = "fisher@example.com";
-    user.password = "wrong";
+    TMUserInfo user = userInfo("fisher@example.com", "wrong");
     TessimoUc::loginWithTMUserInfo(&user);
     ASSERT_TRUE(waitForOutcomes(3));
     const auto& outcome = delegate.outcomes.back();
@@ -407,12 +404,8 @@ TEST_F(AccountTest, EachLogInsOutcomeAnswersItsOwnRequestInEitherOrder)
 {
     account.addUser("fisher@example.com", "pw");
     start();
-    TMUserInfo anonymous;
-    anonymous.userName = "";
-    anonymous.password = "";
-    TMUserInfo fisher;
-    fisher.userName = "fisher@example.com";
-    fisher.password = "pw";
+    TMUserInfo anonymous = userInfo("", "");
+    TMUserInfo fisher = userInfo("fisher@example.com", "pw");
     for (bool asideFirst : { true, false }) {
         SCOPED_TRACE(asideFirst ? "the aside log-in answered first" : "the own log-in answered first");
         const size_t before = account.calls("user/login").size();
@@ -470,12 +463,8 @@ TEST_F(AccountTest, TheLogInAskedForLastHoldsTheCurrentSession)
 {
     account.addUser("fisher@example.com", "pw");
     start();
-    TMUserInfo anonymous;
-    anonymous.userName = "";
-    anonymous.password = "";
-    TMUserInfo fisher;
-    fisher.userName = "fisher@example.com";
-    fisher.password = "pw";
+    TMUserInfo anonymous = userInfo("", "");
+    TMUserInfo fisher = userInfo("fisher@example.com", "pw");
     account.hold("user/login");
     // Each sent once the one before has arrived, so that the server's count
     // of them is their sending order.
