@@ -70,6 +70,11 @@ constexpr int kRatePromptCoins = 200;
 constexpr int kAppStartingAdEvent = 2;
 
 enum RateButton { kRateNever = 0, kRateAdvantage = 1, kRateDisadvantage = 2 };
+// A player who presses the back key on the prompt wants it gone for now, not
+// for good: the key puts the question off as "Disadvantage" does (asked
+// again five openings later) rather than answer "Don't ask again", the
+// cancel button, which only its own button may choose.
+constexpr int kRateLater = kRateDisadvantage;
 
 void applyStoredVolumes()
 {
@@ -345,10 +350,12 @@ void AppDelegateBase::startMainMenuSession()
 void AppDelegateBase::showRatePrompt()
 {
     ShellPort& shell = ShellPort::shared();
-    wrapper::CCAlertView::create(shell.getLocalizedString("Write a review comments"), "", this,
+    wrapper::CCAlertView* prompt = wrapper::CCAlertView::create(shell.getLocalizedString("Write a review comments"),
+        "", this,
         { shell.getLocalizedString("Don't ask again"), shell.getLocalizedString("Advantage"),
-            shell.getLocalizedString("Disadvantage") })
-        ->show();
+            shell.getLocalizedString("Disadvantage") });
+    prompt->setBackKeyButtonIndex(kRateLater);
+    prompt->show();
 }
 
 void AppDelegateBase::alertViewClickedButtonAtIndex(int index)

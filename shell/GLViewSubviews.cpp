@@ -3,6 +3,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/base_nodes/NodeChildren.h"
 #include "engine2d/cocoa/CCSet.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/touch_dispatcher/CCTouch.h"
@@ -104,7 +105,15 @@ GLViewSubviews::~GLViewSubviews()
     m_root->release();
 }
 
-void GLViewSubviews::addSubview(CCNode* subview, int zOrder) { m_root->addChild(subview, zOrder); }
+void GLViewSubviews::addSubview(CCLayer* subview, int zOrder)
+{
+    // On before it enters: its registration then follows its time on the
+    // screen, made as it enters and dropped as it leaves.
+    subview->setKeypadEnabled(true);
+    m_root->addChild(subview, zOrder);
+}
+
+void GLViewSubviews::addAdView(CCNode* adView, int zOrder) { m_root->addChild(adView, zOrder); }
 
 bool GLViewSubviews::claimTouch(CCTouch* touch)
 {

@@ -8,11 +8,19 @@
 // (`SubviewTouches`); it then goes to that view alone until it ends. Touches
 // no subview takes go on to the engine's dispatch, which drops them while it
 // is off.
+//
+// A view laid over the game (a panel, a dialog, the goods shop) stands in
+// front of everything the scene shows, so it takes the back key too: it is
+// a layer whose keypad goes on as it is added, and while it is the topmost
+// shown receiver its own keyBackClicked answers (the keypad dispatcher asks
+// the views here before the running scene). So no view can be shown here
+// and let the key reach the game beneath it.
 #pragma once
 
 #include "engine2d/touch_dispatcher/EGLTouchDelegate.h"
 
 namespace engine2d {
+class CCLayer;
 class CCMenu;
 class CCNode;
 class CCSet;
@@ -51,7 +59,12 @@ public:
 
     // The node holding the subviews, in the GL view's points.
     engine2d::CCNode* view() const { return m_root; }
-    void addSubview(engine2d::CCNode* subview, int zOrder = 0);
+    // A view over the game: it takes the back key while it is shown.
+    void addSubview(engine2d::CCLayer* subview, int zOrder = 0);
+    // An ad the ad network lays over the game: the ad library shows it and
+    // takes it away, and the back key goes past it to the game or the panel
+    // under it.
+    void addAdView(engine2d::CCNode* adView, int zOrder = 0);
 
     void touchesBegan(engine2d::CCSet* touches, void* event) override;
     void touchesMoved(engine2d::CCSet* touches, void* event) override;

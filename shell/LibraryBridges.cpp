@@ -70,7 +70,9 @@ TMMoreGameViewProtocol* makeMoreGamesPanel(
         return nullptr;
     }
     panel->setWillClose([] { requestFixedAdWithDelay(kBannerAfterPanelSeconds); });
-    rootView->addChild(panel, kMoreGamesZ);
+    // Over the GL view, whatever root the library was handed: there it
+    // takes the back key.
+    GLViewSubviews::shared()->addSubview(panel, kMoreGamesZ);
     return panel;
 }
 
@@ -234,6 +236,21 @@ void showMoreGames()
     if (TMMoreGameController* controller = TMMoreGameController::sharedController()) {
         controller->showMoreGameViewWithRootView(GLViewSubviews::shared()->view(), kLandscape);
     }
+}
+
+void moreGamesSceneChanged()
+{
+    TMMoreGameController* controller = TMMoreGameController::sharedController();
+    auto* panel = controller ? dynamic_cast<TMMoreGameView*>(controller->moreGameView()) : nullptr;
+    if (!panel) {
+        return;
+    }
+    // Its alert answers OK, which would only have closed the panel.
+    wrapper::CCAlertView* alert = moreGamesAlert().getAlertView();
+    if (alert && alert->getDialog()) {
+        alert->clickButton(wrapper::CCAlertView::kCancelButtonIndex);
+    }
+    panel->closeAtOnce();
 }
 
 void moreGamesWillEnterForeground()

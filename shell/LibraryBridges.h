@@ -42,7 +42,11 @@ void flurryStartSession();
 // delegate.
 void initMoreGames();
 // Opens the panel (landscape); a second request while one shows is ignored.
+// The back key closes it as its close button does (its alert first).
 void showMoreGames();
+// The game has changed scenes: the panel, which belongs to the scene it was
+// opened over, goes at once with its alert.
+void moreGamesSceneChanged();
 // The application's way back from the background and its end.
 void moreGamesWillEnterForeground();
 void moreGamesWillTerminate();

@@ -39,7 +39,7 @@ void ManageOc::didReceived(engine2d::CCNode* adView, const TMAdParameters& param
         scene->moveHudForAd();
     }
     if (!adView->getParent()) {
-        GLViewSubviews::shared()->addSubview(adView);
+        GLViewSubviews::shared()->addAdView(adView);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/RootViewControllerBase.h"
 
 #include "engine2d/CCDirector.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/PropertyList.h"
@@ -232,13 +233,15 @@ void RootViewControllerBase::dismissEBViewController()
 
 void RootViewControllerBase::presentModalViewController(CCNode* view, bool /*animated*/)
 {
-    if (m_modal) {
+    // Over the GL view a view is a layer: it takes the back key there.
+    auto* layer = dynamic_cast<CCLayer*>(view);
+    if (m_modal || !layer) {
         return;
     }
     m_modal = view;
     m_modal->retain();
     setGameTouches(false);
-    GLViewSubviews::shared()->addSubview(view, 1);
+    GLViewSubviews::shared()->addSubview(layer, 1);
 }
 
 void RootViewControllerBase::dismissModalViewControllerAnimated(bool /*animated*/)

@@ -10,6 +10,7 @@
 #include "shell/AppDelegateBase.h"
 #include "shell/CCDirectorAddition.h"
 #include "shell/KDActivityView.h"
+#include "shell/LibraryBridges.h"
 #include "shell/LocalizedStrings.h"
 #include "shell/PlatformFunctions.h"
 #include "shell/RootViewControllerBase.h"
@@ -20,6 +21,12 @@ PlaySession* ShellServices::shownPlaySession()
 {
     return QNGameController::hasSharedGame() ? PlaySession::of(QNGameController::sharedGame()->getScene())
                                               : nullptr;
+}
+
+void ShellServices::gameSceneShown(bool shown)
+{
+    moreGamesSceneChanged();
+    m_adCarousel.gameSceneShown(shown);
 }
 
 void ShellServices::playPauseChanged(PlaySession* play, bool paused)

@@ -35,8 +35,9 @@ public:
     bool showMusicPicker() override;
     // Through the Weibo game centre's front.
     bool shareToSinaWeibo(const engine2d::Sharing::ShareRecord& record) override;
-    // The ad carousel over play.
-    void gameSceneShown(bool shown) override { m_adCarousel.gameSceneShown(shown); }
+    // The ad carousel over play; at a change of scene the more-games panel
+    // leaves with the scene it was opened over.
+    void gameSceneShown(bool shown) override;
     void playPauseChanged(PlaySession* play, bool paused) override;
     AdCarouselBridge& adCarousel() { return m_adCarousel; }
 

@@ -224,10 +224,15 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
     return true;
 }
 
+int AlertViewLayer::backKeyButton() const
+{
+    return m_backKeyButton >= 0 && m_backKeyButton < buttonCount() ? m_backKeyButton : 0;
+}
+
 void AlertViewLayer::keyBackClicked()
 {
     if (!m_buttons.empty() && m_target && m_handler) {
-        (m_target->*m_handler)(0);
+        (m_target->*m_handler)(backKeyButton());
     }
 }
 

@@ -4,7 +4,8 @@
 // game puts its cancelling button (DialogButtonOrder); more stack one under
 // the other, the cancel button at the bottom. The layer claims every touch ahead of
 // the scene, so nothing below it can be touched, and the back key answers
-// its first button (the cancel button) as a tap on it would. A tap on a field gives it
+// as a tap on one of its buttons would: the first (the cancel button)
+// unless the alert names another. A tap on a field gives it
 // the keyboard (the engine's text input, fed by SDL text input); number
 // fields accept digits only, text fields any text but control characters,
 // up to kMaxTextBytes; both take deletions. A hidden field takes text as a
@@ -60,6 +61,11 @@ public:
     // Takes the layer off its parent and gives the keyboard back.
     void dismiss();
 
+    // The button the back key answers as; an index without a button leaves
+    // it to the cancel button.
+    void setBackKeyButton(int index) { m_backKeyButton = index; }
+    int backKeyButton() const;
+
     // Where the button with this index is on the screen (for taps).
     engine2d::CCPoint buttonCentre(int index) const;
     engine2d::CCPoint fieldCentre(int index) const;
@@ -114,4 +120,5 @@ private:
     int m_pressedButton = -1;
     int m_focusedField = -1;
     bool m_registeredForText = false;
+    int m_backKeyButton = 0;
 };

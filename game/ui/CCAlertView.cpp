@@ -79,6 +79,7 @@ void CCAlertView::show()
         report("alert \"%s\" cannot be drawn", m_title.c_str());
         return;
     }
+    dialog->setBackKeyButton(m_backKeyButtonIndex);
     dialog->retain();
     m_dialog = dialog;
     scene->addChild(dialog, kAlertZ);

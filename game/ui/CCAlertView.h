@@ -1,8 +1,9 @@
 // The game's alert: a title, a message, up to five buttons and optional
 // number or text fields in a modal dialog drawn by the engine over the running
-// scene (AlertViewLayer). The first button is the cancel button. A tapped
-// button dismisses the alert and tells the delegate its index; the fields'
-// texts can then be read from the alert.
+// scene (AlertViewLayer). The first button is the cancel button, and the back
+// key answers as a tap on it unless the alert names another button for the
+// key. A tapped button dismisses the alert and tells the delegate its index;
+// the fields' texts can then be read from the alert.
 //
 // A delegate keeps the last alert created for it, so that its click handler
 // can ask which alert was answered (its tag and cancel index). The alert
@@ -69,6 +70,10 @@ public:
     void setTag(int tag) { m_tag = tag; }
     // 0, or -1 for an alert created without button titles.
     int getCancelButtonIndex() const { return m_buttonTitles.empty() ? -1 : kCancelButtonIndex; }
+    // The button the back key answers as (the cancel button until set); set
+    // before show. One that is not shown leaves the key to the cancel button.
+    int getBackKeyButtonIndex() const { return m_backKeyButtonIndex; }
+    void setBackKeyButtonIndex(int index) { m_backKeyButtonIndex = index; }
     int getUserValue() const { return m_userValue; }
     void setUserValue(int value) { m_userValue = value; }
     const std::string& getTitle() const { return m_title; }
@@ -106,6 +111,7 @@ private:
     AlertViewLayer* m_dialog = nullptr; // retained while shown
     int m_tag = 0;
     int m_userValue = 0;
+    int m_backKeyButtonIndex = kCancelButtonIndex;
     bool m_answered = false;
 };
 

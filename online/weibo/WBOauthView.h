@@ -6,6 +6,10 @@
 // login's own redirect (an address beginning with "wyx" that carries an
 // access token) signs the player in.
 //
+// The view is modal: it takes every touch, and the back key, which gives the
+// login up as its Cancel button does (the panel the login was asked from
+// stays as it was).
+//
 // A redirect signs in only while this view's login is in progress, and only
 // with a token of the platform's shape ("<...>_<issued>_<user id>") whose
 // expiry lies ahead and within kMaxSessionSeconds of its issue; any other
@@ -109,6 +113,7 @@ public:
 
     void onExit() override;
     void registerWithTouchDispatcher() override;
+    void keyBackClicked() override { cancel(); }
     bool ccTouchBegan(engine2d::CCTouch* touch, void* event) override;
     void ccTouchEnded(engine2d::CCTouch* touch, void* event) override;
     void insertText(const char* text, std::size_t length) override;

@@ -182,6 +182,13 @@ void TMMoreGameView::close()
         CCCallFunc::create(this, callfunc_selector(TMMoreGameView::didClose))));
 }
 
+void TMMoreGameView::closeAtOnce()
+{
+    m_background->stopAllActions();
+    m_baseView->stopAllActions();
+    didClose();
+}
+
 void TMMoreGameView::didClose()
 {
     m_animating = false;

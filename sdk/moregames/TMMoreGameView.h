@@ -2,8 +2,10 @@
 // cream board with the title, the close button, the busy indicator until
 // the list arrives, and the list of games. While it is there it takes
 // every touch, so nothing reaches the game beneath: a tap on a download
-// button or on the close button acts, a drag scrolls the list. Owned by
-// the node it was added to; it removes itself once it has slid out.
+// button or on the close button acts, a drag scrolls the list, and the back
+// key (once the panel is among the keypad's receivers) closes it as the
+// close button does. Owned by the node it was added to; it removes itself
+// once it has slid out.
 #pragma once
 
 #include "sdk/moregames/TMMTableView.h"
@@ -40,6 +42,10 @@ public:
 
     void show() override;
     void close() override;
+    // Goes at once, sliding or not, and tells the controller: the scene it
+    // stood over has gone.
+    void closeAtOnce();
+    void keyBackClicked() override { close(); }
     void loadViewByADData(
         const std::vector<std::shared_ptr<TMMAdObject>>& ads, const std::shared_ptr<TMMPublisher>& publisher) override;
     void addAdsDisplayedCount() override;

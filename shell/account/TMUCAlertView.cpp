@@ -47,6 +47,12 @@ void TMUCAlertView::setAlertType(int type)
     }
 }
 
+void TMUCAlertView::show()
+{
+    m_shown = true;
+    setKeypadEnabled(true);
+}
+
 void TMUCAlertView::close()
 {
     // The alert goes either way; its target may close the form with it.

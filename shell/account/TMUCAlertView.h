@@ -1,6 +1,7 @@
 // The registration form's small alert: one text by its type and an OK
 // button. It is visible as soon as it is added over the form; OK hands the
-// type back to its target and the alert leaves.
+// type back to its target and the alert leaves. Once shown it takes the
+// back key ahead of the form, and answers it as OK.
 #pragma once
 
 #include "shell/account/TMUCLayoutView.h"
@@ -37,7 +38,7 @@ public:
     void setAlertType(int type);
     TMUCAlertTarget* target() const { return m_target; }
     void setTarget(TMUCAlertTarget* target) { m_target = target; }
-    void show() { m_shown = true; }
+    void show();
     bool isShown() const { return m_shown; }
     // OK.
     void close();
@@ -45,6 +46,7 @@ public:
 
     void onNodeLoaded() override;
     void onMenuItemClicked(engine2d::CCObject* sender) override;
+    void keyBackClicked() override { close(); }
 
 private:
     TMUCAlertView();

@@ -84,8 +84,8 @@ void TMUCPanelView::hide()
     if (PlaySession* session = ShellPort::shared().shownPlaySession()) {
         session->resumeGame();
     }
-    // The panel must outlive its own last action.
-    retain();
+    // The slide's last action holds the panel until it has run; a panel
+    // taken away before then (the run ends) goes with its actions.
     if (CCNode* content = member(m_contentView)) {
         content->stopAllActions();
         content->runAction(CCSequence::create(CCEaseIn::create(CCMoveTo::create(kSlideSeconds, aboveTop()), kEaseRate),
@@ -101,7 +101,6 @@ void TMUCPanelView::slideOutEnded()
     m_isAnimating = false;
     setGameTouches(true);
     removeFromParentAndCleanup(true);
-    release();
 }
 
 bool TMUCPanelView::subviewTouchBegan(CCTouch* touch)

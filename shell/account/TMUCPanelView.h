@@ -3,7 +3,8 @@
 // edge, then the background dims; hiding slides it back up and the panel
 // leaves. While a panel is up the engine's touch dispatch is off and a
 // running game scene is paused under it; its buttons take their touches
-// through the GL view's own path.
+// through the GL view's own path, and the back key hides it (an alert the
+// panel shows over itself takes the key first).
 #pragma once
 
 #include "shell/GLViewSubviews.h"
@@ -20,6 +21,9 @@ public:
     void show();
     void hide();
     bool isAnimating() const { return m_isAnimating; }
+
+    // As the panel's own way out: hides it.
+    void keyBackClicked() override { hide(); }
 
     bool subviewTouchBegan(engine2d::CCTouch* touch) override;
     void subviewTouchMoved(engine2d::CCTouch* touch) override { menuTouchMoved(touch); }

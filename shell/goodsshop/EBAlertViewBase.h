@@ -6,7 +6,7 @@
 
 #include "services/goodsshop/EBLotteryResultDataModel.h"
 #include "services/goodsshop/EBOnSaleEventDataModel.h"
-#include "shell/goodsshop/EBPopViewBase.h"
+#include "shell/goodsshop/EBShownViewBase.h"
 
 #include <array>
 #include <memory>
@@ -31,7 +31,7 @@ protected:
     ~EBAlertViewDelegate() = default;
 };
 
-class EBAlertViewBase : public EBPopViewBase {
+class EBAlertViewBase : public EBShownViewBase {
 public:
     static constexpr const char* kGrabQuestion = "此次抢购需要花费%i枚Zelt金币，你确定要抢购吗？";
     static constexpr const char* kDrawQuestion = "此次抽奖需要花费%i枚Zelt金币，你确定要抽奖吗？";
@@ -64,6 +64,8 @@ public:
     // The layout is read: the question's label at its place.
     void onNodeLoaded() override;
     void onMenuItemClicked(engine2d::CCObject* sender) override;
+    // As the close button.
+    void keyBackClicked() override { closeAlertView(nullptr); }
 
     engine2d::CCLabelTTF* resultMessage() const;
     engine2d::CCMenuItem* button(Member which) const;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "services/goodsshop/EBEventDataModel.h"
-#include "shell/goodsshop/EBPopViewBase.h"
+#include "shell/goodsshop/EBShownViewBase.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace engine2d {
 class CCLabelTTF;
 }
 
-class EBInfoDetailView : public EBPopViewBase {
+class EBInfoDetailView : public EBShownViewBase {
 public:
     static constexpr const char* kLayoutFile = "EBInfoDetailView.ccb";
     enum Button { kClose = 1 };
@@ -27,6 +27,7 @@ public:
     bool giveData(const std::shared_ptr<EBEventDataModel>& data);
     // Fades out and leaves.
     void close(engine2d::CCObject* sender);
+    void keyBackClicked() override { close(nullptr); }
     void popViewWithAnimation(engine2d::CCNode* view) { fadeOutAndRemove(view); }
 
     void registerMemberSetters() override;

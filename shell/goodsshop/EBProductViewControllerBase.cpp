@@ -118,14 +118,21 @@ void EBProductViewControllerBase::dismiss()
     flurryLogEvent("click_close_productview");
 }
 
+void EBProductViewControllerBase::keyBackClicked()
+{
+    if (!m_isAnimating) {
+        dismiss();
+    }
+}
+
 void EBProductViewControllerBase::dismissProductView()
 {
     if (m_isAnimating) {
         return;
     }
     m_isAnimating = true;
-    // Held by the subviews until the slide ends, whoever lets it go.
-    retain();
+    // The slide's last action holds the shop until it has run; a shop taken
+    // away before then (the run ends) goes with its actions.
     const CCSize size = screenSize();
     m_strip = CCLayerColor::create({ 0, 0, 0, kStripOpacity });
     if (m_strip) {
@@ -148,9 +155,8 @@ void EBProductViewControllerBase::slideOutEnded()
         m_strip->removeFromParentAndCleanup(true);
         m_strip = nullptr;
     }
-    removeFromParentAndCleanup(true);
     setGameTouches(true);
-    release();
+    removeFromParentAndCleanup(true);
 }
 
 void EBProductViewControllerBase::showOnSaleEvents() { m_ebOnSaleDataRequest.start(); }

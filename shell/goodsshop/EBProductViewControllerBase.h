@@ -6,7 +6,9 @@
 //
 // It is the shop's view itself: a full-window layer among the GL view's
 // subviews that takes every touch while it is there, the product view
-// (1024 x 768 interface points) scaled into it and centred.
+// (1024 x 768 interface points) scaled into it and centred. The back key
+// closes it as its close button does, once no view of its own stands over
+// its body (those take the key first) and unless it is sliding.
 #pragma once
 
 #include <memory>
@@ -54,6 +56,7 @@ public:
     void dismissProductView();
     // The close button.
     void dismiss();
+    void keyBackClicked() override;
 
     EBProductViewControllerDelegate* delegate() const { return m_delegate; }
     void setDelegate(EBProductViewControllerDelegate* delegate) { m_delegate = delegate; }

@@ -255,6 +255,13 @@ void EBTurnplateBaseView::startTextAnimation(float /*dt*/)
     m_resultLable->setString(m_resultStr.c_str());
 }
 
+void EBTurnplateBaseView::keyBackClicked()
+{
+    if (m_btnCancel && m_btnCancel->isEnabled()) {
+        dismissTurnPlateView();
+    }
+}
+
 void EBTurnplateBaseView::dismissTurnPlateView(CCObject* /*sender*/)
 {
     actionSheetDashOutAnimationWithUIView(this);

@@ -13,7 +13,7 @@
 #include <array>
 #include <string>
 
-#include "shell/goodsshop/EBPopViewBase.h"
+#include "shell/goodsshop/EBShownViewBase.h"
 
 namespace engine2d {
 class CCLabelTTF;
@@ -22,7 +22,7 @@ class CCMenuItemSprite;
 
 class EBProductViewDelegate;
 
-class EBTurnplateBaseView : public EBPopViewBase {
+class EBTurnplateBaseView : public EBShownViewBase {
 public:
     static constexpr const char* kLayoutFile = "EBTrunPlateViewController.ccb";
     // Button tags in the layout.
@@ -51,6 +51,8 @@ public:
     void endAction();
     void reset();
     void dismissTurnPlateView(engine2d::CCObject* sender = nullptr);
+    // As the cancel button: nothing while the wheel turns.
+    void keyBackClicked() override;
     void action();
     void stattEndTextAnimation();
     void startTextAnimation(float dt = 0);

@@ -32,7 +32,7 @@ EBUserEmailInputViewBase::~EBUserEmailInputViewBase()
 
 bool EBUserEmailInputViewBase::init()
 {
-    if (!EBPopViewBase::init()) {
+    if (!EBShownViewBase::init()) {
         return false;
     }
     m_textFieldDelegate.setEmailInputView(this);

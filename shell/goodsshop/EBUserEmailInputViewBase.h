@@ -10,7 +10,7 @@
 
 #include "engine2d/text_input_node/CCIMEDelegate.h"
 #include "services/JSONLoader.h"
-#include "shell/goodsshop/EBPopViewBase.h"
+#include "shell/goodsshop/EBShownViewBase.h"
 #include "shell/goodsshop/EmailInputListener.h"
 
 namespace engine2d {
@@ -18,7 +18,7 @@ class CCLabelTTF;
 class CCMenuItemSprite;
 }
 
-class EBUserEmailInputViewBase : public EBPopViewBase, public engine2d::CCIMEDelegate, public JSONLoaderDelegate {
+class EBUserEmailInputViewBase : public EBShownViewBase, public engine2d::CCIMEDelegate, public JSONLoaderDelegate {
 public:
     // Button tags in the layout.
     enum Button { kClose = 1, kSend = 2, kFirstField = 3, kSecondField = 4 };
@@ -48,6 +48,7 @@ public:
     // The actions.
     void sendEmail(engine2d::CCObject* sender = nullptr);
     void closeWithAnimation(engine2d::CCObject* sender = nullptr);
+    void keyBackClicked() override { closeWithAnimation(); }
     void focusFirst(engine2d::CCObject* /*sender*/ = nullptr) { focus(0); }
     void focusSecond(engine2d::CCObject* /*sender*/ = nullptr) { focus(1); }
 

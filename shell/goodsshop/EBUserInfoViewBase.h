@@ -17,7 +17,7 @@
 
 #include "engine2d/platform/HttpClient.h"
 #include "services/goodsshop/EBLotteryResultDataModel.h"
-#include "shell/goodsshop/EBPopViewBase.h"
+#include "shell/goodsshop/EBShownViewBase.h"
 
 namespace engine2d {
 class CCLabelTTF;
@@ -27,7 +27,7 @@ class CCSprite;
 
 class EBUserEmailInputView;
 
-class EBUserInfoViewBase : public EBPopViewBase {
+class EBUserInfoViewBase : public EBShownViewBase {
 public:
     // Button tags in the layouts.
     enum Button { kClose = 1, kSendEmail = 2, kCopy = 3, kOpenOnSafari = 4 };
@@ -68,6 +68,7 @@ public:
     void openOnSafari(engine2d::CCObject* sender = nullptr);
     void copyToPasteboard(engine2d::CCObject* sender = nullptr);
     void closeWithAnimation(engine2d::CCObject* sender = nullptr);
+    void keyBackClicked() override { closeWithAnimation(); }
     void cancel(engine2d::CCObject* sender = nullptr);
     void confirm(engine2d::CCObject* sender = nullptr);
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCAutoreleasePool.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
@@ -110,6 +111,30 @@ TEST_F(AlertViewTest, EachButtonAnswersWithItsIndexOnce)
         }
     }
     EXPECT_EQ(below->touches, 8);
+}
+
+// The back key answers as the cancel button, or as the button the alert
+// names for it; a name without a button leaves it to the cancel button.
+TEST_F(AlertViewTest, TheBackKeyAnswersAsTheCancelButtonUnlessTheAlertNamesAnother)
+{
+    struct Case {
+        int named; // -1: none named
+        int answered;
+    };
+    const Case cases[] = { { -1, 0 }, { 2, 2 }, { 5, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        delegate->indexes.clear();
+        CCAlertView* alert = CCAlertView::create("Title", "", delegate.get(), { "Cancel", "One", "Two" });
+        if (c.named >= 0) {
+            alert->setBackKeyButtonIndex(c.named);
+        }
+        alert->show();
+        ASSERT_NE(alert->getDialog(), nullptr);
+        EXPECT_TRUE(director->getKeypadDispatcher()->dispatchBackKey());
+        EXPECT_EQ(delegate->indexes, std::vector<int> { c.answered });
+        EXPECT_EQ(alert->getDialog(), nullptr);
+    }
 }
 
 TEST_F(AlertViewTest, ADelegateKeepsOnlyItsLatestAlert)

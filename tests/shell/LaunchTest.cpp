@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/CCDirector.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/UserDefaults.h"
@@ -459,6 +460,31 @@ TEST_F(ShellTest, RatePromptButtons)
         preference = GamePreference::sharedGamePreference();
         EXPECT_EQ(preference->getRate(), c.rateAfter);
         EXPECT_EQ(log.text().find("app/id") != std::string::npos, c.button == 1) << log.text();
+    }
+}
+
+// The back key on the prompt puts the question off: it comes again five
+// openings later and nothing is chosen for good ("Don't ask again" is its
+// own button's answer only).
+TEST_F(ShellTest, TheBackKeyPutsTheRatePromptOff)
+{
+    launch();
+    director->mainLoop();
+    PlayerActorBase::sharedPlayerActor()->money().setInt(500);
+    GamePreference* preference = GamePreference::sharedGamePreference();
+    preference->setStartupCount(4);
+    application->openGame();
+    wrapper::CCAlertView* prompt = application->getAlertView();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_NE(prompt->getDialog(), nullptr);
+
+    EXPECT_TRUE(director->getKeypadDispatcher()->dispatchBackKey());
+    EXPECT_EQ(prompt->getDialog(), nullptr);
+    EXPECT_TRUE(preference->getRate());
+    EXPECT_EQ(preference->getStartupCount(), 0);
+    for (int opening = 1; opening <= 5; ++opening) {
+        application->openGame();
+        EXPECT_EQ(application->getAlertView() != prompt, opening == 5) << "opening " << opening;
     }
 }
 

@@ -1,0 +1,10 @@
+#include "shell/goodsshop/EBShownViewBase.h"
+
+bool EBShownViewBase::init()
+{
+    if (!EBPopViewBase::init()) {
+        return false;
+    }
+    setKeypadEnabled(true);
+    return true;
+}
