@@ -365,7 +365,13 @@ void MusicManagerLayerBase::showPanel()
     if (!m_hold) {
         retimeHide(kShownSeconds);
     }
-    setVisible(true);
+    if (!isVisible()) {
+        // Coming out, it stands in front of the views shown before it (the
+        // tutorial's, which play beside it): the key is its own first.
+        setVisible(true);
+        setKeypadEnabled(false);
+        setKeypadEnabled(true);
+    }
     m_panel->stopAllActions();
     m_panel->runAction(CCEaseIn::create(CCMoveTo::create(kSlideSeconds, CCPoint(shownX(), 0)), 0.6f));
 }

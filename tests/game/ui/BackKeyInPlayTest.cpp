@@ -84,6 +84,7 @@ TEST_F(BackKeyInPlayTest, InTheTutorialEachViewAnswersTheKeyAsItsButtonAndTheSta
     GameScene* scene = firstGame();
     ASSERT_NE(scene, nullptr);
     GameSceneUIMgr* ui = scene->getUIMgr();
+    MusicManagerLayerBred* music = MusicManagerLayerBred::sharedMusicManagerLayer();
     TutorialConfirmLayer* opening = ui->getTutorialBeginDialog();
     ASSERT_NE(opening, nullptr);
     ASSERT_FALSE(opening->isReady()) << "the opening dialog waits half a second";
@@ -106,8 +107,9 @@ TEST_F(BackKeyInPlayTest, InTheTutorialEachViewAnswersTheKeyAsItsButtonAndTheSta
     ASSERT_NE(textBox(scene), nullptr);
 
     // What the key does on each view in turn, as the view's own button: the
-    // text box's touch (none for its first 3 s), the skip question's cancel,
-    // the closing board's close button; between boxes, the skip question.
+    // text box's touch (none for its first 3 s), the music panel's slide
+    // back, the skip question's cancel, the closing board's close button;
+    // between boxes, the skip question.
     struct Case {
         const char* view;
         std::function<void()> reach;
@@ -118,7 +120,13 @@ TEST_F(BackKeyInPlayTest, InTheTutorialEachViewAnswersTheKeyAsItsButtonAndTheSta
             [&] { return textBox(scene) && tutorial->getCurrentStep() == 1 && !scene->isTouchFireEnabled(); } },
         { "a text box after 3 s", [&] { seconds(3); },
             [&] { return !textBox(scene) && tutorial->getCurrentStep() == 2 && scene->isTouchFireEnabled(); } },
-        { "play between the boxes", [] {},
+        { "the music panel, slid out in the tutorial's play",
+            [&] {
+                scene->getScoreBar()->onMusicButton(nullptr);
+                seconds(1);
+            },
+            [&] { return !music->isPanelShown() && !ui->getTutorialSkipDialog(); } },
+        { "play between the boxes", [&] { seconds(0.5f); },
             [&] { return up(ui->getTutorialSkipDialog()) && tutorial->getCurrentStep() == 2; } },
         { "the skip question", [] {},
             [&] { return !ui->getTutorialSkipDialog() && tutorial->isStarted() && scene->isTutorial(); } },
