@@ -445,6 +445,19 @@ void GameSceneUIMgr::cancelTutorialSkip() { dismissDialog(m_tutorialSkipDialog);
 
 void GameSceneUIMgr::skipTutorial()
 {
+    // Asked from within the running tutorial (its back key): it goes to its
+    // end, which marks it played and starts the normal rounds itself.
+    if (TutorialSessionController* tutorial = TutorialSessionController::runningIn(m_scene)) {
+        dismissDialog(m_tutorialSkipDialog);
+        tutorial->skipToEnd();
+        return;
+    }
+    // The tutorial came to its end while its question stood: nothing is
+    // left to skip, and the rounds already run.
+    if (m_scene && !m_scene->isTutorial()) {
+        dismissDialog(m_tutorialSkipDialog);
+        return;
+    }
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     setBoolSetting("TutorialPlayed", true);
     player->setTutorialPlayed(true);

@@ -20,6 +20,7 @@
 #include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/support/VisibleRect.h"
 #include "framework/PlaySessionServices.h"
+#include "framework/QNSceneWithSessionController.h"
 #include "game/ActorGroups.h"
 #include "game/ObjectTimers.h"
 #include "game/actors/FishNetActorBase.h"
@@ -31,8 +32,10 @@
 #include "game/ports/HudPort.h"
 #include "game/ports/ShellPort.h"
 #include "game/scenes/GameSceneBase.h"
+#include "game/scenes/GameSceneUIMgr.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/tutorial/TutorialKeyLayer.h"
 #include "game/ui/StaticGameUI.h"
 #include "game/ui/TutorialHintBackLayerBase.h"
 #include "game/ui/TutorialHintLayer.h"
@@ -220,6 +223,16 @@ void TutorialSessionController::initSteps(
     if (parent) {
         parent->addChild(m_skipMenu, kSkipMenuZ, kSkipMenuTag);
     }
+    // Play is not paused during the tutorial, so the score bar would take
+    // the key and leave the stage: the tutorial holds it from now on, under
+    // the boxes and the board it shows later.
+    removeKeyLayer();
+    m_keyLayer = TutorialKeyLayer::create(this, menu_selector(TutorialSessionController::onBackKey));
+    if (m_keyLayer && parent) {
+        parent->addChild(m_keyLayer, kSkipMenuZ);
+    } else {
+        m_keyLayer = nullptr;
+    }
     m_skipTarget = 3;
 
     PlayerActorBase* p = player();
@@ -264,6 +277,7 @@ void TutorialSessionController::notifyWillStop()
         weapons->setWeaponVisible(true);
     }
     hideHints();
+    removeKeyLayer();
     p->setTutorialPlayed(true);
     CCSessionController::notifyWillStop();
     p->setInTutorial(false);
@@ -495,6 +509,9 @@ void TutorialSessionController::giveDemoPrize(int coins)
 
 void TutorialSessionController::onTextClosed()
 {
+    if (m_scene) {
+        m_scene->setTouchFireEnabled(true);
+    }
     m_textShowing = false;
     // The fish stood still only while the text was read.
     m_fishFrozen = false;
@@ -576,6 +593,14 @@ void TutorialSessionController::giveStrongCannon()
     weapons->changeCannon(kStrongCannonLevel);
 }
 
+void TutorialSessionController::removeKeyLayer()
+{
+    if (m_keyLayer) {
+        m_keyLayer->removeFromParentAndCleanup(true);
+        m_keyLayer = nullptr;
+    }
+}
+
 void TutorialSessionController::removeTextBox()
 {
     if (CCNode* parent = root()) {
@@ -625,6 +650,41 @@ void TutorialSessionController::onSkip(CCObject*)
     jumpToStep(m_skipTarget, true);
 }
 
+void TutorialSessionController::onBackKey(CCObject*)
+{
+    if (!m_scene || !isStarted() || m_stepQueue.empty()) {
+        return;
+    }
+    if (GameSceneUIMgr* ui = m_scene->getUIMgr()) {
+        ui->showTutorialSkipConfirm();
+    }
+}
+
+void TutorialSessionController::skipToEnd()
+{
+    if (!m_scene || !isStarted() || m_stepQueue.empty()) {
+        return;
+    }
+    m_scene->setTouchFireEnabled(true);
+    jumpToStep(kLastStep, true);
+}
+
+TutorialSessionController* TutorialSessionController::runningIn(QNSceneWithSessionController* scene)
+{
+    if (!scene) {
+        return nullptr;
+    }
+    for (CCArray* list : { scene->getRunningControllers(), scene->getAddedControllers() }) {
+        for (unsigned int i = 0; list && i < list->count(); ++i) {
+            auto* tutorial = dynamic_cast<TutorialSessionController*>(list->objectAtIndex(i));
+            if (tutorial && tutorial->isStarted()) {
+                return tutorial;
+            }
+        }
+    }
+    return nullptr;
+}
+
 void TutorialSessionController::onTouchEvent(QNControl* control, CCPoint point)
 {
     if (m_currentStep == kBoardStep) {
@@ -635,9 +695,6 @@ void TutorialSessionController::onTouchEvent(QNControl* control, CCPoint point)
     auto* box = parent ? dynamic_cast<TutorialHintLayer*>(parent->getChildByTag(kTextBoxTag)) : nullptr;
     if (box && box->isClosable()) {
         box->close();
-        if (m_scene) {
-            m_scene->setTouchFireEnabled(true);
-        }
     }
 }
 
@@ -818,6 +875,10 @@ void TutorialSessionController::checkLaserWait()
 
 void TutorialSessionController::onLaserWaitTextClosed()
 {
+    // A closed box gives the cannon back, by touch or by the key alike.
+    if (m_scene) {
+        m_scene->setTouchFireEnabled(true);
+    }
     m_textShowing = false;
     if (m_currentStep == kLaserWaitStep && m_hintPanel) {
         m_hintPanel->setVisible(true);
@@ -907,7 +968,11 @@ void TutorialSessionController::showEndPanel()
     frames->addSpriteFramesWithFile(resolved("UI_ChooseSceneText.plist").c_str());
     frames->addSpriteFramesWithFile(resolved("UI_GamePauseLayer.plist").c_str());
 
-    m_endPanel = CCLayer::create();
+    // The board's back key is its close button.
+    m_endPanel = TutorialKeyLayer::create(this, menu_selector(TutorialSessionController::onSkip));
+    if (!m_endPanel) {
+        return;
+    }
     parent->addChild(m_endPanel, kEndPanelZ);
     m_howtoPicture = CCSprite::spriteWithFile("howtoplay0.png");
     if (!m_howtoPicture) {
@@ -1007,6 +1072,7 @@ void TutorialSessionController::finish(float)
         parent->removeChildByTag(kSkipMenuTag, true);
     }
     m_skipMenu = nullptr;
+    removeKeyLayer();
     if (m_scene) {
         m_scene->setTutorial(false);
         m_scene->setTouchFireEnabled(true);

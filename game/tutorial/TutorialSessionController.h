@@ -28,7 +28,9 @@ class BaseFishActor;
 class FishNetActorBase;
 class GameSceneBase;
 class PlayerActorBase;
+class QNSceneWithSessionController;
 class TutorialHintBackLayerBase;
+class TutorialKeyLayer;
 class WeaponBase;
 
 class TutorialSessionController : public CCSessionController {
@@ -84,6 +86,17 @@ public:
     // The skip buttons and the closing board's button: on to the chapter's
     // end, unless the game is paused.
     void onSkip(engine2d::CCObject* sender);
+    // The back key where no box or board of the tutorial takes it: the
+    // question whether to skip the whole tutorial, as the opening dialog's
+    // skip button asks it, rather than leaving the stage. Nothing once the
+    // last step has run.
+    void onBackKey(engine2d::CCObject* sender);
+    // The skip confirmed while the tutorial runs: on to its last step, which
+    // ends it as the closing board's button does (the record comes back,
+    // the award is paid once and the normal rounds start).
+    void skipToEnd();
+    // The tutorial running in the scene, or null.
+    static TutorialSessionController* runningIn(QNSceneWithSessionController* scene);
     void onTextClosed();
     // Five seconds into the first play with the cannon's levels.
     void onCheckFish(float dt);
@@ -123,6 +136,8 @@ public:
     bool isLaserFilling() const { return m_laserFilling; }
     engine2d::CCMenu* getSkipMenu() const { return m_skipMenu; }
     engine2d::CCLayer* getEndPanel() const { return m_endPanel; }
+    // The tutorial's own back-key layer, in the root node while it runs.
+    TutorialKeyLayer* getKeyLayer() const { return m_keyLayer; }
 
 protected:
     // A step's action; the step's successor comes as the table of steps
@@ -153,6 +168,9 @@ private:
     void giveStrongCannon();
     void removeLaserEffect();
     void removeTextBox();
+    // The tutorial's own back-key layer goes with the tutorial: after it the
+    // key is the score bar's again.
+    void removeKeyLayer();
     // Coins popping up over the field at a chapter's end.
     void giveDemoPrize(int coins);
     // The net's verdict on a fish it touches in the current step; true
@@ -180,6 +198,7 @@ private:
     engine2d::CCSprite* m_howtoPicture = nullptr; // in the closing board
     engine2d::CCMenu* m_skipMenu = nullptr; // in the root node
     engine2d::CCLayer* m_endPanel = nullptr; // in the root node
+    TutorialKeyLayer* m_keyLayer = nullptr; // in the root node
     bool m_laserWaitShown = false;
     TutorialHintBackLayerBase* m_hintPanel = nullptr; // retained
 };

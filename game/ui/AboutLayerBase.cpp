@@ -114,7 +114,6 @@ bool AboutLayerBase::initWithOwner(OptionsLayerBase* owner)
     if (m_owner) {
         m_owner->setTouchEnabled(false);
     }
-    setKeypadEnabled(true);
     setTouchEnabled(true);
     return true;
 }

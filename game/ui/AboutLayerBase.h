@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "game/ui/BackKeyPanel.h"
 
 namespace engine2d {
 class CCLabelTTF;
@@ -13,7 +14,7 @@ class CCLabelTTF;
 
 class OptionsLayerBase;
 
-class AboutLayerBase : public engine2d::CCLayerColor {
+class AboutLayerBase : public BackKeyPanel<engine2d::CCLayerColor> {
 public:
     static constexpr float kStartSpeed = 40.0f;
     // Taps beyond this many on the tap area start the recovery.

@@ -22,8 +22,6 @@ BaseBoardLayer::BaseBoardLayer()
     // Enabled before the board's own menu enters, so that its close button
     // is asked before the board takes the touch.
     setTouchEnabled(true);
-    // A board is a panel: while it is up the back key is its own.
-    setKeypadEnabled(true);
     buildBoard();
 }
 
@@ -101,6 +99,7 @@ bool BaseBoardLayer::ccTouchBegan(CCTouch* /*touch*/, void* /*event*/) { return 
 void BaseBoardLayer::showBoard()
 {
     setVisible(true);
+    m_leaving = false;
     runDropInAction(
         m_board, VisibleRect::center(), CCCallFunc::create(this, callfunc_selector(BaseBoardLayer::onShown)), true);
 }
@@ -111,9 +110,10 @@ void BaseBoardLayer::onCloseButton(CCObject* /*sender*/) { hideBoard(); }
 
 void BaseBoardLayer::keyBackClicked()
 {
-    // Once, when the board has come down: it then leaves as its close
-    // button makes it.
-    if (m_shown) {
+    // A player who presses the key as the board comes down wants it gone
+    // as much as one who waits; a second press while it leaves would only
+    // start the bounce again.
+    if (!m_leaving) {
         hideBoard();
     }
 }
@@ -124,6 +124,7 @@ void BaseBoardLayer::hideBoard()
         m_closeButton->selected();
     }
     m_shown = false;
+    m_leaving = true;
     SimpleAudioEngine::sharedEngine()->playEffect("sound_anniu_01.wav");
     const float height = m_background ? m_background->getContentSize().height : 0;
     runBounceAwayAction(m_board, m_board->getPosition(),

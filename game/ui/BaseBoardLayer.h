@@ -2,17 +2,19 @@
 // touch while it is in the scene, over a board hanging on two chains. The
 // board waits above the screen until the layer enters, drops in, and bounces
 // away upwards when its close button is pressed, removing the dialog.
-// Subclasses add their content to the board.
+// Subclasses add their content to the board. The back key is the board's
+// from the moment it enters, as its close button.
 #pragma once
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "game/ui/BackKeyPanel.h"
 
 namespace engine2d {
 class CCMenuItemSprite;
 class CCSprite;
 }
 
-class BaseBoardLayer : public engine2d::CCLayerColor {
+class BaseBoardLayer : public BackKeyPanel<engine2d::CCLayerColor> {
 public:
     static constexpr int kTouchPriority = -128;
 
@@ -28,7 +30,7 @@ public:
     virtual void showBoard();
     // Also the close button's action.
     virtual void hideBoard();
-    // As the close button, once the board is down.
+    // As the close button, also while the board drops in; once.
     void keyBackClicked() override;
     virtual void removeBoard();
 
@@ -54,4 +56,5 @@ private:
     engine2d::CCLayer* m_board = nullptr; // a child
     engine2d::CCMenuItemSprite* m_closeButton = nullptr; // a child of the board
     bool m_shown = false;
+    bool m_leaving = false;
 };

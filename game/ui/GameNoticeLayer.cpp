@@ -59,8 +59,6 @@ void GameNoticeLayer::initNoticeBoard()
         return;
     }
     init();
-    // The back key closes the board as its OK button does.
-    setKeypadEnabled(true);
     m_closing = false;
     // A board still open in the scene gives way to this one.
     if (getParent()) {

@@ -11,8 +11,9 @@
 
 #include "engine2d/cocoa/CCGeometry.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "game/ui/BackKeyPanel.h"
 
-class GameNoticeLayer : public engine2d::CCLayer {
+class GameNoticeLayer : public BackKeyPanel<engine2d::CCLayer> {
 public:
     // The layer in the scene's root.
     static constexpr int kBoardZ = 100;

@@ -4,6 +4,7 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/actions/CCActionEase.h"
+#include "engine2d/actions/CCActionInstant.h"
 #include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/menu_nodes/CCMenu.h"
@@ -241,6 +242,7 @@ bool MusicManagerLayerBase::init()
     }
     m_panel->setPosition(CCPoint(hiddenX(), 0));
     addChild(m_panel);
+    setVisible(false);
     setTouchEnabled(true);
     refreshCurrentMusicState();
     return true;
@@ -363,6 +365,13 @@ void MusicManagerLayerBase::showPanel()
     if (!m_hold) {
         retimeHide(kShownSeconds);
     }
+    if (!isVisible()) {
+        // Coming out, it stands in front of the views shown before it (the
+        // tutorial's, which play beside it): the key is its own first.
+        setVisible(true);
+        setKeypadEnabled(false);
+        setKeypadEnabled(true);
+    }
     m_panel->stopAllActions();
     m_panel->runAction(CCEaseIn::create(CCMoveTo::create(kSlideSeconds, CCPoint(shownX(), 0)), 0.6f));
 }
@@ -371,10 +380,16 @@ void MusicManagerLayerBase::hidePanel(float /*dt*/)
 {
     if (m_panel) {
         m_panel->stopAllActions();
-        m_panel->runAction(CCEaseOut::create(CCMoveTo::create(kSlideSeconds, CCPoint(hiddenX(), 0)), 0.6f));
+        m_panel->runAction(CCSequence::createWithTwoActions(
+            CCEaseOut::create(CCMoveTo::create(kSlideSeconds, CCPoint(hiddenX(), 0)), 0.6f),
+            CCCallFunc::create(this, callfunc_selector(MusicManagerLayerBase::onPanelHidden))));
     }
     unschedule(schedule_selector(MusicManagerLayerBase::hidePanel));
 }
+
+void MusicManagerLayerBase::onPanelHidden() { setVisible(false); }
+
+void MusicManagerLayerBase::keyBackClicked() { hidePanel(); }
 
 void MusicManagerLayerBase::retimeHide(float seconds)
 {

@@ -3,10 +3,14 @@
 // and the player's own music, with play/pause, next and a status line. The
 // preferences' music player plays the music and reports its state (1 to 6)
 // back through refreshPanelState. While out, the panel takes every touch
-// that begins on it, between its buttons too, before any other menu.
+// that begins on it, between its buttons too, before any other menu, and
+// the back key, which slides it back. The layer is shown only while the
+// panel is out of its place beside the screen: hidden there, it leaves the
+// key to the screen.
 #pragma once
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "game/ui/BackKeyPanel.h"
 
 namespace engine2d {
 class CCLabelTTF;
@@ -15,7 +19,7 @@ class CCMenuItemToggle;
 class CCSprite;
 }
 
-class MusicManagerLayerBase : public engine2d::CCLayer {
+class MusicManagerLayerBase : public BackKeyPanel<engine2d::CCLayer> {
 public:
     // The source's title in the panel.
     static constexpr int kTitleTag = 1;
@@ -39,6 +43,8 @@ public:
     bool isPanelHidden() const;
     void showPanel();
     void hidePanel(float dt = 0);
+    // Slides the panel back, as its automatic hide does; play goes on.
+    void keyBackClicked() override;
     void keepPanelShown(float seconds);
     // Shows a state of the music player: 1/2 soundtrack playing/paused,
     // 3/4 special album, 5/6 own music. Other numbers change nothing.
@@ -73,6 +79,8 @@ private:
     void setSourceToggles(bool ownMusic);
     // Re-times the automatic hide, unless hold is set.
     void retimeHide(float seconds);
+    // The panel has slid back to its hidden place.
+    void onPanelHidden();
 
     engine2d::CCSprite* m_panel = nullptr; // a child
     engine2d::CCMenuItemToggle* m_playPause = nullptr;

@@ -113,7 +113,6 @@ void OptionsLayerBase::onNodeLoaded()
     }
     refreshFromPreferences();
     setTouchEnabled(true);
-    setKeypadEnabled(true);
 }
 
 void OptionsLayerBase::registerWithTouchDispatcher()

@@ -12,6 +12,7 @@
 #include <array>
 
 #include "engine2d/layers_scenes_transitions_nodes/CObject.h"
+#include "game/ui/BackKeyPanel.h"
 
 namespace engine2d {
 class CCSprite;
@@ -19,7 +20,7 @@ class CCSprite;
 
 class PauseMenuLayerBase;
 
-class OptionsLayerBase : public engine2d::CObject {
+class OptionsLayerBase : public BackKeyPanel<engine2d::CObject> {
 public:
     static constexpr const char* kLayoutFile = "GUI_Setting.ccb";
     // The about screen, a child of the panel.

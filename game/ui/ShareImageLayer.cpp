@@ -121,8 +121,6 @@ void ShareImageLayer::onNodeLoaded()
     setIsRelativeAnchorPoint(true);
     setAnchorPoint(CCPoint(0.5f, 0.5f));
     showSnapshot();
-    // The back key closes the panel as its close button does.
-    setKeypadEnabled(true);
 }
 
 CCRect ShareImageLayer::drawnBounds()

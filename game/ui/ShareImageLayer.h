@@ -11,12 +11,13 @@
 #include "engine2d/cocoa/CCGeometry.h"
 
 #include "engine2d/layers_scenes_transitions_nodes/CObject.h"
+#include "game/ui/BackKeyPanel.h"
 
 namespace engine2d {
 class CCSprite;
 }
 
-class ShareImageLayer : public engine2d::CObject {
+class ShareImageLayer : public BackKeyPanel<engine2d::CObject> {
 public:
     static constexpr const char* kLayoutFile = "GUI_ShareImage.ccb";
     // The frames the panel's art comes from, let go of when it closes.
@@ -42,6 +43,7 @@ public:
     void onMenuItemClicked(engine2d::CCObject* sender) override;
     // Leaving the screen any way, the panel stops taking touches.
     void onExit() override;
+    // The back key: as the close button.
     void keyBackClicked() override;
 
     bool ccTouchBegan(engine2d::CCTouch* touch, void* event) override;

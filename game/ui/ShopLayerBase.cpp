@@ -134,7 +134,6 @@ bool ShopLayerBase::init()
     if (!CCLayer::init()) {
         return false;
     }
-    setKeypadEnabled(true);
     return true;
 }
 
@@ -164,7 +163,6 @@ void ShopLayerBase::openShop()
         scene->hideControlsForShop();
         scene->pauseForOverlay(VisibleRect::center());
     }
-    setKeypadEnabled(true);
     scheduleUpdateWithPriority(0);
     g_openedShop = this;
     m_opened = true;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine2d/layers_scenes_transitions_nodes/CObject.h"
+#include "game/ui/BackKeyPanel.h"
 #include "game/ui/StoreStep.h"
 
 namespace engine2d {
@@ -21,7 +22,7 @@ class PlaySession;
 class PlayerActorBase;
 class ShopUserInterface;
 
-class ShopLayerBase : public engine2d::CObject,
+class ShopLayerBase : public BackKeyPanel<engine2d::CObject>,
                       public wrapper::IAPPurchaseLoginDelegate,
                       public wrapper::IAPPurchaseProductDelegate,
                       public wrapper::IAPPurchaseTransactionDelegate {

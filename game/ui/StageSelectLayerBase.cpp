@@ -125,7 +125,6 @@ bool StageSelectLayerBase::init()
     if (!CCLayer::init()) {
         return false;
     }
-    setKeypadEnabled(true);
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     frames->addSpriteFramesWithFile(resolvedName(kTextFrames).c_str());
     frames->addSpriteFramesWithFile("UI_GamePauseLayer.plist");

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "game/ui/BackKeyPanel.h"
 #include "game/ui/CCAlertView.h"
 #include "game/ui/StartMenuLayerBase.h"
 
@@ -19,7 +20,7 @@ class CCMenuItem;
 
 class UnLockStageLayer;
 
-class StageSelectLayerBase : public engine2d::CCLayer, public wrapper::CCAlertViewDelegate {
+class StageSelectLayerBase : public BackKeyPanel<engine2d::CCLayer>, public wrapper::CCAlertViewDelegate {
 public:
     static constexpr int kStageCount = 3;
     static constexpr int kMapTag = 30;

@@ -43,10 +43,8 @@ bool isCachedFrame(const char* name)
 } // namespace
 
 TutorialConfirmLayer::TutorialConfirmLayer(int unused)
-    : CCAlertLayer(unused)
+    : BackKeyPanel<CCAlertLayer>(unused)
 {
-    // A dialog is a panel: while it is up the back key is its own.
-    setKeypadEnabled(true);
 }
 
 void TutorialConfirmLayer::setCallbackTarget(CCObject* target)
@@ -96,7 +94,9 @@ bool TutorialConfirmLayer::initDialog(int /*unused*/, const char* text, const ch
     setFirstCallback(firstCallback);
     m_secondCallback = secondCallback;
     m_cancelCallback = secondCallback ? secondCallback : firstCallback;
-    setVisible(false);
+    // Visible to the key dispatcher while it waits for show, yet unseen:
+    // the dim comes with the picture, which waits above the screen.
+    setOpacity(0);
     setPosition(CCPoint(0, 0));
     setAnchorPoint(CCPoint(0.5f, 0.5f));
 
@@ -209,6 +209,7 @@ void TutorialConfirmLayer::addDecoration()
 
 void TutorialConfirmLayer::show()
 {
+    setOpacity(kDim.a);
     setVisible(true);
     if (!getBackground()) {
         m_ready = true;

@@ -5,9 +5,15 @@
 // own buttons, registered after it, still are. A button does nothing until the
 // slide-in has ended; the callbacks dismiss the dialog themselves.
 //
+// The dialog holds the back key as soon as it is in the scene: nothing of
+// it is drawn until it is shown, yet a key pressed while it waits to slide
+// in must not reach the screen under it (the tutorial's opening dialog
+// waits half a second over a stage that the key would leave).
+//
 // A dialog given only a target, without initDialog, is a bare touch blocker.
 #pragma once
 
+#include "game/ui/BackKeyPanel.h"
 #include "game/ui/CCAlertLayer.h"
 
 namespace engine2d {
@@ -18,7 +24,7 @@ class CCMenuItemSprite;
 
 struct ShopItem;
 
-class TutorialConfirmLayer : public CCAlertLayer {
+class TutorialConfirmLayer : public BackKeyPanel<CCAlertLayer> {
 public:
     static constexpr int kTouchPriority = -128;
     // The caption sprites in the dialog's picture.
@@ -64,7 +70,7 @@ public:
     void onSecondButton(engine2d::CCObject* sender);
     // The back key answers as the cancel button once the dialog is ready:
     // the second button of two (initChoice puts cancel there), else the
-    // only one.
+    // only one. Before that, as its buttons, it does nothing.
     void keyBackClicked() override;
 
     void registerWithTouchDispatcher() override;

@@ -73,6 +73,13 @@ void TutorialHintLayer::onExit()
 
 void TutorialHintLayer::becomeClosable() { m_closable = true; }
 
+void TutorialHintLayer::keyBackClicked()
+{
+    if (isClosable()) {
+        close();
+    }
+}
+
 void TutorialHintLayer::close()
 {
     if (CCObject* target = m_target.held(); target && m_onClose) {

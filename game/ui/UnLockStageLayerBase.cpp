@@ -106,7 +106,6 @@ bool UnLockStageLayerBase::build(StageSelectLayerBase* selection, int stage, con
     if (!CCLayer::init()) {
         return false;
     }
-    setKeypadEnabled(true);
     const CCRect visible = VisibleRect::getVisibleRect();
     const CCPoint centre(
         visible.origin.x + visible.size.width / 2, visible.origin.y + visible.size.height / 2);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "game/ui/BackKeyPanel.h"
 
 namespace engine2d {
 class CCMenu;
@@ -16,7 +17,7 @@ class CCMenu;
 
 class StageSelectLayerBase;
 
-class UnLockStageLayerBase : public engine2d::CCLayer {
+class UnLockStageLayerBase : public BackKeyPanel<engine2d::CCLayer> {
 public:
     // Where the dialog's parts go, in the dialog's space.
     struct Layout {

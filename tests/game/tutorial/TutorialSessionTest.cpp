@@ -214,10 +214,15 @@ TEST_F(TutorialSessionTest, TheOpeningDialogSlidesInHalfASecondAfterTheSceneStar
     TutorialConfirmLayer* dialog = scene->getUIMgr()->getTutorialBeginDialog();
     ASSERT_NE(dialog, nullptr);
     ticks(framesFor(0.45f) - 3);
-    EXPECT_FALSE(dialog->isVisible());
+    // Waiting, it is in the scene (it holds the back key) with nothing of
+    // it seen: no dim, its picture above the screen.
+    EXPECT_EQ(dialog->getOpacity(), 0);
+    const CCRect picture = screenBox(dialog->getBackground());
+    EXPECT_GE(picture.getMinY(), VisibleRect::getVisibleRect().getMaxY());
     const CCPoint waiting = dialog->getBackground()->getPosition();
     ticks(framesFor(0.1f));
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_GT(dialog->getOpacity(), 0);
     EXPECT_FALSE(dialog->isReady());
     ticks(framesFor(0.3f));
     EXPECT_TRUE(dialog->isReady());

@@ -1,9 +1,10 @@
 // The hanging board in the running screen, touched through the GL view: it
 // waits above the screen until it enters, drops in, holds every touch while
-// it is in the scene, and goes with its close button.
+// it is in the scene, and goes with its close button or the back key.
 #include <gtest/gtest.h>
 
 #include "engine2d/CCDirector.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
@@ -85,4 +86,26 @@ TEST_F(BaseBoardLayerTest, EveryTouchIsSwallowedFromDropInToBounceAway)
     board->release();
     tapAt(CCPoint(10, 10));
     EXPECT_EQ(below->touches + menus->touches, 2) << "touches reach the screen again";
+}
+
+TEST_F(BaseBoardLayerTest, TheBackKeyClosesTheBoardAtOnceEvenAsItDropsInAndOnlyOnce)
+{
+    CCKeypadDispatcher* keys = CCDirector::sharedDirector()->getKeypadDispatcher();
+    auto* board = new BaseBoardLayer();
+    screen()->addChild(board, 50);
+    frames(2);
+    ASSERT_FALSE(board->isShown()) << "dropping in";
+    const float dropping = board->getBoard()->getPositionY();
+    ASSERT_TRUE(keys->dispatchBackKey());
+    frames(10);
+    ASSERT_NE(board->getParent(), nullptr) << "bouncing away";
+    // A second key while it leaves neither starts the bounce again nor
+    // reaches what lies under it.
+    ASSERT_TRUE(keys->dispatchBackKey());
+    // The bounce takes 0.75 s from the first key.
+    seconds(0.7f);
+    EXPECT_EQ(board->getParent(), nullptr);
+    EXPECT_FALSE(board->isShown()) << "it never came down";
+    EXPECT_GT(dropping, VisibleRect::center().y);
+    board->release();
 }
