@@ -26,7 +26,9 @@
 namespace engine2d {
 
 // code sorts the failure (kConnectionFailure: no connection, or a reply that
-// broke off or is not HTTP); description says what happened, in words.
+// broke off or is not HTTP; kTooLarge: a reply refused for its size, whether
+// its length was announced or it passed the bound while it streamed in);
+// description says what happened, in words.
 struct HttpError {
     enum Code { kNone = 0, kConnectionFailure = 1, kTimedOut = 2, kUnsupportedURL = 3, kTooLarge = 4, kTooManyRedirects = 5 };
     std::string domain;
@@ -75,6 +77,10 @@ struct HttpResponse {
     HttpHeaders headers;
     std::string cachePath; // the cache's copy of the body, when it keeps one
     bool fromCache = false;
+    // The body bytes this transfer took off the network (decoded), also when
+    // it failed: a reply refused for its size or cut short cost them all the
+    // same. A copy served by the cache counts none.
+    std::size_t receivedBytes = 0;
     HttpError error;
 };
 

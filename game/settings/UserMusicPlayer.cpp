@@ -37,7 +37,10 @@ std::vector<std::string> UserMusicPlayer::listMusicFiles()
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error),
          end;
          !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error) && engine2d::audio::isSoundFile(it->path().string())) {
+        // An entry that cannot be judged (a dangling or looping link) is
+        // skipped on its own error; the walk's error is kept for the walk.
+        std::error_code entryError;
+        if (it->is_regular_file(entryError) && engine2d::audio::isSoundFile(it->path().string())) {
             files.push_back(it->path().string());
         }
     }

@@ -92,12 +92,24 @@ void UIInfiniteAdCircleViewModel::loadCellModelsFromArray(const Json::Value& lis
     const CellModels listed = m_cellModels;
     m_toFetch.clear();
     m_fetching = true;
+    m_failures.read();
+    std::size_t failedToday = 0;
     for (const auto& model : listed) {
-        if (!model->checkDataExistAtLocal()) {
-            m_toFetch.push_back(model);
+        if (model->checkDataExistAtLocal()) {
+            continue;
         }
+        if (m_failures.contains(model->thumbImageURL()) || m_failures.contains(model->videoURL())) {
+            ++failedToday;
+            continue;
+        }
+        m_toFetch.push_back(model);
     }
     m_fetching = false;
+    if (failedToday) {
+        engine2d::report(
+            "ad carousel: %zu ads are not fetched again today: a file of each failed earlier today",
+            failedToday);
+    }
     fetchWhatTheCacheKeeps();
 }
 
@@ -180,7 +192,15 @@ void UIInfiniteAdCircleViewModel::cellModelDataReady(UIInfiniteAdCircleCellModel
     fetchWhatTheCacheKeeps();
 }
 
-void UIInfiniteAdCircleViewModel::cellModelRequestFailed(UIInfiniteAdCircleCellModel*) { fetchWhatTheCacheKeeps(); }
+void UIInfiniteAdCircleViewModel::cellModelRequestFailed(UIInfiniteAdCircleCellModel* model)
+{
+    for (PieceDataLoader* loader : { model->imageLoader(), model->videoLoader() }) {
+        if (loader && loader->isFailed()) {
+            m_failures.add(loader->targetURL());
+        }
+    }
+    fetchWhatTheCacheKeeps();
+}
 
 void UIInfiniteAdCircleViewModel::cancelRequest()
 {

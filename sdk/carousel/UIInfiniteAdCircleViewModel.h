@@ -16,8 +16,15 @@
 // launch, files that push each other out of the cache. The ads left when
 // nothing is under way and the next would not fit wait for the next list,
 // with one line on the log.
+//
+// A file whose download failed is kept in the day's record of failures
+// (AdDownloadFailures): its ad is not fetched again that day, at this
+// launch or a later one, and waits for the next day, with one line on the
+// log. With the loader's bound on its attempts, a launch thus fetches no
+// more than the cache keeps, plus at most one refused reply for each file.
 #pragma once
 
+#include "sdk/carousel/AdDownloadFailures.h"
 #include "sdk/carousel/UIInfiniteCircleViewModel.h"
 #include "sdk/common/ObserverList.h"
 
@@ -79,5 +86,6 @@ private:
     // The ads of the list not fetched yet, in list order.
     CellModels m_toFetch;
     bool m_fetching = false;
+    AdDownloadFailures m_failures;
     ObserverList<UIInfiniteAdCircleViewModelObserver> m_observers;
 };

@@ -32,6 +32,7 @@ void PieceDataLoader::load()
         return;
     }
     m_requestErrorCount = 0;
+    m_fetchedBytes = 0;
     start(engine2d::HttpCacheStorage::Permanent);
 }
 
@@ -55,11 +56,13 @@ void PieceDataLoader::removeObserver(PieceDataLoaderObserver* observer) { m_obse
 void PieceDataLoader::start(engine2d::HttpCacheStorage storage)
 {
     cancelRequest();
+    m_failed = false;
     engine2d::HttpRequest request;
     request.url = m_targetURL;
     request.cache = storage;
-    // Pictures and videos, kept as files rather than parsed.
-    request.maxBytes = static_cast<std::size_t>(fetchLimit());
+    // Pictures and videos, kept as files rather than parsed; a repeat gets
+    // what the failed attempts left.
+    request.maxBytes = static_cast<std::size_t>(fetchLimit() - std::min(m_fetchedBytes, fetchLimit()));
     m_httpRequest = engine2d::HttpClient::start(
         std::move(request), [this](const engine2d::HttpResponse& response) { requestFinished(response); });
 }
@@ -67,30 +70,38 @@ void PieceDataLoader::start(engine2d::HttpCacheStorage storage)
 void PieceDataLoader::requestFinished(const engine2d::HttpResponse& response)
 {
     m_httpRequest.reset();
+    m_fetchedBytes += response.receivedBytes;
     if (!response.completed) {
-        requestFailed(response.error.description);
+        requestFailed(response.error.description, response.error.code == engine2d::HttpError::kTooLarge);
         return;
     }
     if (response.status < 200 || response.status > 299) {
-        requestFailed("status " + std::to_string(response.status));
+        requestFailed("status " + std::to_string(response.status), false);
         return;
     }
     if (response.cachePath.empty()) {
-        requestFailed("the download cache did not keep the reply");
+        requestFailed("the download cache did not keep the reply", false);
         return;
     }
     m_localPath = response.cachePath;
     setDataExistAtLocal();
 }
 
-void PieceDataLoader::requestFailed(const std::string& why)
+void PieceDataLoader::requestFailed(const std::string& why, bool refusedForSize)
 {
-    if (m_requestErrorCount < kMaxRepeats) {
+    if (!refusedForSize && m_requestErrorCount < kMaxRepeats && m_fetchedBytes < fetchLimit()) {
         ++m_requestErrorCount;
         reload();
         return;
     }
-    engine2d::report("download of %s failed after %u attempts: %s", m_targetURL.c_str(), kMaxRepeats + 1, why.c_str());
+    m_failed = true;
+    if (refusedForSize) {
+        engine2d::report(
+            "download of %s refused for its size and not asked again: %s", m_targetURL.c_str(), why.c_str());
+    } else {
+        engine2d::report("download of %s failed after %u attempts and %llu bytes: %s", m_targetURL.c_str(),
+            m_requestErrorCount + 1, static_cast<unsigned long long>(m_fetchedBytes), why.c_str());
+    }
     m_observers.notify([this](PieceDataLoaderObserver* observer) { observer->loaderRequestFailed(this); });
 }
 

@@ -8,6 +8,11 @@
 // repeats, one straight after the other. A reply that is not a success
 // (status outside 200-299), or one the cache would not keep, counts as a
 // failed attempt, so an error page never passes for the file.
+//
+// The attempts of one download together fetch at most fetchLimit() bytes:
+// each repeat may take only what the failed ones left, and a reply refused
+// for its size is never asked again, as it would be refused again. A file
+// that can never be had thus costs one refused reply, not four.
 #pragma once
 
 #include "engine2d/platform/HttpClient.h"
@@ -24,8 +29,8 @@ class PieceDataLoaderObserver {
 public:
     // dataExistAtLocal was set to true (also when it already was).
     virtual void loaderDataExistAtLocal(PieceDataLoader* loader) = 0;
-    // The download failed its last attempt; nothing more is fetched unless
-    // load or reload is called again.
+    // The download failed its last attempt (isFailed()); nothing more is
+    // fetched unless load or reload is called again.
     virtual void loaderRequestFailed(PieceDataLoader* /*loader*/) { }
 
 protected:
@@ -66,6 +71,8 @@ public:
     const std::string& localPath();
     bool isDataExistAtLocal() const { return m_dataExistAtLocal; }
     bool isDownloading() const { return m_httpRequest != nullptr; }
+    // The last download failed for good; cleared when another starts.
+    bool isFailed() const { return m_failed; }
     unsigned requestErrorCount() const { return m_requestErrorCount; }
 
     // Not owned; an observer removes itself before it goes.
@@ -75,7 +82,7 @@ public:
 private:
     void start(engine2d::HttpCacheStorage storage);
     void requestFinished(const engine2d::HttpResponse& response);
-    void requestFailed(const std::string& why);
+    void requestFailed(const std::string& why, bool refusedForSize);
     void cancelRequest();
     void setDataExistAtLocal();
 
@@ -83,6 +90,9 @@ private:
     std::string m_localPath;
     std::shared_ptr<engine2d::HttpTransfer> m_httpRequest;
     bool m_dataExistAtLocal = false;
+    bool m_failed = false;
     unsigned m_requestErrorCount = 0;
+    // What the attempts of the current download took so far.
+    std::uint64_t m_fetchedBytes = 0;
     ObserverList<PieceDataLoaderObserver> m_observers;
 };

@@ -408,6 +408,56 @@ TEST_F(HttpClientTest, RepliesAreSmallUnlessTheRequestAllowsMore)
     EXPECT_EQ(kept.body, picture);
 }
 
+// A reply refused for its size is told apart from other failures, also
+// when it streams in without a length and passes the bound on the way; and
+// every outcome says how many body bytes it took off the network, which a
+// caller that repeats failed downloads counts against its own bound.
+TEST_F(HttpClientTest, ASizeRefusalIsToldApartAndEveryOutcomeCountsTheBytesItTook)
+{
+    const std::size_t bound = 20u << 10;
+    Reply streamed = body(std::string(100u << 10, 's'));
+    streamed.chunked = true;
+    server.reply("/streamed", streamed);
+    server.reply("/announced", body(std::string(bound + 1, 'a')));
+    Reply cut = body(std::string(5000, 'c'));
+    cut.truncateAfter = 10;
+    server.reply("/cut", cut);
+    server.reply("/missing", body("gone", 404));
+    Reply kept = body("kept");
+    kept.headers = { { "Cache-Control", "max-age=600" } };
+    server.reply("/kept", kept);
+    struct Case {
+        const char* path;
+        bool completed;
+        int code;
+        std::size_t leastBytes;
+        std::size_t mostBytes;
+    };
+    const Case cases[] = {
+        // The piece that passed the bound was taken in too.
+        { "/streamed", false, HttpError::kTooLarge, bound + 1, (100u << 10) - 1 },
+        // Refused at its length, or at once when it came in with the head.
+        { "/announced", false, HttpError::kTooLarge, 0, bound + 1 },
+        { "/cut", false, HttpError::kConnectionFailure, 10, 10 },
+        { "/missing", true, HttpError::kNone, 4, 4 },
+        { "/kept", true, HttpError::kNone, 4, 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpRequest request = get(server.url(c.path), HttpCacheStorage::Permanent);
+        request.maxBytes = bound;
+        const HttpResponse response = fetch(std::move(request));
+        EXPECT_EQ(response.completed, c.completed);
+        EXPECT_EQ(response.error.code, c.code) << response.error.description;
+        EXPECT_GE(response.receivedBytes, c.leastBytes);
+        EXPECT_LE(response.receivedBytes, c.mostBytes);
+    }
+    const HttpResponse again = fetch(get(server.url("/kept"), HttpCacheStorage::Permanent));
+    ASSERT_TRUE(again.fromCache);
+    EXPECT_EQ(again.body, "kept");
+    EXPECT_EQ(again.receivedBytes, 0u) << "a copy from the cache costs no traffic";
+}
+
 TEST_F(HttpClientTest, TheWorkerStepRunsOffTheFrameLoopBeforeTheCompletion)
 {
     server.reply("/doc", body("{\"a\":1}"));

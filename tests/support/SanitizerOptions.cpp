@@ -21,20 +21,23 @@ __asan_default_options()
 }
 #endif
 
-// leak:libfontconfig.so: blocks the font library keeps for itself and does not
-// give back at its shutdown (FcFini) on some paths. A rule of the user's own
-// font configuration that it refuses (a family set to a number) loses one at
-// every lookup, and a few starts under heavy load lost 192 bytes inside it.
-// The library is built without frame pointers, so the stack the checker
-// records for such a block ends inside the library: its name is all a
-// suppression can match. The game's own use, in
-// engine2d/platform/linux/FontRenderer.cpp, starts the library once, destroys
-// every pattern, font set and object set it is given, and shuts it down at
-// exit.
+// leak:FcConfigSubstituteWithPat: the one leak the font library was seen to
+// make, and not the game's: under a rule of the user's own font configuration
+// that it refuses (a family set to a number), substituting a pattern loses the
+// 32-byte value list a helper of that function builds, once per lookup. The
+// game's own use (engine2d/platform/linux/FontRenderer.cpp) destroys every
+// pattern, font set and object set it is given, and no other block of the
+// library is left at exit. Only this function is named, never the library:
+// a pattern or font set the game forgot to destroy is still reported, as its
+// stack holds the library's creating function and the game's caller. The
+// library has no frame pointers, so the checker's default unwinding stops at
+// the helper and sees this function only when it unwinds by the tables
+// (fast_unwind_on_malloc=0); without that the library's leak is reported
+// rather than hidden.
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" __attribute__((used, visibility("default"), no_sanitize("address", "undefined"))) const char*
 __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:FcConfigSubstituteWithPat\n";
 }
 #endif

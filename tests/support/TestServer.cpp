@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -90,6 +91,17 @@ TestServer::TestServer()
                 [body, sent](std::size_t, std::size_t, httplib::DataSink& sink) {
                     sink.write(body.data(), sent);
                     return false;
+                });
+        } else if (reply.chunked) {
+            std::string body = reply.body;
+            response.set_chunked_content_provider(
+                reply.contentType, [body](std::size_t offset, httplib::DataSink& sink) {
+                    constexpr std::size_t kChunk = 16u << 10;
+                    if (offset >= body.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    return sink.write(body.data() + offset, std::min(kChunk, body.size() - offset));
                 });
         } else {
             response.set_content(reply.body, reply.contentType.c_str());

@@ -53,6 +53,9 @@ struct Reply {
     int delayMs = 0;
     // Announce the whole body but send only this many bytes, then hang up.
     std::optional<std::size_t> truncateAfter;
+    // Stream the body in chunks without announcing its length, as a server
+    // does for what it makes on the fly.
+    bool chunked = false;
 };
 
 class TestServer {

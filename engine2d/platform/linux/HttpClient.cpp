@@ -60,6 +60,8 @@ namespace {
         HttpResponse response;
         std::optional<DownloadCache::Entry> cached;
         bool tooLarge = false;
+        // Every body byte handed over, the refused piece included.
+        std::size_t receivedBytes = 0;
         char errorBuffer[CURL_ERROR_SIZE] = {};
     };
 
@@ -84,6 +86,7 @@ namespace {
     {
         auto* transfer = static_cast<ActiveTransfer*>(context);
         std::size_t bytes = size * count;
+        transfer->receivedBytes += bytes;
         if (transfer->response.body.size() + bytes > transfer->request.maxBytes) {
             transfer->tooLarge = true;
             return 0;
@@ -346,6 +349,7 @@ namespace {
             HttpResponse& response = transfer->response;
             response.completed = true;
             response.status = static_cast<int>(status);
+            response.receivedBytes = transfer->receivedBytes;
             if (usesCache(transfer->request) && status == 200) {
                 response.cachePath = DownloadCache::shared().store(transfer->request.url, 200, response.body,
                     response.headers, transfer->request.cache == HttpCacheStorage::Permanent);
@@ -364,6 +368,7 @@ namespace {
                 return;
             }
             HttpResponse& response = transfer->response;
+            response.receivedBytes = transfer->receivedBytes;
             response.body.assign(bytes.begin(), bytes.end());
             response.completed = true;
             response.status = entry.status;
@@ -379,6 +384,7 @@ namespace {
             report("HTTP %s %s failed: %s", transfer->request.method.c_str(),
                 loggable(transfer->request.url).c_str(), reason.c_str());
             HttpResponse response;
+            response.receivedBytes = transfer->receivedBytes;
             response.error = { "HttpClient", code, reason };
             transfer->response = std::move(response);
             deliver(transfer);

@@ -2,7 +2,9 @@
 
 #include "tests/support/TempHome.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,10 +37,57 @@ TEST(FontRendererTest, PlatformNamesMapToSystemFaces)
     EXPECT_EQ(FontRenderer::create("Helvetica", 0), nullptr);
 }
 
-// The font library itself loses a block at each lookup when the user's own
-// font configuration holds a rule it refuses; the leak checker of the
-// sanitizer build must not fail a run for it. The lookups run in a process
-// of their own, started afresh, whose end the checker judges.
+// Under the leak checker, in processes of their own started afresh, whose
+// end the checker judges. The sanitizer settings suppress only the font
+// library's own leak by the function it comes from: the game's lookups of
+// every kind end clean, a pattern forgotten on purpose fails the run with
+// a leak report, and the library's leak under a user rule it refuses does
+// not, where the checker unwinds through the library.
+#if defined(__SANITIZE_ADDRESS__)
+
+// Every road of the game's font lookups: a platform name, an installed
+// family, a face by its full name (a listing of every font), an unknown
+// name, and a face opened, measured and drawn.
+void lookUpEveryKindOfFont()
+{
+    for (const char* name :
+        { "Helvetica", "Helvetica-Bold", "DejaVu Serif", "DejaVu Serif Bold", "No Such Font" }) {
+        FontRenderer::fontFileFor(name);
+    }
+    if (auto font = FontRenderer::create("Arial", 16)) {
+        std::vector<unsigned char> rgba(64 * 32 * 4, 0);
+        font->draw("Hi", rgba.data(), 64, 32, 0, 64, TextAlignment::Left);
+    }
+}
+
+// Out of line, so that no live frame still holds the pattern at exit.
+__attribute__((noinline)) void forgetAPattern()
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Forgotten"));
+}
+
+bool failed(int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }
+
+TEST(FontRendererTest, TheLeakCheckerPassesTheGamesLookupsAndReportsAForgottenPattern)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            lookUpEveryKindOfFont();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            lookUpEveryKindOfFont();
+            forgetAPattern();
+            lookUpEveryKindOfFont();
+            std::exit(0);
+        },
+        failed, "detected memory leaks");
+}
+
 TEST(FontRendererTest, ALeakOfTheFontLibraryItselfDoesNotFailTheRun)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -48,6 +97,11 @@ TEST(FontRendererTest, ALeakOfTheFontLibraryItselfDoesNotFailTheRun)
     std::ofstream(config + "/fontconfig/fonts.conf")
         << R"(<fontconfig><match target="pattern"><edit name="family" mode="assign"><int>1</int></edit></match>)"
         << "</fontconfig>";
+    // The child unwinds through the library, which keeps no frame pointers,
+    // so that the stack names the function the suppression names.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string previous = options ? options : "";
+    setenv("ASAN_OPTIONS", (previous + (previous.empty() ? "" : ":") + "fast_unwind_on_malloc=0").c_str(), 1);
     EXPECT_EXIT(
         {
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
@@ -57,7 +111,14 @@ TEST(FontRendererTest, ALeakOfTheFontLibraryItselfDoesNotFailTheRun)
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");
+    if (options) {
+        setenv("ASAN_OPTIONS", previous.c_str(), 1);
+    } else {
+        unsetenv("ASAN_OPTIONS");
+    }
 }
+
+#endif
 
 TEST(FontRendererTest, WrapsAtSpacesAndBreaksLongWordsWithProgress)
 {

@@ -3,12 +3,16 @@
 #include "engine2d/platform/DownloadCache.h"
 #include "sdk/common/PieceDataLoader.h"
 #include "tests/sdk/SdkFixture.h"
+#include "tests/support/CacheBound.h"
 #include "tests/support/CarouselEndpoints.h"
 #include "tests/support/ReportLog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,21 +34,6 @@ std::vector<std::string> availableIds(const UIInfiniteAdCircleViewModel& model)
     }
     return ids;
 }
-
-// The download cache's byte bound for one test, put back after it.
-class CacheBound {
-public:
-    explicit CacheBound(std::uint64_t bytes) { set(bytes); }
-    ~CacheBound() { set(engine2d::DownloadCache::kDefaultMaxBytes); }
-    CacheBound(const CacheBound&) = delete;
-    CacheBound& operator=(const CacheBound&) = delete;
-
-private:
-    static void set(std::uint64_t bytes)
-    {
-        engine2d::DownloadCache::shared().setLimits(engine2d::DownloadCache::kDefaultMaxEntries, bytes);
-    }
-};
 
 class CarouselModelTest : public SdkTest {
 protected:
@@ -215,6 +204,98 @@ TEST_F(CarouselModelTest, AnAdWhoseDownloadFailsLetsTheNextBeFetched)
     model.loadData();
     ASSERT_TRUE(framesUntil([&] { return model.availableCells().size() == 2; })) << log.text();
     EXPECT_EQ(availableIds(model), (std::vector<std::string> { "here2", "here3" }));
+}
+
+// The day the failure record counts in, fixed for one test and put back.
+class FixedNow {
+public:
+    explicit FixedNow(std::time_t seconds) { AdDownloadFailures::setNow(seconds); }
+    ~FixedNow() { AdDownloadFailures::setNow(0); }
+    FixedNow(const FixedNow&) = delete;
+    FixedNow& operator=(const FixedNow&) = delete;
+};
+
+// Files that cannot be had: two videos streamed without a length past what
+// a file may take, and one the server fails every time. Each costs one
+// refused reply (or four small error pages) at the first launch, nothing at
+// a later launch that day, and is asked again the next day; the ads that
+// can be had are fetched and kept all along.
+TEST_F(CarouselModelTest, AFailedFileCostsOneRefusedReplyAndIsAskedAgainOnlyTheNextDay)
+{
+    const std::uint64_t keeps = 256u << 10;
+    CacheBound bound(keeps);
+    const std::uint64_t perFile = PieceDataLoader::fetchLimit();
+    ASSERT_EQ(perFile, keeps / 4);
+    const std::time_t noon = 1'800'000'000; // 08:00 UTC: an hour on is the same day in every zone
+    FixedNow day(noon);
+    const std::vector<CarouselAd> ads = { carouselAd("huge0", 0), carouselAd("huge1", 1),
+        carouselAd("broken2", 2), carouselAd("fine3", 3), carouselAd("fine4", 4), carouselAd("fine5", 5) };
+    endpoints.serveList(ads);
+    std::map<std::string, std::size_t> served; // body bytes each request to a path costs
+    for (const CarouselAd& ad : ads) {
+        Reply thumbnail;
+        thumbnail.body = "PNG:" + ad.id;
+        thumbnail.contentType = "image/png";
+        server.reply(CarouselEndpoints::thumbnailPath(ad.id), thumbnail);
+        Reply video;
+        video.contentType = "video/mp4";
+        if (ad.id.rfind("huge", 0) == 0) {
+            video.body = std::string(static_cast<std::size_t>(2 * perFile + 5), 'h');
+            video.chunked = true;
+        } else if (ad.id.rfind("broken", 0) == 0) {
+            video.status = 503;
+            video.body = CarouselEndpoints::htmlPage();
+        } else {
+            video.body = std::string(16u << 10, 'v');
+        }
+        server.reply(CarouselEndpoints::videoPath(ad.id), video);
+        served[CarouselEndpoints::thumbnailPath(ad.id)] = thumbnail.body.size();
+        served[CarouselEndpoints::videoPath(ad.id)] = video.body.size();
+    }
+    const auto asked
+        = [&](const std::string& id) { return server.requestsTo(CarouselEndpoints::videoPath(id)).size(); };
+    // The list is in and no file is under way: a failure starts the next
+    // ad, and a failed attempt its repeat, before it is told.
+    const auto settled = [](const UIInfiniteAdCircleViewModel& model) {
+        return !model.isDownloading() && !model.cellModels().empty()
+            && std::none_of(model.cellModels().begin(), model.cellModels().end(),
+                [](const auto& cell) { return cell->isDownloading(); });
+    };
+    const std::vector<std::string> kept = { "fine3", "fine4", "fine5" };
+    struct Launch {
+        const char* name;
+        std::time_t now;
+        std::size_t hugeAsked; // each oversized video, in all launches so far
+        std::size_t brokenAsked;
+        const char* reported;
+    };
+    const Launch launches[] = {
+        { "first launch", noon, 1, 4, "refused for its size and not asked again" },
+        { "same day", noon + 3600, 1, 4, "3 ads are not fetched again today" },
+        { "next day", noon + 24 * 3600, 2, 8, "refused for its size and not asked again" },
+    };
+    for (const Launch& launch : launches) {
+        SCOPED_TRACE(launch.name);
+        AdDownloadFailures::setNow(launch.now);
+        const std::size_t before = server.requests().size();
+        ReportLog log;
+        UIInfiniteAdCircleViewModel model(endpoints.listURL());
+        model.loadData();
+        ASSERT_TRUE(framesUntil([&] { return settled(model); })) << log.text();
+        frames(5);
+        EXPECT_EQ(availableIds(model), kept);
+        EXPECT_EQ(asked("huge0"), launch.hugeAsked);
+        EXPECT_EQ(asked("huge1"), launch.hugeAsked);
+        EXPECT_EQ(asked("broken2"), launch.brokenAsked);
+        EXPECT_EQ(asked("fine3") + asked("fine4") + asked("fine5"), 3u) << "kept files are fetched once";
+        std::uint64_t bytes = 0;
+        const std::vector<RecordedRequest> requests = server.requests();
+        for (std::size_t i = before; i < requests.size(); ++i) {
+            bytes += requests[i].path == CarouselEndpoints::kListPath ? 0 : served[requests[i].path];
+        }
+        EXPECT_LE(bytes, keeps + 2 * (2 * perFile + 5)) << "the cache's room and one refused reply per file";
+        EXPECT_NE(log.text().find(launch.reported), std::string::npos) << log.text();
+    }
 }
 
 TEST_F(CarouselModelTest, ASecondLoadWaitsForTheFirstAndAFailedLoadCanBeRepeated)

@@ -1,6 +1,7 @@
 #include "sdk/common/PieceDataLoader.h"
 
 #include "tests/sdk/SdkFixture.h"
+#include "tests/support/CacheBound.h"
 #include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,14 @@ public:
 
     int told = 0;
     PieceDataLoader* last = nullptr;
+};
+
+class FailureObserver : public PieceDataLoaderObserver {
+public:
+    void loaderDataExistAtLocal(PieceDataLoader*) override { }
+    void loaderRequestFailed(PieceDataLoader*) override { ++failed; }
+
+    int failed = 0;
 };
 
 class PieceDataLoaderTest : public SdkTest {
@@ -131,6 +140,55 @@ TEST_F(PieceDataLoaderTest, FailedAttemptsAreRepeatedAtMostThreeTimes)
             EXPECT_TRUE(loader.localPath().empty());
         }
     }
+}
+
+// The attempts of one download share what one file may take: a reply
+// refused for its size is not asked again, however it came (its length
+// announced, or streamed without one), and error pages that use up the
+// bound end the repeats early.
+TEST_F(PieceDataLoaderTest, TheAttemptsOfADownloadFetchAtMostWhatOneFileMayTake)
+{
+    velorin_test::CacheBound bound(256u << 10);
+    const std::size_t perFile = static_cast<std::size_t>(PieceDataLoader::fetchLimit());
+    ASSERT_EQ(perFile, 64u << 10);
+    struct Case {
+        const char* name;
+        Reply reply;
+        std::size_t requests;
+    };
+    Reply streamed = file(std::string(perFile + 1, 's'));
+    streamed.chunked = true;
+    Reply announced = file(std::string(perFile + 1, 'a'));
+    Reply bigPage = failure(503);
+    bigPage.body = std::string(perFile * 2 / 3, 'e'); // the repeat has a third left, too little for it
+    const Case cases[] = {
+        { "streamed-over-the-bound", streamed, 1 },
+        { "announced-over-the-bound", announced, 1 },
+        { "large-error-pages", bigPage, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("/bounded-") + c.name;
+        server.reply(path, c.reply);
+        PieceDataLoader loader(server.url(path));
+        FailureObserver told;
+        loader.addObserver(&told);
+        loader.load();
+        ASSERT_TRUE(framesUntil([&] { return told.failed == 1; }));
+        frames(5);
+        EXPECT_EQ(server.requestsTo(path).size(), c.requests);
+        EXPECT_TRUE(loader.isFailed());
+        EXPECT_FALSE(loader.isDataExistAtLocal());
+    }
+    // A file right at the bound is taken whole, streamed or not.
+    Reply atBound = file(std::string(perFile, 'b'));
+    atBound.chunked = true;
+    server.reply("/at-bound", atBound);
+    PieceDataLoader whole(server.url("/at-bound"));
+    whole.load();
+    settle(whole);
+    ASSERT_TRUE(whole.isDataExistAtLocal());
+    EXPECT_EQ(fileText(whole.localPath()).size(), perFile);
 }
 
 TEST_F(PieceDataLoaderTest, ALoaderDestroyedMidDownloadTellsNoOne)

@@ -1,0 +1,152 @@
+#include "sdk/carousel/AdDownloadFailures.h"
+
+#include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/Digest.h"
+#include "engine2d/platform/FileIO.h"
+#include "engine2d/platform/Report.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::time_t s_fixedNow = 0;
+
+constexpr std::size_t kDigestLength = 64;
+
+bool isDigest(const std::string& text)
+{
+    return text.size() == kDigestLength && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    });
+}
+
+// The yyyyMMdd of a "day yyyyMMdd" line; 0 when the line is not one.
+int dayOf(const std::string& line)
+{
+    const std::string prefix = "day ";
+    if (line.size() != prefix.size() + 8 || line.compare(0, prefix.size(), prefix) != 0) {
+        return 0;
+    }
+    int day = 0;
+    for (std::size_t at = prefix.size(); at < line.size(); ++at) {
+        if (line[at] < '0' || line[at] > '9') {
+            return 0;
+        }
+        day = day * 10 + (line[at] - '0');
+    }
+    return day;
+}
+
+} // namespace
+
+std::string AdDownloadFailures::path()
+{
+    return engine2d::AppFolders::caches() + "/AdCarousel/FailedDownloads";
+}
+
+std::time_t AdDownloadFailures::now() { return s_fixedNow ? s_fixedNow : std::time(nullptr); }
+
+void AdDownloadFailures::setNow(std::time_t seconds) { s_fixedNow = seconds; }
+
+int AdDownloadFailures::today()
+{
+    const std::time_t time = now();
+    std::tm local {};
+    if (!localtime_r(&time, &local)) {
+        return 0;
+    }
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+bool AdDownloadFailures::contains(const std::string& url) const
+{
+    return m_day == today()
+        && std::find(
+               m_digests.begin(), m_digests.end(), engine2d::Digest::hex(engine2d::Digest::Kind::SHA256, url))
+        != m_digests.end();
+}
+
+void AdDownloadFailures::add(const std::string& url)
+{
+    // Read afresh: another carousel of this run may have added its own.
+    read();
+    const std::string digest = engine2d::Digest::hex(engine2d::Digest::Kind::SHA256, url);
+    if (std::find(m_digests.begin(), m_digests.end(), digest) != m_digests.end()) {
+        return;
+    }
+    m_digests.push_back(digest);
+    if (m_digests.size() > kMaxFiles) {
+        m_digests.erase(m_digests.begin(), m_digests.end() - kMaxFiles);
+    }
+    write();
+}
+
+void AdDownloadFailures::read()
+{
+    m_day = today();
+    m_digests.clear();
+    const std::string file = path();
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (status.type() == fs::file_type::not_found) {
+        return;
+    }
+    const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(file, error) : 0;
+    std::vector<unsigned char> bytes;
+    if (error || !fs::is_regular_file(status) || size > kMaxRecordBytes
+        || !engine2d::FileIO::readWholeFile(file, "rb", bytes, kMaxRecordBytes)) {
+        reportUnreadable("is not a readable file of at most " + std::to_string(kMaxRecordBytes) + " bytes");
+        return;
+    }
+    const std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (lines.empty() || dayOf(lines.front()) == 0
+        || !std::all_of(lines.begin() + 1, lines.end(), isDigest)) {
+        reportUnreadable("is damaged");
+        return;
+    }
+    if (dayOf(lines.front()) != m_day) {
+        return; // an earlier day's: every file may be asked again
+    }
+    const std::size_t first = lines.size() - 1 > kMaxFiles ? lines.size() - kMaxFiles : 1;
+    m_digests.assign(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
+}
+
+void AdDownloadFailures::reportUnreadable(const std::string& why)
+{
+    // Read again at every list and failure: once is enough to say it.
+    if (!m_reportedRead) {
+        m_reportedRead = true;
+        engine2d::report("ad carousel: the record of today's failed downloads at %s %s; it is read as empty",
+            path().c_str(), why.c_str());
+    }
+}
+
+void AdDownloadFailures::write()
+{
+    std::string text = "day " + std::to_string(m_day) + "\n";
+    for (const std::string& digest : m_digests) {
+        text += digest + "\n";
+    }
+    const std::string file = path();
+    if (engine2d::AppFolders::makePath(fs::path(file).parent_path().string())
+        && engine2d::FileIO::writeFileAtomically(file, text.data(), text.size())) {
+        return;
+    }
+    if (!m_reportedWrite) {
+        m_reportedWrite = true;
+        engine2d::report(
+            "ad carousel: cannot write the record of today's failed downloads at %s; they may be "
+            "fetched again at the next launch",
+            file.c_str());
+    }
+}
