@@ -36,6 +36,7 @@ constexpr Bound kBounds[] = {
     // super weapons' total.
     { "OldLaserNum", Hold::ToEnds, 0, kMax },
     { "k_supperWeaponTotalSave", Hold::ToEnds, 0, kMax },
+    { "k_supperWeaponSaveNormal", Hold::ToEnds, 0, kMax },
     { "k_supperWeaponNum", Hold::ToEnds, 0, kStoredSuperWeapons },
     // Tallies.
     { "KToxicFogShootNum", Hold::ToEnds, 0, kMax },

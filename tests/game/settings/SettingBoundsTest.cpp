@@ -39,6 +39,7 @@ const Planted kPlanted[] = {
     { "LaserNum", kMax, 0, 0, 2 },
     { "OldLaserNum", kMax, 0, 0, 700 },
     { "k_supperWeaponTotalSave", kMax, 0, 0, 4500 },
+    { "k_supperWeaponSaveNormal", kMax, 0, 0, 3000 },
     { "KToxicFogShootNum", kMax, 0, 0, 4 },
     { "KStartSceneCount", kMax, 0, 0, 2 },
     { "PurchasedCoins", kMax, 0, 0, 60000 },
