@@ -288,6 +288,6 @@ void PlayerActorBase::setSpecialCannonTeaching(int n)
 
 void PlayerActorBase::setToxicFogShootNum(int n)
 {
-    m_toxicFogShootNum = n;
-    setIntegerSetting("KToxicFogShootNum", n);
+    m_toxicFogShootNum = CountLimits::held(n);
+    setIntegerSetting("KToxicFogShootNum", m_toxicFogShootNum);
 }

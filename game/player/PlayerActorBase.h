@@ -14,6 +14,7 @@
 #include "engine2d/cocoa/CCDate.h"
 #include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCObject.h"
+#include "game/player/CountLimits.h"
 #include "game/player/ScatterValue.h"
 
 #include <array>
@@ -27,6 +28,9 @@ class PlayerActorBase : public engine2d::CCObject {
 public:
     static constexpr int kAchievementCount = 47;
     static constexpr int kMainSeat = 4;
+    // The jackpot's experience counter ("JackPotExperienceCount") is kept up
+    // to this.
+    static constexpr int kJackpotExperienceMax = 490000;
 
     PlayerActorBase();
     ~PlayerActorBase() override;
@@ -59,7 +63,7 @@ public:
 
     // Experience, levels, titles and jackpot.
     void addCatchScore(int score, int noGameScore, int expAndCharge, int jackpot);
-    void addExperience(int n) { setExperience(getExperience() + n); }
+    void addExperience(int n) { setExperience(CountLimits::added(getExperience(), n)); }
     void resetSessionScore() { m_gameScore = 0; }
     bool isLevelUpReached() const;
     void setLevel(int level);
@@ -117,7 +121,9 @@ public:
     int addStrengthen(int n);
     int useStrengthen(int n);
     void setStrengthenNum(int n);
-    void setLaserCharge(int n) { m_laserCharge = n; }
+    // The charge is a count: held to what the game holds, whatever a stored
+    // setting or a sum of them gave.
+    void setLaserCharge(int n) { m_laserCharge = CountLimits::held(n); }
     void setLaserChargeValue(int n) { setLaserCharge(n); }
     void nextCannon();
     void previousCannon();

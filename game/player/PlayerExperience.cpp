@@ -7,6 +7,7 @@
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -87,7 +88,6 @@ constexpr int kTitleCount = 11;
 constexpr int kFirstTitleAchievement = 34;
 
 const char* const kJackpotKey = "JackPotExperienceCount";
-constexpr int kJackpotMax = 490000;
 
 } // namespace
 
@@ -98,8 +98,8 @@ void PlayerActorBase::addCatchScore(int score, int noGameScore, int expAndCharge
     }
     m_gainSinceCheck += score;
     if (expAndCharge == 1) {
-        m_laserCharge.setInt(m_laserCharge + score);
-        setExperience(getExperience() + score);
+        setLaserCharge(CountLimits::added(m_laserCharge, score));
+        addExperience(score);
     }
     if (jackpot == 1) {
         int counter = getIntegerSetting(kJackpotKey, 0);
@@ -109,7 +109,7 @@ void PlayerActorBase::addCatchScore(int score, int noGameScore, int expAndCharge
             HudPort::shared().showJackpotBubble(static_cast<int>(after * 100));
         }
         long stored = static_cast<long>(counter) + score;
-        setIntegerSetting(kJackpotKey, static_cast<int>(stored > kJackpotMax ? kJackpotMax : stored));
+        setIntegerSetting(kJackpotKey, static_cast<int>(std::clamp<long>(stored, 0, kJackpotExperienceMax)));
     }
 }
 

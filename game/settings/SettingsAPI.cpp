@@ -1,5 +1,6 @@
 #include "game/settings/SettingsAPI.h"
 
+#include "game/settings/SettingBounds.h"
 #include "game/settings/UserDefaultDataManager.h"
 
 namespace {
@@ -22,7 +23,10 @@ void setBoolSetting(const char* key, bool value)
 
 int getIntegerSetting(const char* key, int defaultValue)
 {
-    return hasValue(key) ? UserDefaultDataManager::getIntegerForKey(key) : defaultValue;
+    if (!hasValue(key)) {
+        return defaultValue;
+    }
+    return SettingBounds::held(key, UserDefaultDataManager::getIntegerForKey(key), defaultValue);
 }
 
 void setIntegerSetting(const char* key, int value)

@@ -2,7 +2,8 @@
 // game code calls everywhere.
 //
 // Getters return the caller's default when the key has no stored value (for
-// a protected key also when its value cannot be deciphered); setters change
+// a protected key also when its value cannot be deciphered); an integer is
+// held to its key's bound (SettingBounds). Setters change
 // the store in memory only, synchronizeSettings writes it to disk. A null key
 // has no value and stores nothing.
 #pragma once

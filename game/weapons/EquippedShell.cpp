@@ -7,6 +7,7 @@
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/Report.h"
 #include "game/PlaySession.h"
+#include "game/player/CountLimits.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/HudPort.h"
 #include "game/ports/OnlinePort.h"
@@ -142,7 +143,7 @@ int useEquippedShell(int& kind, bool consume)
         if (consume) {
             player->useToxicFog(1);
             if (player->getSpecialCannonTeaching() <= kLastCountedTeachingStep) {
-                player->setToxicFogShootNum(player->getToxicFogShootNum() + 1);
+                player->setToxicFogShootNum(CountLimits::added(player->getToxicFogShootNum(), 1));
             }
         }
         return kind;

@@ -6,6 +6,7 @@
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "framework/PlaySessionServices.h"
 #include "game/PlaySession.h"
+#include "game/player/CountLimits.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
@@ -164,7 +165,7 @@ void WeaponManager::giveUpSpecialWeapon()
 void WeaponManager::returnSetAsideCharge()
 {
     setIntegerSetting("UseLaser", 0);
-    player()->setLaserCharge(getIntegerSetting("OldLaserNum", 0) + player()->laserCharge().intValue());
+    player()->setLaserCharge(CountLimits::added(getIntegerSetting("OldLaserNum", 0), player()->laserCharge().intValue()));
 }
 
 void WeaponManager::startCannonChange(int level)

@@ -6,6 +6,7 @@
 #include "engine2d/support/CCPointExtension.h"
 #include "framework/PlaySessionServices.h"
 #include "game/PlaySession.h"
+#include "game/player/CountLimits.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/HudPort.h"
 #include "game/settings/GameSetting.h"
@@ -88,14 +89,17 @@ void WeaponSpecialRay::spendStoredSuperWeapon()
     const long long multiplier = session->getStageCoinMultiplier();
     const int left = stored - 1;
     setIntegerSetting("k_supperWeaponNum", left);
+    // Charges are counts: the stored total is whatever the settings held,
+    // up to the bound, so what is left of it after a spend (below 0 too) is
+    // held the same way before it is kept or becomes the charge.
     const long long keptInStore = unit * left * multiplier;
-    setIntegerSetting("k_supperWeaponSaveNormal", static_cast<int>(keptInStore));
+    setIntegerSetting("k_supperWeaponSaveNormal", CountLimits::held(keptInStore));
     const long long total = getIntegerSetting("k_supperWeaponTotalSave", 0) - multiplier * unit;
-    setIntegerSetting("k_supperWeaponTotalSave", static_cast<int>(total));
+    setIntegerSetting("k_supperWeaponTotalSave", CountLimits::held(total));
     const long long beyond = total - keptInStore;
     if (beyond > 0) {
-        session->getMainPlayer()->setLaserCharge(static_cast<int>(beyond));
-        setIntegerSetting("OldLaserNum", static_cast<int>(beyond));
+        session->getMainPlayer()->setLaserCharge(CountLimits::held(beyond));
+        setIntegerSetting("OldLaserNum", CountLimits::held(beyond));
     }
     if (left == 0) {
         HudPort::shared().hideStoredSuperWeaponMarker();

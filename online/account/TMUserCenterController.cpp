@@ -68,6 +68,7 @@ void TMUserCenterController::reset()
     m_downloadLogin = 0;
     m_download = 0;
     m_downloadSession.reset();
+    m_saveAfterRecovery = false;
     m_currentRegisterView = nullptr;
 }
 
@@ -99,6 +100,13 @@ void TMUserCenterController::loginAndSaveUserData()
         saveUserData();
         return;
     }
+    if (downloadingData()) {
+        // A log-in of the device's own, asked for later, would outrank the
+        // recovery's and keep the recovered data saving into the device's
+        // account: the save waits for the recovery's end.
+        m_saveAfterRecovery = true;
+        return;
+    }
     // The data of now: by the time the log-in is answered the player may be
     // gone (the global purge), and a save must never carry an empty one.
     m_dataToSaveAfterLogin = TMUserDataController::sharedController()->getUserData();
@@ -112,6 +120,10 @@ int TMUserCenterController::loginWithoutAccount() { return loginWithUserName("",
 
 int TMUserCenterController::loginWithUserName(const std::string& userName, const std::string& password)
 {
+    if (downloadingData()) {
+        engine2d::report("account: a log-in asked for during a recovery is dropped; the recovered account goes first");
+        return 0;
+    }
     const TMUserInfo user = userOf(userName, password);
     const int request = TessimoUc::loginWithTMUserInfo(&user);
     if (request) {
@@ -162,6 +174,14 @@ void TMUserCenterController::recoveryFailed(int failType)
     m_download = 0;
     m_downloadSession.reset();
     TMUserDataController::sharedController()->showFailMessageWithType(failType);
+    saveAfterRecovery();
+}
+
+void TMUserCenterController::saveAfterRecovery()
+{
+    if (std::exchange(m_saveAfterRecovery, false)) {
+        loginAndSaveUserData();
+    }
 }
 
 void TMUserCenterController::saveUserData()
@@ -315,6 +335,7 @@ void TMUserCenterController::getDataSucess(const TMUCReslut& result)
         TessimoUc::adoptSession(*session);
         m_loginSucess = true;
     }
+    saveAfterRecovery();
 }
 
 void TMUserCenterController::getDataFailed(const TMUCReslut& result)

@@ -60,10 +60,12 @@ public:
     // uploads (whichever comes first).
     void initTMUserCenter();
     // Uploads when logged in; otherwise logs in without an account and
-    // uploads, to that log-in's account, once it succeeds.
+    // uploads, to that log-in's account, once it succeeds. During a recovery
+    // the log-in waits for the recovery's end.
     void loginAndSaveUserData();
     // The device's own log-ins; each returns the number of the log-in sent,
-    // 0 when none was.
+    // 0 when none was (a log-in asked for during a recovery is dropped, so
+    // that the recovered account becomes the device's).
     int loginWithoutAccount();
     int loginWithUserName(const std::string& userName, const std::string& password);
     // With the account registered here, when its name and password are kept.
@@ -119,6 +121,9 @@ private:
     void saveData(const std::string& data, const TMSession* session = nullptr);
     // Ends the recovery in flight, with the failure message of the type.
     void recoveryFailed(int failType);
+    // The save asked for while the recovery was in flight, now that it has
+    // ended: to the recovered account once its data is applied, else as any.
+    void saveAfterRecovery();
 
     bool m_loginSucess = false;
     bool m_serverTimeKnown = false;
@@ -135,6 +140,9 @@ private:
     int m_downloadLogin = 0;
     int m_download = 0;
     std::optional<TMSession> m_downloadSession;
+    // A save was asked for while the recovery was in flight and the device
+    // was not logged in.
+    bool m_saveAfterRecovery = false;
     bool m_isPad = false;
     TMUCRegisterPanel* m_currentRegisterView = nullptr;
     TMUCPanels* m_panels = nullptr;

@@ -330,7 +330,8 @@ TEST_F(AccountFrontTest, ALogInTheConfigurationStopsLeavesNoUploadWaiting)
 // reaches only the account its upload was made for, a recovery applies only
 // what its own log-in read, and the next save lands in the account the
 // device holds afterwards: the recovered one once its data is applied, else
-// the device's own.
+// the device's own. A save asked for during the download sends no log-in of
+// its own: it waits for the recovery and goes to the recovered account.
 TEST_F(AccountFrontTest, RecoveryRacesLeaveEachAccountsSlotsToItsOwnData)
 {
     const std::string diver = "diver@reef.example";
@@ -351,6 +352,8 @@ TEST_F(AccountFrontTest, RecoveryRacesLeaveEachAccountsSlotsToItsOwnData)
         const char* player; // coins/gems after the recovery
         const char* ownSlot; // the anonymous account's current slot then
         std::string nextSaveTo;
+        // A scene exit asks for a save while the recovery's download is held.
+        bool saveDuringDownload = false;
     };
     const Route routes[] = {
         { "the automatic log-in answered after the form's", "unit/serverTime", true, false, "", diver,
@@ -367,6 +370,8 @@ TEST_F(AccountFrontTest, RecoveryRacesLeaveEachAccountsSlotsToItsOwnData)
             std::nullopt, diver, "pearls43", true, accountError, "100/1", "100/1", anonymous },
         { "the automatic log-in refused first", "unit/serverTime", false, true, "", diver, "pearls42", true,
             success, "5000/12", "none", diver },
+        { "the automatic log-in refused first, a save asked for during the download", "unit/serverTime", false,
+            true, "", diver, "pearls42", true, success, "5000/12", "none", diver, true },
         { "the recovery without an account, the anonymous reply naming it", "unit/serverTime", true, false,
             "guest-1", anonymous, "", true, success, "3000/5", "100/1", anonymous },
     };
@@ -396,6 +401,9 @@ TEST_F(AccountFrontTest, RecoveryRacesLeaveEachAccountsSlotsToItsOwnData)
 
         // The automatic log-in and the recovery's, both in flight.
         server.hold("user/login");
+        if (route.saveDuringDownload) {
+            server.hold("storage/getdata");
+        }
         velorin_test::FrontOutcomeRelay relay;
         ASSERT_TRUE(startWithTheReplyHeld(server, route.laterStartReply, relay));
         server.release(route.laterStartReply);
@@ -409,13 +417,26 @@ TEST_F(AccountFrontTest, RecoveryRacesLeaveEachAccountsSlotsToItsOwnData)
         server.releaseCall("user/login", order[0]);
         ASSERT_TRUE(relay.settle(1));
         server.releaseCall("user/login", order[1]);
-        ASSERT_TRUE(relay.settle());
         server.release("user/login");
+        if (route.saveDuringDownload) {
+            // The device's own log-in, were it sent now, would be answered
+            // before the download.
+            ASSERT_TRUE(velorin_test::runFramesUntil(
+                [&server] { return server.calls("storage/getdata").size() == 1; }));
+            ASSERT_TRUE(relay.settle(1));
+            ASSERT_TRUE(front().downloadingData());
+            front().userCenterLoginAndSaveUserData();
+            ASSERT_TRUE(relay.settle(1));
+            server.release("storage/getdata");
+        }
+        ASSERT_TRUE(relay.settle());
 
         EXPECT_EQ(lastMessage(), route.message);
         EXPECT_EQ(playerNow(), route.player);
         EXPECT_FALSE(front().downloadingData());
-        EXPECT_EQ(coinsAndGems(server.slot(diver, key, "180")), "9000/30");
+        // The save asked for during the download lands in the recovered
+        // account, with the recovered data.
+        EXPECT_EQ(coinsAndGems(server.slot(diver, key, "180")), route.saveDuringDownload ? route.player : "9000/30");
         EXPECT_EQ(coinsAndGems(server.slot(anonymous, key, "180")), route.ownSlot);
 
         // The next scene exit.

@@ -7,6 +7,7 @@
 #include "game/settings/SettingsAPI.h"
 #include "tests/game/player/PlayerFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <json/writer.h>
 
@@ -66,7 +67,7 @@ TEST_F(RecoveredSaveData, CountsAreHeldToWhatTheGameHolds)
         player->setToxicFogNum(3);
         player->setGemNum(4);
         player->setLaserNum(5);
-        setIntegerSetting("k_supperWeaponNum", 6);
+        setIntegerSetting("k_supperWeaponNum", 2);
         const Json::Value slot(encipher(saveDataWithCounts(c.count)));
         ASSERT_TRUE(TMUserDataController::sharedController()->parseUserData(slot));
         const auto expect = [&c](int before) { return c.applied < 0 ? before : c.applied; };
@@ -77,7 +78,8 @@ TEST_F(RecoveredSaveData, CountsAreHeldToWhatTheGameHolds)
         EXPECT_EQ(player->toxicFogShells().intValue(), expect(3));
         EXPECT_EQ(player->gems().intValue(), expect(4));
         EXPECT_EQ(getIntegerSetting("LaserNum", -1), expect(5));
-        EXPECT_EQ(getIntegerSetting("k_supperWeaponNum", -1), expect(6));
+        // The storage has three places: more reads as full.
+        EXPECT_EQ(getIntegerSetting("k_supperWeaponNum", -1), std::min(3, expect(2)));
 
         // Entering a stage teaches the special shells with five of them.
         player->addStrengthen(5);

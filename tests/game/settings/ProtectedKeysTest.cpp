@@ -94,7 +94,8 @@ TEST_F(ProtectedKeys, ValuesAreStoredFramedPaddedAndEnciphered)
     }
 
     EXPECT_EQ(getIntegerSetting("GemAllNum", 0), 12);
-    EXPECT_EQ(getIntegerSetting("LaserNum", 0), -7);
+    EXPECT_EQ(UserDefaultDataManager::getIntegerForKey("LaserNum"), -7);
+    EXPECT_EQ(getIntegerSetting("LaserNum", 0), 0) << "a stock below 0 is held to 0 when the game reads it";
     EXPECT_EQ(getFloatSetting("OldLaserNum", 0), 2.5f);
     EXPECT_TRUE(getBoolSetting("kGameInterfaceCompleted", false));
     EXPECT_EQ(getIntegerSetting("ToxicFogNum", 0), 123456);

@@ -202,20 +202,22 @@ TEST_F(ShopTest, BusyShopStaysOpenAndTheShownTabIsNotRebuilt)
 
 TEST_F(ShopTest, JackpotValueComesFromTheExperienceHeldToItsPlaces)
 {
+    // A stored counter outside 0 to 490,000 is held when the settings are
+    // read, which says so once per run.
     struct Case {
         int experience;
         int value;
-        size_t lines;
+        size_t mostLines;
     };
     const Case cases[] = {
-        { 0, 1, 0 }, { 490000, 4901, 0 }, { 99, 1, 0 }, { -500, 1, 1 }, { INT_MAX, 99999, 1 },
+        { 0, 1, 0 }, { 490000, 4901, 0 }, { 99, 1, 0 }, { -500, 1, 1 }, { INT_MAX, 4901, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.experience);
         velorin_test::ReportLog log;
         setIntegerSetting("JackPotExperienceCount", c.experience);
         EXPECT_EQ(ShopLayerBase::jackpotValueFromSettings(), c.value);
-        EXPECT_EQ(log.lines().size(), c.lines) << log.text();
+        EXPECT_LE(log.lines().size(), c.mostLines) << log.text();
     }
 }
 

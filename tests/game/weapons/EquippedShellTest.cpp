@@ -1,9 +1,11 @@
+#include <climits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine2d/label_nodes/CCLabelTTF.h"
+#include "game/player/CountLimits.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CTipBase.h"
 #include "tests/game/weapons/ShellFixture.h"
@@ -163,6 +165,34 @@ TEST_F(EquippedShellTest, ShotsUseUpTheEquippedShellsUntilTheyRunOut)
     EXPECT_EQ(kind, 0);
     EXPECT_EQ(ports.shellRefreshes, 2);
     EXPECT_EQ(ports.freeCannonsEquipped, 2);
+}
+
+// A confusion-shell tally planted in the settings is held when the player
+// reads it, and the teaching's count of shots stops at the bound: a planted
+// largest int once wrapped on the first confusion shell.
+TEST_F(EquippedShellTest, APlantedShotTallyIsHeldAndTheTeachingsCountStopsAtTheBound)
+{
+    constexpr int kMax = CountLimits::kMaxCount;
+    struct Case {
+        int planted, afterTwoShots;
+    } cases[] = {
+        { INT_MAX, kMax },
+        { kMax, kMax },
+        { INT_MIN, 2 },
+        { -1, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.planted);
+        setIntegerSetting("KToxicFogShootNum", c.planted);
+        player->resetPlayerData();
+        player->setSpecialCannonTeaching(8);
+        player->setToxicFogNum(5);
+        int kind = 1;
+        EXPECT_EQ(useEquippedShell(kind, true), 1);
+        EXPECT_EQ(useEquippedShell(kind, true), 1);
+        EXPECT_EQ(player->getToxicFogShootNum(), c.afterTwoShots);
+        EXPECT_EQ(getIntegerSetting("KToxicFogShootNum", -1), c.afterTwoShots);
+    }
 }
 
 TEST_F(EquippedShellTest, SwitchingKindsUsesOnlyTheEquippedOnesShells)

@@ -3,6 +3,7 @@
 // from the stock, the storm's charge and bolt on each device, the selector
 // arrows, and shots that fall outside play.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine2d/sprite_nodes/CCSprite.h"
 #include "game/ActorGroups.h"
 #include "game/fish/FishServices.h"
+#include "game/player/CountLimits.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/ToolTip.h"
@@ -373,6 +375,49 @@ TEST_F(WeaponSpecialTest, StoredSuperWeaponsKeepTheLaserUpUntilTheLastOne)
         EXPECT_EQ(rainbow() != nullptr, !shot.lastOne);
     }
     EXPECT_EQ(game->shakes, 3) << "each of the three rays shook the screen";
+}
+
+// A stored total planted in the settings (an edited file) is held when it
+// is read: the last stored shot sets aside only what the game can hold, and
+// neither the catches after it nor the cannon's return giving the set-aside
+// charge back runs past the bound. A planted largest int once wrapped the
+// charge on the first catch after the cannon came back.
+TEST_F(WeaponSpecialTest, APlantedSuperWeaponTotalLeavesACatchAndTheCannonsReturnWithinTheBound)
+{
+    constexpr int kMax = CountLimits::kMaxCount;
+    constexpr int kUnit = 1500;
+    constexpr int kCatch = 300;
+    struct Case {
+        int planted;
+        int setAside; // beyond the stored shot
+    } cases[] = {
+        { INT_MAX, kMax - kUnit },
+        { INT_MIN, 0 },
+        { -1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.planted);
+        setIntegerSetting("OldLaserNum", 0);
+        setIntegerSetting("k_supperWeaponNum", 1);
+        setIntegerSetting("k_supperWeaponTotalSave", c.planted);
+        player->setLaserCharge(0);
+        game->armed = true;
+        if (manager) {
+            manager->release();
+            manager = nullptr;
+        }
+        ASSERT_NE(raise<WeaponSpecialRay>(WeaponManagerBase::kLaserLevel), nullptr);
+        manager->fire(CCPoint(240, 300));
+        EXPECT_EQ(getIntegerSetting("OldLaserNum", -1), c.setAside);
+        EXPECT_EQ(getIntegerSetting("k_supperWeaponTotalSave", -1), std::max(0, c.setAside));
+        player->addCatchScore(kCatch, 0, 1, 1);
+        EXPECT_EQ(player->laserCharge().intValue(), kCatch);
+        ticks(kLaserShotFrames + kBackFrames + kMargin);
+        ASSERT_FALSE(manager->isRestoringCannon());
+        EXPECT_EQ(player->laserCharge().intValue(), c.setAside + kCatch) << "the set-aside charge given back";
+        player->addCatchScore(kUnit * 10, 0, 1, 1);
+        EXPECT_EQ(player->laserCharge().intValue(), std::min(kMax, c.setAside + kCatch + kUnit * 10));
+    }
 }
 
 TEST_F(WeaponSpecialTest, ALaserArmedFromTheStockTakesOneLaserOnItsFirstShotOnly)

@@ -1,0 +1,41 @@
+// What each integer setting can hold. The settings file is the player's to
+// edit (and a disk's to damage), so every key the game reads as a number is
+// held at read to what the game does with it: no sum on a count overflows
+// and no stage, state or index lies outside its table.
+//
+// - A count or amount (a stock, a charge, a tally, seconds, coins, cents)
+//   and a teaching step: from 0 to its cap, CountLimits::kMaxCount unless
+//   the game keeps a smaller one; a value past either end reads as that end.
+// - A choice (a stage, a laser state, a weapon, a kind of music, a text's
+//   index): its own range; a value outside it reads as the caller's default.
+//
+// Keys the game only compares or stores whole (day stamps, notice versions,
+// the purchase time, the gem migration's mark) have no bound. A value held
+// is said once per key and run.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+class SettingBounds {
+public:
+    enum class Hold {
+        ToEnds, // a value outside reads as the nearer end
+        ToDefault, // a value outside reads as the caller's default
+    };
+    struct Bound {
+        std::string_view key;
+        Hold hold;
+        int lowest;
+        int highest;
+    };
+
+    // Every bounded key.
+    static std::span<const Bound> all();
+    // The key's bound, or null for a key without one.
+    static const Bound* of(std::string_view key);
+    // The stored value of the key as the game may use it.
+    static int held(std::string_view key, int stored, int defaultValue);
+
+    SettingBounds() = delete;
+};
