@@ -53,15 +53,6 @@ namespace {
         return text;
     }
 
-} // namespace
-
-std::string newUuid()
-{
-    return randomUuidText();
-}
-
-namespace {
-
     // The identifier made in this run for a Library folder that could not
     // keep it: every caller of the run gets that one, and the failure is said
     // once, not at every call.
@@ -70,6 +61,8 @@ namespace {
         std::string id;
     };
 
+    // The identifier, read from its file, or made and stored there when the
+    // file holds none; `kept` tells whether it is there for the next run.
     std::string lookUp(bool& kept)
     {
         static std::mutex lock;
@@ -91,7 +84,7 @@ namespace {
                 report("install identifier in %s is not valid; making a new one", path.c_str());
             }
         }
-        std::string id = made ? unkept.id : newUuid();
+        std::string id = made ? unkept.id : randomUuidText();
         std::string line = id + "\n";
         if (FileIO::writeFileAtomically(path, line.data(), line.size())) {
             return id;
@@ -105,6 +98,11 @@ namespace {
     }
 
 } // namespace
+
+std::string newUuid()
+{
+    return randomUuidText();
+}
 
 std::string get()
 {

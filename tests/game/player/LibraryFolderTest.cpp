@@ -5,6 +5,7 @@
 #include "tests/game/player/PlayerFixture.h"
 
 #include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/InstallId.h"
 #include "tests/support/ReportLog.h"
 
 #include <linux/capability.h>
@@ -121,14 +122,20 @@ TEST_F(LibraryFolder, AnUnusableOneSaysOnceThatProgressCannotBeSavedAndAddsNoRec
         for (int launch = 0; launch < 2; ++launch) {
             int money = 0;
             std::vector<std::string> lines;
+            bool oneIdentifier = false;
             {
                 WithoutPermissionOverride asAUser;
                 lines = launchAndEnd(money);
+                oneIdentifier = engine2d::InstallId::get() == engine2d::InstallId::get();
             }
             EXPECT_EQ(money, 200) << "launch " << launch << ": a new player plays";
             auto said = std::count_if(lines.begin(), lines.end(),
                 [](const std::string& line) { return line.find("progress cannot be saved") != std::string::npos; });
             EXPECT_EQ(said, c.rows ? 0 : 1) << "launch " << launch;
+            auto aboutTheIdentifier = std::count_if(lines.begin(), lines.end(),
+                [](const std::string& line) { return line.find("install identifier") != std::string::npos; });
+            EXPECT_LE(aboutTheIdentifier, 1) << "launch " << launch;
+            EXPECT_TRUE(oneIdentifier) << "every caller of a run gets the same identifier";
             EXPECT_EQ(playerRows(), c.rows) << "after launch " << launch;
         }
         fs::permissions(caseHome.path(), fs::perms::owner_all);
