@@ -4,7 +4,10 @@
 // A setting is read from the environment variable VELORIN_SETTING_<name> when
 // that is set, else from the string stored under <name> in the property list
 // "Settings.plist" of the Library folder, else the caller's default applies.
-// Every call reads afresh, so a test can change a setting between requests.
+// The file is read once per Library folder, at the first lookup, and held to
+// a store's bound (StoreFile::kMaxBytes); a file refused is said in one line
+// and the defaults apply. The environment is read at every call, so a test
+// can change a setting between requests.
 #pragma once
 
 #include <string>

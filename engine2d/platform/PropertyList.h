@@ -6,7 +6,9 @@
 // not a well-formed property list give null, and so do lists whose tree
 // would pass the limits of InputLimits: its nesting, its node count (an
 // object that a binary list shares counts at every place that refers to it)
-// or the bytes of its strings and data. Nothing is built before the check.
+// or the bytes of its strings and data. An XML list is counted as it is
+// built, and the build stops at the first node past the limits; a binary list
+// is measured before anything is built.
 #pragma once
 
 #include <cstddef>

@@ -5,9 +5,11 @@
 // "com.tessimo.velorin.plist" of the Library folder's "Preferences" folder.
 // Every change marks the store dirty; synchronize writes the whole file
 // atomically, so a crash at any moment leaves the previous file or the new
-// one, never a half-written one. A file that cannot be read is reported on
-// standard error and moved aside (FileIO::moveAside), and the store starts
-// empty.
+// one, never a half-written one. The file is read once, when the store is
+// made. A file that cannot be read, or is larger than a store's bound
+// (StoreFile::kMaxBytes), is reported in one line and moved aside
+// (FileIO::moveAside), and the store starts empty; a store that would pass
+// the bound is not written, so the last file written stays readable.
 //
 // Typed reads convert between numbers as the platform does: a boolean reads
 // as 0 or 1, a number as a boolean when it is not 0, a text by its leading

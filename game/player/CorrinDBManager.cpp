@@ -41,6 +41,19 @@ bool CorrinDBManager::openStore()
     if (m_store.isOpen()) {
         return true;
     }
+    // The record is kept under this install's identifier: where that cannot
+    // be kept, the next launch could never find the record, and each launch
+    // would add one more. Nothing is saved instead.
+    if (!engine2d::InstallId::isKept()) {
+        m_cannotSave = true;
+        if (!m_toldCannotSave) {
+            m_toldCannotSave = true;
+            engine2d::report("progress cannot be saved: the Library folder %s cannot keep this install's "
+                             "identifier; playing as a new player",
+                engine2d::AppFolders::library().c_str());
+        }
+        return false;
+    }
     RecordStore::OpenResult result
         = m_store.open(engine2d::AppFolders::documents() + "/Corrin.sqlite", PlayerEntityManager::prepareTable);
     m_cannotSave = result == RecordStore::OpenResult::Failed;

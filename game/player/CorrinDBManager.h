@@ -21,8 +21,10 @@ public:
     // held by another process is tried again at the next one.
     bool openStore();
     // The last try found that no store can be made or opened where it
-    // belongs (an unwritable home, say): nothing can be saved. Said once, in
-    // one line, however often it is tried.
+    // belongs (an unwritable home, say), or that this install's identifier,
+    // which the record is kept under, cannot be kept (an unusable Library
+    // folder): nothing can be saved. Said once, in one line, however often it
+    // is tried.
     bool cannotSave() const { return m_cannotSave; }
     // The store, open or not (statements on a closed store fail quietly).
     RecordStore& store() { return m_store; }

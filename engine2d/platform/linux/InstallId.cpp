@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace engine2d::InstallId {
@@ -52,6 +53,50 @@ namespace {
         return text;
     }
 
+    // The identifier made in this run for a Library folder that could not
+    // keep it: every caller of the run gets that one, and the failure is said
+    // once, not at every call.
+    struct Unkept {
+        std::string path;
+        std::string id;
+    };
+
+    // The identifier, read from its file, or made and stored there when the
+    // file holds none; `kept` tells whether it is there for the next run.
+    std::string lookUp(bool& kept)
+    {
+        static std::mutex lock;
+        static Unkept unkept;
+        std::lock_guard<std::mutex> hold(lock);
+        std::string path = AppFolders::library() + "/" + kFileName;
+        std::vector<unsigned char> bytes;
+        kept = true;
+        bool made = unkept.path == path;
+        if (FileIO::readWholeFile(path, "rb", bytes)) {
+            std::string text(bytes.begin(), bytes.end());
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+                text.pop_back();
+            }
+            if (isUuid(text)) {
+                return text;
+            }
+            if (!made) {
+                report("install identifier in %s is not valid; making a new one", path.c_str());
+            }
+        }
+        std::string id = made ? unkept.id : randomUuidText();
+        std::string line = id + "\n";
+        if (FileIO::writeFileAtomically(path, line.data(), line.size())) {
+            return id;
+        }
+        if (!made) {
+            report("cannot store the install identifier in %s", path.c_str());
+            unkept = { path, id };
+        }
+        kept = false;
+        return id;
+    }
+
 } // namespace
 
 std::string newUuid()
@@ -61,24 +106,15 @@ std::string newUuid()
 
 std::string get()
 {
-    std::string path = AppFolders::library() + "/" + kFileName;
-    std::vector<unsigned char> bytes;
-    if (FileIO::readWholeFile(path, "rb", bytes)) {
-        std::string text(bytes.begin(), bytes.end());
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-            text.pop_back();
-        }
-        if (isUuid(text)) {
-            return text;
-        }
-        report("install identifier in %s is not valid; making a new one", path.c_str());
-    }
-    std::string id = newUuid();
-    std::string line = id + "\n";
-    if (!FileIO::writeFileAtomically(path, line.data(), line.size())) {
-        report("cannot store the install identifier in %s", path.c_str());
-    }
-    return id;
+    bool kept = false;
+    return lookUp(kept);
+}
+
+bool isKept()
+{
+    bool kept = false;
+    lookUp(kept);
+    return kept;
 }
 
 } // namespace engine2d::InstallId

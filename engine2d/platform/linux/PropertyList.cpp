@@ -1,5 +1,6 @@
 #include "engine2d/platform/PropertyList.h"
 
+#include <libxml/xmlreader.h>
 #include <plist/plist.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/CCCommon.h"
 #include "engine2d/support/InputLimits.h"
+#include "engine2d/support/base64.h"
 
 namespace engine2d::PropertyList {
 
@@ -216,58 +218,239 @@ namespace {
         uint64_t m_tableAt = 0;
     };
 
-    // XML lists: every element but the <plist> wrapper is a node; nesting is
-    // counted over start and end tags, skipping comments, declarations and quoted
-    // attribute values. The text itself bounds the bytes.
-    bool xmlWithinLimits(std::string_view text)
-    {
-        TreeSize size;
-        size_t depth = 0;
-        size_t at = 0;
-        while ((at = text.find('<', at)) != std::string_view::npos) {
-            std::string_view rest = text.substr(at);
-            if (rest.starts_with("<!--") || rest.starts_with("<![CDATA[")) {
-                size_t end = text.find(rest[2] == '-' ? "-->" : "]]>", at);
-                if (end == std::string_view::npos) {
-                    return true;
-                }
-                at = end + 3;
-                continue;
+    // XML lists are read by libxml2's streaming reader, and the tree is built
+    // here as the reader meets each element, so the count that bounds the tree
+    // is the count of what is built: no input can be counted one way and built
+    // another. Every element but the <plist> wrapper is a node, keys included;
+    // the text itself bounds the bytes. Entities other than XML's own are
+    // refused, never expanded.
+    class XmlBuilder {
+    public:
+        // The tree, or null when the bytes are not a well-formed list or pass
+        // the limits; nothing past the limits is built.
+        plist_t build(const char* data, size_t length)
+        {
+            // The library sets itself up on first use, which two threads must
+            // not do at once.
+            static const bool ready = (xmlInitParser(), true);
+            (void)ready;
+            xmlTextReaderPtr reader = xmlReaderForMemory(data, static_cast<int>(length), nullptr, nullptr,
+                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+            if (!reader) {
+                return nullptr;
             }
-            if (rest.starts_with("</")) {
-                depth -= depth > 0;
-                ++at;
-                continue;
+            // Malformed input is the caller's to report, in its own words.
+            xmlTextReaderSetStructuredErrorHandler(reader, [](void*, xmlErrorPtr) { }, nullptr);
+            int status = 0;
+            bool ok = true;
+            while (ok && (status = xmlTextReaderRead(reader)) == 1) {
+                ok = step(reader);
             }
-            char quote = 0;
-            size_t end = at + 1;
-            for (; end < text.size(); ++end) {
-                if (quote) {
-                    quote = text[end] == quote ? 0 : quote;
-                } else if (text[end] == '"' || text[end] == '\'') {
-                    quote = text[end];
-                } else if (text[end] == '>') {
-                    break;
-                }
+            xmlFreeTextReader(reader);
+            if (!ok || status != 0 || !m_path.empty() || !m_root) {
+                plist_free(m_root);
+                return nullptr;
             }
-            if (end >= text.size()) {
+            return m_root;
+        }
+
+    private:
+        enum class Kind { Plist, Dict, Array, Leaf };
+        struct Frame {
+            explicit Frame(Kind kind)
+                : kind(kind)
+            {
+            }
+
+            Kind kind;
+            plist_t node = nullptr;
+            // A leaf's element name and text; a dictionary's key, once read.
+            std::string name;
+            std::string text;
+            bool hasKey = false;
+        };
+
+        static std::string nameOf(xmlTextReaderPtr reader)
+        {
+            const xmlChar* name = xmlTextReaderConstName(reader);
+            return name ? reinterpret_cast<const char*>(name) : "";
+        }
+
+        bool step(xmlTextReaderPtr reader)
+        {
+            switch (xmlTextReaderNodeType(reader)) {
+            case XML_READER_TYPE_ELEMENT:
+                return start(nameOf(reader), xmlTextReaderIsEmptyElement(reader) == 1);
+            case XML_READER_TYPE_END_ELEMENT:
+                return end();
+            case XML_READER_TYPE_TEXT:
+            case XML_READER_TYPE_CDATA:
+            case XML_READER_TYPE_WHITESPACE:
+            case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+                return text(xmlTextReaderConstValue(reader));
+            case XML_READER_TYPE_ENTITY_REFERENCE:
+            case XML_READER_TYPE_ENTITY:
+                return false;
+            default:
+                // Comments, processing instructions, the document type.
                 return true;
             }
-            bool isElement = rest[1] != '?' && rest[1] != '!';
-            std::string_view name = rest.substr(1, rest.find_first_of(" \t\r\n/>", 1) - 1);
-            if (isElement && name != "plist") {
-                ++size.nodes;
+        }
+
+        bool start(const std::string& name, bool empty)
+        {
+            if (m_path.empty()) {
+                if (m_root || name != "plist") {
+                    return false;
+                }
+                m_path.emplace_back(Kind::Plist);
+                return empty ? end() : true;
             }
-            if (isElement && text[end - 1] != '/') {
-                size.levels = std::max(size.levels, ++depth);
-            }
-            if (!size.withinLimits()) {
+            Frame& parent = m_path.back();
+            if (parent.kind == Kind::Leaf || (parent.kind == Kind::Plist && m_root)) {
                 return false;
             }
-            at = end + 1;
+            if (++m_nodes > InputLimits::kMaxItems || m_path.size() > InputLimits::kMaxNesting) {
+                return false;
+            }
+            // A dictionary holds keys and values in turn, and nothing else holds keys.
+            bool isKey = name == "key";
+            if (parent.kind == Kind::Dict ? isKey == parent.hasKey : isKey) {
+                return false;
+            }
+            Frame frame(Kind::Leaf);
+            if (name == "dict" || name == "array") {
+                frame.kind = name == "dict" ? Kind::Dict : Kind::Array;
+                frame.node = frame.kind == Kind::Dict ? plist_new_dict() : plist_new_array();
+                attach(parent, frame.node);
+            } else if (!isKey && !isLeafName(name)) {
+                return false;
+            }
+            frame.name = name;
+            m_path.push_back(std::move(frame));
+            return empty ? end() : true;
         }
-        return true;
-    }
+
+        bool end()
+        {
+            Frame frame = std::move(m_path.back());
+            m_path.pop_back();
+            if (frame.kind == Kind::Plist) {
+                return m_root != nullptr;
+            }
+            if (frame.kind != Kind::Leaf) {
+                return !frame.hasKey;
+            }
+            Frame& parent = m_path.back();
+            if (frame.name == "key") {
+                parent.text = std::move(frame.text);
+                parent.hasKey = true;
+                return true;
+            }
+            plist_t leaf = leafOf(frame.name, frame.text);
+            if (!leaf) {
+                return false;
+            }
+            attach(parent, leaf);
+            return true;
+        }
+
+        bool text(const xmlChar* value)
+        {
+            std::string_view content = value ? reinterpret_cast<const char*>(value) : "";
+            if (!m_path.empty() && m_path.back().kind == Kind::Leaf) {
+                m_path.back().text += content;
+                return true;
+            }
+            // Only layout may stand between the elements of a container.
+            return content.find_first_not_of(" \t\r\n") == std::string_view::npos;
+        }
+
+        // Hands the node to its container, which owns it from then on.
+        void attach(Frame& parent, plist_t node)
+        {
+            if (parent.kind == Kind::Plist) {
+                m_root = node;
+            } else if (parent.kind == Kind::Dict) {
+                plist_dict_set_item(parent.node, parent.text.c_str(), node);
+                parent.hasKey = false;
+            } else {
+                plist_array_append_item(parent.node, node);
+            }
+        }
+
+        static bool isLeafName(const std::string& name)
+        {
+            for (const char* leaf : { "string", "integer", "real", "true", "false", "date", "data" }) {
+                if (name == leaf) {
+                    return true;
+                }
+            }
+            return false;
+        }
+
+        static std::string_view trimmed(std::string_view text)
+        {
+            size_t first = text.find_first_not_of(" \t\r\n");
+            if (first == std::string_view::npos) {
+                return {};
+            }
+            return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+        }
+
+        // The node of a leaf element, or null when its text does not fit its
+        // kind. Dates are kept as nodes without their value: nothing reads
+        // them.
+        static plist_t leafOf(const std::string& name, const std::string& text)
+        {
+            if (name == "string") {
+                return plist_new_string(text.c_str());
+            }
+            if (name == "true" || name == "false") {
+                return trimmed(text).empty() ? plist_new_bool(name == "true") : nullptr;
+            }
+            if (name == "date") {
+                return plist_new_date(0, 0);
+            }
+            if (name == "data") {
+                unsigned char* bytes = nullptr;
+                int count = base64Decode(reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<unsigned int>(text.size()), &bytes);
+                plist_t node = bytes ? plist_new_data(reinterpret_cast<const char*>(bytes), count) : nullptr;
+                delete[] bytes;
+                return node;
+            }
+            std::string_view number = trimmed(text);
+            bool negative = !number.empty() && number[0] == '-';
+            if (!number.empty() && (number[0] == '+' || negative)) {
+                number.remove_prefix(1);
+            }
+            const char* first = number.data();
+            const char* last = first + number.size();
+            if (name == "integer") {
+                // Negative integers are kept in two's complement, as the
+                // binary form does.
+                uint64_t value = 0;
+                int base = number.starts_with("0x") || number.starts_with("0X") ? 16 : 10;
+                auto result = std::from_chars(first + (base == 16 ? 2 : 0), last, value, base);
+                if (number.empty() || result.ec != std::errc() || result.ptr != last
+                    || (negative && value > uint64_t(INT64_MAX) + 1)) {
+                    return nullptr;
+                }
+                return plist_new_uint(negative ? 0 - value : value);
+            }
+            double value = 0;
+            auto result = std::from_chars(first, last, value);
+            if (number.empty() || result.ec != std::errc() || result.ptr != last) {
+                return nullptr;
+            }
+            return plist_new_real(negative ? -value : value);
+        }
+
+        std::vector<Frame> m_path;
+        plist_t m_root = nullptr;
+        size_t m_nodes = 0;
+    };
 
     plist_t parse(const unsigned char* bytes, size_t length)
     {
@@ -281,8 +464,8 @@ namespace {
             if (BinaryShape(bytes, length).withinLimits()) {
                 plist_from_bin(data, size, &root);
             }
-        } else if (xmlWithinLimits(std::string_view(data, length))) {
-            plist_from_xml(data, size, &root);
+        } else {
+            root = XmlBuilder().build(data, length);
         }
         return root;
     }

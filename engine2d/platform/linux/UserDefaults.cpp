@@ -10,6 +10,7 @@
 #include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/platform/StoreFile.h"
 
 namespace engine2d {
 
@@ -61,19 +62,22 @@ void UserDefaults::resetStandardUserDefaults()
 void UserDefaults::load()
 {
     std::vector<unsigned char> bytes;
-    if (FileIO::readWholeFile(m_path, "rb", bytes)
-        && PropertyList::parseLeaves(bytes.data(), bytes.size(), m_entries)) {
+    StoreFile::Read read = StoreFile::read(m_path, bytes);
+    if (read == StoreFile::Read::Done && PropertyList::parseLeaves(bytes.data(), bytes.size(), m_entries)) {
         return;
     }
     std::error_code error;
-    if (!std::filesystem::exists(m_path, error)) {
+    if (read == StoreFile::Read::Missing || !std::filesystem::exists(m_path, error)) {
         return;
     }
     // Keep what could not be read (damaged, or past the reader's limits)
     // rather than overwrite it at the next write.
     std::string aside = FileIO::moveAside(m_path);
-    report("preferences file %s cannot be read as a property-list dictionary; %s%s, starting empty",
-        m_path.c_str(), aside.empty() ? "could not move it aside" : "moved to ", aside.c_str());
+    std::string why = read == StoreFile::Read::TooLarge
+        ? "is larger than " + std::to_string(StoreFile::kMaxBytes) + " bytes"
+        : "cannot be read as a property-list dictionary";
+    report("preferences file %s %s; %s%s, starting empty", m_path.c_str(), why.c_str(),
+        aside.empty() ? "could not move it aside" : "moved to ", aside.c_str());
 }
 
 const PropertyList::Leaf* UserDefaults::find(const std::string& key) const
@@ -205,11 +209,14 @@ bool UserDefaults::synchronize()
         return true;
     }
     std::string xml = PropertyList::xmlFromLeaves(m_entries);
-    if (!FileIO::writeFileAtomically(m_path, xml.data(), xml.size())) {
+    // A file past the bound would be refused whole at the next launch: the
+    // last one written is kept instead.
+    if (xml.size() > StoreFile::kMaxBytes || !FileIO::writeFileAtomically(m_path, xml.data(), xml.size())) {
         // Said once while it goes on failing (a home that cannot be
         // written fails every save of the run).
         if (!m_writeFailing) {
-            report("could not write the preferences file %s", m_path.c_str());
+            report("could not write the preferences file %s%s", m_path.c_str(),
+                xml.size() > StoreFile::kMaxBytes ? ": it would pass its bound" : "");
         }
         m_writeFailing = true;
         return false;

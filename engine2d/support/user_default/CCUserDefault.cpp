@@ -11,6 +11,8 @@
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/Report.h"
+#include "engine2d/platform/StoreFile.h"
+#include "engine2d/support/InputLimits.h"
 #include "engine2d/support/HexText.h"
 
 namespace engine2d {
@@ -148,10 +150,13 @@ namespace {
         xmlChar* bytes = nullptr;
         int length = 0;
         xmlDocDumpMemory(document, &bytes, &length);
-        bool written = bytes && FileIO::writeFileAtomically(g_filePath, bytes, static_cast<size_t>(length));
+        // A file past the bound would be refused whole at the next read: the
+        // last one written is kept instead.
+        bool fits = static_cast<size_t>(length) <= StoreFile::kMaxBytes;
+        bool written = bytes && fits && FileIO::writeFileAtomically(g_filePath, bytes, static_cast<size_t>(length));
         xmlFree(bytes);
         if (!written) {
-            report("cannot write %s", g_filePath.c_str());
+            report("cannot write %s%s", g_filePath.c_str(), fits ? "" : ": it would pass its bound");
         }
         return written;
     }
@@ -177,30 +182,66 @@ namespace {
         xmlFreeDoc(document);
     }
 
-    // The parsed bytes of the file, whatever could be recovered from them; false
-    // when the file cannot be read or is not well-formed.
-    bool parseFile(xmlDocPtr& document)
+    // Elements the parser has made: past the cap it is stopped, so that a
+    // planted file of countless empty elements is never built whole.
+    struct ElementCount {
+        startElementNsSAX2Func build = nullptr;
+        size_t elements = 0;
+    };
+
+    void countElement(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
+        int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
+        const xmlChar** attributes)
+    {
+        auto* parser = static_cast<xmlParserCtxtPtr>(context);
+        auto* count = static_cast<ElementCount*>(parser->_private);
+        if (++count->elements > InputLimits::kMaxItems) {
+            xmlStopParser(parser);
+            return;
+        }
+        count->build(context, name, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount,
+            attributes);
+    }
+
+    enum class Parse { WellFormed, Damaged, TooLarge, TooManyElements };
+
+    // The parsed bytes of the file, whatever could be recovered from them
+    // when it is damaged; none when it is refused whole.
+    Parse parseFile(xmlDocPtr& document)
     {
         document = nullptr;
         std::vector<unsigned char> bytes;
-        xmlParserCtxtPtr parser
-            = FileIO::readWholeFile(g_filePath, "rb", bytes) ? xmlNewParserCtxt() : nullptr;
-        if (!parser) {
-            return false;
+        StoreFile::Read read = StoreFile::read(g_filePath, bytes);
+        if (read == StoreFile::Read::TooLarge) {
+            return Parse::TooLarge;
         }
+        xmlParserCtxtPtr parser = read == StoreFile::Read::Done ? xmlNewParserCtxt() : nullptr;
+        if (!parser) {
+            return Parse::Damaged;
+        }
+        ElementCount count { parser->sax->startElementNs };
+        parser->sax->startElementNs = countElement;
+        parser->_private = &count;
         document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(bytes.data()),
             static_cast<int>(bytes.size()), g_filePath.c_str(), "utf-8",
-            XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
+            XML_PARSE_RECOVER | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET);
         bool wellFormed = parser->wellFormed;
         xmlFreeParserCtxt(parser);
-        return wellFormed;
+        if (count.elements > InputLimits::kMaxItems) {
+            xmlFreeDoc(document);
+            document = nullptr;
+            return Parse::TooManyElements;
+        }
+        return wellFormed ? Parse::WellFormed : Parse::Damaged;
     }
 
     // The document of the file. A damaged or unreadable file is moved aside,
     // reported, and replaced at once by what could be read from it (an empty
     // root when nothing could), so that the values stored from now on have a
-    // document to go to. A missing file (it could not be created) gives an empty
-    // root, which a later flush writes.
+    // document to go to. A file past a store's bounds (its bytes, or its
+    // elements) is refused whole the same way: moved aside, kept as it was,
+    // and replaced by an empty root. A missing file (it could not be created)
+    // gives an empty root, which a later flush writes.
     xmlDocPtr readDocument()
     {
         struct stat status;
@@ -208,9 +249,9 @@ namespace {
             return newDocument();
         }
         xmlDocPtr document = nullptr;
-        bool wellFormed = parseFile(document);
+        Parse parse = parseFile(document);
         bool hasRoot = document && xmlDocGetRootElement(document);
-        if (wellFormed && hasRoot) {
+        if (parse == Parse::WellFormed && hasRoot) {
             return document;
         }
         if (!hasRoot) {
@@ -219,9 +260,11 @@ namespace {
         }
         std::string aside = FileIO::moveAside(g_filePath);
         bool moved = !aside.empty();
-        report("%s is damaged or unreadable; %s%s, %s", g_filePath.c_str(),
-            moved ? "moved to " : "could not move it aside", aside.c_str(),
-            hasRoot ? "keeping what could be read" : "starting empty");
+        std::string why = parse == Parse::TooLarge ? "is larger than " + std::to_string(StoreFile::kMaxBytes) + " bytes"
+            : parse == Parse::TooManyElements ? "holds more than " + std::to_string(InputLimits::kMaxItems) + " elements"
+                                              : "is damaged or unreadable";
+        report("%s %s; %s%s, %s", g_filePath.c_str(), why.c_str(), moved ? "moved to " : "could not move it aside",
+            aside.c_str(), hasRoot ? "keeping what could be read" : "starting empty");
         if (moved) {
             writeDocument(document);
         }

@@ -15,10 +15,14 @@
 //
 // The whole document is held in memory while the shared store exists; it
 // reaches the disk on flush, when the store is purged, and when the
-// application goes to the background or ends. A damaged or unreadable file
-// (too large, say) is moved aside ("UserDefault.xml.unreadable"), reported in
-// one line, and replaced by what could be read from it; a missing file that
-// cannot be created yet is written by a later flush.
+// application goes to the background or ends. The file is held to a store's
+// bounds: StoreFile::kMaxBytes bytes and InputLimits::kMaxItems elements,
+// counted as the parser makes them; the document is never written past the
+// first. A damaged or unreadable file is moved aside
+// ("UserDefault.xml.unreadable-<time>"), reported in one line, and replaced
+// by what could be read from it; a file past the bounds is moved aside whole
+// the same way, and replaced by an empty store. A missing file that cannot be
+// created yet is written by a later flush.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 #include <plist/plist.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -379,4 +380,46 @@ TEST(PropertyList, SharedStringBytesAreCappedAsExpanded)
             root->release();
         }
     }
+}
+
+TEST(PropertyList, NodesAreCountedAsTheyAreBuiltWhateverSurroundsThem)
+{
+    // Quotes, tag-like text and markup around the nodes: a count taken apart
+    // from the build could read any of them otherwise than the build does.
+    const auto afterArray = [](std::string xml, const std::string& text) {
+        return xml.insert(xml.find("<array>") + 7, text);
+    };
+    const std::pair<const char*, std::function<std::string(std::string)>> wrappings[] = {
+        { "plain", [](std::string xml) { return xml; } },
+        { "a quote in a comment", [&](std::string xml) { return afterArray(xml, "<!-- don't -->"); } },
+        { "a quote in a processing instruction", [&](std::string xml) { return afterArray(xml, "<?note it's?>"); } },
+        { "a tag's end in a quoted attribute",
+            [](std::string xml) { return xml.replace(0, xml.find('>') + 1, "<plist note='a > b, \"c\"'>"); } },
+        { "a document type with quotes", [](std::string xml) { return "<!DOCTYPE plist SYSTEM 'x\">'>" + xml; } },
+        { "tags in a string's character data",
+            [](std::string xml) {
+                return xml.replace(xml.find("<true/>"), 7, "<string><![CDATA[<true/><true/>]]></string>");
+            } },
+    };
+    for (size_t nodes : { InputLimits::kMaxItems, InputLimits::kMaxItems + 1 }) {
+        for (const auto& [name, wrap] : wrappings) {
+            std::string xml = wrap(xmlWithNodes(nodes));
+            CCArray* root = PropertyList::parseArray(bytesOf(xml), xml.size());
+            EXPECT_EQ(root != nullptr, nodes == InputLimits::kMaxItems) << nodes << " nodes, " << name;
+            if (root) {
+                EXPECT_EQ(nodesOf(root), nodes) << name;
+                root->release();
+            }
+        }
+    }
+
+    // The planted list: a quote that XML takes as opening an attribute value,
+    // and a quote-blind reader as nothing, in front of twice the cap. It is
+    // not a list, and nothing of it is built.
+    std::string planted = "<plist version=\"1.0\" x='><array>";
+    for (size_t i = 0; i < 2 * InputLimits::kMaxItems; ++i) {
+        planted += "<true/>";
+    }
+    planted += "</array></plist>";
+    EXPECT_EQ(PropertyList::parseArray(bytesOf(planted), planted.size()), nullptr);
 }

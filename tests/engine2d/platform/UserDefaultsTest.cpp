@@ -1,9 +1,11 @@
 #include "engine2d/platform/UserDefaults.h"
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/PropertyList.h"
+#include "engine2d/platform/StoreFile.h"
 #include "engine2d/support/InputLimits.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ReportLog.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +192,51 @@ TEST_F(UserDefaultsTest, FilesPastTheReaderLimitsAreMovedAsideUnread)
         EXPECT_EQ(std::filesystem::file_size(copies[0]), sparse ? size_t(2) << 30 : bytes.size());
         std::filesystem::remove(copies[0]);
     }
+}
+
+// The preferences hold a few dozen short entries: a file past a store's
+// bound is refused unread with one line (and kept aside whole), one at the
+// bound is read, and the store is never written past it, so the last file
+// written stays one the next launch reads.
+TEST_F(UserDefaultsTest, TheFileIsHeldToAStoresBoundWhenReadAndWritten)
+{
+    const size_t bound = engine2d::StoreFile::kMaxBytes;
+    const std::string path = file("prefs.plist");
+    // A dictionary of one text, "k", padded to `size` bytes of XML.
+    auto listOfSize = [](size_t size) {
+        const size_t frame = engine2d::PropertyList::xmlFromLeaves({ { "k", std::string() } }).size();
+        return engine2d::PropertyList::xmlFromLeaves({ { "k", std::string(size - frame, 'x') } });
+    };
+    for (size_t size : { bound, bound + 1 }) {
+        SCOPED_TRACE(size);
+        const std::string text = listOfSize(size);
+        ASSERT_EQ(text.size(), size);
+        ASSERT_TRUE(engine2d::FileIO::writeFileAtomically(path, text.data(), text.size()));
+        velorin_test::ReportLog log;
+        UserDefaults store(path);
+        EXPECT_EQ(store.hasKey("k"), size == bound);
+        ASSERT_EQ(log.lines().size(), size == bound ? 0u : 1u) << log.text();
+        if (size > bound) {
+            EXPECT_NE(log.text().find("larger than " + std::to_string(bound) + " bytes"), std::string::npos)
+                << log.text();
+            std::vector<std::string> copies = velorin_test::asideCopies(path);
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(std::filesystem::file_size(copies[0]), size);
+        }
+    }
+
+    UserDefaults store(path);
+    store.setString("small", "1");
+    ASSERT_TRUE(store.synchronize());
+    velorin_test::ReportLog log;
+    store.setString("k", std::string(bound, 'x'));
+    EXPECT_FALSE(store.synchronize());
+    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    UserDefaults onDisk(path);
+    EXPECT_TRUE(onDisk.hasKey("small"));
+    EXPECT_FALSE(onDisk.hasKey("k"));
+    store.removeObjectForKey("k");
+    EXPECT_TRUE(store.synchronize());
 }
 
 // Damage after damage: each file keeps a copy of its own, and only the newest

@@ -1,5 +1,7 @@
 #include "engine2d/support/user_default/CCUserDefault.h"
 #include "engine2d/platform/CCFileUtils.h"
+#include "engine2d/platform/StoreFile.h"
+#include "engine2d/support/InputLimits.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempHome.h"
@@ -253,4 +255,69 @@ TEST_F(UserDefault, StoreWorksBeforeTheFileCanBeMade)
     std::filesystem::create_directory(library);
     EXPECT_TRUE(store->flush());
     EXPECT_NE(fileText().find("<kCurrentFishDataVersion>5<"), std::string::npos);
+}
+
+// The store is held to the bounds of every store read at launch: its bytes
+// and its elements, counted as the parser makes them. A file past either is
+// refused whole with one line: kept aside as it was, and replaced by an empty
+// store. One at the bounds is read.
+TEST_F(UserDefault, AFilePastTheStoreBoundsIsRefusedWithOneLine)
+{
+    // A document of `elements` elements, the root included, padded with
+    // layout to `bytes` bytes when that is larger.
+    auto document = [](size_t elements, size_t bytes = 0) {
+        std::string text = "<?xml version=\"1.0\"?>\n<userDefaultRoot><a>1</a>";
+        for (size_t i = 2; i < elements; ++i) {
+            text += "<e/>";
+        }
+        const std::string end = "</userDefaultRoot>\n";
+        if (text.size() + end.size() < bytes) {
+            text.append(bytes - text.size() - end.size(), ' ');
+        }
+        return text + end;
+    };
+    const size_t elements = engine2d::InputLimits::kMaxItems;
+    const size_t bytes = engine2d::StoreFile::kMaxBytes;
+    struct Case {
+        const char* name;
+        std::string text;
+        // The line's reason; empty when the file is read.
+        std::string refusal;
+    };
+    const Case cases[] = {
+        { "at the element cap", document(elements), "" },
+        { "one element past the cap", document(elements + 1),
+            "holds more than " + std::to_string(elements) + " elements" },
+        { "at the size bound", document(2, bytes), "" },
+        { "one byte past the size bound", document(2, bytes + 1), "is larger than " + std::to_string(bytes) + " bytes" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path());
+        for (const std::string& copy : velorin_test::asideCopies(path())) {
+            std::filesystem::remove(copy);
+        }
+        std::ofstream(path(), std::ios::binary) << c.text;
+        testing::internal::CaptureStderr();
+        CCUserDefault* store = CCUserDefault::sharedUserDefault();
+        std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store->getStringForKey("a", "default"), c.refusal.empty() ? "1" : "default");
+        if (c.refusal.empty()) {
+            EXPECT_EQ(report, "");
+            // Written back a few bytes longer, the file at the size bound is
+            // not written: said, and left as it was.
+            testing::internal::CaptureStderr();
+            CCUserDefault::purgeSharedUserDefault();
+            testing::internal::GetCapturedStderr();
+            continue;
+        }
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+        EXPECT_NE(report.find(c.refusal), std::string::npos) << report;
+        EXPECT_NE(report.find("starting empty"), std::string::npos) << report;
+        EXPECT_EQ(asideText(), c.text) << "kept aside whole";
+        store->setStringForKey("b", "2");
+        CCUserDefault::purgeSharedUserDefault();
+        EXPECT_EQ(CCUserDefault::sharedUserDefault()->getStringForKey("b"), "2");
+        CCUserDefault::purgeSharedUserDefault();
+    }
 }
