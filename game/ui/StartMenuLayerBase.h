@@ -194,7 +194,8 @@ private:
     bool m_leftMenuClosed = true;
     bool m_rightMenuClosed = true;
     LogoWaveLayer* m_waveLayer = nullptr; // retained
-    engine2d::CCSprite* m_promotionPanel = nullptr; // a child of the scene's main layer
+    // On its own layer, which takes the back key, on the scene's main layer.
+    engine2d::CCSprite* m_promotionPanel = nullptr;
     engine2d::CCMenuItem* m_promotionCloseItem = nullptr;
     engine2d::CCMenuItem* m_lotteryItem = nullptr;
     bool m_menuEnabled = true;
