@@ -538,13 +538,13 @@ void StartMenuLayerBase::showPromotionPanel()
     if (CCSprite* hint = CCSprite::spriteWithSpriteFrameName(resolvedName("baoshi_tishi.png").c_str())) {
         hint->setAnchorPoint(CCPoint(0.5f, pad ? 2.2f : 2.1f));
         hint->setPosition(CCPoint(size.width / 2, size.height));
-        panel->addChild(hint);
+        panel->addChild(hint, 0, kPromotionTipTag);
         arrive(hint);
     }
     if (CCSprite* advert = CCSprite::spriteWithFile("vs_xuanchuan.png")) {
         advert->setAnchorPoint(CCPoint(0.5f, pad ? -0.1f : -0.15f));
         advert->setPosition(CCPoint(size.width / 2, 0));
-        panel->addChild(advert);
+        panel->addChild(advert, 0, kPromotionAdvertTag);
         arrive(advert);
     }
     // The panel hangs on a layer of its own, which takes the back key while

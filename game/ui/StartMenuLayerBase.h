@@ -92,6 +92,9 @@ public:
     static constexpr int kMenuTag = 997;
     // The title layer's inner layer on this layer.
     static constexpr int kWaveInnerTag = 998;
+    // On the promotion panel: the gem tip's banner and the two-player picture.
+    static constexpr int kPromotionTipTag = 1;
+    static constexpr int kPromotionAdvertTag = 2;
     static constexpr int kSideMenuLeftCount = 5;
     static constexpr int kSideMenuRightCount = 4;
 
