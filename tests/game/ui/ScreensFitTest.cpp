@@ -242,9 +242,8 @@ protected:
     // its words tall enough to read at a glance, over the two-player
     // picture, both on the board, clear of each other and of the close
     // button.
-    void promotionPanelReads()
+    void promotionPanelReads(MainMenuScene* menu)
     {
-        MainMenuScene* menu = mainMenu();
         tap(menu, StartMenuLayerBase::kPromotionTag);
         CCSprite* board = startMenu(menu)->getPromotionPanel();
         ASSERT_NE(board, nullptr);
@@ -281,9 +280,8 @@ protected:
     }
 
     // How to play's sample coins stand tall enough, a coin before them.
-    void howToPlayCoinsRead()
+    void howToPlayCoinsRead(MainMenuScene* menu)
     {
-        MainMenuScene* menu = mainMenu();
         tap(menu, StartMenuLayerBase::kHowToPlayTag);
         auto* help = findUnder<HowToPlayLayerBase>(menu->getCCScene());
         ASSERT_NE(help, nullptr);
@@ -358,7 +356,6 @@ protected:
         setIntegerSetting("k_supperWeaponNum", 0);
         setBoolSetting("k_isBuyedSupperWeaponSave", false);
         bar->onSpecialWeaponButton(nullptr);
-        seconds(1);
         TutorialConfirmLayer* offer = bar->getConfirmDialog();
         ASSERT_NE(offer, nullptr);
         SpecialFishManage* special = SpecialFishManage::sharedSpecialFishManage();
@@ -372,7 +369,6 @@ protected:
         EXPECT_GT(at(offer), at(badge)) << GetParam().name << ": the gem fish's badge lies over the offer's words";
         EXPECT_GT(at(offer), at(bar)) << GetParam().name << ": the score bar lies over the offer";
         bar->closeConfirmDialog();
-        seconds(1);
     }
 
     static TutorialSessionController* runningTutorial(GameScene* scene)
@@ -768,8 +764,11 @@ TEST_P(ScreensFitTest, WhatThePlayerReadsStandsTallEnoughInItsPlace)
     const float ribbon = letterHeight(speciality, "UI_ChooseSceneText.png");
     EXPECT_GE(ribbon, kReadableHeight) << GetParam().name << ": the speciality ribbon's words";
 
-    promotionPanelReads();
-    howToPlayCoinsRead();
+    // How to play, then the promotion panel over it (it opens over any
+    // panel): one menu for both.
+    menu = mainMenu();
+    howToPlayCoinsRead(menu);
+    promotionPanelReads(menu);
     titlesRead();
 }
 
