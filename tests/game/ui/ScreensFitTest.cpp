@@ -164,7 +164,8 @@ protected:
         return pixel[3] > 128 && std::min({ pixel[0], pixel[1], pixel[2] }) > 200;
     }
 
-    static float litRowShare(const std::string& picture, const CCRect& points, bool (*isLit)(const unsigned char*) = litFace)
+    static float litRowShare(
+        const std::string& picture, const CCRect& points, bool (*isLit)(const unsigned char*) = litFace)
     {
         const std::string file = CCFileUitlAddtion::bundleResource(
             ResourcePath::withSuffix(picture, GetParam().tablet ? "-ipadhd" : "-hd"));
@@ -262,7 +263,8 @@ protected:
         const velorin_test::Edges banner = velorin_test::fit::worldEdges(tip);
         const velorin_test::Edges picture = velorin_test::fit::worldEdges(advert);
         expectOnScreen(whole, "the promotion panel's board");
-        for (const auto& [what, part] : { std::pair { "gem tip", banner }, std::pair { "two-player picture", picture } }) {
+        for (const auto& [what, part] :
+            { std::pair { "gem tip", banner }, std::pair { "two-player picture", picture } }) {
             EXPECT_TRUE(velorin_test::inside(part, whole))
                 << GetParam().name << ": the " << what << " " << velorin_test::describe(part)
                 << " is not on the board " << velorin_test::describe(whole);
