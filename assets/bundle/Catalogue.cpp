@@ -812,15 +812,40 @@ namespace {
         cairo_restore(cr);
     }
 
+    // The two-player game on the promotion panel: its name over two
+    // cannons that face each other across a "VS" badge, as the two players
+    // face each other across one screen.
     void versusPromo(cairo_t* cr, double w, double h, const Look& l)
     {
         board(cr, w, h, Look { l.stem, {}, rgb(200, 80, 80), l.icon });
-        drawCannon(cr, 3, small(w, h) * 0.3, small(w, h) * 0.42, false, false);
-        cairo_save(cr);
-        cairo_translate(cr, w - small(w, h) * 0.3, 0);
-        drawCannon(cr, 5, small(w, h) * 0.3, small(w, h) * 0.42, false, false);
-        cairo_restore(cr);
-        words(cr, l.text, w / 2, h * 0.6, w * 0.6, h * 0.25, palette::gold);
+        words(cr, l.text, w / 2, h * 0.24, w * 0.8, h * 0.3, palette::gold);
+        const double cw = h * 0.36, ch = h * 0.5;
+        const struct {
+            int level;
+            double x, turn;
+        } cannons[] = { { 3, w * 0.22, 0.5 }, { 5, w * 0.78, -0.5 } };
+        for (const auto& c : cannons) {
+            cairo_save(cr);
+            cairo_translate(cr, c.x, h * 0.9);
+            cairo_rotate(cr, c.turn);
+            cairo_translate(cr, -cw / 2, -ch * 0.86);
+            drawCannon(cr, c.level, cw, ch, false, false);
+            cairo_restore(cr);
+        }
+        star(cr, w / 2, h * 0.64, h * 0.24, 12, 0.78, palette::gold);
+        words(cr, "VS", w / 2, h * 0.64, h * 0.34, h * 0.2, palette::white);
+    }
+
+    // A tip to read at a glance: a ribbon plaque with a gem at each end of
+    // its words.
+    void gemBanner(cairo_t* cr, double w, double h, const Look& l)
+    {
+        banner(cr, w, h, Look { l.stem, {}, l.colour, l.icon });
+        const double tail = h * 0.45, r = h * 0.22, y = h * 0.44;
+        for (double x : { tail * 0.7 + h * 0.36, w - tail * 0.7 - h * 0.36 }) {
+            gem(cr, x, y, r, rgb(120, 220, 255));
+        }
+        words(cr, l.text, w / 2, y, w - tail * 1.4 - h * 1.5, h * 0.52, palette::white);
     }
 
     // ---- The names ----------------------------------------------------
@@ -914,7 +939,7 @@ namespace {
         { "quanpingtishi", banner, "Full power!", kTeal },
         { "baoshiyu_tishi", banner, "Gem fish!", kTeal },
         { "jinzunyu_tishi", banner, "Golden trout!", kOrange },
-        { "baoshi_tishi", lettering, "Gems open stages!", rgb(120, 230, 255) },
+        { "baoshi_tishi", gemBanner, "Gems open stages!", kBlue },
         { "tryagain", banner, "Try again", kBlue },
         { "freeweapon", banner, "Free cannon", kOrange },
         // The tutorial's skip button reads "Skip" "chapter" side by side
@@ -1085,7 +1110,8 @@ namespace {
         { "boxlinght", rays, "", palette::gold },
         { "spriteLight", rays, "", { 1, 0.95, 0.6, 1 } },
         // The daily reward.
-        { "jiangli_bg", fishBoard, "", kWood },
+        // The promotion panel's board: what it promotes fills it.
+        { "jiangli_bg", board, "", kWood },
         { "jiangli_biaoti_01", banner, "Daily reward", kOrange },
         { "jiangli_biaoti_02", lettering, "Chests left", palette::white },
         { "jiangli_biaoti_03_1", lettering, "Copper chest", palette::copper },
@@ -1316,7 +1342,12 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "tutorial_ui_text", 240, 40 },
         { "ui_text_4", 300, 60 },
         { "ui_box_08", 480, 36 },
+        // The promotion panel: the gem tip's banner hangs under its top
+        // edge, clear of the close button at its top right corner, over
+        // the two-player picture standing on its foot.
         { "jiangli_bg", 420, 280 },
+        { "baoshi_tishi", 320, 48 },
+        { "vs_xuanchuan", 360, 144 },
         { "jiangli_sbg", 120, 150 },
         { "jiangli_biaoti", 200, 40 },
         // The reward bar's fill is cut from its texture's origin, 248 points tall.

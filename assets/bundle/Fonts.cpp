@@ -5,6 +5,9 @@
 #include "assets/writers/BitmapFontWriter.h"
 #include "engine2d/platform/FontRenderer.h"
 
+#include <utility>
+#include <vector>
+
 namespace assets {
 
 namespace {
@@ -20,13 +23,12 @@ namespace {
         return characters;
     }
 
-    void writeFont(Output& out, const std::string& stem, double points)
+    using Variants = std::vector<std::pair<const char*, double>>;
+
+    // Each variant is the description with that suffix, its pixels per point.
+    void writeFont(Output& out, const std::string& stem, double points, const Variants& variants)
     {
         const std::string fontFile = engine2d::FontRenderer::fontFileFor("Arial Rounded MT Bold");
-        // The plain description serves standard-density devices; the retina
-        // ones read their own at two pixels per point (the tablet's art twice
-        // the phone's points).
-        const std::pair<const char*, double> variants[] = { { "", 1 }, { "-hd", 2 }, { "-ipadhd", 4 } };
         for (const auto& [suffix, scale] : variants) {
             BitmapFontOptions options;
             options.fontFile = fontFile;
@@ -49,8 +51,14 @@ void writeFonts(Output& out)
 {
     // The layout reader's stand-in for a label font it cannot load, and the
     // font of the layouts' own titles.
-    writeFont(out, "missing-font", 16);
-    writeFont(out, kCaptionFont, 20);
+    // The plain description serves standard-density devices; the retina
+    // ones read their own at two pixels per point (the tablet's art twice
+    // the phone's points).
+    writeFont(out, "missing-font", 16, { { "", 1 }, { "-hd", 2 }, { "-ipadhd", 4 } });
+    // The phone's titles, and the tablet's at twice their points: the
+    // tablet reads the plain description at standard density.
+    writeFont(out, kCaptionFont, 20, { { "", 1 }, { "-hd", 2 } });
+    writeFont(out, kTabletCaptionFont, 40, { { "", 1 }, { "-ipadhd", 2 } });
 }
 
 } // namespace assets

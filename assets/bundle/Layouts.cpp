@@ -4,6 +4,7 @@
 #include "assets/bundle/Sheets.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace assets {
 
@@ -207,7 +208,9 @@ namespace {
             // panel and the special-fish clock (which stands lower on a
             // tablet), above the backpack, in the purse's six cells.
             { "m_BulletsPoint", TopLeft, 30, -118 },
-            { "m_DownTimePoint", Bottom, -120, 52 },
+            // The refill countdown, its coin and "+5" on their right,
+            // above the cannon's level buttons.
+            { "m_DownTimePoint", Bottom, -120, 62 },
             { "m_TiShiPoint", Bottom, -200, 22 },
             { "m_ButtonItem", TopRight, -75, -25 },
             { "m_ButtonItem1", TopRight, -120, -25 },
@@ -593,9 +596,14 @@ namespace {
 
     LayoutNode scaled(LayoutNode node, double factor)
     {
+        const std::string captions = std::string(kCaptionFont) + ".fnt";
         for (auto& [key, value] : node.properties) {
             if (key == "position" || key == "positionRelative" || key == "contentSize" || key == "posVar") {
                 value = scaledPair(value, factor);
+            }
+            const auto* font = std::get_if<std::string>(&value.value);
+            if (key == "fontFile" && font && *font == captions) {
+                value = std::string(kTabletCaptionFont) + ".fnt";
             }
         }
         for (LayoutNode& child : node.children) {
@@ -606,7 +614,7 @@ namespace {
 
     // The tablet draws the layouts' art at twice the phone's points, so its
     // form of each layout ("<name>-ipadhd.ccb", read at every density) is
-    // the phone's with its offsets and sizes doubled: the phone's
+    // the phone's with its offsets, sizes and titles doubled: the phone's
     // arrangement, whole on the larger screen, with nothing overlapping
     // that stands apart on the phone.
     std::vector<LayoutFile> withTabletForms(const std::vector<LayoutFile>& phone)

@@ -14,6 +14,11 @@ namespace assets {
 
 // The bitmap font of the layouts' titles ("<stem>.fnt").
 constexpr const char* kCaptionFont = "ui_caption";
+// The same titles in the tablet's forms of the layouts: twice the size, as
+// the tablet's art is twice the phone's points. A font of its own, because
+// the tablet at standard density reads the plain description, which the
+// phone reads too.
+constexpr const char* kTabletCaptionFont = "ui_caption_tablet";
 
 struct LayoutFile {
     std::string name;

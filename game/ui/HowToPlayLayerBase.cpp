@@ -32,6 +32,8 @@ constexpr int kHeaderZ = 8;
 constexpr int kPagesZ = 9;
 constexpr int kSampleZ = 10;
 constexpr int kCloseZ = 30;
+// The coin before the sample coins, in heights of their digits.
+constexpr float kCoinMarkHeight = 1.1f;
 
 CCPoint glPoint(CCTouch* touch) { return CCDirector::sharedDirector()->convertToGL(touch->getViewPoint()); }
 
@@ -115,11 +117,29 @@ void HowToPlayLayerBase::addSampleItems()
         title->setScale(scale);
         addChild(title, kSampleZ);
     }
-    if (CCLabelAtlas* coins = CCLabelAtlas::labelWithString(std::to_string(player->money().intValue()).c_str(),
-            "ui_text_01.png", counterCellWidth(), counterCellHeight(), '0')) {
-        coins->setPosition(pad ? CCPoint(388, 171) : CCPoint(182, 81));
-        coins->setScale(scale);
-        addChild(coins, kSampleZ);
+    addSampleCoins(player->money().intValue());
+}
+
+// The coins held, half as tall again as the counter in play, with a coin
+// before them to say what they are.
+void HowToPlayLayerBase::addSampleCoins(int held)
+{
+    const bool pad = isPad();
+    CCLabelAtlas* coins = CCLabelAtlas::labelWithString(
+        std::to_string(held).c_str(), "ui_text_01.png", counterCellWidth(), counterCellHeight(), '0');
+    if (!coins) {
+        return;
+    }
+    const CCPoint at = pad ? CCPoint(388, 171) : CCPoint(182, 81);
+    coins->setPosition(at);
+    coins->setScale(pad ? 1.6f : 1.5f);
+    addChild(coins, kSampleZ, kSampleCoinsTag);
+    if (CCSprite* coin = CCSprite::spriteWithFile("jinbi_jiesuo.png")) {
+        const float tall = coins->boundingBox().size.height;
+        coin->setScale(tall * kCoinMarkHeight / coin->getContentSize().height);
+        const float width = coin->boundingBox().size.width;
+        coin->setPosition(CCPoint(at.x - width / 2 - tall * 0.15f, at.y + tall / 2));
+        addChild(coin, kSampleZ, kSampleCoinMarkTag);
     }
 }
 

@@ -19,6 +19,9 @@ public:
     // A swipe must be longer than this to turn the page.
     static constexpr float kSwipeDistance = 40;
     static constexpr float kPageSlide = 0.2f;
+    // The sample coins held and the coin before them.
+    static constexpr int kSampleCoinsTag = 40;
+    static constexpr int kSampleCoinMarkTag = 41;
 
     ~HowToPlayLayerBase() override;
 
@@ -46,6 +49,7 @@ private:
     void buildPages();
     void addCloseButton();
     void addSampleItems();
+    void addSampleCoins(int held);
     void showPreviousPage();
     void showNextPage();
     void slideToPage();

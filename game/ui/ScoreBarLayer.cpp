@@ -37,6 +37,9 @@ constexpr const char* kHintFrames = "help_ui.plist";
 // The laser storage holds this many super weapons.
 constexpr int kMaxStoredSuperWeapons = 3;
 constexpr float kWheelSeconds = 0.5f;
+// The refill countdown's coin and "+5", in heights of its digits.
+constexpr float kRefillCoinHeight = 1.2f;
+constexpr float kRefillAmountHeight = 1.6f;
 
 // A protected count read as 0 when it is negative, with one line.
 int storedCount(const char* key)
@@ -224,10 +227,11 @@ void ScoreBarLayer::buildSinglePlayerParts()
     CCLayer* panel = CCLayer::create();
     panel->setPosition(downTime);
     panel->setVisible(false);
-    if (CCSpriteMerger* tip
+    CCSpriteMerger* tip
         = CCMergerPictures::mergeSprites(CCSpriteAndNum::create("tips2_bg_01.png", 0, 1, false),
             CCSpriteAndNum::create("tips2_bg_02.png", 0, 2, false),
-            CCSpriteAndNum::create("tips_bg_03.png", 0, 1, false), nullptr)) {
+            CCSpriteAndNum::create("tips_bg_03.png", 0, 1, false), nullptr);
+    if (tip) {
         tip->setAnchorPoint(CCPoint(0.5f, 0.5f));
         tip->setScale(0.5f);
         panel->addChild(tip);
@@ -236,6 +240,7 @@ void ScoreBarLayer::buildSinglePlayerParts()
     m_downTimePanel = panel;
 
     const bool pad = isPad();
+    addRefillMark(panel, tip, pad ? 25 : 14);
     if (CCLabelAtlas* label
         = CCLabelAtlas::labelWithString("60", "ui_number_time.png", pad ? 25 : 14, pad ? 27 : 15, '0')) {
         label->setAnchorPoint(CCPoint(0.5f, 0.5f));
@@ -272,6 +277,38 @@ void ScoreBarLayer::buildSinglePlayerParts()
         if (m_members[which]) {
             m_members[which]->setVisible(adType == 1 || adType == 5);
         }
+    }
+}
+
+// Bare digits by the cannon say nothing: a coin and the "+5" the refill
+// pays follow them, so that they read as the seconds to the next free
+// coins, and the panel's plate is drawn out under all three. On the
+// countdown's panel, shown and hidden with it. Right of the digits, as the
+// backpack's teaching hand points at the shell button left of them.
+void ScoreBarLayer::addRefillMark(CCNode* panel, CCNode* plate, float cellWidth)
+{
+    CCSprite* coin = CCSprite::spriteWithFile("jinbi_jiesuo.png");
+    CCSprite* amount = CCSprite::spriteWithFile("+5.png");
+    if (!coin || !amount) {
+        report("score bar: the refill countdown's coin pictures are missing; its digits stand alone");
+        return;
+    }
+    const float digitHeight = isPad() ? 27 : 15;
+    coin->setScale(digitHeight * kRefillCoinHeight / coin->getContentSize().height);
+    amount->setScale(digitHeight * kRefillAmountHeight / amount->getContentSize().height);
+    const float coinWidth = coin->boundingBox().size.width;
+    const float amountWidth = amount->boundingBox().size.width;
+    // Left to right from the two digits, which stand centred on the panel.
+    const float digitsRight = cellWidth, gap = digitHeight * 0.2f;
+    coin->setPosition(CCPoint(digitsRight + gap + coinWidth / 2, 0));
+    amount->setPosition(CCPoint(digitsRight + gap + coinWidth + amountWidth * 0.45f, 0));
+    panel->addChild(coin, 1, kRefillCoinTag);
+    panel->addChild(amount, 1, kRefillAmountTag);
+    if (plate && plate->getContentSize().width > 0 && plate->getContentSize().height > 0) {
+        const float left = -cellWidth - gap, right = digitsRight + gap + coinWidth + amountWidth * 0.9f;
+        plate->setPosition(CCPoint((left + right) / 2, 0));
+        plate->setScaleX((right - left) / plate->getContentSize().width);
+        plate->setScaleY(digitHeight * 1.3f / plate->getContentSize().height);
     }
 }
 

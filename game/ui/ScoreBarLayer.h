@@ -60,6 +60,9 @@ public:
               "m_yaLun2", "m_tieLian", "m_yaLun00", "m_yaLun11", "m_yaLun22", "m_tieLian1" };
     static constexpr const char* kLayoutFile = "GUI_GameScoreBar.ccb";
     static constexpr int kMusicPanelZ = 400;
+    // On the refill countdown's panel: the coin and the "+5" after its digits.
+    static constexpr int kRefillCoinTag = 1;
+    static constexpr int kRefillAmountTag = 2;
 
     ScoreBarLayer() = default;
     // Gives the HUD back when it is the installed one, and the hint frames.
@@ -150,6 +153,7 @@ private:
     void buildSuperWeaponCounter();
     void buildSelectedEffect();
     void buildSinglePlayerParts();
+    void addRefillMark(engine2d::CCNode* panel, engine2d::CCNode* plate, float cellWidth);
 
     std::array<engine2d::CCNode*, kMemberCount> m_members {}; // children of the layout
     engine2d::CCMenu* m_specialWeaponMenu = nullptr; // retained

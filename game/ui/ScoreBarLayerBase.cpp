@@ -8,6 +8,7 @@
 #include "engine2d/actions/CCActionInstant.h"
 #include "engine2d/actions/CCActionInterval.h"
 #include "engine2d/label_nodes/CCLabelAtlas.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/menu_nodes/CCMenu.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/CCApplication.h"
@@ -387,8 +388,11 @@ void ScoreBarLayerBase::onSpecialWeaponButton(CCObject*)
         auto* dialog = new TutorialConfirmLayer();
         dialog->autorelease();
         const std::string text = ShellPort::shared().getLocalizedString("EnterShopBuy_FreeSave");
-        CCLayer* mainLayer = scene->sessionScene() ? scene->sessionScene()->getMainLayer() : nullptr;
-        if (!mainLayer
+        // Over the whole of play, as the scene's other dialogs stand: on the
+        // main layer the HUD and the special-fish hints would lie over its
+        // words.
+        CCNode* root = scene->sessionScene() ? scene->sessionScene()->getCCScene() : nullptr;
+        if (!root
             || !dialog->initChoice(text.c_str(), TutorialConfirmLayer::kOkCaption,
                 callfunc_selector(ScoreBarLayerBase::buyLaserStorage), TutorialConfirmLayer::kCancelCaption,
                 callfunc_selector(ScoreBarLayerBase::closeConfirmDialog), this)) {
@@ -398,7 +402,7 @@ void ScoreBarLayerBase::onSpecialWeaponButton(CCObject*)
         if (const std::optional<ShopItem> price = PriceTag::storeItem(kStorageProduct)) {
             dialog->showPrice(*price);
         }
-        mainLayer->addChild(dialog, kConfirmDialogZ);
+        root->addChild(dialog, kConfirmDialogZ);
         dialog->show();
         retainInto(m_confirmDialog, dialog);
         return;

@@ -35,6 +35,7 @@
 #include "game/ui/HowToPlayLayer.h"
 #include "game/ui/OptionsLayerBase.h"
 #include "game/ui/PanelActions.h"
+#include "game/ui/PromotionPanelLayer.h"
 #include "game/ui/ShellBridges.h"
 #include "game/ui/StageSelectLayer.h"
 
@@ -537,19 +538,29 @@ void StartMenuLayerBase::showPromotionPanel()
     if (CCSprite* hint = CCSprite::spriteWithSpriteFrameName(resolvedName("baoshi_tishi.png").c_str())) {
         hint->setAnchorPoint(CCPoint(0.5f, pad ? 2.2f : 2.1f));
         hint->setPosition(CCPoint(size.width / 2, size.height));
-        panel->addChild(hint);
+        panel->addChild(hint, 0, kPromotionTipTag);
         arrive(hint);
     }
     if (CCSprite* advert = CCSprite::spriteWithFile("vs_xuanchuan.png")) {
         advert->setAnchorPoint(CCPoint(0.5f, pad ? -0.1f : -0.15f));
         advert->setPosition(CCPoint(size.width / 2, 0));
-        panel->addChild(advert);
+        panel->addChild(advert, 0, kPromotionAdvertTag);
         arrive(advert);
     }
+    // The panel hangs on a layer of its own, which takes the back key while
+    // the start menu is hidden under it.
+    PromotionPanelLayer* holder
+        = PromotionPanelLayer::create(this, menu_selector(StartMenuLayerBase::onClosePromotionPanel));
+    if (!holder) {
+        frames->removeSpriteFramesFromFile(tipFrames.c_str());
+        closePanel();
+        return;
+    }
+    holder->addChild(panel);
     m_promotionPanel = panel;
     const CCPoint at = panel->getPosition();
     runDropInAction(panel, CCPoint(at.x, at.y - size.height), nullptr, false);
-    scene->getMainLayer()->addChild(panel, kPanelZ);
+    scene->getMainLayer()->addChild(holder, kPanelZ);
 }
 
 void StartMenuLayerBase::onClosePromotionPanel(CCObject* /*sender*/)
@@ -569,8 +580,8 @@ void StartMenuLayerBase::onPromotionPanelGone()
 {
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(resolvedName(kPromotionFrames).c_str());
     closePanel();
-    if (m_promotionPanel) {
-        m_promotionPanel->removeFromParentAndCleanup(true);
+    if (CCNode* holder = m_promotionPanel ? m_promotionPanel->getParent() : nullptr) {
+        holder->removeFromParentAndCleanup(true);
     }
     m_promotionPanel = nullptr;
     m_promotionCloseItem = nullptr;

@@ -92,6 +92,9 @@ public:
     static constexpr int kMenuTag = 997;
     // The title layer's inner layer on this layer.
     static constexpr int kWaveInnerTag = 998;
+    // On the promotion panel: the gem tip's banner and the two-player picture.
+    static constexpr int kPromotionTipTag = 1;
+    static constexpr int kPromotionAdvertTag = 2;
     static constexpr int kSideMenuLeftCount = 5;
     static constexpr int kSideMenuRightCount = 4;
 
@@ -194,7 +197,8 @@ private:
     bool m_leftMenuClosed = true;
     bool m_rightMenuClosed = true;
     LogoWaveLayer* m_waveLayer = nullptr; // retained
-    engine2d::CCSprite* m_promotionPanel = nullptr; // a child of the scene's main layer
+    // On its own layer, which takes the back key, on the scene's main layer.
+    engine2d::CCSprite* m_promotionPanel = nullptr;
     engine2d::CCMenuItem* m_promotionCloseItem = nullptr;
     engine2d::CCMenuItem* m_lotteryItem = nullptr;
     bool m_menuEnabled = true;

@@ -504,8 +504,10 @@ TEST_F(ScoreBarTest, WithoutAStoredSuperWeaponTheButtonOffersTheStorageWhichTheS
     special->activate();
     TutorialConfirmLayer* offer = bar->getConfirmDialog();
     ASSERT_NE(offer, nullptr);
-    EXPECT_EQ(offer->getParent(), screen());
-    EXPECT_EQ(offer->getZOrder(), 120);
+    // Over the HUD (the bar stands at z 10 of the scene), as the scene's
+    // other dialogs stand.
+    EXPECT_EQ(offer->getParent(), root());
+    EXPECT_GT(offer->getZOrder(), bar->getZOrder());
     // The offer says what the storage costs in the store, before the
     // player answers: the shop's price for it (in dollars in English).
     ASSERT_NE(offer->getBackground(), nullptr);

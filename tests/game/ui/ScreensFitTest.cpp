@@ -7,6 +7,7 @@
 // and in its place, and taps on the HUD's buttons stay theirs. Measured from
 // the nodes and the bundle's pictures, without drawing; one world (one GL
 // context) per device walks them all.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,7 @@
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/VisibleRect.h"
 #include "game/ActorGroups.h"
+#include "game/fish/SpecialFishManage.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/FightScene.h"
 #include "game/scenes/GameCtrl.h"
@@ -40,6 +42,7 @@
 #include "game/tutorial/TutorialStarter.h"
 #include "game/ui/GameOverLayerBase.h"
 #include "game/ui/HelpPurchaeItemLayerBase.h"
+#include "game/ui/HowToPlayLayerBase.h"
 #include "game/ui/JackPot.h"
 #include "game/ui/CPlayerBackpack.h"
 #include "game/ui/CTipBase.h"
@@ -149,7 +152,20 @@ protected:
     // The share of the rectangle's rows (in the picture's pixels) that hold
     // the lit face of a letter. The bundle's pictures have two pixels a
     // point of the device's art.
-    static float litRowShare(const std::string& picture, const CCRect& points)
+    // A pixel of a letter's lit face on a transparent ground.
+    static bool litFace(const unsigned char* pixel)
+    {
+        return pixel[3] > 128 && std::max({ pixel[0], pixel[1], pixel[2] }) > 150;
+    }
+
+    // A pixel of white letters' face on a coloured plate.
+    static bool whiteFace(const unsigned char* pixel)
+    {
+        return pixel[3] > 128 && std::min({ pixel[0], pixel[1], pixel[2] }) > 200;
+    }
+
+    static float litRowShare(
+        const std::string& picture, const CCRect& points, bool (*isLit)(const unsigned char*) = litFace)
     {
         const std::string file = CCFileUitlAddtion::bundleResource(
             ResourcePath::withSuffix(picture, GetParam().tablet ? "-ipadhd" : "-hd"));
@@ -170,7 +186,7 @@ protected:
             bool any = false;
             for (int x = std::max(left, 0); x < std::min(right, width) && !any; ++x) {
                 const unsigned char* pixel = image.getData() + (static_cast<size_t>(y) * width + x) * 4;
-                any = pixel[3] > 128 && std::max({ pixel[0], pixel[1], pixel[2] }) > 150;
+                any = isLit(pixel);
             }
             lit += any ? 1 : 0;
         }
@@ -198,6 +214,163 @@ protected:
     static float letterHeight(CCSprite* sprite, const char* sheet)
     {
         return litRowShare(sheet, sprite->getTextureRect()) * velorin_test::pixelHeight(sprite);
+    }
+
+    // The screen's height in the device's pixels.
+    static float screenPixels()
+    {
+        return VisibleRect::getVisibleRect().size.height * CCDirector::sharedDirector()->getContentScaleFactor();
+    }
+
+    // The nodes under the root in the order they are drawn.
+    static void drawOrder(CCNode* node, std::vector<CCNode*>& order)
+    {
+        std::vector<CCNode*> children;
+        velorin_test::fit::forEachChild(node, [&](CCNode* child) { children.push_back(child); });
+        std::stable_sort(children.begin(), children.end(),
+            [](CCNode* a, CCNode* b) { return a->getZOrder() < b->getZOrder(); });
+        auto child = children.begin();
+        for (; child != children.end() && (*child)->getZOrder() < 0; ++child) {
+            drawOrder(*child, order);
+        }
+        order.push_back(node);
+        for (; child != children.end(); ++child) {
+            drawOrder(*child, order);
+        }
+    }
+
+    // The promotion panel promotes what fills it: the gem tip's banner,
+    // its words tall enough to read at a glance, over the two-player
+    // picture, both on the board, clear of each other and of the close
+    // button.
+    void promotionPanelReads(MainMenuScene* menu)
+    {
+        tap(menu, StartMenuLayerBase::kPromotionTag);
+        CCSprite* board = startMenu(menu)->getPromotionPanel();
+        ASSERT_NE(board, nullptr);
+        auto* tip = dynamic_cast<CCSprite*>(board->getChildByTag(StartMenuLayerBase::kPromotionTipTag));
+        auto* advert = dynamic_cast<CCSprite*>(board->getChildByTag(StartMenuLayerBase::kPromotionAdvertTag));
+        ASSERT_NE(tip, nullptr);
+        ASSERT_NE(advert, nullptr);
+        // The words stand between the gems at the banner's ends.
+        const CCRect frame = tip->getTextureRect();
+        const CCRect words(frame.getMinX() + frame.size.width * 0.2f, frame.getMinY(), frame.size.width * 0.6f,
+            frame.size.height);
+        const float tall = litRowShare("UI_GameTipText.png", words, whiteFace) * velorin_test::pixelHeight(tip);
+        EXPECT_GE(tall, screenPixels() / 30) << GetParam().name << ": the gem tip's words";
+
+        const velorin_test::Edges whole = velorin_test::fit::worldEdges(board);
+        const velorin_test::Edges banner = velorin_test::fit::worldEdges(tip);
+        const velorin_test::Edges picture = velorin_test::fit::worldEdges(advert);
+        expectOnScreen(whole, "the promotion panel's board");
+        for (const auto& [what, part] :
+            { std::pair { "gem tip", banner }, std::pair { "two-player picture", picture } }) {
+            EXPECT_TRUE(velorin_test::inside(part, whole))
+                << GetParam().name << ": the " << what << " " << velorin_test::describe(part)
+                << " is not on the board " << velorin_test::describe(whole);
+        }
+        EXPECT_GE(banner.bottom, picture.top) << GetParam().name << ": the gem tip covers the two-player picture";
+        const float boardHeight = whole.top - whole.bottom, boardWidth = whole.right - whole.left;
+        EXPECT_GE(banner.top - picture.bottom, boardHeight * 2 / 3)
+            << GetParam().name << ": what the panel promotes leaves its board bare";
+        EXPECT_GE(picture.right - picture.left, boardWidth * 3 / 4) << GetParam().name;
+        for (const auto& [item, area] : velorin_test::tappableButtons(board)) {
+            EXPECT_TRUE(velorin_test::common(area, banner).empty())
+                << GetParam().name << ": the close button " << velorin_test::describe(area) << " covers the gem tip "
+                << velorin_test::describe(banner);
+        }
+    }
+
+    // How to play's sample coins stand tall enough, a coin before them.
+    void howToPlayCoinsRead(MainMenuScene* menu)
+    {
+        tap(menu, StartMenuLayerBase::kHowToPlayTag);
+        auto* help = findUnder<HowToPlayLayerBase>(menu->getCCScene());
+        ASSERT_NE(help, nullptr);
+        auto* coins = dynamic_cast<CCLabelAtlas*>(help->getChildByTag(HowToPlayLayerBase::kSampleCoinsTag));
+        CCNode* mark = help->getChildByTag(HowToPlayLayerBase::kSampleCoinMarkTag);
+        ASSERT_NE(coins, nullptr);
+        ASSERT_NE(mark, nullptr) << GetParam().name << ": the coins stand unlabelled";
+        EXPECT_GE(letterHeight(coins, "ui_text_01.png", '0'), screenPixels() / 32)
+            << GetParam().name << ": how to play's coins";
+        const velorin_test::Edges digits = velorin_test::fit::worldEdges(coins);
+        const velorin_test::Edges coin = velorin_test::fit::worldEdges(mark);
+        expectOnScreen(digits, "how to play's coins");
+        expectOnScreen(coin, "how to play's coin mark");
+        EXPECT_LE(coin.right, digits.left) << GetParam().name << ": the coin mark is not before the coins";
+        EXPECT_TRUE(coin.bottom < digits.top && digits.bottom < coin.top)
+            << GetParam().name << ": the coin mark " << velorin_test::describe(coin) << " is not beside the coins "
+            << velorin_test::describe(digits);
+    }
+
+    // The layouts' titles stand as tall against the screen on every
+    // profile: a twentieth of its height.
+    void titlesRead()
+    {
+        PauseMenuLayerBase* pause = PauseMenuLayerBase::createFromLayout(PauseMenuLayerBase::kLayoutFile);
+        GameOverLayerBase* over = GameOverLayerBase::createFromLayout();
+        ASSERT_NE(pause, nullptr);
+        ASSERT_NE(over, nullptr);
+        for (const auto& [what, layer] : { std::pair<const char*, CCNode*> { "Paused", pause },
+                 std::pair<const char*, CCNode*> { "Game over", over } }) {
+            auto* title = findUnder<CCLabelBMFont>(layer);
+            ASSERT_NE(title, nullptr) << what;
+            EXPECT_EQ(std::string(title->getString()), what);
+            EXPECT_GE(velorin_test::pixelHeight(title), screenPixels() / 20) << GetParam().name << ": " << what;
+        }
+    }
+
+    // The refill countdown says what it counts: a coin and the "+5" the
+    // refill pays stand by its digits, shown with them, clear of them and
+    // of every button; and the laser storage's offer stands over play's
+    // hints, the gem fish's badge among them.
+    void playSlipsRead(GameScene* scene)
+    {
+        ScoreBarLayer* bar = scene->getScoreBar();
+        PlayerActorBase::sharedPlayerActor()->money().setInt(100);
+        tick();
+        CCNode* panel = bar->getDownTimePanel();
+        CCLabelAtlas* digits = bar->getCountdownLabel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(digits, nullptr);
+        ASSERT_TRUE(panel->isVisible() && digits->isVisible()) << GetParam().name;
+        const velorin_test::Edges count = velorin_test::fit::worldEdges(digits);
+        const auto buttons = velorin_test::tappableButtons(scene->getCCScene());
+        for (int tag : { ScoreBarLayer::kRefillCoinTag, ScoreBarLayer::kRefillAmountTag }) {
+            CCNode* mark = panel->getChildByTag(tag);
+            ASSERT_NE(mark, nullptr) << GetParam().name << ": the refill countdown stands unlabelled";
+            const velorin_test::Edges drawn = velorin_test::fit::worldEdges(mark);
+            expectOnScreen(drawn, "the refill countdown's mark " + std::to_string(tag));
+            EXPECT_GE(drawn.left, count.right) << GetParam().name << ": mark " << tag << " covers the digits";
+            for (const auto& [item, area] : buttons) {
+                EXPECT_TRUE(velorin_test::common(area, drawn).empty())
+                    << GetParam().name << ": button tag " << item->getTag() << " " << velorin_test::describe(area)
+                    << " covers the refill countdown's mark " << tag << " " << velorin_test::describe(drawn);
+            }
+        }
+        auto* amount = dynamic_cast<CCSprite*>(panel->getChildByTag(ScoreBarLayer::kRefillAmountTag));
+        ASSERT_NE(amount, nullptr);
+        EXPECT_GE(litRowShare("+5.png", amount->getTextureRect()) * velorin_test::pixelHeight(amount),
+            kReadableHeight)
+            << GetParam().name << ": the refill's +5";
+        PlayerActorBase::sharedPlayerActor()->money().setInt(1000);
+
+        setIntegerSetting("k_supperWeaponNum", 0);
+        setBoolSetting("k_isBuyedSupperWeaponSave", false);
+        bar->onSpecialWeaponButton(nullptr);
+        TutorialConfirmLayer* offer = bar->getConfirmDialog();
+        ASSERT_NE(offer, nullptr);
+        SpecialFishManage* special = SpecialFishManage::sharedSpecialFishManage();
+        special->showAppearanceHint();
+        CCSprite* badge = special->getLayer() ? findUnder<CCSprite>(special->getLayer()) : nullptr;
+        ASSERT_NE(badge, nullptr) << GetParam().name << ": no gem fish badge";
+        std::vector<CCNode*> order;
+        drawOrder(scene->getCCScene(), order);
+        const auto at = [&](CCNode* node) { return std::find(order.begin(), order.end(), node) - order.begin(); };
+        ASSERT_LT(at(badge), static_cast<long>(order.size()));
+        EXPECT_GT(at(offer), at(badge)) << GetParam().name << ": the gem fish's badge lies over the offer's words";
+        EXPECT_GT(at(offer), at(bar)) << GetParam().name << ": the score bar lies over the offer";
+        bar->closeConfirmDialog();
     }
 
     static TutorialSessionController* runningTutorial(GameScene* scene)
@@ -490,8 +663,10 @@ TEST_P(ScreensFitTest, EveryPanelDialogAndBoardFits)
 
 // What the player reads stands tall enough on every profile (the shop's
 // coin amounts and prices, the coins and gems held, the jackpot, the stage
-// map's speciality ribbon), and in its place: the jackpot's digits in
-// their slot, the coins and gems held on the shop's board.
+// map's speciality ribbon, the promotion panel's gem tip, how to play's
+// coins, the layouts' titles, the refill countdown's mark), and in its
+// place: the jackpot's digits in their slot, the coins and gems held on the
+// shop's board, the laser storage's offer over play's hints.
 TEST_P(ScreensFitTest, WhatThePlayerReadsStandsTallEnoughInItsPlace)
 {
     GameScene* scene = play<GameScene>();
@@ -567,6 +742,7 @@ TEST_P(ScreensFitTest, WhatThePlayerReadsStandsTallEnoughInItsPlace)
     }
     shop->closeShop();
     seconds(1);
+    playSlipsRead(scene);
 
     // The second stage's page on the map: the speciality on its ribbon.
     MainMenuScene* menu = mainMenu();
@@ -589,6 +765,13 @@ TEST_P(ScreensFitTest, WhatThePlayerReadsStandsTallEnoughInItsPlace)
     // A frame of the stage map's text sheet.
     const float ribbon = letterHeight(speciality, "UI_ChooseSceneText.png");
     EXPECT_GE(ribbon, kReadableHeight) << GetParam().name << ": the speciality ribbon's words";
+
+    // How to play, then the promotion panel over it (it opens over any
+    // panel): one menu for both.
+    menu = mainMenu();
+    howToPlayCoinsRead(menu);
+    promotionPanelReads(menu);
+    titlesRead();
 }
 
 // A tap on a HUD button is the button's: the cannon neither aims nor fires

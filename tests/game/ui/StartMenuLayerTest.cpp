@@ -335,6 +335,35 @@ TEST_F(StartMenuTest, ThePromotionPanelOpensOnceUntilItHasGone)
     EXPECT_NE(menu->getPromotionPanel(), nullptr);
 }
 
+// The start menu hides under the panel, so the panel takes the key: it
+// leaves as its close button makes it leave, once however often the key
+// is pressed, with the side menu it was opened from folded and the run
+// going on; then the key is the start menu's again.
+TEST_F(StartMenuTest, TheBackKeyClosesThePromotionPanelAndOnlyIt)
+{
+    PurgingShell shell;
+    ShellPort::install(&shell);
+    auto backKey = [this] { return director->getKeypadDispatcher()->dispatchBackKey(); };
+    for (float shownFor : { 0.2f, 1.5f }) {
+        tap(20);
+        tap(8);
+        ASSERT_NE(menu->getPromotionPanel(), nullptr);
+        seconds(shownFor);
+        EXPECT_TRUE(backKey());
+        tick();
+        EXPECT_TRUE(backKey());
+        seconds(1.5);
+        EXPECT_EQ(menu->getPromotionPanel(), nullptr) << shownFor;
+        EXPECT_FALSE(mainMenu()->isPanelOpen()) << shownFor;
+        EXPECT_TRUE(menu->isVisible()) << shownFor;
+        EXPECT_EQ(childrenWithTag(StartMenuLayerBase::kDimmerTag), 0) << shownFor;
+        EXPECT_TRUE(menu->isLeftMenuClosed()) << shownFor;
+        EXPECT_EQ(shell.purges, 0) << shownFor;
+    }
+    EXPECT_TRUE(backKey());
+    EXPECT_EQ(shell.purges, 1) << "the start menu has the key again";
+}
+
 TEST_F(StartMenuTest, TheLotteryButtonNeedsTheSettingAndChinese)
 {
     struct Case {
