@@ -35,7 +35,7 @@
 #include "game/scenes/GameSceneUIMgr.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
-#include "game/tutorial/TutorialKeyLayer.h"
+#include "game/ui/BackKeyLayer.h"
 #include "game/ui/StaticGameUI.h"
 #include "game/ui/TutorialHintBackLayerBase.h"
 #include "game/ui/TutorialHintLayer.h"
@@ -227,7 +227,7 @@ void TutorialSessionController::initSteps(
     // the key and leave the stage: the tutorial holds it from now on, under
     // the boxes and the board it shows later.
     removeKeyLayer();
-    m_keyLayer = TutorialKeyLayer::create(this, menu_selector(TutorialSessionController::onBackKey));
+    m_keyLayer = BackKeyLayer::create(this, menu_selector(TutorialSessionController::onBackKey));
     if (m_keyLayer && parent) {
         parent->addChild(m_keyLayer, kSkipMenuZ);
     } else {
@@ -969,7 +969,7 @@ void TutorialSessionController::showEndPanel()
     frames->addSpriteFramesWithFile(resolved("UI_GamePauseLayer.plist").c_str());
 
     // The board's back key is its close button.
-    m_endPanel = TutorialKeyLayer::create(this, menu_selector(TutorialSessionController::onSkip));
+    m_endPanel = BackKeyLayer::create(this, menu_selector(TutorialSessionController::onSkip));
     if (!m_endPanel) {
         return;
     }

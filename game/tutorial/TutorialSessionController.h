@@ -30,7 +30,7 @@ class GameSceneBase;
 class PlayerActorBase;
 class QNSceneWithSessionController;
 class TutorialHintBackLayerBase;
-class TutorialKeyLayer;
+class BackKeyLayer;
 class WeaponBase;
 
 class TutorialSessionController : public CCSessionController {
@@ -137,7 +137,7 @@ public:
     engine2d::CCMenu* getSkipMenu() const { return m_skipMenu; }
     engine2d::CCLayer* getEndPanel() const { return m_endPanel; }
     // The tutorial's own back-key layer, in the root node while it runs.
-    TutorialKeyLayer* getKeyLayer() const { return m_keyLayer; }
+    BackKeyLayer* getKeyLayer() const { return m_keyLayer; }
 
 protected:
     // A step's action; the step's successor comes as the table of steps
@@ -198,7 +198,7 @@ private:
     engine2d::CCSprite* m_howtoPicture = nullptr; // in the closing board
     engine2d::CCMenu* m_skipMenu = nullptr; // in the root node
     engine2d::CCLayer* m_endPanel = nullptr; // in the root node
-    TutorialKeyLayer* m_keyLayer = nullptr; // in the root node
+    BackKeyLayer* m_keyLayer = nullptr; // in the root node
     bool m_laserWaitShown = false;
     TutorialHintBackLayerBase* m_hintPanel = nullptr; // retained
 };

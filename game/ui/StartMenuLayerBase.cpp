@@ -35,7 +35,7 @@
 #include "game/ui/HowToPlayLayer.h"
 #include "game/ui/OptionsLayerBase.h"
 #include "game/ui/PanelActions.h"
-#include "game/ui/PromotionPanelLayer.h"
+#include "game/ui/BackKeyLayer.h"
 #include "game/ui/ShellBridges.h"
 #include "game/ui/StageSelectLayer.h"
 
@@ -549,8 +549,8 @@ void StartMenuLayerBase::showPromotionPanel()
     }
     // The panel hangs on a layer of its own, which takes the back key while
     // the start menu is hidden under it.
-    PromotionPanelLayer* holder
-        = PromotionPanelLayer::create(this, menu_selector(StartMenuLayerBase::onClosePromotionPanel));
+    BackKeyLayer* holder
+        = BackKeyLayer::create(this, menu_selector(StartMenuLayerBase::onClosePromotionPanel));
     if (!holder) {
         frames->removeSpriteFramesFromFile(tipFrames.c_str());
         closePanel();

@@ -1,10 +1,10 @@
-#include "game/tutorial/TutorialKeyLayer.h"
+#include "game/ui/BackKeyLayer.h"
 
 using namespace engine2d;
 
-TutorialKeyLayer* TutorialKeyLayer::create(CCObject* target, SEL_MenuHandler onBackKey)
+BackKeyLayer* BackKeyLayer::create(CCObject* target, SEL_MenuHandler onBackKey)
 {
-    auto* layer = new TutorialKeyLayer();
+    auto* layer = new BackKeyLayer();
     if (!layer->init()) {
         layer->release();
         return nullptr;
@@ -15,20 +15,20 @@ TutorialKeyLayer* TutorialKeyLayer::create(CCObject* target, SEL_MenuHandler onB
     return layer;
 }
 
-void TutorialKeyLayer::keyBackClicked()
+void BackKeyLayer::keyBackClicked()
 {
     if (CCObject* target = m_target.held(); target && m_onBackKey) {
         (target->*m_onBackKey)(this);
     }
 }
 
-void TutorialKeyLayer::onEnter()
+void BackKeyLayer::onEnter()
 {
     CCLayer::onEnter();
     m_target.enter();
 }
 
-void TutorialKeyLayer::onExit()
+void BackKeyLayer::onExit()
 {
     m_target.exit();
     CCLayer::onExit();
