@@ -471,7 +471,10 @@ bool ViewCatalogue::placeIsUp(CatalogueView::Place place)
     }
     switch (place) {
     case Place::kMainMenu:
-        return dynamic_cast<MainMenuSceneBase*>(scene) && startMenu();
+        // The launch image has faded and the menu's session has started
+        // (the Game Center's player signs in with it).
+        return dynamic_cast<MainMenuSceneBase*>(scene) && startMenu()
+            && !scene->getMainLayer()->getChildByTag(MainMenuSceneBase::kSplashCoverTag);
     case Place::kStage:
         return stage() && !fight() && ui() && !stage()->isLeaving();
     case Place::kTwoPlayers:

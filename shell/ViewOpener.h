@@ -13,7 +13,7 @@ public:
     enum State { kWaiting, kOpened, kFailed };
     // A place settles this long before the view opens (a menu's launch
     // image fading, a stage's buttons coming in).
-    static constexpr float kSettleSeconds = 1.5f;
+    static constexpr float kSettleSeconds = 0.5f;
     // A view not up this long after its opening is reported as such.
     static constexpr float kOpenSeconds = 15.0f;
 

@@ -65,11 +65,6 @@ public:
     // The part of the first display that windows may use, in pixels; false
     // when the video system cannot tell.
     static bool usableDisplayArea(int& width, int& height);
-    // Ends the video system and every other part of SDL the process started,
-    // once no surface is open: the program's last step. The window systems'
-    // helper libraries (the session bus among them) let go of what they hold
-    // only then. A later surface starts the video system again.
-    static void stopVideo();
     // Shrinks width x height, keeping its shape, until it fits inside
     // maxWidth x maxHeight; a limit of 0 or less is no limit.
     static void fitInside(int& width, int& height, int maxWidth, int maxHeight);

@@ -12,14 +12,17 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
+#include "engine2d/platform/UserDefaults.h"
 #include "engine2d/platform/linux/InputPump.h"
 #include "engine2d/support/user_default/CCUserDefault.h"
 #include "game/player/PlayerActorBase.h"
+#include "game/player/PlayerEntity_Wrapper.h"
 #include "game/scenes/GameCtrl.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/StageTracks.h"
 #include "game/settings/GamePreference.h"
+#include "game/settings/SettingsAPI.h"
 #include "game/ui/StartMenuLayerBase.h"
 #include "shell/AppDelegateBase.h"
 #include "shell/LinkedLibraries.h"
@@ -44,9 +47,28 @@ protected:
         }
         setenv("VELORIN_SETTING_NetworkStatus", "wifi", 1);
         ShellLibraries::install(&libraries);
+        launch();
+    }
+
+    void launch()
+    {
         application = std::make_unique<AppDelegateBase>();
         ASSERT_TRUE(application->initInstance());
         ASSERT_TRUE(application->applicationDidFinishLaunching());
+    }
+
+    // After a key that ended the run, the walk goes on in a new run on the
+    // same home, as the player would start the game again.
+    void relaunch()
+    {
+        application.reset();
+        PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+        PlayerActorBase::purgeSharedPlayers();
+        GamePreference::purgeSharedGamePreference();
+        synchronizeSettings();
+        UserDefaults::resetStandardUserDefaults();
+        MainMenuSceneBase::resetProcessState();
+        launch();
     }
 
     void TearDown() override
@@ -108,8 +130,7 @@ protected:
 TEST_F(BackKeyPanelsTest, TheKeyClosesOnlyTheViewOnTopAndNeverEndsTheRunOrLeavesTheStage)
 {
     CCKeypadDispatcher* keys = director->getKeypadDispatcher();
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    const int level = player->getLevel();
+    const int level = PlayerActorBase::sharedPlayerActor()->getLevel();
     int walked = 0;
     for (const CatalogueView& view : ViewCatalogue::views()) {
         if (view.key != CatalogueView::kCloses) {
@@ -136,11 +157,15 @@ TEST_F(BackKeyPanelsTest, TheKeyClosesOnlyTheViewOnTopAndNeverEndsTheRunOrLeaves
         seconds(1.5f);
         EXPECT_FALSE(view.isOpen()) << view.name << " is still up after the key";
         EXPECT_TRUE(view.afterKey()) << "the key on " << view.name << " reached past it";
-        ASSERT_NE(PlayerActorBase::existingPlayerActor(), nullptr) << "the key on " << view.name << " ended the run";
+        if (!PlayerActorBase::existingPlayerActor()) {
+            ADD_FAILURE() << "the key on " << view.name << " ended the run";
+            relaunch();
+            continue;
+        }
         EXPECT_EQ(GameCtrlBase::sharedGameCtrl()->getScene(), scene) << "the key on " << view.name
                                                                      << " left the scene";
         EXPECT_FALSE(stage && stage->isLeaving()) << "the key on " << view.name << " leaves the stage";
-        player->setLevel(level);
+        PlayerActorBase::sharedPlayerActor()->setLevel(level);
     }
     EXPECT_GT(walked, 30);
 }

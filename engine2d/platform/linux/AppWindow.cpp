@@ -319,7 +319,6 @@ void close()
     InputPump::terminate();
     FrameDriver::setEventPump(nullptr);
     g_surface.reset();
-    GLSurface::stopVideo();
 }
 
 } // namespace engine2d::AppWindow

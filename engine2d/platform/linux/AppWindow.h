@@ -61,8 +61,7 @@ bool run(uint64_t frames);
 
 // Ends the application as closing the window does, unless that happened
 // already (applicationWillTerminate, and the stores written), then unhooks
-// the event pump, closes the surface and ends the video system, so that
-// nothing the window system's libraries hold outlives the run.
+// the event pump and closes the surface.
 void close();
 
 } // namespace engine2d::AppWindow

@@ -30,11 +30,9 @@ namespace {
     // surfaces come and go (every rendering test opens one), and unloading Mesa's
     // driver in between would cost a reload each time and strand the driver's own
     // allocations, which the leak checker then reports without a trace.
-    bool g_videoStarted = false;
-
     bool startVideo(bool quiet = false)
     {
-        bool& started = g_videoStarted;
+        static bool started = false;
         if (started) {
             return true;
         }
@@ -149,17 +147,6 @@ bool GLSurface::usableDisplayArea(int& width, int& height)
     width = bounds.w;
     height = bounds.h;
     return true;
-}
-
-void GLSurface::stopVideo()
-{
-    if (g_videoStarted) {
-        SDL_GL_UnloadLibrary();
-        g_videoStarted = false;
-    }
-    // Also the subsystems the input pump started (events, game controllers):
-    // SDL_Quit closes the session-bus connection the video system opened.
-    SDL_Quit();
 }
 
 void GLSurface::fitInside(int& width, int& height, int maxWidth, int maxHeight)
