@@ -369,10 +369,11 @@ const std::vector<CatalogueView> kViews = {
         [] { return up(root()->getChildByTag(GameNoticeLayer::kBoardTag)); }, playing },
     { "the daily board", Place::kStage, CatalogueView::kCloses, "BaseBoardLayer",
         [] {
-            // Shown as a stage shows the day's board when it is due: the
-            // day's board may have been seen already.
+            // Shown as a stage shows the day's board when it is due (the
+            // day's own may have been seen already).
             if (stage()) {
                 stage()->setPendingBoard(DRLayer::create(std::make_shared<DRRewardModel>()));
+                stage()->showPendingBoard();
             }
         },
         [] { return up(root()->getChildByTag(GameSceneBase::kPendingBoardTag)); }, inStage },
@@ -382,13 +383,14 @@ const std::vector<CatalogueView> kViews = {
         [] { pauseAndPress(PauseMenuLayerBase::kStageSelect); }, [] { return up(map()); }, pauseMenuUp },
     { "the unlock dialog, from the pause menu's stage map", Place::kStage, CatalogueView::kCloses,
         "UnLockStageLayerBase",
+        [] { pauseAndPress(PauseMenuLayerBase::kStageSelect); },
+        [] { return map() && up(map()->getUnlockDialog()); }, [] { return up(map()); },
+        // The map comes once the pause menu has made way.
         [] {
-            pauseAndPress(PauseMenuLayerBase::kStageSelect);
-            if (map()) {
+            if (up(map()) && !map()->getUnlockDialog()) {
                 map()->openUnlockDialog(3);
             }
-        },
-        [] { return map() && up(map()->getUnlockDialog()); }, [] { return up(map()); } },
+        } },
     { "the options, from the pause menu", Place::kStage, CatalogueView::kCloses, "OptionsLayerBase",
         [] { pauseAndPress(PauseMenuLayerBase::kOptions); }, [] { return up(options()); }, pauseMenuUp },
     { "the shop", Place::kStage, CatalogueView::kCloses, "ShopLayerBase",

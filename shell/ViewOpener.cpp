@@ -5,12 +5,22 @@
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/Report.h"
 #include "game/scenes/GameCtrlBase.h"
+#include "game/scenes/FightScene.h"
+#include "game/scenes/GameSceneBase.h"
 #include "game/scenes/MainMenuSceneBase.h"
+#include "game/ui/BaseBoardLayer.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "game/ui/StartMenuLayerBase.h"
 
 using namespace engine2d;
 
 namespace {
+
+bool inRound()
+{
+    GameCtrlBase* game = GameCtrlBase::sharedGameCtrl();
+    return game && dynamic_cast<FightScene*>(game->getScene());
+}
 
 void pressVersus()
 {
@@ -21,6 +31,24 @@ void pressVersus()
         item.setTag(StartMenuLayerBase::kVersusTag);
         start->onMenuItemClicked(&item);
     }
+}
+
+// The first stage of a day shows the day's board over paused play: it is
+// closed as its close button closes it, once it has come down, so that the
+// view opens over play as a player opens it. True while a board is there.
+bool putAwayDaysBoard()
+{
+    GameCtrlBase* game = GameCtrlBase::sharedGameCtrl();
+    QNScene* scene = game ? game->getScene() : nullptr;
+    CCNode* root = scene ? scene->getCCScene() : nullptr;
+    auto* board = root ? dynamic_cast<BaseBoardLayer*>(root->getChildByTag(GameSceneBase::kPendingBoardTag)) : nullptr;
+    if (!board) {
+        return false;
+    }
+    if (board->isShown()) {
+        board->hideBoard();
+    }
+    return true;
 }
 
 } // namespace
@@ -59,6 +87,9 @@ void ViewOpener::update(float dt)
         return;
     }
     if (!m_opened) {
+        if (m_view.place == CatalogueView::kTwoPlayers && !m_roundAsked && inRound()) {
+            m_roundAsked = true;
+        }
         if (m_view.place == CatalogueView::kTwoPlayers && !m_roundAsked) {
             // The round is entered from the main menu's two-player button,
             // once the menu has settled.
@@ -68,6 +99,10 @@ void ViewOpener::update(float dt)
                 m_settled = 0.0f;
                 pressVersus();
             }
+            return;
+        }
+        if (m_view.place == CatalogueView::kStage && putAwayDaysBoard()) {
+            m_settled = 0.0f;
             return;
         }
         m_settled = ViewCatalogue::placeIsUp(m_view.place) ? m_settled + dt : 0.0f;

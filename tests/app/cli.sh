@@ -390,25 +390,29 @@ end-walk-menu | end-walk-stage)
   # The end of the run with each view of the catalogue open, on the phone:
   # the run's frames end with the view up, through the application's own
   # teardown. Each view opens as the player opens it, in a home of its own.
-  # The frame limit is the view's opening frame, found by a first run of
-  # the first view of each place, plus a second.
+  # On the fixed clock a place comes up at the same frame in every run: the
+  # first view of each place is run to find it, the others end a second and
+  # a half past it, which leaves time for the views that come up after
+  # steps of their own (the tutorial's boxes, the pause menu making way).
   want=menu
   [ "$case" = end-walk-stage ] && want=stage
   declare -A limit=()
+  runs=0
   while IFS= read -r line; do
     view=${line% (*}
     place=menu
-    case $line in *"(in stage 1"*) place=stage ;; *"(in the two-player round)"*) place=fight ;; esac
-    [ "$place" = stage ] && [ "$want" != stage ] && continue
-    [ "$place" != stage ] && [ "$want" = stage ] && continue
-    export VELORIN_HOME="$work/home-$RANDOM$RANDOM"
+    case $line in *"(in stage 1"*) place=stage ;; *"(in the two-player round)"*) place=round ;; esac
+    { [ "$place" = stage ] && [ "$want" = stage ]; } || { [ "$place" != stage ] && [ "$want" = menu ]; } || continue
+    runs=$((runs + 1))
+    export VELORIN_HOME="$work/home-$runs"
     if [ -z "${limit[$place]:-}" ]; then
-      end_with "$view" 3000
-      limit[$place]=$(( $(opened_frame) + 60 ))
+      end_with "$view" 900
+      limit[$place]=$(( $(opened_frame) + 90 ))
       continue
     fi
     end_with "$view" "${limit[$place]}"
   done < <("$velorin" --help | sed -n '/^views --open takes/,$p' | sed -n 's/^  \(.*\)$/\1/p')
+  [ "$runs" -gt 10 ] || fail "only $runs views of the catalogue were walked"
   ;;
 end-slide-out)
   # The run ends while the goods shop and the account form slide out (0.3 s
@@ -416,9 +420,11 @@ end-slide-out)
   # frames after the close on the fixed clock. Nothing shown outlives the
   # run: the leak checker fails the run on a view left.
   for view in 'the goods shop, sliding out' 'the account form, sliding out'; do
-    export VELORIN_HOME="$work/home-$RANDOM$RANDOM"
-    end_with "$view" 3000
-    end_with "$view" $(( $(opened_frame) + 6 ))
+    export VELORIN_HOME="$work/home-${view// /-}"
+    end_with "$view" 900
+    frame=$(opened_frame)
+    export VELORIN_HOME="$VELORIN_HOME-again"
+    end_with "$view" $((frame + 6))
   done
   ;;
 end-signals)
@@ -426,11 +432,11 @@ end-signals)
   # the tablet, whose panels are laid out from their own files.
   for view in 'the goods shop' 'the account form' "the account form's alert" 'the account panel' \
       'the More Games panel' 'the Weibo login panel' 'the music picker' 'the rate prompt'; do
-    export VELORIN_HOME="$work/home-$RANDOM$RANDOM"
+    export VELORIN_HOME="$work/home-phone-${view// /-}"
     signalled_with "$view"
   done
   for view in 'the goods shop' 'the account form' 'the More Games panel'; do
-    export VELORIN_HOME="$work/home-$RANDOM$RANDOM"
+    export VELORIN_HOME="$work/home-tablet-${view// /-}"
     signalled_with "$view" --device tablet
   done
   ;;

@@ -17,6 +17,7 @@
 #include "engine2d/support/user_default/CCUserDefault.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
+#include "game/scenes/FightScene.h"
 #include "game/scenes/GameCtrl.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MainMenuScene.h"
@@ -93,10 +94,10 @@ protected:
         }
     }
 
-    // The view's place shown by the game's controller: a new main menu, or
-    // stage 1 with the day's board put away (the first stage of the day
-    // shows it). The two-player round is entered from the main menu by the
-    // opener, as a player enters it.
+    // The view's place shown by the game's controller, as the loading
+    // scene shows it: a new main menu, stage 1 or a two-player round of it.
+    // The opener puts away the day's board the first stage of the day
+    // shows.
     void enter(CatalogueView::Place place)
     {
         GameCtrlBase* game = GameCtrlBase::sharedGameCtrl();
@@ -107,6 +108,11 @@ protected:
             auto* stage = new GameScene();
             ASSERT_TRUE(stage->initWithStage("Scene_Main", 1));
             scene = stage;
+        } else if (place == CatalogueView::kTwoPlayers) {
+            loadStageTracks(1);
+            auto* round = new FightScene();
+            ASSERT_TRUE(round->initWithStage("Scene_Main", 1));
+            scene = round;
         } else {
             auto* menu = new MainMenuScene();
             ASSERT_TRUE(menu->init(""));
@@ -115,29 +121,12 @@ protected:
         game->changeScene(scene);
         scene->release();
         director->mainLoop();
-        seconds(1.5f);
-        CCNode* board = scene->getCCScene()->getChildByTag(GameSceneBase::kPendingBoardTag);
-        if (board && board->isVisible()) {
-            director->getKeypadDispatcher()->dispatchBackKey();
-            seconds(1.5f);
-        }
     }
 
-    LinkedLibraries libraries;
-    std::unique_ptr<AppDelegateBase> application;
-};
-
-TEST_F(BackKeyPanelsTest, TheKeyClosesOnlyTheViewOnTopAndNeverEndsTheRunOrLeavesTheStage)
-{
-    CCKeypadDispatcher* keys = director->getKeypadDispatcher();
-    const int level = PlayerActorBase::sharedPlayerActor()->getLevel();
-    int walked = 0;
-    for (const CatalogueView& view : ViewCatalogue::views()) {
-        if (view.key != CatalogueView::kCloses) {
-            continue;
-        }
-        ++walked;
-        SCOPED_TRACE(view.name);
+    // Opens the view where it opens, presses the key once and checks what
+    // it closed and what it left.
+    void walk(const CatalogueView& view)
+    {
         enter(view.place);
         ViewOpener* opener = new ViewOpener(view);
         for (int i = 0; i < 60 * 30 && opener->state() == ViewOpener::kWaiting; ++i) {
@@ -153,19 +142,41 @@ TEST_F(BackKeyPanelsTest, TheKeyClosesOnlyTheViewOnTopAndNeverEndsTheRunOrLeaves
         QNScene* scene = GameCtrlBase::sharedGameCtrl()->getScene();
         auto* stage = dynamic_cast<GameSceneBase*>(scene);
 
-        EXPECT_TRUE(keys->dispatchBackKey()) << "no view answered the key on " << view.name << ": the run would end";
+        EXPECT_TRUE(director->getKeypadDispatcher()->dispatchBackKey())
+            << "no view answered the key on " << view.name << ": the run would end";
         seconds(1.5f);
         EXPECT_FALSE(view.isOpen()) << view.name << " is still up after the key";
         EXPECT_TRUE(view.afterKey()) << "the key on " << view.name << " reached past it";
-        if (!PlayerActorBase::existingPlayerActor()) {
-            ADD_FAILURE() << "the key on " << view.name << " ended the run";
-            relaunch();
+        ASSERT_NE(PlayerActorBase::existingPlayerActor(), nullptr) << "the key on " << view.name << " ended the run";
+        ASSERT_EQ(GameCtrlBase::sharedGameCtrl()->getScene(), scene) << "the key on " << view.name << " left the scene";
+        EXPECT_FALSE(stage && stage->isLeaving()) << "the key on " << view.name << " leaves the stage";
+    }
+
+    static int failures() { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
+
+    LinkedLibraries libraries;
+    std::unique_ptr<AppDelegateBase> application;
+};
+
+TEST_F(BackKeyPanelsTest, TheKeyClosesOnlyTheViewOnTopAndNeverEndsTheRunOrLeavesTheStage)
+{
+    const int level = PlayerActorBase::sharedPlayerActor()->getLevel();
+    int walked = 0;
+    for (const CatalogueView& view : ViewCatalogue::views()) {
+        if (view.key != CatalogueView::kCloses) {
             continue;
         }
-        EXPECT_EQ(GameCtrlBase::sharedGameCtrl()->getScene(), scene) << "the key on " << view.name
-                                                                     << " left the scene";
-        EXPECT_FALSE(stage && stage->isLeaving()) << "the key on " << view.name << " leaves the stage";
+        ++walked;
+        SCOPED_TRACE(view.name);
         PlayerActorBase::sharedPlayerActor()->setLevel(level);
+        const int before = failures();
+        walk(view);
+        // What a failing view left behind (a panel over the GL view, a run
+        // ended) would fail the views after it: they start in a new run on
+        // the same home, as the player would start the game again.
+        if (failures() != before) {
+            relaunch();
+        }
     }
     EXPECT_GT(walked, 30);
 }
