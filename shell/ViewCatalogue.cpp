@@ -177,11 +177,13 @@ bool instructionBarUp()
     return up(bar) && !up(tutorialTextBox()) && !up(ui()->getTutorialSkipDialog());
 }
 
-// Runs the tutorial on to the step, once it runs and is short of it.
+// Runs the tutorial on to the step, once its first text box is up: the
+// opening step's timer has fired then, and would otherwise run the step
+// after its own over the one jumped to.
 void tutorialToStep(int step)
 {
     TutorialSessionController* running = tutorial();
-    if (running && running->getCurrentStep() < step) {
+    if (running && running->getCurrentStep() >= 1 && running->getCurrentStep() < step) {
         running->jumpToStep(step, true);
     }
 }
