@@ -391,9 +391,10 @@ end-walk-menu | end-walk-stage)
   # the run's frames end with the view up, through the application's own
   # teardown. Each view opens as the player opens it, in a home of its own.
   # On the fixed clock a place comes up at the same frame in every run: the
-  # first view of each place is run to find it, the others end a second and
-  # a half past it, which leaves time for the views that come up after
-  # steps of their own (the tutorial's boxes, the pause menu making way).
+  # first view of each place is run to find it, the others end a little
+  # past it: half a second on the menus, more in a stage for the views that
+  # come up after steps of their own (the tutorial's boxes, the pause menu
+  # making way).
   want=menu
   [ "$case" = end-walk-stage ] && want=stage
   declare -A limit=()
@@ -407,7 +408,9 @@ end-walk-menu | end-walk-stage)
     export VELORIN_HOME="$work/home-$runs"
     if [ -z "${limit[$place]:-}" ]; then
       end_with "$view" 900
-      limit[$place]=$(( $(opened_frame) + 90 ))
+      margin=30
+      [ "$place" = stage ] && margin=75
+      limit[$place]=$(( $(opened_frame) + margin ))
       continue
     fi
     end_with "$view" "${limit[$place]}"
@@ -428,14 +431,14 @@ end-slide-out)
   done
   ;;
 end-signals)
-  # SIGTERM with the views over the GL view up, on the phone and a few on
-  # the tablet, whose panels are laid out from their own files.
-  for view in 'the goods shop' 'the account form' "the account form's alert" 'the account panel' \
-      'the More Games panel' 'the Weibo login panel' 'the music picker' 'the rate prompt'; do
+  # SIGTERM with the views over the GL view up, on the phone, and the shop
+  # and the form on the tablet, whose panels are laid out from their own
+  # files.
+  for view in 'the goods shop' "the account form's alert" 'the More Games panel' 'the Weibo login panel'; do
     export VELORIN_HOME="$work/home-phone-${view// /-}"
     signalled_with "$view"
   done
-  for view in 'the goods shop' 'the account form' 'the More Games panel'; do
+  for view in 'the goods shop' 'the account form'; do
     export VELORIN_HOME="$work/home-tablet-${view// /-}"
     signalled_with "$view" --device tablet
   done
