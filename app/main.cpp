@@ -111,7 +111,10 @@ constexpr OptionSpec kOptions[] = {
     { "--open", "NAME",
         "a harness option: open the view NAME (below) where it opens, once the start has brought the place up",
         "a view's name: velorin --help lists them",
-        [](Options& options, const char* value) { return (options.open = ViewCatalogue::find(value)) != nullptr; } },
+        [](Options& options, const char* value) {
+            options.open = ViewCatalogue::find(value);
+            return options.open != nullptr;
+        } },
     { "--help", nullptr, "show this help", nullptr,
         [](Options& options, const char*) { return options.help = true; } },
 };
@@ -127,9 +130,12 @@ void printUsage(FILE* out)
     AppWindow::printHelp(out);
     std::fprintf(out, "views --open takes (on the main menu unless said):\n");
     for (const CatalogueView& view : ViewCatalogue::views()) {
-        const char* place = view.place == CatalogueView::kStage ? " (in stage 1, or --stage N)"
-            : view.place == CatalogueView::kTwoPlayers                 ? " (in the two-player round)"
-                                                                        : "";
+        const char* place = "";
+        if (view.place == CatalogueView::kStage) {
+            place = " (in stage 1, or --stage N)";
+        } else if (view.place == CatalogueView::kTwoPlayers) {
+            place = " (in the two-player round)";
+        }
         std::fprintf(out, "  %s%s\n", view.name, place);
     }
 }

@@ -29,6 +29,7 @@
 #include "game/ui/StartMenuLayerBase.h"
 #include "game/ui/TutorialConfirmLayer.h"
 #include "game/ui/TutorialHintBackLayerBase.h"
+#include "game/ui/TutorialHintLayer.h"
 #include "game/ui/UnLockStageLayer.h"
 #include "online/DRLayer.h"
 #include "online/DRRewardModel.h"
@@ -185,6 +186,16 @@ void tutorialToStep(int step)
     TutorialSessionController* running = tutorial();
     if (running && running->getCurrentStep() >= 1 && running->getCurrentStep() < step) {
         running->jumpToStep(step, true);
+    }
+}
+
+// The first chapter's bar follows its text box, which a tap on play closes
+// once it has been up long enough.
+void closeTextBoxAsATapDoes()
+{
+    auto* box = dynamic_cast<TutorialHintLayer*>(tutorialTextBox());
+    if (box && box->isClosable()) {
+        box->close();
     }
 }
 
@@ -446,7 +457,7 @@ const std::vector<CatalogueView> kViews = {
     // does; the tutorial is not dropped on a key.
     { "the tutorial's instruction bar", Place::kStage, CatalogueView::kCloses, "TutorialHintBackLayerBase",
         beginTutorial, instructionBarUp,
-        [] { return up(ui()->getTutorialSkipDialog()) && tutorialGoesOn(); }, [] { tutorialToStep(2); } },
+        [] { return up(ui()->getTutorialSkipDialog()) && tutorialGoesOn(); }, closeTextBoxAsATapDoes },
     { "the tutorial's closing board", Place::kStage, CatalogueView::kCloses, "TutorialSessionController",
         beginTutorial, [] { return tutorial() && up(tutorial()->getEndPanel()); }, inStage,
         [] { tutorialToStep(23); } },

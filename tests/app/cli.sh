@@ -80,8 +80,13 @@ end_with() {
   local view=$1 frames=$2
   shift 2
   expect 0 "^frames: $frames$" --headless --frames "$frames" --seed 7 --open "$view" "$@"
-  grep -q "^velorin: opened $view at frame" "$work/err" || fail "$view: not opened"
-  if grep -q 'Assert error' "$work/err"; then fail "$view: an assertion was reported"; fi
+  was_up "$view"
+}
+
+# was_up VIEW: the run just made had the view up and asserted nothing.
+was_up() {
+  grep -q "^velorin: opened $1 at frame" "$work/err" || fail "$1: not opened"
+  if grep -q 'Assert error' "$work/err"; then fail "$1: an assertion was reported"; fi
 }
 
 # signalled_with VIEW [ARGS...]: SIGTERM once the view is up (its line on
@@ -404,6 +409,8 @@ end-walk-menu | end-walk-stage)
     place=menu
     case $line in *"(in stage 1"*) place=stage ;; *"(in the two-player round)"*) place=round ;; esac
     { [ "$place" = stage ] && [ "$want" = stage ]; } || { [ "$place" != stage ] && [ "$want" = menu ]; } || continue
+    # The views ended while they slide out have their own check, timed to it.
+    case $view in *", sliding out") continue ;; esac
     runs=$((runs + 1))
     export VELORIN_HOME="$work/home-$runs"
     if [ -z "${limit[$place]:-}" ]; then
@@ -413,7 +420,17 @@ end-walk-menu | end-walk-stage)
       limit[$place]=$(( $(opened_frame) + margin ))
       continue
     fi
-    end_with "$view" "${limit[$place]}"
+    # A view that comes up after steps of its own longer than that (the
+    # tutorial's bar follows a text box that closes after 3 s) ends later.
+    status=0
+    "$velorin" --headless --frames "${limit[$place]}" --seed 7 --open "$view" >"$work/out" 2>"$work/err" </dev/null \
+      || status=$?
+    if [ "$status" -ne 0 ] && grep -q "^velorin: the run ended before $view opened$" "$work/err"; then
+      end_with "$view" $(( limit[$place] + 600 ))
+      continue
+    fi
+    [ "$status" -eq 0 ] || fail "$view: exit status $status, not 0"
+    was_up "$view"
   done < <("$velorin" --help | sed -n '/^views --open takes/,$p' | sed -n 's/^  \(.*\)$/\1/p')
   [ "$runs" -gt 10 ] || fail "only $runs views of the catalogue were walked"
   ;;
