@@ -21,6 +21,8 @@
 #include "shell/AppController.h"
 #include "shell/AppDelegateBase.h"
 #include "shell/LinkedLibraries.h"
+#include "shell/ViewCatalogue.h"
+#include "shell/ViewOpener.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,6 +42,7 @@ struct Options {
     unsigned int seed = 0;
     bool summary = false;
     int stage = 0;
+    const CatalogueView* open = nullptr;
     AppWindow::Options window;
 };
 
@@ -105,6 +108,13 @@ constexpr OptionSpec kOptions[] = {
             options.stage = static_cast<int>(stage);
             return true;
         } },
+    { "--open", "NAME",
+        "a harness option: open the view NAME (below) where it opens, once the start has brought the place up",
+        "a view's name: velorin --help lists them",
+        [](Options& options, const char* value) {
+            options.open = ViewCatalogue::find(value);
+            return options.open != nullptr;
+        } },
     { "--help", nullptr, "show this help", nullptr,
         [](Options& options, const char*) { return options.help = true; } },
 };
@@ -118,6 +128,16 @@ void printUsage(FILE* out)
         std::fprintf(out, "  %-20s %s\n", left.c_str(), option.help);
     }
     AppWindow::printHelp(out);
+    std::fprintf(out, "views --open takes (on the main menu unless said):\n");
+    for (const CatalogueView& view : ViewCatalogue::views()) {
+        const char* place = "";
+        if (view.place == CatalogueView::kStage) {
+            place = " (in stage 1, or --stage N)";
+        } else if (view.place == CatalogueView::kTwoPlayers) {
+            place = " (in the two-player round)";
+        }
+        std::fprintf(out, "  %s%s\n", view.name, place);
+    }
 }
 
 bool parseOptions(int argc, char** argv, Options& options)
@@ -153,6 +173,14 @@ bool parseOptions(int argc, char** argv, Options& options)
             report("bad value '%s' for %s (%s)", value ? value : "", spec->name, spec->accepted);
             return false;
         }
+    }
+    // A view over play opens in stage 1 unless another is named; the main
+    // menu and the two-player round are reached from the normal start.
+    if (options.open && options.open->place == CatalogueView::kStage && options.stage == 0) {
+        options.stage = 1;
+    } else if (options.open && options.open->place != CatalogueView::kStage && options.stage != 0) {
+        report("--open '%s' opens outside a stage: leave out --stage", options.open->name);
+        return false;
     }
     return true;
 }
@@ -207,6 +235,7 @@ int main(int argc, char** argv)
     AppController controller;
     InputPump::setApplicationEvents(&controller);
     bool snapshotWritten = false;
+    bool viewOpened = true;
     {
         AppDelegateBase application(options.stage);
         controller.didFinishLaunchingWithOptions();
@@ -214,9 +243,19 @@ int main(int argc, char** argv)
             report("the application did not start");
             return 1;
         }
+        // The harness's view, opened once the start has brought its place up.
+        ViewOpener* opener = options.open ? new ViewOpener(*options.open) : nullptr;
         // Frames of the run loop only: laying the window out draws one of its own.
         unsigned int framesBefore = CCDirector::sharedDirector()->getTotalFrames();
         snapshotWritten = AppWindow::run(options.frames);
+        if (opener) {
+            opener->stop();
+            if (opener->state() == ViewOpener::kWaiting) {
+                report("the run ended before %s opened", opener->view().name);
+            }
+            viewOpened = opener->state() == ViewOpener::kOpened;
+            opener->release();
+        }
         std::printf("frames: %u\n", CCDirector::sharedDirector()->getTotalFrames() - framesBefore);
         if (options.summary) {
             // The back key on the main menu ends the application, which saves
@@ -234,5 +273,5 @@ int main(int argc, char** argv)
     if (options.summary) {
         PlayerActorBase::purgeSharedPlayers();
     }
-    return snapshotWritten ? 0 : 1;
+    return snapshotWritten && viewOpened ? 0 : 1;
 }

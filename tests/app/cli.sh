@@ -66,10 +66,53 @@ stopped_by() {
   grep -Eq '^frames: [0-9]+$' "$work/out" || fail "SIG$signal: no frame count"
 }
 
+
+# The frame a run's --open view came up at, from its line on standard error.
+opened_frame() {
+  sed -n "s/^velorin: opened .* at frame \([0-9]*\)$/\1/p" "$work/err"
+}
+
+# end_with VIEW FRAMES [ARGS...]: the run ends at the end of FRAMES with the
+# view open, through the application's own teardown: status 0 (the leak
+# checker of the sanitizer build fails the run on anything left), the view
+# up before the end, and nothing asserted.
+end_with() {
+  local view=$1 frames=$2
+  shift 2
+  expect 0 "^frames: $frames$" --headless --frames "$frames" --seed 7 --open "$view" "$@"
+  was_up "$view"
+}
+
+# was_up VIEW: the run just made had the view up and asserted nothing.
+was_up() {
+  grep -q "^velorin: opened $1 at frame" "$work/err" || fail "$1: not opened"
+  if grep -q 'Assert error' "$work/err"; then fail "$1: an assertion was reported"; fi
+}
+
+# signalled_with VIEW [ARGS...]: SIGTERM once the view is up (its line on
+# standard error), on the real-time clock a window run has; the run ends in
+# order with status 0.
+signalled_with() {
+  local view=$1 status=0
+  shift
+  "$velorin" --headless --open "$view" "$@" >"$work/out" 2>"$work/err" </dev/null &
+  local pid=$!
+  for _ in $(seq 1 2400); do
+    grep -q "^velorin: opened $view at frame" "$work/err" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  grep -q "^velorin: opened $view at frame" "$work/err" || { kill -KILL "$pid"; fail "$view: not opened"; }
+  kill -s TERM "$pid"
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "$view: SIGTERM: exit status $status, not 0"
+  grep -Eq '^frames: [0-9]+$' "$work/out" || fail "$view: SIGTERM: no frame count"
+}
+
 case $case in
 help)
   expect 0 'TIME PHASE ID X Y' --help
-  for text in --headless --frames --seed --summary --stage 'harness option' began 'moved, ended or cancelled' \
+  for text in --headless --frames --seed --summary --stage --open 'the goods shop' 'harness option' began 'moved, ended or cancelled' \
       'TIME key back' 'back key \(Escape\)' 'shrunk to fit' VELORIN_DEVICE; do
     grep -Eq -- "$text" "$work/out" || fail "--help does not mention '$text'"
   done
@@ -323,6 +366,107 @@ how-to-play-end)
     expect 0 '^frames: 560$' --headless --frames 560 --seed 7 --device "$device" --touch-script "$work/help.touches"
     if grep -q 'Assert error' "$work/err"; then fail "$device: an assertion was reported"; fi
   done
+  ;;
+open)
+  # A view's name the catalogue does not hold, and a view outside a stage
+  # with a stage named, are refused in one line.
+  expect 2 "'the moon' for --open \(a view's name: velorin --help lists them\)" --headless --frames 1 --open 'the moon'
+  expect 2 "--open 'the options' opens outside a stage: leave out --stage" \
+    --headless --frames 1 --open 'the options' --stage 2
+  # A run that ends before its view came up says so, with status 1.
+  "$velorin" --headless --frames 5 --open 'the options' >"$work/out" 2>"$work/err" </dev/null && fail "status 0 without the view"
+  grep -q "^velorin: the run ended before the options opened$" "$work/err" || fail "no line on the view not opened"
+  ;;
+view-catalogue)
+  # Every class that answers the back key is named in the catalogue of
+  # views as the receiver of a view, so that the walks over the catalogue
+  # reach it: a view left out of it is found here.
+  root="$(cd "$(dirname "$0")/../.." && pwd)"
+  catalogue="$root/shell/ViewCatalogue.cpp"
+  missing=""
+  while read -r header; do
+    for class in $(awk '/^(class|struct) [A-Za-z0-9_]+/ { name = $2 } /void keyBackClicked\(\) override/ { print name }' "$header"); do
+      grep -q "\"$class\"" "$catalogue" || missing="$missing $class"
+    done
+  done < <(grep -rl 'void keyBackClicked() override' "$root"/{engine2d,framework,game,online,shell,sdk,services} --include='*.h')
+  [ -z "$missing" ] || fail "classes answering the back key that no view of the catalogue names:$missing"
+  ;;
+end-walk-menu | end-walk-stage)
+  # The end of the run with each view of the catalogue open, on the phone:
+  # the run's frames end with the view up, through the application's own
+  # teardown. Each view opens as the player opens it, in a home of its own.
+  # On the fixed clock a place comes up at the same frame in every run: the
+  # first view of each place is run to find it, the others end a little
+  # past it: half a second on the menus, more in a stage for the views that
+  # come up after steps of their own (the tutorial's boxes, the pause menu
+  # making way).
+  want=menu
+  [ "$case" = end-walk-stage ] && want=stage
+  declare -A limit=()
+  runs=0
+  while IFS= read -r line; do
+    view=${line% (*}
+    place=menu
+    case $line in *"(in stage 1"*) place=stage ;; *"(in the two-player round)"*) place=round ;; esac
+    { [ "$place" = stage ] && [ "$want" = stage ]; } || { [ "$place" != stage ] && [ "$want" = menu ]; } || continue
+    # The views ended while they slide out have their own check, timed to it.
+    case $view in *", sliding out") continue ;; esac
+    runs=$((runs + 1))
+    export VELORIN_HOME="$work/home-$runs"
+    if [ -z "${limit[$place]:-}" ]; then
+      end_with "$view" 900
+      margin=30
+      [ "$place" = stage ] && margin=75
+      limit[$place]=$(( $(opened_frame) + margin ))
+      continue
+    fi
+    # A view that comes up after steps of its own longer than that (the
+    # tutorial's bar follows a text box that closes after 3 s) ends later.
+    status=0
+    "$velorin" --headless --frames "${limit[$place]}" --seed 7 --open "$view" >"$work/out" 2>"$work/err" </dev/null \
+      || status=$?
+    if [ "$status" -ne 0 ] && grep -q "^velorin: the run ended before $view opened$" "$work/err"; then
+      end_with "$view" $(( limit[$place] + 600 ))
+      continue
+    fi
+    [ "$status" -eq 0 ] || fail "$view: exit status $status, not 0"
+    was_up "$view"
+  done < <("$velorin" --help | sed -n '/^views --open takes/,$p' | sed -n 's/^  \(.*\)$/\1/p')
+  [ "$runs" -gt 10 ] || fail "only $runs views of the catalogue were walked"
+  ;;
+end-slide-out)
+  # The run ends while the goods shop and the account form slide out (0.3 s
+  # from their close): found first with the view left up, then ended a few
+  # frames after the close on the fixed clock. Nothing shown outlives the
+  # run: the leak checker fails the run on a view left.
+  for view in 'the goods shop, sliding out' 'the account form, sliding out'; do
+    export VELORIN_HOME="$work/home-${view// /-}"
+    end_with "$view" 900
+    frame=$(opened_frame)
+    export VELORIN_HOME="$VELORIN_HOME-again"
+    end_with "$view" $((frame + 6))
+  done
+  ;;
+end-signals)
+  # SIGTERM with the views over the GL view up, on the phone, and the shop
+  # and the form on the tablet, whose panels are laid out from their own
+  # files.
+  for view in 'the goods shop' "the account form's alert" 'the More Games panel' 'the Weibo login panel'; do
+    export VELORIN_HOME="$work/home-phone-${view// /-}"
+    signalled_with "$view"
+  done
+  for view in 'the goods shop' 'the account form'; do
+    export VELORIN_HOME="$work/home-tablet-${view// /-}"
+    signalled_with "$view" --device tablet
+  done
+  ;;
+window-exit)
+  # The sanitizer game in a window (a virtual X server) ends with status 0
+  # and no leak report, its video system ended in order.
+  unset SDL_VIDEODRIVER
+  xvfb-run -a "$velorin" --frames 20 >"$work/out" 2>"$work/err" </dev/null || fail "the window run exited with $?"
+  grep -q '^frames: 20$' "$work/out" || fail "no 20 frames"
+  if grep -q 'LeakSanitizer' "$work/err"; then fail "a leak was reported"; fi
   ;;
 sigterm) stopped_by TERM ;;
 sigint) stopped_by INT ;;

@@ -1,10 +1,10 @@
-// The back key on every panel, dialog, board and screen the player opens,
-// on the main menu and over play: one injected key closes the panel on top
-// (a dialog answers as its cancel button) and only it, and while a panel is
-// up the key never ends the run nor leaves the stage.
+// The back key on every view of the game's catalogue that the key closes,
+// in the launched application (its ports, libraries and root view
+// controller as a run has them): each view is opened where it opens, by
+// the call its own button or flow makes; one injected key closes the view
+// on top (a dialog answers as its cancel button) and only it, and while a
+// view is up the key never ends the run nor leaves the stage.
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,306 +12,173 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
-#include "engine2d/support/CClassFactory.h"
+#include "engine2d/platform/UserDefaults.h"
+#include "engine2d/platform/linux/InputPump.h"
+#include "engine2d/support/user_default/CCUserDefault.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/ports/ShellPort.h"
+#include "game/player/PlayerEntity_Wrapper.h"
+#include "game/scenes/FightScene.h"
 #include "game/scenes/GameCtrl.h"
 #include "game/scenes/GameScene.h"
-#include "game/scenes/GameSceneUIMgr.h"
 #include "game/scenes/MainMenuScene.h"
+#include "game/scenes/StageTracks.h"
+#include "game/settings/GamePreference.h"
 #include "game/settings/SettingsAPI.h"
-#include "game/ui/GameNoticeLayer.h"
-#include "game/ui/HowToPlayLayerBase.h"
-#include "game/ui/OptionsLayerBase.h"
-#include "game/ui/PauseMenuLayerBase.h"
-#include "game/ui/ScoreBarLayer.h"
-#include "game/ui/ShopLayerBase.h"
-#include "game/ui/StageSelectLayerBase.h"
 #include "game/ui/StartMenuLayerBase.h"
-#include "game/ui/TutorialConfirmLayer.h"
-#include "game/ui/UnLockStageLayer.h"
-#include "online/DRLayer.h"
-#include "online/DRRewardModel.h"
-#include "shell/CCRootViewController.h"
-#include "shell/GameCenterScreen.h"
-#include "shell/GLViewSubviews.h"
-#include "shell/LocalGameCenter.h"
-#include "shell/RootViewControllerBase.h"
-#include "tests/game/ui/PlayPanelFixture.h"
-#include "tests/support/MenuItems.h"
+#include "shell/AppDelegateBase.h"
+#include "shell/LinkedLibraries.h"
+#include "shell/ShellLibraries.h"
+#include "shell/ViewCatalogue.h"
+#include "shell/ViewOpener.h"
+#include "tests/game/scenes/SceneFixture.h"
 
 using namespace engine2d;
 
 namespace {
 
-// The start menu's back key on its own ends the run through the purge.
-class PurgeCountingShell : public velorin_test::SceneShell {
-public:
-    void purgeSharedObjects() override { ++purges; }
-    int purges = 0;
-};
-
-// On the screen: in the tree and visible.
-bool up(CCNode* node) { return node && node->getParent() && node->isVisible(); }
-
-// The first node of the class under the root, depth first.
-template <typename T> T* findUnder(CCNode* root)
-{
-    if (auto* found = dynamic_cast<T*>(root)) {
-        return found;
-    }
-    CCArray* children = root ? root->getChildren() : nullptr;
-    for (unsigned i = 0; children && i < children->count(); ++i) {
-        if (T* found = findUnder<T>(static_cast<CCNode*>(children->objectAtIndex(i)))) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-class BackKeyPanelsTest : public velorin_test::PlayPanelTest {
+class BackKeyPanelsTest : public velorin_test::SceneTest {
 protected:
     void SetUp() override
     {
-        PlayPanelTest::SetUp();
+        SceneTest::SetUp();
+        // Every server refused at once, and a network to share through.
+        for (const char* server : { "GameServer", "RewardHost", "StatisticsServer", "AdServer", "SwitchingServer",
+                 "AccountServer", "CrossPromotionServer", "WeiboGameHost", "WeiboApiHost" }) {
+            setenv((std::string("VELORIN_SETTING_") + server).c_str(), "http://127.0.0.1:9", 1);
+        }
+        setenv("VELORIN_SETTING_NetworkStatus", "wifi", 1);
+        ShellLibraries::install(&libraries);
+        launch();
+    }
+
+    void launch()
+    {
+        application = std::make_unique<AppDelegateBase>();
+        ASSERT_TRUE(application->initInstance());
+        ASSERT_TRUE(application->applicationDidFinishLaunching());
+    }
+
+    // After a key that ended the run, the walk goes on in a new run on the
+    // same home, as the player would start the game again.
+    void relaunch()
+    {
+        application.reset();
+        PlayerEntity_Wrapper::purgeSharedPlayerEntity();
+        PlayerActorBase::purgeSharedPlayers();
+        GamePreference::purgeSharedGamePreference();
+        synchronizeSettings();
+        UserDefaults::resetStandardUserDefaults();
         MainMenuSceneBase::resetProcessState();
-        StartMenuLayerBase::registerClasses();
-        ShellPort::install(&shell);
-        centre = std::make_unique<LocalGameCenter>();
-        wrapper::GameCenterManager::install(centre.get());
-        centre->authenticateLocalPlayer();
-        music = home.path() + "/Music";
-        std::filesystem::create_directories(music);
-        setenv("XDG_MUSIC_DIR", music.c_str(), 1);
-        holder = std::make_unique<CCRootViewController>();
+        launch();
     }
 
     void TearDown() override
     {
-        holder.reset();
-        GLViewSubviews::purge();
-        CCDirector::sharedDirector()->getTouchDispatcher()->setDispatchEvents(true);
-        unsetenv("XDG_MUSIC_DIR");
-        wrapper::GameCenterManager::install(nullptr);
-        centre.reset();
-        ShellPort::install(nullptr);
-        MainMenuSceneBase::resetProcessState();
-        CClassFactory::purge();
-        PlayPanelTest::TearDown();
-    }
-
-    static GameCtrlBase* controller()
-    {
-        if (!GameCtrlBase::sharedGameCtrl()) {
-            QNGameController::setSharedGame(new GameCtrl());
+        application.reset();
+        InputPump::reset();
+        ShellLibraries::install(nullptr);
+        CCUserDefault::purgeSharedUserDefault();
+        GamePreference::purgeSharedGamePreference();
+        unsetenv("VELORIN_SETTING_NetworkStatus");
+        for (const char* server : { "GameServer", "RewardHost", "StatisticsServer", "AdServer", "SwitchingServer",
+                 "AccountServer", "CrossPromotionServer", "WeiboGameHost", "WeiboApiHost" }) {
+            unsetenv((std::string("VELORIN_SETTING_") + server).c_str());
         }
-        return GameCtrlBase::sharedGameCtrl();
+        SceneTest::TearDown();
     }
 
-    // A new main menu shown by the game's controller, its launch image gone.
-    void showMainMenu()
+    void seconds(float total)
     {
-        auto* scene = new MainMenuScene();
-        ASSERT_TRUE(scene->init(""));
-        controller()->changeScene(scene);
-        scene->release();
-        director->mainLoop();
-        seconds(1.5f);
-        menu = scene;
-        stage = nullptr;
-    }
-
-    // Stage 1 shown by the game's controller, once it takes input.
-    void showStage()
-    {
-        loadStageTracks(1);
-        auto* scene = new GameScene();
-        ASSERT_TRUE(scene->initWithStage("Scene_Main", 1));
-        controller()->changeScene(scene);
-        scene->release();
-        director->mainLoop();
-        for (int i = 0; i < 120 && scene->isPaused(); ++i) {
+        for (int i = 0; i < static_cast<int>(total * 60) + 1; ++i) {
             tick();
         }
-        stage = scene;
-        menu = nullptr;
     }
 
-    CCNode* root() const { return stage ? stage->getCCScene() : menu->getCCScene(); }
-    GameSceneUIMgr* ui() const { return stage->getUIMgr(); }
-
-    // A start-menu button as its tap dispatches it.
-    void tapMenu(int tag)
+    // The view's place shown by the game's controller, as the loading
+    // scene shows it: a new main menu, stage 1 or a two-player round of it.
+    // The opener puts away the day's board the first stage of the day
+    // shows.
+    void enter(CatalogueView::Place place)
     {
-        CCNode* item = CCNode::create();
-        item->setTag(tag);
-        findUnder<StartMenuLayerBase>(root())->onMenuItemClicked(item);
+        GameCtrlBase* game = GameCtrlBase::sharedGameCtrl();
+        ASSERT_NE(game, nullptr);
+        QNScene* scene = nullptr;
+        if (place == CatalogueView::kStage) {
+            loadStageTracks(1);
+            auto* stage = new GameScene();
+            ASSERT_TRUE(stage->initWithStage("Scene_Main", 1));
+            scene = stage;
+        } else if (place == CatalogueView::kTwoPlayers) {
+            loadStageTracks(1);
+            auto* round = new FightScene();
+            ASSERT_TRUE(round->initWithStage("Scene_Main", 1));
+            scene = round;
+        } else {
+            auto* menu = new MainMenuScene();
+            ASSERT_TRUE(menu->init(""));
+            scene = menu;
+        }
+        game->changeScene(scene);
+        scene->release();
+        director->mainLoop();
+    }
+
+    // Opens the view where it opens, presses the key once and checks what
+    // it closed and what it left.
+    void walk(const CatalogueView& view)
+    {
+        enter(view.place);
+        ViewOpener* opener = new ViewOpener(view);
+        for (int i = 0; i < 60 * 30 && opener->state() == ViewOpener::kWaiting; ++i) {
+            tick();
+        }
+        const bool opened = opener->state() == ViewOpener::kOpened;
+        opener->stop();
+        opener->release();
+        ASSERT_TRUE(opened) << view.name << " did not open";
+        // Dialogs take the key once they have slid in.
         seconds(1.5f);
-    }
+        ASSERT_TRUE(view.isOpen()) << view.name << " did not stay up";
+        QNScene* scene = GameCtrlBase::sharedGameCtrl()->getScene();
+        auto* stage = dynamic_cast<GameSceneBase*>(scene);
 
-    PauseMenuLayerBase* pauseMenu() const
-    {
-        return dynamic_cast<PauseMenuLayerBase*>(root()->getChildByTag(GameSceneBase::kPauseMenuTag));
-    }
-
-    void pauseAndPress(int tag)
-    {
-        stage->pauseGame();
-        seconds(1);
-        ASSERT_NE(pauseMenu(), nullptr);
-        velorin_test::pressItem(pauseMenu(), tag);
+        EXPECT_TRUE(director->getKeypadDispatcher()->dispatchBackKey())
+            << "no view answered the key on " << view.name << ": the run would end";
         seconds(1.5f);
+        EXPECT_FALSE(view.isOpen()) << view.name << " is still up after the key";
+        EXPECT_TRUE(view.afterKey()) << "the key on " << view.name << " reached past it";
+        ASSERT_NE(PlayerActorBase::existingPlayerActor(), nullptr) << "the key on " << view.name << " ended the run";
+        ASSERT_EQ(GameCtrlBase::sharedGameCtrl()->getScene(), scene) << "the key on " << view.name << " left the scene";
+        EXPECT_FALSE(stage && stage->isLeaving()) << "the key on " << view.name << " leaves the stage";
     }
 
-    // The pause menu with its buttons, over paused play.
-    bool pauseMenuUp() const
-    {
-        return stage->isPaused() && up(pauseMenu())
-            && pauseMenu()->getChildByTag(PauseMenuLayerBase::kButtonsTag);
-    }
+    static int failures() { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
 
-    PurgeCountingShell shell;
-    std::unique_ptr<LocalGameCenter> centre;
-    std::unique_ptr<CCRootViewController> holder;
-    std::string music;
-    MainMenuScene* menu = nullptr;
-    GameScene* stage = nullptr;
+    LinkedLibraries libraries;
+    std::unique_ptr<AppDelegateBase> application;
 };
 
-TEST_F(BackKeyPanelsTest, TheKeyClosesOnlyThePanelOnTopAndNeverEndsTheRunOrLeavesTheStage)
+TEST_F(BackKeyPanelsTest, TheKeyClosesOnlyTheViewOnTopAndNeverEndsTheRunOrLeavesTheStage)
 {
-    struct Panel {
-        const char* name;
-        bool overPlay;
-        std::function<void()> open;
-        // The panel on top is up.
-        std::function<bool()> shown;
-        // What the key must leave as it was: the panel under it, or play.
-        std::function<bool()> kept;
-    };
-    auto nothing = [] { return true; };
-    auto playing = [&] { return !stage->isPaused(); };
-    auto map = [&] { return findUnder<StageSelectLayerBase>(root()); };
-    auto options = [&] { return findUnder<OptionsLayerBase>(root()); };
-    auto skipConfirmation = [&] { return up(ui()->getTutorialSkipDialog()); };
-    auto openingDialog = [&] { return up(ui()->getTutorialBeginDialog()); };
-    const Panel panels[] = {
-        { "Trophies", false, [&] { tapMenu(StartMenuLayerBase::kAchievementsTag); },
-            [&] { return up(centre->shownScreen()); }, nothing },
-        { "Ranking", false, [&] { tapMenu(StartMenuLayerBase::kLeaderboardTag); },
-            [&] { return up(centre->shownScreen()); }, nothing },
-        { "the Share side menu", false, [&] { tapMenu(StartMenuLayerBase::kLeftMenuTag); },
-            [&] { return !findUnder<StartMenuLayerBase>(root())->isLeftMenuClosed(); }, nothing },
-        { "the More side menu", false, [&] { tapMenu(StartMenuLayerBase::kRightMenuTag); },
-            [&] { return !findUnder<StartMenuLayerBase>(root())->isRightMenuClosed(); }, nothing },
-        { "the options", false, [&] { tapMenu(StartMenuLayerBase::kSettingsTag); },
-            [&] { return up(options()); }, nothing },
-        { "about, over the options", false,
-            [&] {
-                tapMenu(StartMenuLayerBase::kSettingsTag);
-                velorin_test::pressItem(options(), 1);
-            },
-            [&] { return options() && options()->getChildByTag(OptionsLayerBase::kAboutTag); },
-            [&] { return up(options()); } },
-        { "how to play", false, [&] { tapMenu(StartMenuLayerBase::kHowToPlayTag); },
-            [&] { return up(findUnder<HowToPlayLayerBase>(root())); }, nothing },
-        { "the stage map", false, [&] { tapMenu(StartMenuLayerBase::kStageSelectTag); },
-            [&] { return up(map()); }, nothing },
-        { "the unlock dialog, over the stage map", false,
-            [&] {
-                tapMenu(StartMenuLayerBase::kStageSelectTag);
-                map()->openUnlockDialog(2);
-            },
-            [&] { return up(map()->getUnlockDialog()); }, [&] { return up(map()); } },
-
-        { "the music picker", true, [&] { holder->viewController()->UserSelectMusicFiles(); },
-            [&] { return up(holder->viewController()->modalViewController()); }, playing },
-        { "the share panel", true, [&] { ui()->showShareImage(); },
-            [&] { return up(root()->getChildByTag(GameSceneUIMgr::kSharePanelTag)); }, playing },
-        { "the notice board", true,
-            [&] {
-                auto* notice = new GameNoticeLayer();
-                notice->initNoticeBoard();
-                notice->release();
-            },
-            [&] { return up(root()->getChildByTag(GameNoticeLayer::kBoardTag)); }, playing },
-        // Its cancel button is Skip, which asks first.
-        { "the tutorial's opening dialog", true,
-            [&] {
-                stage->setTutorial(true);
-                ui()->showTutorialBegin();
-            },
-            [&] { return openingDialog() && !skipConfirmation(); }, openingDialog },
-        { "the tutorial's skip confirmation", true,
-            [&] {
-                stage->setTutorial(true);
-                ui()->showTutorialBegin();
-                seconds(1.5f);
-                ui()->showTutorialSkipConfirm();
-            },
-            skipConfirmation, [&] { return openingDialog() && stage->isTutorial(); } },
-        { "the daily board", true,
-            [&] {
-                DRLayer* board = DRLayer::create(std::make_shared<DRRewardModel>());
-                root()->addChild(board, GameSceneBase::kPendingBoardZ, GameSceneBase::kPendingBoardTag);
-            },
-            [&] { return up(root()->getChildByTag(GameSceneBase::kPendingBoardTag)); }, playing },
-        { "the pause menu", true, [&] { stage->pauseGame(); }, [&] { return pauseMenuUp(); }, playing },
-        { "the stage map, from the pause menu", true,
-            [&] { pauseAndPress(PauseMenuLayerBase::kStageSelect); },
-            [&] { return up(map()); }, [&] { return pauseMenuUp(); } },
-        { "the options, from the pause menu", true, [&] { pauseAndPress(PauseMenuLayerBase::kOptions); },
-            [&] { return up(options()); }, [&] { return pauseMenuUp(); } },
-        { "the shop", true, [&] { ShopLayerBase::openOver(stage, 0); },
-            [&] { return up(findUnder<ShopLayerBase>(root())); }, nothing },
-        { "the enter-shop prompt", true, [&] { ui()->showEnterShopPrompt(); },
-            [&] { return up(ui()->getEnterShopDialog()); },
-            [&] { return !findUnder<ShopLayerBase>(root()); } },
-        { "the new-stage prompt", true,
-            [&] {
-                setBoolSetting("beAskTurnScene2", false);
-                PlayerActorBase::sharedPlayerActor()->setLevel(5);
-                stage->showLevelUpPrompt();
-            },
-            [&] { return up(ui()->getStage2Dialog()); }, [&] { return controller()->getScene() == stage; } },
-        // A dialog in the play layer, which lies under the score bar's.
-        { "the laser storage offer", true,
-            [&] {
-                setIntegerSetting("k_supperWeaponNum", 0);
-                setBoolSetting("k_isBuyedSupperWeaponSave", false);
-                stage->getScoreBar()->onSpecialWeaponButton(nullptr);
-            },
-            [&] { return up(stage->getScoreBar()->getConfirmDialog()); },
-            [&] { return !getBoolSetting("k_isBuyedSupperWeaponSave", false); } },
-    };
-    CCKeypadDispatcher* keys = director->getKeypadDispatcher();
     const int level = PlayerActorBase::sharedPlayerActor()->getLevel();
-    for (const Panel& panel : panels) {
-        SCOPED_TRACE(panel.name);
-        if (panel.overPlay) {
-            showStage();
-            ASSERT_NE(stage, nullptr);
-        } else {
-            showMainMenu();
-            ASSERT_NE(menu, nullptr);
+    int walked = 0;
+    for (const CatalogueView& view : ViewCatalogue::views()) {
+        if (view.key != CatalogueView::kCloses) {
+            continue;
         }
-        GameSceneBase* shown = stage;
-        QNScene* scene = controller()->getScene();
-        panel.open();
-        seconds(1.5f);
-        ASSERT_TRUE(panel.shown()) << "the panel did not open";
-
-        EXPECT_TRUE(keys->dispatchBackKey()) << "no panel answered: the run would end";
-        seconds(1.5f);
-        EXPECT_FALSE(panel.shown()) << "the panel on top is still up";
-        EXPECT_TRUE(panel.kept()) << "the key reached past the panel on top";
-        EXPECT_EQ(shell.purges, 0) << "the run ends";
-        EXPECT_EQ(controller()->getScene(), scene) << "the key left the scene";
-        EXPECT_FALSE(shown && shown->isLeaving()) << "the key leaves the stage";
-        stage = nullptr;
-        menu = nullptr;
+        ++walked;
+        SCOPED_TRACE(view.name);
         PlayerActorBase::sharedPlayerActor()->setLevel(level);
+        const int before = failures();
+        walk(view);
+        // What a failing view left behind (a panel over the GL view, a run
+        // ended) would fail the views after it: they start in a new run on
+        // the same home, as the player would start the game again.
+        if (failures() != before) {
+            relaunch();
+        }
     }
+    EXPECT_GT(walked, 30);
 }
 
 } // namespace

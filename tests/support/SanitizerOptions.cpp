@@ -34,10 +34,17 @@ __asan_default_options()
 // the helper and sees this function only when it unwinds by the tables
 // (fast_unwind_on_malloc=0); without that the library's leak is reported
 // rather than hidden.
+//
+// leak:libdbus-1.so: a window run in a session that names no session bus
+// (an X server started on its own, no DBUS_SESSION_BUS_ADDRESS) has the bus
+// library look for one through the X server when SDL's video system starts;
+// that search loses a block of 1,032 bytes inside the library, whether or
+// not SDL is shut down at exit, and no pointer of the game's ever holds it.
+// The same run with the session bus named, or disabled, loses nothing.
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" __attribute__((used, visibility("default"), no_sanitize("address", "undefined"))) const char*
 __lsan_default_suppressions()
 {
-    return "leak:FcConfigSubstituteWithPat\n";
+    return "leak:FcConfigSubstituteWithPat\nleak:libdbus-1.so\n";
 }
 #endif
