@@ -41,6 +41,8 @@ __asan_default_options()
 // that search loses a block of 1,032 bytes inside the library, whether or
 // not SDL is shut down at exit, and no pointer of the game's ever holds it.
 // The same run with the session bus named, or disabled, loses nothing.
+// The whole library may be named here, as the font library may not: the
+// game never calls it, so nothing it could forget to free is allocated there.
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" __attribute__((used, visibility("default"), no_sanitize("address", "undefined"))) const char*
 __lsan_default_suppressions()
