@@ -175,7 +175,11 @@ bool instructionBarUp()
 {
     TutorialSessionController* running = tutorial();
     CCNode* bar = running ? running->getHintPanel() : nullptr;
-    return up(bar) && !up(tutorialTextBox()) && !up(ui()->getTutorialSkipDialog());
+    // Before the first box the bar stands too, but only for the moment the
+    // opening step's timer leaves it: the bar the player plays under comes
+    // once that box is closed.
+    return running && running->getCurrentStep() >= 2 && up(bar) && !up(tutorialTextBox())
+        && !up(ui()->getTutorialSkipDialog());
 }
 
 // Runs the tutorial on to the step, once its first text box is up: the
@@ -261,7 +265,7 @@ const std::vector<CatalogueView> kViews = {
     { "how to play", Place::kMainMenu, CatalogueView::kCloses, "HowToPlayLayerBase",
         [] { tapMenu(StartMenuLayerBase::kHowToPlayTag); },
         [] { return up(findUnder<HowToPlayLayerBase>(root())); }, nothing },
-    { "the promotion panel", Place::kMainMenu, CatalogueView::kCloses, "StartMenuLayerBase",
+    { "the promotion panel", Place::kMainMenu, CatalogueView::kCloses, "BackKeyLayer",
         [] { tapMenu(StartMenuLayerBase::kPromotionTag); },
         [] { return startMenu() && up(startMenu()->getPromotionPanel()); }, [] { return up(startMenu()); } },
     { "the stage map", Place::kMainMenu, CatalogueView::kCloses, "StageSelectLayerBase",
@@ -451,14 +455,20 @@ const std::vector<CatalogueView> kViews = {
     { "the tutorial", Place::kStage, CatalogueView::kPlace, "ScoreBarLayerBase", beginTutorial,
         [] { return tutorial() != nullptr; }, nothing },
     // The box's key answers as the box's own button: the tutorial goes on.
+    // Like a tap, the key does nothing in the box's first seconds, so the
+    // box counts as open once it can be closed.
     { "the tutorial's text box", Place::kStage, CatalogueView::kCloses, "TutorialHintLayer", beginTutorial,
-        [] { return up(tutorialTextBox()); }, tutorialGoesOn },
+        [] {
+            auto* box = dynamic_cast<TutorialHintLayer*>(tutorialTextBox());
+            return up(box) && box->isClosable();
+        },
+        tutorialGoesOn },
     // The key on the bar offers the skip confirmation, as the skip button
     // does; the tutorial is not dropped on a key.
-    { "the tutorial's instruction bar", Place::kStage, CatalogueView::kCloses, "TutorialHintBackLayerBase",
+    { "the tutorial's instruction bar", Place::kStage, CatalogueView::kCloses, "BackKeyLayer",
         beginTutorial, instructionBarUp,
         [] { return up(ui()->getTutorialSkipDialog()) && tutorialGoesOn(); }, closeTextBoxAsATapDoes },
-    { "the tutorial's closing board", Place::kStage, CatalogueView::kCloses, "TutorialSessionController",
+    { "the tutorial's closing board", Place::kStage, CatalogueView::kCloses, "BackKeyLayer",
         beginTutorial, [] { return tutorial() && up(tutorial()->getEndPanel()); }, inStage,
         [] { tutorialToStep(23); } },
 };

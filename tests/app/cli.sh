@@ -383,9 +383,15 @@ view-catalogue)
   # reach it: a view left out of it is found here.
   root="$(cd "$(dirname "$0")/../.." && pwd)"
   catalogue="$root/shell/ViewCatalogue.cpp"
+  # The goods shop's own views (an offer's details, its confirmation, the
+  # ticket, the e-mail form, the wheel) open only over the offers the shop's
+  # server lists, which no run of the harness has: their key is walked over
+  # served offers by the shop's tests (tests/shell/OverlayBackKeyTest.cpp).
+  walked_with_offers=" EBShownViewBase EBAlertViewBase EBInfoDetailView EBUserInfoViewBase EBUserEmailInputViewBase EBTurnplateBaseView "
   missing=""
   while read -r header; do
     for class in $(awk '/^(class|struct) [A-Za-z0-9_]+/ { name = $2 } /void keyBackClicked\(\) override/ { print name }' "$header"); do
+      case $walked_with_offers in *" $class "*) continue ;; esac
       grep -q "\"$class\"" "$catalogue" || missing="$missing $class"
     done
   done < <(grep -rl 'void keyBackClicked() override' "$root"/{engine2d,framework,game,online,shell,sdk,services} --include='*.h')
@@ -462,7 +468,7 @@ end-signals)
   ;;
 window-exit)
   # The sanitizer game in a window (a virtual X server) ends with status 0
-  # and no leak report, its video system ended in order.
+  # and no leak report.
   unset SDL_VIDEODRIVER
   xvfb-run -a "$velorin" --frames 20 >"$work/out" 2>"$work/err" </dev/null || fail "the window run exited with $?"
   grep -q '^frames: 20$' "$work/out" || fail "no 20 frames"

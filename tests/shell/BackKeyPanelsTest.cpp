@@ -5,12 +5,15 @@
 // on top (a dialog answers as its cancel button) and only it, and while a
 // view is up the key never ends the run nor leaves the stage.
 #include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine2d/CCDirector.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDelegate.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/platform/UserDefaults.h"
 #include "engine2d/platform/linux/InputPump.h"
@@ -142,14 +145,46 @@ protected:
         QNScene* scene = GameCtrlBase::sharedGameCtrl()->getScene();
         auto* stage = dynamic_cast<GameSceneBase*>(scene);
 
+        // Who hears the key, for the message when the wrong one did.
+        CCKeypadHandler* heard = director->getKeypadDispatcher()->backKeyHandler();
+        const std::string receiver = heard ? demangled(typeid(*heard->getDelegate()).name()) : "nobody";
         EXPECT_TRUE(director->getKeypadDispatcher()->dispatchBackKey())
             << "no view answered the key on " << view.name << ": the run would end";
         seconds(1.5f);
-        EXPECT_FALSE(view.isOpen()) << view.name << " is still up after the key";
+        EXPECT_FALSE(view.isOpen()) << view.name << " is still up after the key, which " << receiver << " heard";
         EXPECT_TRUE(view.afterKey()) << "the key on " << view.name << " reached past it";
         ASSERT_NE(PlayerActorBase::existingPlayerActor(), nullptr) << "the key on " << view.name << " ended the run";
         ASSERT_EQ(GameCtrlBase::sharedGameCtrl()->getScene(), scene) << "the key on " << view.name << " left the scene";
         EXPECT_FALSE(stage && stage->isLeaving()) << "the key on " << view.name << " leaves the stage";
+    }
+
+    // A view kept under the one the key closed (the account form under its
+    // alert) stays over the GL view whatever scene comes: the next view
+    // starts without it, closed by the key as the player would close it.
+    void closeWhatIsLeftOverTheGLView()
+    {
+        CCKeypadDispatcher* keys = director->getKeypadDispatcher();
+        for (int i = 0; i < 8; ++i) {
+            CCKeypadHandler* next = keys->backKeyHandler();
+            CCNode* node = next ? dynamic_cast<CCNode*>(next->getDelegate()) : nullptr;
+            while (node && node != director->getOverlayNode() && node->isVisible()) {
+                node = node->getParent();
+            }
+            if (!node || node != director->getOverlayNode()) {
+                return;
+            }
+            keys->dispatchBackKey();
+            seconds(1.5f);
+        }
+    }
+
+    static std::string demangled(const char* name)
+    {
+        int status = 0;
+        char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+        std::string text = status == 0 && readable ? readable : name;
+        std::free(readable);
+        return text;
     }
 
     static int failures() { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
@@ -176,6 +211,8 @@ TEST_F(BackKeyPanelsTest, TheKeyClosesOnlyTheViewOnTopAndNeverEndsTheRunOrLeaves
         // the same home, as the player would start the game again.
         if (failures() != before) {
             relaunch();
+        } else {
+            closeWhatIsLeftOverTheGLView();
         }
     }
     EXPECT_GT(walked, 30);
