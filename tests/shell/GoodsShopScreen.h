@@ -22,6 +22,8 @@
 #include "shell/GLViewSubviews.h"
 #include "shell/RemindIndicator.h"
 #include "shell/RootViewControllerBase.h"
+#include "shell/goodsshop/EBProductView.h"
+#include "shell/goodsshop/EBProductViewController.h"
 #include "tests/shell/ShellScreen.h"
 #include "tests/support/Frames.h"
 #include "tests/support/GoodsShopEndpoints.h"
@@ -98,6 +100,20 @@ protected:
             view->handleTouchesMove(1, &id, &x, &y);
         }
         view->handleTouchesEnd(1, &id, &x, &y);
+    }
+
+    // Opens the shop as the start menu does and waits for the slide and
+    // the offers.
+    EBProductViewController* openShop()
+    {
+        rootController->showEBViewController();
+        EBProductViewController* shop = rootController->ebProductViewController();
+        if (!shop) {
+            return nullptr;
+        }
+        seconds(0.35);
+        answeredUntil([&] { return !shop->productionView()->isSpinning(); });
+        return shop;
     }
 
     // Frames of the fixed clock, with the server's answers delivered, until

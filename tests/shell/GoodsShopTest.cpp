@@ -33,20 +33,6 @@ namespace {
 
 class GoodsShopTest : public velorin_test::GoodsShopScreenTest {
 protected:
-    // Opens the shop as the start menu does and waits for the slide and
-    // the offers.
-    EBProductViewController* openShop()
-    {
-        rootController->showEBViewController();
-        EBProductViewController* shop = rootController->ebProductViewController();
-        if (!shop) {
-            return nullptr;
-        }
-        seconds(0.35);
-        answeredUntil([&] { return !shop->productionView()->isSpinning(); });
-        return shop;
-    }
-
     void publishOffers(int count, const std::string& eventType = "0")
     {
         std::vector<Json::Value> rows;

@@ -93,7 +93,7 @@ protected:
     static CCKeypadDispatcher* keys() { return engine2d::CCDirector::sharedDirector()->getKeypadDispatcher(); }
 
     // The shop as the start menu opens it, slid in with two offers listed.
-    EBProductViewController* openShop()
+    EBProductViewController* openShopWithOffers()
     {
         std::vector<Json::Value> rows;
         for (const char* id : { "1001", "1002" }) {
@@ -102,14 +102,7 @@ protected:
             rows.push_back(business.offerRow(offer));
         }
         business.publishOffers(rows);
-        rootController->showEBViewController();
-        EBProductViewController* shop = rootController->ebProductViewController();
-        if (!shop) {
-            return nullptr;
-        }
-        seconds(0.35);
-        answeredUntil([&] { return !shop->productionView()->isSpinning(); });
-        return shop;
+        return openShop();
     }
 
     static EBProductView* shopBody()
@@ -144,16 +137,16 @@ TEST_F(OverlayBackKeyTest, TheKeyClosesOnlyTheViewOnTopAndNeverReachesTheScene)
     auto form = [] { return up(overlayView<TMUCRegisterView>()); };
     const View views[] = {
         // Its list's cells share the views' base and never take the key.
-        { "the goods shop", [&] { openShop(); }, shop, nothing },
+        { "the goods shop", [&] { openShopWithOffers(); }, shop, nothing },
         { "an offer's detail over the shop",
             [&] {
-                openShop();
+                openShopWithOffers();
                 shopBody()->showDetailView(shopBody()->productArray().front());
             },
             [] { return up(overlayView<EBInfoDetailView>()); }, shop },
         { "a confirmation over the shop",
             [&] {
-                openShop();
+                openShopWithOffers();
                 EBAlertView* confirmation = EBAlertView::createFromLayout();
                 ASSERT_NE(confirmation, nullptr);
                 confirmation->loadByBuyEvent(shopBody()->productArray().front());
@@ -162,13 +155,13 @@ TEST_F(OverlayBackKeyTest, TheKeyClosesOnlyTheViewOnTopAndNeverReachesTheScene)
             [] { return up(overlayView<EBAlertView>()); }, shop },
         { "a result over the shop",
             [&] {
-                openShop();
+                openShopWithOffers();
                 shopBody()->showFailView(nullptr);
             },
             [] { return up(overlayView<EBRedeemFailView>()); }, shop },
         { "the prize wheel over the shop",
             [&] {
-                openShop();
+                openShopWithOffers();
                 overlayView<EBProductViewController>()->showTurnPlate("a draw");
             },
             [] { return up(overlayView<EBTurnPlateView>()); }, shop },
@@ -258,7 +251,7 @@ TEST_F(OverlayBackKeyTest, AViewTakenAwayMidSlideGoesWhole)
     const Sliding views[] = {
         { "the goods shop",
             [&]() -> CCNode* {
-                EBProductViewController* shop = openShop();
+                EBProductViewController* shop = openShopWithOffers();
                 if (shop) {
                     shop->dismiss();
                 }
