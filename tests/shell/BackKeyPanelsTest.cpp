@@ -33,17 +33,17 @@
 #include "shell/ShellLibraries.h"
 #include "shell/ViewCatalogue.h"
 #include "shell/ViewOpener.h"
-#include "tests/game/scenes/SceneFixture.h"
+#include "tests/shell/LaunchedApplication.h"
 
 using namespace engine2d;
 
 namespace {
 
-class BackKeyPanelsTest : public velorin_test::SceneTest {
+class BackKeyPanelsTest : public velorin_test::LaunchedApplicationTest {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
+        LaunchedApplicationTest::SetUp();
         // Every server refused at once, and a network to share through.
         for (const char* server : { "GameServer", "RewardHost", "StatisticsServer", "AdServer", "SwitchingServer",
                  "AccountServer", "CrossPromotionServer", "WeiboGameHost", "WeiboApiHost" }) {
@@ -54,26 +54,8 @@ protected:
         launch();
     }
 
-    void launch()
-    {
-        application = std::make_unique<AppDelegateBase>();
-        ASSERT_TRUE(application->initInstance());
-        ASSERT_TRUE(application->applicationDidFinishLaunching());
-    }
-
-    // After a key that ended the run, the walk goes on in a new run on the
-    // same home, as the player would start the game again.
-    void relaunch()
-    {
-        application.reset();
-        PlayerEntity_Wrapper::purgeSharedPlayerEntity();
-        PlayerActorBase::purgeSharedPlayers();
-        GamePreference::purgeSharedGamePreference();
-        synchronizeSettings();
-        UserDefaults::resetStandardUserDefaults();
-        MainMenuSceneBase::resetProcessState();
-        launch();
-    }
+    // A key that ended the run leaves the main menu's state of the process.
+    void forgetWhatTheProcessKept() override { MainMenuSceneBase::resetProcessState(); }
 
     void TearDown() override
     {
@@ -87,7 +69,7 @@ protected:
                  "AccountServer", "CrossPromotionServer", "WeiboGameHost", "WeiboApiHost" }) {
             unsetenv((std::string("VELORIN_SETTING_") + server).c_str());
         }
-        SceneTest::TearDown();
+        LaunchedApplicationTest::TearDown();
     }
 
     void seconds(float total)
@@ -190,7 +172,6 @@ protected:
     static int failures() { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
 
     LinkedLibraries libraries;
-    std::unique_ptr<AppDelegateBase> application;
 };
 
 TEST_F(BackKeyPanelsTest, TheKeyClosesOnlyTheViewOnTopAndNeverEndsTheRunOrLeavesTheStage)

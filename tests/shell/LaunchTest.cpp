@@ -40,7 +40,7 @@
 #include "shell/LocalGameCenter.h"
 #include "shell/ShellLibraries.h"
 #include "shell/UsageEvents.h"
-#include "tests/game/scenes/SceneFixture.h"
+#include "tests/shell/LaunchedApplication.h"
 #include "tests/support/ReportLog.h"
 
 using namespace engine2d;
@@ -101,11 +101,11 @@ public:
     std::vector<std::pair<std::string, UsageParameters>> events;
 };
 
-class ShellTest : public velorin_test::SceneTest {
+class ShellTest : public velorin_test::LaunchedApplicationTest {
 protected:
     void SetUp() override
     {
-        SceneTest::SetUp();
+        LaunchedApplicationTest::SetUp();
         ShellLibraries::install(&libraries);
         UsageEvents::installRecorder(&usage);
     }
@@ -119,30 +119,10 @@ protected:
         UsageEvents::installRecorder(nullptr);
         CCUserDefault::purgeSharedUserDefault();
         GamePreference::purgeSharedGamePreference();
-        SceneTest::TearDown();
+        LaunchedApplicationTest::TearDown();
     }
 
-    // Both launch phases, as the engine's run calls them.
-    void launch()
-    {
-        application = std::make_unique<AppDelegateBase>();
-        ASSERT_TRUE(application->initInstance());
-        ASSERT_TRUE(application->applicationDidFinishLaunching());
-    }
-
-    // The application ends and the next process starts on the same home:
-    // every store is read again from its file.
-    void relaunch()
-    {
-        application.reset();
-        PlayerEntity_Wrapper::purgeSharedPlayerEntity();
-        PlayerActorBase::purgeSharedPlayers();
-        GamePreference::purgeSharedGamePreference();
-        synchronizeSettings();
-        UserDefaults::resetStandardUserDefaults();
-        usage.events.clear();
-        launch();
-    }
+    void forgetWhatTheProcessKept() override { usage.events.clear(); }
 
     std::vector<std::string> eventNames() const
     {
@@ -174,7 +154,6 @@ protected:
 
     RecordingLibraries libraries;
     RecordingUsage usage;
-    std::unique_ptr<AppDelegateBase> application;
 };
 
 TEST_F(ShellTest, LaunchLogsTheLaunchOnceAndStartsTheLogoScene)
