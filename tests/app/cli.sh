@@ -397,49 +397,6 @@ view-catalogue)
   done < <(grep -rl 'void keyBackClicked() override' "$root"/{engine2d,framework,game,online,shell,sdk,services} --include='*.h')
   [ -z "$missing" ] || fail "classes answering the back key that no view of the catalogue names:$missing"
   ;;
-end-walk-menu | end-walk-stage)
-  # The end of the run with each view of the catalogue open, on the phone:
-  # the run's frames end with the view up, through the application's own
-  # teardown. Each view opens as the player opens it, in a home of its own.
-  # On the fixed clock a place comes up at the same frame in every run: the
-  # first view of each place is run to find it, the others end a little
-  # past it: half a second on the menus, more in a stage for the views that
-  # come up after steps of their own (the tutorial's boxes, the pause menu
-  # making way).
-  want=menu
-  [ "$case" = end-walk-stage ] && want=stage
-  declare -A limit=()
-  runs=0
-  while IFS= read -r line; do
-    view=${line% (*}
-    place=menu
-    case $line in *"(in stage 1"*) place=stage ;; *"(in the two-player round)"*) place=round ;; esac
-    { [ "$place" = stage ] && [ "$want" = stage ]; } || { [ "$place" != stage ] && [ "$want" = menu ]; } || continue
-    # The views ended while they slide out have their own check, timed to it.
-    case $view in *", sliding out") continue ;; esac
-    runs=$((runs + 1))
-    export VELORIN_HOME="$work/home-$runs"
-    if [ -z "${limit[$place]:-}" ]; then
-      end_with "$view" 900
-      margin=30
-      [ "$place" = stage ] && margin=75
-      limit[$place]=$(( $(opened_frame) + margin ))
-      continue
-    fi
-    # A view that comes up after steps of its own longer than that (the
-    # tutorial's bar follows a text box that closes after 3 s) ends later.
-    status=0
-    "$velorin" --headless --frames "${limit[$place]}" --seed 7 --open "$view" >"$work/out" 2>"$work/err" </dev/null \
-      || status=$?
-    if [ "$status" -ne 0 ] && grep -q "^velorin: the run ended before $view opened$" "$work/err"; then
-      end_with "$view" $(( limit[$place] + 600 ))
-      continue
-    fi
-    [ "$status" -eq 0 ] || fail "$view: exit status $status, not 0"
-    was_up "$view"
-  done < <("$velorin" --help | sed -n '/^views --open takes/,$p' | sed -n 's/^  \(.*\)$/\1/p')
-  [ "$runs" -gt 10 ] || fail "only $runs views of the catalogue were walked"
-  ;;
 end-slide-out)
   # The run ends while the goods shop and the account form slide out (0.3 s
   # from their close): found first with the view left up, then ended a few

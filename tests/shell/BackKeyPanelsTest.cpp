@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/CCDirector.h"
+#include "engine2d/cocoa/CCArray.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDelegate.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/platform/UserDefaults.h"
@@ -28,12 +29,16 @@
 #include "game/settings/GamePreference.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/StartMenuLayerBase.h"
+#include "online/weibo/ShareToSina.h"
+#include "online/weibo/WBGameApiManager.h"
+#include "online/weibo/WBGameCenterManager.h"
 #include "shell/AppDelegateBase.h"
 #include "shell/LinkedLibraries.h"
 #include "shell/ShellLibraries.h"
 #include "shell/ViewCatalogue.h"
 #include "shell/ViewOpener.h"
 #include "tests/shell/LaunchedApplication.h"
+#include "tests/support/ReportLog.h"
 
 using namespace engine2d;
 
@@ -54,8 +59,15 @@ protected:
         launch();
     }
 
-    // A key that ended the run leaves the main menu's state of the process.
-    void forgetWhatTheProcessKept() override { MainMenuSceneBase::resetProcessState(); }
+    // A run ended leaves the main menu's state of the process, and the
+    // Weibo client's login under way.
+    void forgetWhatTheProcessKept() override
+    {
+        MainMenuSceneBase::resetProcessState();
+        ShareToSina::purgeSharedToSina();
+        WBGameApiManager::purgeSharedInstance();
+        WBGameCenterManager::purgeSharedInstance();
+    }
 
     void TearDown() override
     {
@@ -110,7 +122,9 @@ protected:
 
     // Opens the view where it opens, presses the key once and checks what
     // it closed and what it left.
-    void walk(const CatalogueView& view)
+    // The view's place entered and the view opened on it, as the harness's
+    // --open does.
+    bool open(const CatalogueView& view)
     {
         enter(view.place);
         ViewOpener* opener = new ViewOpener(view);
@@ -120,7 +134,12 @@ protected:
         const bool opened = opener->state() == ViewOpener::kOpened;
         opener->stop();
         opener->release();
-        ASSERT_TRUE(opened) << view.name << " did not open";
+        return opened;
+    }
+
+    void walk(const CatalogueView& view)
+    {
+        ASSERT_TRUE(open(view)) << view.name << " did not open";
         // Dialogs take the key once they have slid in.
         seconds(1.5f);
         ASSERT_TRUE(view.isOpen()) << view.name << " did not stay up";
@@ -197,6 +216,38 @@ TEST_F(BackKeyPanelsTest, TheKeyClosesOnlyTheViewOnTopAndNeverEndsTheRunOrLeaves
         }
     }
     EXPECT_GT(walked, 30);
+}
+
+} // namespace
+
+namespace {
+
+// The end of the run with each view of the catalogue open (those that slide
+// out, in the middle of their slide): the application's own teardown, which
+// the end of --frames, a closed window and SIGTERM all come to, takes the
+// view off the stage with the rest, asserts nothing, and leaves no receiver
+// of the key and no view over the GL view behind; what a view kept past it
+// the leak checker reports when the process ends.
+TEST_F(BackKeyPanelsTest, TheRunEndsInOrderWithEachViewOpen)
+{
+    int ended = 0;
+    for (const CatalogueView& view : ViewCatalogue::views()) {
+        SCOPED_TRACE(view.name);
+        velorin_test::ReportLog log;
+        if (!open(view)) {
+            ADD_FAILURE() << view.name << " did not open";
+        }
+        application.reset();
+        ++ended;
+        EXPECT_EQ(log.text().find("Assert error"), std::string::npos) << log.text();
+        CCArray* receivers = CCDirector::sharedDirector()->getKeypadDispatcher()->getDelegates();
+        EXPECT_EQ(receivers ? receivers->count() : 0u, 0u) << "receivers of the key outlive the run";
+        CCNode* overlay = CCDirector::sharedDirector()->getOverlayNode();
+        EXPECT_TRUE(!overlay || !overlay->getChildren() || overlay->getChildren()->count() == 0)
+            << "views over the GL view outlive the run";
+        relaunch();
+    }
+    EXPECT_GT(ended, 40);
 }
 
 } // namespace
