@@ -137,21 +137,7 @@ bool nothing() { return true; }
 bool playing() { return stage() && !stage()->isPaused() && !stage()->isLeaving(); }
 bool inStage() { return stage() && !stage()->isLeaving(); }
 
-TutorialSessionController* tutorial()
-{
-    GameScene* scene = stage();
-    if (!scene) {
-        return nullptr;
-    }
-    for (CCArray* list : { scene->getRunningControllers(), scene->getAddedControllers() }) {
-        for (unsigned i = 0; list && i < list->count(); ++i) {
-            if (auto* running = dynamic_cast<TutorialSessionController*>(list->objectAtIndex(i))) {
-                return running;
-            }
-        }
-    }
-    return nullptr;
-}
+TutorialSessionController* tutorial() { return TutorialSessionController::runningIn(stage()); }
 
 // The first game's tutorial, begun as its opening dialog's first button
 // begins it.
