@@ -5,10 +5,11 @@
 // At most kMaxConcurrentTransfers transfers are on the network at once; the
 // others wait, the highest priority first and in order of arrival within a
 // priority. Only http and https URLs are fetched and redirects to any other
-// scheme are refused. Each transfer has a time-out and a cap on the reply
-// size, small unless the request raises it: a reply that carries a notice, a
-// configuration or a list of rows is kilobytes, and only downloads of
-// pictures and files are allowed more. GET replies may go through the
+// scheme are refused. Each transfer has a time-out and a cap on the body
+// bytes it takes in, small unless the request raises it: a reply that
+// carries a notice, a configuration or a list of rows is kilobytes, and only
+// downloads of pictures and files are allowed more. Both hold for the whole
+// transfer: the bodies of the redirects on the way count against the cap. GET replies may go through the
 // download cache: a fresh copy is served without traffic, a stale one is
 // revalidated with a conditional request.
 #pragma once
@@ -77,9 +78,10 @@ struct HttpResponse {
     HttpHeaders headers;
     std::string cachePath; // the cache's copy of the body, when it keeps one
     bool fromCache = false;
-    // The body bytes this transfer took off the network (decoded), also when
-    // it failed: a reply refused for its size or cut short cost them all the
-    // same. A copy served by the cache counts none.
+    // The body bytes this transfer took off the network (decoded), those of
+    // the redirects on the way included, also when it failed: a reply refused
+    // for its size or cut short cost them all the same. A copy served by the
+    // cache counts none.
     std::size_t receivedBytes = 0;
     HttpError error;
 };

@@ -1,6 +1,7 @@
 #include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/DownloadCache.h"
 #include "engine2d/platform/MainThreadQueue.h"
+#include "tests/support/EndlessRedirectServer.h"
 #include "tests/support/Frames.h"
 #include "tests/support/RawServer.h"
 #include "tests/support/TempHome.h"
@@ -244,6 +245,77 @@ TEST_F(HttpClientTest, ARedirectChainLongerThanTheRequestsLimitFailsAsSuch)
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(response.completed, c.arrives) << c.redirects << " redirects, limit " << c.limit;
         EXPECT_EQ(response.error.code, c.arrives ? HttpError::kNone : HttpError::kTooManyRedirects);
+    }
+}
+
+// The bodies of redirects count against the transfer's bound like the last
+// reply's, however many there are: a redirect whose chunked body never ends is
+// cut at the bound at once rather than read until the time-out.
+TEST_F(HttpClientTest, EveryRepliesBodyOnTheWayCountsAgainstTheBound)
+{
+    velorin_test::EndlessRedirectServer endless;
+    // "/via?n" moves to "/via?n-1" with a 100 KiB body; "/via?0" answers.
+    const std::size_t hopBytes = 100u << 10;
+    server.handle("/via", [&](const velorin_test::RecordedRequest& request) {
+        int left = std::stoi(request.query);
+        Reply reply = body(left > 0 ? std::string(hopBytes, 'h') : "{}", left > 0 ? 302 : 200);
+        if (left > 0) {
+            reply.headers = { { "Location", "/via?" + std::to_string(left - 1) } };
+        }
+        return reply;
+    });
+    HttpRequest download = get(endless.url("/ad.png"), HttpCacheStorage::Permanent);
+    download.maxBytes = HttpRequest::kMaxFileBytes;
+    // Bodies come to the client in pieces of at most this.
+    const std::size_t piece = 16u << 10;
+    struct Case {
+        const char* what;
+        HttpRequest request;
+        bool completed;
+        std::size_t leastBytes;
+        std::size_t mostBytes;
+    };
+    const Case cases[] = {
+        { "a document", get(endless.url("/api?a=1")), false, HttpRequest::kDefaultMaxBytes + 1,
+            HttpRequest::kDefaultMaxBytes + piece },
+        { "a download", download, false, HttpRequest::kMaxFileBytes + 1, HttpRequest::kMaxFileBytes + piece },
+        { "two redirects within the bound", get(server.url("/via?2")), true, 2 * hopBytes + 2, 2 * hopBytes + 2 },
+        { "three past it", get(server.url("/via?3")), false, 2 * hopBytes,
+            3 * hopBytes },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        const HttpResponse response = fetch(c.request);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(response.completed, c.completed);
+        EXPECT_EQ(response.error.code, c.completed ? HttpError::kNone : HttpError::kTooLarge)
+            << response.error.description;
+        EXPECT_GE(response.receivedBytes, c.leastBytes);
+        EXPECT_LE(response.receivedBytes, c.mostBytes);
+        EXPECT_EQ(response.body, c.completed ? "{}" : "") << "a redirect's body is not the reply's";
+    }
+}
+
+// Redirects go on as browsers take them: a 303, and a moved POST, as a GET
+// without the body; a 307 as the same request.
+TEST_F(HttpClientTest, ARedirectKeepsOrDropsTheMethodByItsStatus)
+{
+    const std::pair<int, const char*> moves[] = { { 301, "GET" }, { 302, "GET" }, { 303, "GET" }, { 307, "POST" } };
+    server.reply("/target", body("arrived"));
+    for (const auto& [status, method] : moves) {
+        std::string path = "/moved" + std::to_string(status);
+        Reply moved = body("", status);
+        moved.headers = { { "Location", "/target" } };
+        server.reply(path, moved);
+        HttpRequest post = get(server.url(path));
+        post.method = "POST";
+        post.body = "a=1";
+        EXPECT_EQ(fetch(post).body, "arrived") << status;
+        std::vector<velorin_test::RecordedRequest> seen = server.requestsTo("/target");
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().method, method) << status;
+        EXPECT_EQ(seen.back().body, std::string(method) == "POST" ? "a=1" : "") << status;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -60,8 +61,12 @@ namespace {
         HttpResponse response;
         std::optional<DownloadCache::Entry> cached;
         bool tooLarge = false;
-        // Every body byte handed over, the refused piece included.
+        // Every body byte handed over, of every reply on the way (redirects
+        // included) and the refused piece too.
         std::size_t receivedBytes = 0;
+        int redirects = 0;
+        // The time-out covers the whole chain of redirects.
+        std::chrono::steady_clock::time_point deadline;
         char errorBuffer[CURL_ERROR_SIZE] = {};
     };
 
@@ -87,7 +92,9 @@ namespace {
         auto* transfer = static_cast<ActiveTransfer*>(context);
         std::size_t bytes = size * count;
         transfer->receivedBytes += bytes;
-        if (transfer->response.body.size() + bytes > transfer->request.maxBytes) {
+        // A redirect's body counts as much as the last reply's: one that never
+        // ends would otherwise be read until the time-out.
+        if (transfer->receivedBytes > transfer->request.maxBytes) {
             transfer->tooLarge = true;
             return 0;
         }
@@ -108,28 +115,19 @@ namespace {
         return size * count;
     }
 
-    // What went wrong, from curl's result and its own words (detail). status is
-    // the last reply's code: curl reports a refused redirect and a reply that is
-    // not HTTP with the same result, told apart by the redirect's 3xx.
-    std::pair<HttpError::Code, std::string> failureOf(CURLcode result, long status, const std::string& detail)
+    // What went wrong, from curl's result and its own words (detail).
+    std::pair<HttpError::Code, std::string> failureOf(CURLcode result, const std::string& detail)
     {
         switch (result) {
         case CURLE_OPERATION_TIMEDOUT:
             return { HttpError::kTimedOut, "timed out" };
-        case CURLE_UNSUPPORTED_PROTOCOL:
-            if (status >= 300 && status < 400) {
-                return { HttpError::kUnsupportedURL,
-                    "redirect to a scheme other than http or https refused" };
-            }
-            [[fallthrough]];
+        case CURLE_UNSUPPORTED_PROTOCOL: // a reply without a status line
         case CURLE_WEIRD_SERVER_REPLY:
             return { HttpError::kConnectionFailure, "the reply is not valid HTTP (" + detail + ")" };
         case CURLE_GOT_NOTHING:
             return { HttpError::kConnectionFailure, "the server closed the connection without a reply" };
         case CURLE_PARTIAL_FILE:
             return { HttpError::kConnectionFailure, "the reply was cut short (" + detail + ")" };
-        case CURLE_TOO_MANY_REDIRECTS:
-            return { HttpError::kTooManyRedirects, "too many redirects" };
         case CURLE_COULDNT_RESOLVE_HOST:
             return { HttpError::kConnectionFailure, "the server's name does not resolve (" + detail + ")" };
         case CURLE_COULDNT_CONNECT:
@@ -279,15 +277,17 @@ namespace {
             transfer->easy = easy;
             curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(request.maxRedirects, 0)));
+            // Redirects are followed here rather than by curl, which reads a
+            // redirect's body past the write callback and so past the bound.
+            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             double timeout
                 = request.timeoutSeconds > 0 ? request.timeoutSeconds : HttpRequest::kDefaultTimeoutSeconds;
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
+            transfer->deadline = std::chrono::steady_clock::now()
+                + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(timeout));
             request.maxBytes = std::min(request.maxBytes, HttpRequest::kMaxFileBytes);
-            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+            limitHop(*transfer);
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receiveBody);
@@ -317,6 +317,63 @@ namespace {
             curl_multi_add_handle(m_multi, easy);
         }
 
+        // The next request of the chain may take what the earlier replies
+        // left of the transfer's bound and of its time.
+        static void limitHop(ActiveTransfer& transfer)
+        {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                transfer.deadline - std::chrono::steady_clock::now());
+            // 0 would mean no time-out at all.
+            curl_easy_setopt(
+                transfer.easy, CURLOPT_TIMEOUT_MS, std::max(static_cast<long>(left.count()), 1L));
+            // An announced length past what is left is refused before its body;
+            // 0 would mean no bound to curl, and the write callback holds it then.
+            curl_easy_setopt(transfer.easy, CURLOPT_MAXFILESIZE_LARGE,
+                static_cast<curl_off_t>(transfer.request.maxBytes - transfer.receivedBytes));
+        }
+
+        // A redirect's target, when the reply that just ended is one.
+        static std::optional<std::string> redirectOf(CURL* easy, long status)
+        {
+            char* location = nullptr;
+            if (status < 300 || status >= 400 || status == 304
+                || curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
+                return std::nullopt;
+            }
+            return std::string(location);
+        }
+
+        // Sends the transfer's request on to the target, unless the chain is too
+        // long or leaves http and https. A 303, and a POST moved by a 301 or
+        // 302, go on as a GET without a body.
+        void follow(const std::shared_ptr<ActiveTransfer>& transfer, const std::string& target, long status)
+        {
+            CURL* easy = transfer->easy;
+            curl_multi_remove_handle(m_multi, easy);
+            std::optional<std::pair<HttpError::Code, std::string>> refusal;
+            if (transfer->redirects >= transfer->request.maxRedirects) {
+                refusal = { HttpError::kTooManyRedirects, "too many redirects" };
+            } else if (!HttpClient::isFetchable(target)) {
+                refusal
+                    = { HttpError::kUnsupportedURL, "redirect to a scheme other than http or https refused" };
+            }
+            if (refusal) {
+                m_active.erase(easy);
+                release(*transfer);
+                fail(transfer, refusal->first, refusal->second);
+                return;
+            }
+            ++transfer->redirects;
+            transfer->response.body.clear();
+            limitHop(*transfer);
+            if (status == 303 || ((status == 301 || status == 302) && transfer->request.method == "POST")) {
+                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
+                curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            }
+            curl_easy_setopt(easy, CURLOPT_URL, target.c_str());
+            curl_multi_add_handle(m_multi, easy);
+        }
+
         void finish(CURL* easy, CURLcode result)
         {
             auto found = m_active.find(easy);
@@ -324,9 +381,15 @@ namespace {
                 return;
             }
             std::shared_ptr<ActiveTransfer> transfer = found->second;
-            m_active.erase(found);
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            if (result == CURLE_OK && !transfer->isCancelled()) {
+                if (std::optional<std::string> target = redirectOf(easy, status)) {
+                    follow(transfer, *target, status);
+                    return;
+                }
+            }
+            m_active.erase(found);
             release(*transfer);
             if (transfer->isCancelled()) {
                 return;
@@ -336,8 +399,9 @@ namespace {
                     fail(transfer, HttpError::kTooLarge,
                         "reply larger than " + std::to_string(transfer->request.maxBytes) + " bytes");
                 } else {
-                    auto [code, reason] = failureOf(result, status,
-                        transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(result));
+                    const char* detail
+                        = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(result);
+                    auto [code, reason] = failureOf(result, detail);
                     fail(transfer, code, reason);
                 }
                 return;
