@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -39,6 +40,18 @@ int dayOf(const std::string& line)
         day = day * 10 + (line[at] - '0');
     }
     return day;
+}
+
+// The N of a "bytes N" line, or none when the line is not one.
+std::optional<std::uint64_t> bytesOf(const std::string& line)
+{
+    const std::string prefix = "bytes ";
+    if (line.size() <= prefix.size() || line.size() > prefix.size() + 19
+        || line.compare(0, prefix.size(), prefix) != 0
+        || line.find_first_not_of("0123456789", prefix.size()) != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoull(line.substr(prefix.size()));
 }
 
 } // namespace
@@ -85,9 +98,22 @@ void AdDownloadFailures::add(const std::string& url)
     write();
 }
 
+std::uint64_t AdDownloadFailures::bytesToday() const { return m_day == today() ? m_bytes : 0; }
+
+void AdDownloadFailures::addBytes(std::uint64_t bytes)
+{
+    if (bytes == 0) {
+        return;
+    }
+    read();
+    m_bytes += bytes;
+    write();
+}
+
 void AdDownloadFailures::read()
 {
     m_day = today();
+    m_bytes = 0;
     m_digests.clear();
     const std::string file = path();
     std::error_code error;
@@ -109,15 +135,18 @@ void AdDownloadFailures::read()
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
+    const std::optional<std::uint64_t> taken = lines.size() > 1 ? bytesOf(lines[1]) : std::nullopt;
+    const std::size_t digests = taken ? 2 : 1;
     if (lines.empty() || dayOf(lines.front()) == 0
-        || !std::all_of(lines.begin() + 1, lines.end(), isDigest)) {
+        || !std::all_of(lines.begin() + static_cast<std::ptrdiff_t>(digests), lines.end(), isDigest)) {
         reportUnreadable("is damaged");
         return;
     }
     if (dayOf(lines.front()) != m_day) {
         return; // an earlier day's: every file may be asked again
     }
-    const std::size_t first = lines.size() - 1 > kMaxFiles ? lines.size() - kMaxFiles : 1;
+    m_bytes = taken.value_or(0);
+    const std::size_t first = lines.size() - digests > kMaxFiles ? lines.size() - kMaxFiles : digests;
     m_digests.assign(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
 }
 
@@ -133,7 +162,7 @@ void AdDownloadFailures::reportUnreadable(const std::string& why)
 
 void AdDownloadFailures::write()
 {
-    std::string text = "day " + std::to_string(m_day) + "\n";
+    std::string text = "day " + std::to_string(m_day) + "\nbytes " + std::to_string(m_bytes) + "\n";
     for (const std::string& digest : m_digests) {
         text += digest + "\n";
     }

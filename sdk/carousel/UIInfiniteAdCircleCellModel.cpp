@@ -139,14 +139,14 @@ bool UIInfiniteAdCircleCellModel::isDownloading() const
     return (m_imageLoader && m_imageLoader->isDownloading()) || (m_videoLoader && m_videoLoader->isDownloading());
 }
 
-void UIInfiniteAdCircleCellModel::loadData()
+void UIInfiniteAdCircleCellModel::loadData(std::uint64_t perFile)
 {
     if (m_dataReady || !m_imageLoader || !m_videoLoader || checkDataExistAtLocal()) {
         return;
     }
     if (m_shouldDownloadUse3G || engine2d::NetworkStatus::current() == engine2d::NetworkStatus::kWiFi) {
-        m_videoLoader->load();
-        m_imageLoader->load();
+        m_videoLoader->load(perFile);
+        m_imageLoader->load(perFile);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <json/value.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,8 +38,9 @@ public:
     UIInfiniteAdCircleCellModel& operator=(const UIInfiniteAdCircleCellModel&) = delete;
 
     // Ready at once when both files are cached; else downloads them when the
-    // ad allows cellular downloads or the machine is on Wi-Fi.
-    void loadData();
+    // ad allows cellular downloads or the machine is on Wi-Fi, each taking at
+    // most perFile bytes (and never more than a download may).
+    void loadData(std::uint64_t perFile);
     // Ready at once, and true, when both files are cached; nothing is
     // fetched.
     bool checkDataExistAtLocal();

@@ -119,22 +119,58 @@ void UIInfiniteAdCircleViewModel::fetchWhatTheCacheKeeps()
         return;
     }
     m_fetching = true;
+    countTraffic(m_cellModels);
     const std::uint64_t keeps = engine2d::DownloadCache::shared().maxBytes();
     const std::uint64_t adAtMost = 2 * PieceDataLoader::fetchLimit();
+    bool dayUsedUp = false;
     while (!m_toFetch.empty() && cacheBytesOfAds() + adAtMost <= keeps) {
+        std::uint64_t taken = m_failures.bytesToday();
+        for (const auto& [model, mayTake] : m_underWay) {
+            taken += mayTake;
+        }
+        const std::uint64_t perFile = std::min(PieceDataLoader::fetchLimit(), (keeps - std::min(taken, keeps)) / 2);
+        if (perFile == 0) {
+            dayUsedUp = true;
+            break;
+        }
         const std::shared_ptr<UIInfiniteAdCircleCellModel> model = m_toFetch.front();
         m_toFetch.erase(m_toFetch.begin());
-        model->loadData();
+        model->loadData(perFile);
+        if (model->isDownloading()) {
+            m_underWay.emplace_back(model, 2 * perFile);
+        }
     }
     m_fetching = false;
     const bool underWay = std::any_of(
         m_cellModels.begin(), m_cellModels.end(), [](const auto& model) { return model->isDownloading(); });
     if (!m_toFetch.empty() && !underWay) {
-        engine2d::report("ad carousel: %zu ads are not fetched: their files would pass the %llu bytes the "
-                         "download cache keeps",
-            m_toFetch.size(), static_cast<unsigned long long>(keeps));
+        if (dayUsedUp) {
+            engine2d::report("ad carousel: %zu ads are not fetched today: the day's downloads took the %llu "
+                             "bytes the download cache keeps",
+                m_toFetch.size(), static_cast<unsigned long long>(keeps));
+        } else {
+            engine2d::report("ad carousel: %zu ads are not fetched: their files would pass the %llu bytes the "
+                             "download cache keeps",
+                m_toFetch.size(), static_cast<unsigned long long>(keeps));
+        }
         m_toFetch.clear();
     }
+}
+
+void UIInfiniteAdCircleViewModel::countTraffic(const CellModels& kept)
+{
+    std::uint64_t bytes = 0;
+    std::erase_if(m_underWay, [&bytes, &kept](const auto& started) {
+        const auto& model = started.first;
+        if (model->isDownloading() && std::find(kept.begin(), kept.end(), model) != kept.end()) {
+            return false;
+        }
+        for (PieceDataLoader* loader : { model->imageLoader(), model->videoLoader() }) {
+            bytes += loader ? loader->fetchedBytes() : 0;
+        }
+        return true;
+    });
+    m_failures.addBytes(bytes);
 }
 
 std::uint64_t UIInfiniteAdCircleViewModel::cacheBytesOfAds() const
@@ -164,6 +200,7 @@ std::uint64_t UIInfiniteAdCircleViewModel::cacheBytesOfAds() const
 
 void UIInfiniteAdCircleViewModel::setCellModels(CellModels models)
 {
+    countTraffic(models);
     std::erase_if(m_toFetch,
         [&models](const auto& waiting) { return std::find(models.begin(), models.end(), waiting) == models.end(); });
     for (const auto& old : m_cellModels) {
@@ -194,8 +231,9 @@ void UIInfiniteAdCircleViewModel::cellModelDataReady(UIInfiniteAdCircleCellModel
 
 void UIInfiniteAdCircleViewModel::cellModelRequestFailed(UIInfiniteAdCircleCellModel* model)
 {
+    // A connection that failed before any byte costs nothing to try again.
     for (PieceDataLoader* loader : { model->imageLoader(), model->videoLoader() }) {
-        if (loader && loader->isFailed()) {
+        if (loader && loader->isFailed() && (loader->fetchedBytes() > 0 || loader->isRefusedForSize())) {
             m_failures.add(loader->targetURL());
         }
     }

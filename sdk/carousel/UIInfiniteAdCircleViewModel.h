@@ -17,11 +17,17 @@
 // nothing is under way and the next would not fit wait for the next list,
 // with one line on the log.
 //
-// A file whose download failed is kept in the day's record of failures
-// (AdDownloadFailures): its ad is not fetched again that day, at this
-// launch or a later one, and waits for the next day, with one line on the
-// log. With the loader's bound on its attempts, a launch thus fetches no
-// more than the cache keeps, plus at most one refused reply for each file.
+// A file whose download failed after taking bytes, or was refused for its
+// size, is kept in the day's record (AdDownloadFailures): its ad is not
+// fetched again that day, at this launch or a later one, and waits for the
+// next day, with one line on the log. One whose connection failed before
+// any byte is asked again at the next launch.
+//
+// The day's downloads, at every launch of it together, take no more than
+// the download cache keeps: the record counts what each took, and an ad
+// starts only with an allowance for each of its files out of what the day
+// has left, less what the ads under way may still take. The ads left when
+// the day has nothing more wait for the next list, with one line on the log.
 #pragma once
 
 #include "sdk/carousel/AdDownloadFailures.h"
@@ -35,6 +41,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class UIInfiniteAdCircleViewModel;
 
@@ -78,6 +86,9 @@ private:
     void cancelRequest();
     void fetchWhatTheCacheKeeps();
     std::uint64_t cacheBytesOfAds() const;
+    // Adds to the day's record what the ads under way took that ended or
+    // are not among the kept ones (which then go, their downloads with them).
+    void countTraffic(const CellModels& kept);
 
     std::string m_modelURL;
     std::shared_ptr<engine2d::HttpTransfer> m_modelJsonLoader;
@@ -85,6 +96,8 @@ private:
     bool m_dataRefreshed = false;
     // The ads of the list not fetched yet, in list order.
     CellModels m_toFetch;
+    // The ads started and not yet counted, each with what its files may take.
+    std::vector<std::pair<std::shared_ptr<UIInfiniteAdCircleCellModel>, std::uint64_t>> m_underWay;
     bool m_fetching = false;
     AdDownloadFailures m_failures;
     ObserverList<UIInfiniteAdCircleViewModelObserver> m_observers;

@@ -26,13 +26,15 @@ bool PieceDataLoader::checkDataExistAtLocal()
     return m_dataExistAtLocal;
 }
 
-void PieceDataLoader::load()
+void PieceDataLoader::load(std::uint64_t allowance)
 {
     if (checkDataExistAtLocal()) {
         return;
     }
     m_requestErrorCount = 0;
+    m_allowance = std::min(allowance, fetchLimit());
     m_fetchedBytes = 0;
+    m_earlierFailure.clear();
     start(engine2d::HttpCacheStorage::Permanent);
 }
 
@@ -57,12 +59,14 @@ void PieceDataLoader::start(engine2d::HttpCacheStorage storage)
 {
     cancelRequest();
     m_failed = false;
+    m_refusedForSize = false;
     engine2d::HttpRequest request;
     request.url = m_targetURL;
     request.cache = storage;
     // Pictures and videos, kept as files rather than parsed; a repeat gets
     // what the failed attempts left.
-    request.maxBytes = static_cast<std::size_t>(fetchLimit() - std::min(m_fetchedBytes, fetchLimit()));
+    m_attemptBound = m_allowance - std::min(m_fetchedBytes, m_allowance);
+    request.maxBytes = static_cast<std::size_t>(m_attemptBound);
     m_httpRequest = engine2d::HttpClient::start(
         std::move(request), [this](const engine2d::HttpResponse& response) { requestFinished(response); });
 }
@@ -87,15 +91,23 @@ void PieceDataLoader::requestFinished(const engine2d::HttpResponse& response)
     setDataExistAtLocal();
 }
 
-void PieceDataLoader::requestFailed(const std::string& why, bool refusedForSize)
+void PieceDataLoader::requestFailed(std::string why, bool tooLarge)
 {
-    if (!refusedForSize && m_requestErrorCount < kMaxRepeats && m_fetchedBytes < fetchLimit()) {
+    if (!tooLarge && m_requestErrorCount < kMaxRepeats && m_fetchedBytes < m_allowance) {
         ++m_requestErrorCount;
+        m_earlierFailure = why;
         reload();
         return;
     }
     m_failed = true;
-    if (refusedForSize) {
+    m_refusedForSize = tooLarge && m_attemptBound == fetchLimit();
+    if (tooLarge && !m_refusedForSize) {
+        // Refused by what earlier attempts, cut short, left of the bound (or
+        // by a smaller allowance): the file is not known to be too large.
+        why = (m_earlierFailure.empty() ? why : m_earlierFailure) + "; only " + std::to_string(m_attemptBound)
+            + " bytes were left for the " + (m_requestErrorCount ? "repeat" : "download");
+    }
+    if (m_refusedForSize) {
         engine2d::report(
             "download of %s refused for its size and not asked again: %s", m_targetURL.c_str(), why.c_str());
     } else {

@@ -9,10 +9,13 @@
 // (status outside 200-299), or one the cache would not keep, counts as a
 // failed attempt, so an error page never passes for the file.
 //
-// The attempts of one download together fetch at most fetchLimit() bytes:
-// each repeat may take only what the failed ones left, and a reply refused
-// for its size is never asked again, as it would be refused again. A file
-// that can never be had thus costs one refused reply, not four.
+// The attempts of one download together fetch at most fetchLimit() bytes, or
+// the smaller allowance its user gives: each repeat may take only what the
+// failed ones left, and a reply refused for its size is never asked again,
+// as it would be refused again. A file that can never be had thus costs one
+// refused reply, not four. Only a reply refused while the attempt had the
+// whole fetchLimit() is refused for its size: one refused because earlier
+// attempts, cut short, used up the bound fails as they did.
 #pragma once
 
 #include "engine2d/platform/HttpClient.h"
@@ -62,8 +65,9 @@ public:
     // when there is one.
     bool checkDataExistAtLocal();
     // Tells the observers at once when the cache holds the URL, else starts
-    // the download.
-    void load();
+    // the download, whose attempts take at most the allowance (and never more
+    // than fetchLimit()).
+    void load(std::uint64_t allowance = fetchLimit());
     // Drops the download in flight and starts a repeat kept for this run.
     void reload();
 
@@ -73,6 +77,10 @@ public:
     bool isDownloading() const { return m_httpRequest != nullptr; }
     // The last download failed for good; cleared when another starts.
     bool isFailed() const { return m_failed; }
+    // It failed as its reply is larger than any file may be.
+    bool isRefusedForSize() const { return m_refusedForSize; }
+    // What the attempts of the last download took off the network.
+    std::uint64_t fetchedBytes() const { return m_fetchedBytes; }
     unsigned requestErrorCount() const { return m_requestErrorCount; }
 
     // Not owned; an observer removes itself before it goes.
@@ -82,7 +90,7 @@ public:
 private:
     void start(engine2d::HttpCacheStorage storage);
     void requestFinished(const engine2d::HttpResponse& response);
-    void requestFailed(const std::string& why, bool refusedForSize);
+    void requestFailed(std::string why, bool tooLarge);
     void cancelRequest();
     void setDataExistAtLocal();
 
@@ -91,8 +99,14 @@ private:
     std::shared_ptr<engine2d::HttpTransfer> m_httpRequest;
     bool m_dataExistAtLocal = false;
     bool m_failed = false;
+    bool m_refusedForSize = false;
     unsigned m_requestErrorCount = 0;
-    // What the attempts of the current download took so far.
+    // What the attempts of the current download may take in all, and took so far.
+    std::uint64_t m_allowance = fetchLimit();
     std::uint64_t m_fetchedBytes = 0;
+    // What the attempt under way, or the last, may take.
+    std::uint64_t m_attemptBound = 0;
+    // Why the attempt before the current one failed.
+    std::string m_earlierFailure;
     ObserverList<PieceDataLoaderObserver> m_observers;
 };
