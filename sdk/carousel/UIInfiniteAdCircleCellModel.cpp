@@ -155,13 +155,21 @@ void UIInfiniteAdCircleCellModel::loaderDataExistAtLocal(PieceDataLoader*)
     if (!m_dataReady && m_imageLoader && m_videoLoader && m_imageLoader->isDataExistAtLocal()
         && m_videoLoader->isDataExistAtLocal()) {
         setDataReady();
+        return;
     }
+    tellFailureOnceBothEnded();
 }
 
-void UIInfiniteAdCircleCellModel::loaderRequestFailed(PieceDataLoader*)
+void UIInfiniteAdCircleCellModel::loaderRequestFailed(PieceDataLoader*) { tellFailureOnceBothEnded(); }
+
+void UIInfiniteAdCircleCellModel::tellFailureOnceBothEnded()
 {
-    m_observers.notify(
-        [this](UIInfiniteAdCircleCellModelObserver* observer) { observer->cellModelRequestFailed(this); });
+    // The observers count what the ad's downloads took once neither goes on.
+    const bool failed = (m_imageLoader && m_imageLoader->isFailed()) || (m_videoLoader && m_videoLoader->isFailed());
+    if (failed && !isDownloading()) {
+        m_observers.notify(
+            [this](UIInfiniteAdCircleCellModelObserver* observer) { observer->cellModelRequestFailed(this); });
+    }
 }
 
 void UIInfiniteAdCircleCellModel::addObserver(UIInfiniteAdCircleCellModelObserver* observer) { m_observers.add(observer); }

@@ -18,7 +18,8 @@ class UIInfiniteAdCircleCellModelObserver {
 public:
     // dataReady was set to true.
     virtual void cellModelDataReady(UIInfiniteAdCircleCellModel* model) = 0;
-    // One of its files failed its last download attempt.
+    // One of its files failed its last download attempt, and the other's
+    // download is not going on.
     virtual void cellModelRequestFailed(UIInfiniteAdCircleCellModel* /*model*/) { }
 
 protected:
@@ -73,6 +74,7 @@ public:
 
 private:
     void setDataReady();
+    void tellFailureOnceBothEnded();
 
     std::string m_thumbImageURL;
     std::string m_videoURL;

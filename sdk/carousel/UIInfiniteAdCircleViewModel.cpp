@@ -129,6 +129,11 @@ void UIInfiniteAdCircleViewModel::fetchWhatTheCacheKeeps()
             taken += mayTake;
         }
         const std::uint64_t perFile = std::min(PieceDataLoader::fetchLimit(), (keeps - std::min(taken, keeps)) / 2);
+        // Less than a whole file's bound only for an ad on its own: a file
+        // refused for its size is then refused for what any file may have.
+        if (perFile < PieceDataLoader::fetchLimit() && !m_underWay.empty()) {
+            break;
+        }
         if (perFile == 0) {
             dayUsedUp = true;
             break;

@@ -26,7 +26,8 @@
 // The day's downloads, at every launch of it together, take no more than
 // the download cache keeps: the record counts what each took, and an ad
 // starts only with an allowance for each of its files out of what the day
-// has left, less what the ads under way may still take. The ads left when
+// has left, less what the ads under way may still take: the whole bound of
+// a download, or what is left for an ad on its own. The ads left when
 // the day has nothing more wait for the next list, with one line on the log.
 #pragma once
 

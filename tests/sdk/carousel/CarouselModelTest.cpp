@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,9 @@ TEST_F(CarouselModelTest, AdsBecomeAvailableInSortOrderWhateverOrderTheirFilesAr
     const std::vector<std::vector<std::string>> arrivals
         = { { "c", "a", "b" }, { "a", "b", "c" }, { "b", "c", "a" } };
     // Room for the three ads under way at once, each file at the most a
-    // download fetches.
-    CacheBound room(3 * 2 * engine2d::HttpRequest::kMaxFileBytes);
+    // download fetches, and for what the thumbnails of the rounds before
+    // took of the day.
+    CacheBound room(3 * 2 * engine2d::HttpRequest::kMaxFileBytes + (1u << 20));
     for (const auto& arrival : arrivals) {
         SCOPED_TRACE(arrival[0] + arrival[1] + arrival[2]);
         TestServer own;
@@ -295,6 +297,109 @@ TEST_F(CarouselModelTest, AFailedFileCostsOneRefusedReplyAndIsAskedAgainOnlyTheN
         }
         EXPECT_LE(bytes, keeps + 2 * (2 * perFile + 5)) << "the cache's room and one refused reply per file";
         EXPECT_NE(log.text().find(launch.reported), std::string::npos) << log.text();
+    }
+}
+
+// Every video cut short late: each costs most of what a file may take, so
+// that one file's bound, times the list, would pass the cache's room many
+// times over. The launches of one day together take no more than the
+// cache keeps, the record counts what they took, and a file cut short is
+// said as cut short, also when its repeat is refused for what was left.
+TEST_F(CarouselModelTest, TheDaysDownloadsTakeNoMoreThanTheCacheKeepsInAll)
+{
+    const std::uint64_t keeps = 256u << 10;
+    CacheBound bound(keeps);
+    const std::size_t perFile = static_cast<std::size_t>(PieceDataLoader::fetchLimit());
+    FixedNow day(1'800'000'000);
+    std::vector<CarouselAd> ads;
+    for (int i = 0; i < 8; ++i) {
+        ads.push_back(carouselAd("cut" + std::to_string(i), i));
+    }
+    endpoints.serveList(ads);
+    for (const CarouselAd& ad : ads) {
+        Reply thumbnail;
+        thumbnail.body = "PNG:" + ad.id;
+        thumbnail.contentType = "image/png";
+        server.reply(CarouselEndpoints::thumbnailPath(ad.id), thumbnail);
+        Reply video;
+        video.contentType = "video/mp4";
+        video.body = std::string(perFile * 15 / 16, 'v');
+        video.truncateAfter = perFile * 13 / 16;
+        server.reply(CarouselEndpoints::videoPath(ad.id), video);
+    }
+    std::uint64_t taken = 0;
+    std::string said;
+    for (const char* launch : { "first launch", "same day" }) {
+        SCOPED_TRACE(launch);
+        ReportLog log;
+        UIInfiniteAdCircleViewModel model(endpoints.listURL());
+        model.loadData();
+        ASSERT_TRUE(framesUntil([&] {
+            return log.text().find("ads are not fetched") != std::string::npos
+                || (!model.cellModels().empty()
+                    && std::none_of(model.cellModels().begin(), model.cellModels().end(),
+                        [](const auto& cell) { return cell->isDownloading(); }));
+        })) << log.text();
+        for (const auto& cell : model.cellModels()) {
+            taken += cell->imageLoader()->fetchedBytes() + cell->videoLoader()->fetchedBytes();
+        }
+        said += log.text();
+    }
+    EXPECT_GT(taken, keeps / 2) << "files were fetched";
+    EXPECT_LE(taken, keeps);
+    EXPECT_EQ(AdDownloadFailures().bytesToday(), taken);
+    EXPECT_NE(said.find("the reply was cut short"), std::string::npos) << said;
+    EXPECT_EQ(said.find("refused for its size"), std::string::npos) << said;
+}
+
+// Only a failure that cost bytes, or a reply refused for its size, keeps
+// its file from the later launches of the day: a connection that failed
+// before any byte costs nothing to try again.
+TEST_F(CarouselModelTest, AFailureIsRememberedForTheDayOnlyWhenItTookBytesOrWasRefusedForItsSize)
+{
+    CacheBound bound(256u << 10);
+    const std::size_t perFile = static_cast<std::size_t>(PieceDataLoader::fetchLimit());
+    FixedNow day(1'800'000'000);
+    struct Case {
+        const char* id;
+        std::size_t length;
+        std::optional<std::size_t> sent;
+        bool remembered;
+    };
+    const Case cases[] = {
+        { "nobyte", 1000, 0, false },
+        { "somebytes", 1000, 100, true },
+        { "toolarge", perFile + 1, std::nullopt, true },
+    };
+    std::vector<CarouselAd> ads;
+    for (const Case& c : cases) {
+        ads.push_back(carouselAd(c.id, static_cast<int>(ads.size())));
+        Reply thumbnail;
+        thumbnail.body = "PNG";
+        thumbnail.contentType = "image/png";
+        server.reply(CarouselEndpoints::thumbnailPath(c.id), thumbnail);
+        Reply video;
+        video.contentType = "video/mp4";
+        video.body = std::string(c.length, 'v');
+        video.truncateAfter = c.sent;
+        server.reply(CarouselEndpoints::videoPath(c.id), video);
+    }
+    endpoints.serveList(ads);
+    for (int launch = 0; launch < 2; ++launch) {
+        UIInfiniteAdCircleViewModel model(endpoints.listURL());
+        model.loadData();
+        ASSERT_TRUE(framesUntil([&] {
+            return model.cellModels().size() == ads.size()
+                && std::none_of(model.cellModels().begin(), model.cellModels().end(),
+                    [](const auto& cell) { return cell->isDownloading(); });
+        }));
+        frames(3);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        // A reply cut short is repeated; one refused for its size is not.
+        const std::size_t first = c.sent ? 1 + PieceDataLoader::kMaxRepeats : 1;
+        EXPECT_EQ(server.requestsTo(CarouselEndpoints::videoPath(c.id)).size(), c.remembered ? first : 2 * first);
     }
 }
 
