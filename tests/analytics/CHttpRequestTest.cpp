@@ -1,5 +1,6 @@
 #include "analytics/CHttpRequest.h"
 #include "analytics/CGameDataManager.h"
+#include "tests/support/EndlessRedirectServer.h"
 #include "tests/support/KnownAnswers.h"
 #include "tests/support/RawServer.h"
 #include "tests/support/ServerFormats.h"
@@ -98,7 +99,8 @@ TEST(CHttpRequest, FailuresLeaveTheResponseEmpty)
 }
 
 // A reply past the bound is refused for its size, whether its length was
-// announced (the transfer ends before the body) or it simply grows past it.
+// announced (the transfer ends before the body) or it simply grows past it,
+// a redirect's as well as any other.
 TEST(CHttpRequest, AReplyPastItsBoundIsRefusedForItsSize)
 {
     TestServer server;
@@ -107,6 +109,7 @@ TEST(CHttpRequest, AReplyPastItsBoundIsRefusedForItsSize)
     server.reply("/past", text(200, std::string(bound + 1, 'x')));
     velorin_test::RawServer unannounced(
         "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(bound + 1, 'x'));
+    velorin_test::EndlessRedirectServer endless;
     const std::string tooLarge = "refused: its reply is larger than " + std::to_string(bound) + " bytes";
     struct Case {
         std::string url;
@@ -116,6 +119,7 @@ TEST(CHttpRequest, AReplyPastItsBoundIsRefusedForItsSize)
         { server.url("/at"), true, "" },
         { server.url("/past"), false, tooLarge },
         { unannounced.url("/"), false, tooLarge },
+        { endless.url("/index.php?m=D&a=liberty"), false, tooLarge },
         { server.url("/none"), false, "failed (status 404)" },
     };
     for (const Case& c : cases) {
