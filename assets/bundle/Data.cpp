@@ -443,6 +443,9 @@ namespace {
             "ヘルプをもう一度表示しますか？" },
         { "DEFAULT_NOTICE", "Welcome to Velorin! Good fishing.", "欢迎来到Velorin！祝您捕鱼愉快。",
             "歡迎來到Velorin！祝您捕魚愉快。", "Velorinへようこそ！大漁を祈ります。" },
+        // The login page that no browser took.
+        { "Browser Not Opened", "The browser could not be opened.", "无法打开浏览器。", "無法開啟瀏覽器。",
+            "ブラウザを開けませんでした。" },
         { "Connect Server", "Connecting to the server...", "正在连接服务器…", "正在連接伺服器…",
             "サーバーに接続中…" },
     };

@@ -141,13 +141,9 @@ void ShopLayerBase::keyBackClicked() { closeShop(); }
 
 int ShopLayerBase::jackpotValueFromSettings()
 {
-    int experience = getIntegerSetting("JackPotExperienceCount", 0);
-    if (experience < 0 || experience > kMaxJackpotExperience) {
-        engine2d::report("shop: jackpot experience %d is out of range; it is held to 0..%d", experience,
-            kMaxJackpotExperience);
-        experience = experience < 0 ? 0 : kMaxJackpotExperience;
-    }
-    return (experience + 100) / 100;
+    // The settings hold the stored counter to 0..PlayerActorBase::kJackpotExperienceMax
+    // as they read it, so the value always fits the counter's places.
+    return (getIntegerSetting("JackPotExperienceCount", 0) + 100) / 100;
 }
 
 void ShopLayerBase::openShop()

@@ -38,9 +38,6 @@ public:
     // dialogs the shop asks with.
     static constexpr int kShopZ = 301;
     static constexpr int kJackpotBubbleZ = 108;
-    // The jackpot experience a shop shows at most, so that its counter
-    // stays within its places.
-    static constexpr int kMaxJackpotExperience = 9999800;
 
     // The nodes of the layout the shop keeps.
     enum Member {

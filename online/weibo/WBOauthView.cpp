@@ -20,6 +20,7 @@
 #include "engine2d/support/HexText.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
+#include "game/ports/ShellPort.h"
 #include "online/weibo/WBGameCenterManager.h"
 
 using namespace engine2d;
@@ -123,6 +124,11 @@ void WBOauthView::showRequstView()
     }
     setTouchEnabled(true);
     if (!UrlOpener::open(m_loadingURL.c_str())) {
+        // Without this the player sees the panel vanish and nothing else:
+        // the opener's own complaint goes only to the log.
+        ShellPort& shell = ShellPort::shared();
+        shell.showAlert(shell.getLocalizedString("Sorry"), shell.getLocalizedString(kBrowserNotOpened),
+            shell.getLocalizedString("OK"));
         didFailLoad("NSURLErrorDomain");
     }
 }

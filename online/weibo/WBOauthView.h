@@ -55,6 +55,9 @@ public:
     // The longest address the field takes.
     static constexpr std::size_t kMaxAddressLength = 8192;
     enum Button { kPasteButton, kSignInButton, kCancelButton, kButtonCount };
+    // The text key of the alert shown when the login page cannot be handed
+    // to a browser.
+    static constexpr const char* kBrowserNotOpened = "Browser Not Opened";
 
     // Autoreleased; the login page is the address with the parameters.
     static WBOauthView* create(const std::string& serverURL, const Params& params);
@@ -64,7 +67,9 @@ public:
     OauthViewDelegate* getOauthDelegate() const { return m_oauthDelegate; }
     const std::string& getLoadingURL() const { return m_loadingURL; }
 
-    // Opens the login page and puts the view on the running scene.
+    // Opens the login page and puts the view on the running scene. When no
+    // browser takes the page, an alert says so in the player's language and
+    // the login is given up.
     void showRequstView();
 
     // The page-load watcher: the view's reading of an address about to load.

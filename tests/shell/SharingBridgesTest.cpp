@@ -1,7 +1,9 @@
 // The shell's sharing: a Weibo share goes to the Weibo game platform (the
 // first only opens the login, one after the login posts the snapshot and
-// shows the shell's alert), the sharing configuration is settings with the
-// game's values as defaults, and the support and suggestion mails.
+// shows the shell's alert; a login page no browser takes is said on the
+// screen in the player's language), the sharing configuration is settings
+// with the game's values as defaults, and the support and suggestion mails.
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -14,17 +16,21 @@
 #include <sys/utsname.h>
 
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/ImageCodec.h"
 #include "engine2d/platform/MainThreadQueue.h"
 #include "game/ui/AlertViewLayer.h"
 #include "game/ui/ShellBridges.h"
 #include "online/weibo/ShareToSina.h"
+#include "shell/LocalizedStrings.h"
 #include "shell/SharingConfigurator.h"
 #include "shell/ShellServices.h"
 #include "tests/shell/ShellScreen.h"
 #include "tests/support/Frames.h"
 #include "tests/support/ReportLog.h"
+#include "tests/support/TempHome.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/WeiboEndpoints.h"
 
@@ -59,14 +65,30 @@ protected:
         ShellScreenTest::TearDown();
     }
 
-    int alertsShown() const
+    std::vector<AlertViewLayer*> alerts() const
     {
-        int count = 0;
+        std::vector<AlertViewLayer*> found;
         CCArray* children = root()->getChildren();
         for (unsigned i = 0; children && i < children->count(); ++i) {
-            count += dynamic_cast<AlertViewLayer*>(children->objectAtIndex(i)) ? 1 : 0;
+            if (auto* alert = dynamic_cast<AlertViewLayer*>(children->objectAtIndex(i))) {
+                found.push_back(alert);
+            }
         }
-        return count;
+        return found;
+    }
+
+    int alertsShown() const { return static_cast<int>(alerts().size()); }
+
+    // Every text a label under the node shows.
+    static void collectTexts(CCNode* node, std::vector<std::string>& texts)
+    {
+        if (auto* label = dynamic_cast<CCLabelTTF*>(node)) {
+            texts.emplace_back(label->getString());
+        }
+        CCArray* children = node->getChildren();
+        for (unsigned i = 0; children && i < children->count(); ++i) {
+            collectTexts(static_cast<CCNode*>(children->objectAtIndex(i)), texts);
+        }
     }
 
     static std::string fileText(const std::string& path)
@@ -110,6 +132,47 @@ TEST_F(SharingBridgesTest, AWeiboShareOpensTheLoginFirstAndPostsTheSnapshotOnceS
     EXPECT_EQ(uploads[0].formValue("status"), "Big fish & more");
     EXPECT_EQ(uploads[0].formValue("secret"), SharingConfigurator::weiboShareSecret());
     EXPECT_EQ(uploads[0].formValue("pic").value_or("").substr(0, 2), "\xff\xd8");
+}
+
+TEST_F(SharingBridgesTest, ALoginPageNoBrowserTakesIsSaidOnTheScreenInThePlayersLanguage)
+{
+    // A desktop whose opener is not installed: the page cannot be handed on.
+    velorin_test::TempHome nowhere;
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", nowhere.path().c_str(), 1);
+    setenv("DISPLAY", ":99", 1);
+    setenv("VELORIN_BUNDLE", VELORIN_BUILT_BUNDLE, 1);
+    const struct {
+        const char* language;
+        const char* message;
+        const char* button;
+    } cases[] = {
+        { "en", "The browser could not be opened.", "OK" },
+        { "zh-Hans", "\u65e0\u6cd5\u6253\u5f00\u6d4f\u89c8\u5668\u3002", "\u786e\u5b9a" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        setenv("VELORIN_LANGUAGE", c.language, 1);
+        purgeLocalizedStrings();
+        CCFileUtils::purgePlistDataCache();
+        velorin_test::ReportLog log;
+        ShellBridges::share(ShellBridges::kSinaWeibo, "Big fish");
+        velorin_test::runFramesFor(0.3);
+        EXPECT_FALSE(ShareToSina::sharedToSina()->isLoggedIn());
+        const std::vector<AlertViewLayer*> shown = alerts();
+        ASSERT_EQ(shown.size(), 1u) << log.text();
+        std::vector<std::string> texts;
+        collectTexts(shown[0], texts);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.message), texts.end()) << testing::PrintToString(texts);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.button), texts.end()) << testing::PrintToString(texts);
+        shown[0]->dismiss();
+    }
+    setenv("PATH", path.c_str(), 1);
+    unsetenv("DISPLAY");
+    unsetenv("VELORIN_BUNDLE");
+    unsetenv("VELORIN_LANGUAGE");
+    purgeLocalizedStrings();
+    CCFileUtils::purgePlistDataCache();
 }
 
 TEST_F(SharingBridgesTest, SharingConfigurationIsSettingsWithTheGamesValuesAsDefaults)

@@ -21,19 +21,26 @@ __asan_default_options()
 }
 #endif
 
-// leak:FcConfigSubstituteWithPat: the one leak the font library was seen to
-// make, and not the game's: under a rule of the user's own font configuration
-// that it refuses (a family set to a number), substituting a pattern loses the
+// leak:FcConfigSubstituteWithPat holds only where the leak checker unwinds
+// by the tables (ASAN_OPTIONS with fast_unwind_on_malloc=0). The test runs
+// (ctest, ./test, CI) and an ordinary run keep the default fast unwinding,
+// which stops inside the font library (it has no frame pointers) before it
+// reaches this function: there the rule matches nothing, and the library's
+// leak is reported and fails the run. Only the one test that provokes the
+// leak turns full unwinding on for its child process; unwinding so for
+// every allocation of every test would cost the suite far more time than
+// the rule could save, as the leak arises only under a user's font rule of
+// the kind described next.
+//
+// The leak it names is the one the font library was seen to make, and not
+// the game's: under a rule of the user's own font configuration that it
+// refuses (a family set to a number), substituting a pattern loses the
 // 32-byte value list a helper of that function builds, once per lookup. The
 // game's own use (engine2d/platform/linux/FontRenderer.cpp) destroys every
 // pattern, font set and object set it is given, and no other block of the
 // library is left at exit. Only this function is named, never the library:
 // a pattern or font set the game forgot to destroy is still reported, as its
-// stack holds the library's creating function and the game's caller. The
-// library has no frame pointers, so the checker's default unwinding stops at
-// the helper and sees this function only when it unwinds by the tables
-// (fast_unwind_on_malloc=0); without that the library's leak is reported
-// rather than hidden.
+// stack holds the library's creating function and the game's caller.
 //
 // leak:libdbus-1.so: a window run in a session that names no session bus
 // (an X server started on its own, no DBUS_SESSION_BUS_ADDRESS) has the bus

@@ -202,15 +202,17 @@ TEST_F(ShopTest, BusyShopStaysOpenAndTheShownTabIsNotRebuilt)
 
 TEST_F(ShopTest, JackpotValueComesFromTheExperienceHeldToItsPlaces)
 {
-    // A stored counter outside 0 to 490,000 is held when the settings are
-    // read, which says so once per run.
+    // A stored counter outside 0 to 490,000 (the counter's own top, which
+    // the shop's five places show) is held when the settings are read,
+    // which says so once per run.
     struct Case {
         int experience;
         int value;
         size_t mostLines;
     };
     const Case cases[] = {
-        { 0, 1, 0 }, { 490000, 4901, 0 }, { 99, 1, 0 }, { -500, 1, 1 }, { INT_MAX, 4901, 1 },
+        { 0, 1, 0 }, { 490000, 4901, 0 }, { 99, 1, 0 }, { -500, 1, 1 }, { 9999800, 4901, 1 },
+        { INT_MAX, 4901, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.experience);
