@@ -23,7 +23,10 @@ constexpr int kStoredSuperWeapons = 3;
 // fired.
 constexpr int kLastLaserState = 3;
 
-constexpr Bound count(std::string_view key, int highest = kMax) { return { key, Hold::ToEnds, 0, highest, 0 }; }
+constexpr Bound count(std::string_view key, int highest = kMax)
+{
+    return { key, Hold::ToEnds, 0, highest, 0 };
+}
 
 constexpr Bound choice(std::string_view key, int lowest, int highest, int fallback)
 {
@@ -104,9 +107,8 @@ std::span<const Bound> SettingBounds::all() { return kBounds; }
 
 const Bound* SettingBounds::of(std::string_view key)
 {
-    const auto found = std::find_if(std::begin(kBounds), std::end(kBounds), [key](const Bound& bound) {
-        return bound.key == key;
-    });
+    const auto found = std::find_if(
+        std::begin(kBounds), std::end(kBounds), [key](const Bound& bound) { return bound.key == key; });
     return found == std::end(kBounds) ? nullptr : found;
 }
 
@@ -116,11 +118,12 @@ int SettingBounds::held(std::string_view key, int stored)
     if (!bound || (stored >= bound->lowest && stored <= bound->highest)) {
         return stored;
     }
-    const int value = bound->hold == Hold::ToEnds ? std::clamp(stored, bound->lowest, bound->highest) : bound->fallback;
+    const int value
+        = bound->hold == Hold::ToEnds ? std::clamp(stored, bound->lowest, bound->highest) : bound->fallback;
     // A value read every frame is said once.
     if (saidKeys().emplace(key).second) {
-        engine2d::report("settings: a stored %.*s of %d is not %d to %d; %d is used", static_cast<int>(key.size()),
-            key.data(), stored, bound->lowest, bound->highest, value);
+        engine2d::report("settings: a stored %.*s of %d is not %d to %d; %d is used",
+            static_cast<int>(key.size()), key.data(), stored, bound->lowest, bound->highest, value);
     }
     return value;
 }

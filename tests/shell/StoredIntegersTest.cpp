@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,7 +78,8 @@ std::vector<Source> gameSources()
     const fs::path root = VELORIN_SOURCE_DIR;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const std::string name = it->path().filename().string();
-        if (it->is_directory() && (name == "tests" || name.rfind("build", 0) == 0 || name[0] == '.')) {
+        if (it->is_directory()
+            && ((it.depth() == 0 && (name == "tests" || name == "build")) || name[0] == '.')) {
             it.disable_recursion_pending();
             continue;
         }
@@ -104,6 +104,9 @@ std::vector<std::string> arguments(const std::string& text, size_t open)
         const char c = text[i];
         if (c == '"') {
             const size_t end = text.find('"', i + 1);
+            if (end == std::string::npos) {
+                break;
+            }
             split.back() += text.substr(i, end - i + 1);
             i = end;
             continue;
@@ -120,7 +123,9 @@ std::vector<std::string> arguments(const std::string& text, size_t open)
     }
     for (std::string& argument : split) {
         const size_t first = argument.find_first_not_of(" \t\n");
-        argument = first == std::string::npos ? "" : argument.substr(first, argument.find_last_not_of(" \t\n") + 1 - first);
+        argument = first == std::string::npos
+            ? ""
+            : argument.substr(first, argument.find_last_not_of(" \t\n") + 1 - first);
     }
     return split;
 }
@@ -133,7 +138,8 @@ std::vector<size_t> wordsAt(const std::string& text, const std::string& word)
     std::vector<size_t> places;
     for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
         const size_t end = at + word.size();
-        if ((at == 0 || !isWordCharacter(text[at - 1])) && (end == text.size() || !isWordCharacter(text[end]))) {
+        if ((at == 0 || !isWordCharacter(text[at - 1]))
+            && (end == text.size() || !isWordCharacter(text[end]))) {
             places.push_back(at);
         }
     }
@@ -207,7 +213,8 @@ private:
     static std::string where(const Source& source, size_t at)
     {
         return source.path + ":"
-            + std::to_string(std::count(source.text.begin(), source.text.begin() + static_cast<long>(at), '\n') + 1);
+            + std::to_string(
+                std::count(source.text.begin(), source.text.begin() + static_cast<long>(at), '\n') + 1);
     }
 
     static bool isDeclaration(const std::string& argument)
@@ -223,14 +230,20 @@ private:
     void resolve(const Source& source, const std::string& argument, size_t at, int depth)
     {
         const std::string place = where(source, at);
-        if (const std::optional<std::string> key = literalAt(argument, 0); key && key->size() + 2 == argument.size()) {
+        if (const std::optional<std::string> key = literalAt(argument, 0);
+            key && key->size() + 2 == argument.size()) {
             keys.emplace(*key, place);
             return;
         }
-        const bool followed = depth < 4
-            && (isIdentifier(argument) ? constant(source, argument, place) || parameter(source, argument, at, depth)
-                        || constantAnywhere(argument, place)
-                                       : keyFunction(source, argument, place));
+        // A few functions deep at most: a function that passes its key on
+        // to itself is not followed round for ever.
+        bool followed = false;
+        if (depth < 4 && isIdentifier(argument)) {
+            followed = constant(source, argument, place) || parameter(source, argument, at, depth)
+                || constantAnywhere(argument, place);
+        } else if (depth < 4) {
+            followed = keyFunction(source, argument, place);
+        }
         if (!followed) {
             unresolved.push_back(place + ": " + argument);
         }
@@ -247,8 +260,8 @@ private:
             if (text.compare(next, 2, "[]") == 0) {
                 next = skipBlanks(text, next + 2);
             }
-            if (text.substr(lineStart, at - lineStart).find("const") == std::string::npos || next >= text.size()
-                || (text[next] != '=' && text[next] != '{')) {
+            if (text.substr(lineStart, at - lineStart).find("const") == std::string::npos
+                || next >= text.size() || (text[next] != '=' && text[next] != '{')) {
                 continue;
             }
             const size_t value = skipBlanks(text, next + 1);
@@ -277,9 +290,13 @@ private:
         // The parameter: the last `char* name` or `string& name` before the read.
         size_t declared = std::string::npos;
         for (size_t at : wordsAt(text, name)) {
+            if (at == 0 || at > read) {
+                continue;
+            }
             const size_t typeEnd = text.find_last_not_of(" \t\n*&", at - 1);
-            if (at < read && typeEnd != std::string::npos && typeEnd >= 5 && typeEnd != at - 1
-                && (text.compare(typeEnd - 3, 4, "char") == 0 || text.compare(typeEnd - 5, 6, "string") == 0)) {
+            if (typeEnd != std::string::npos && typeEnd >= 5 && typeEnd != at - 1
+                && (text.compare(typeEnd - 3, 4, "char") == 0
+                    || text.compare(typeEnd - 5, 6, "string") == 0)) {
                 declared = at;
             }
         }
@@ -367,7 +384,8 @@ namespace {
 
 // The reads through a constant, a parameter and a key function, one each:
 // should the scan lose a way of naming a key, it fails here.
-constexpr const char* kFoundEachWay[] = { "SessionTime", "DRSettledPrize", "GemNum", "GoldenTroutRemainingTime" };
+constexpr const char* kFoundEachWay[]
+    = { "SessionTime", "DRSettledPrize", "GemNum", "GoldenTroutRemainingTime" };
 
 class StoredIntegersTest : public velorin_test::LaunchedApplicationTest {
 protected:

@@ -104,8 +104,9 @@ TEST_F(SettingBoundsTest, PlantedExtremesReadBackWithinEachKeysBound)
         UserDefaults::resetStandardUserDefaults();
         for (const Planted& planted : kPlanted) {
             // Read twice, as the keys read every frame are.
-            EXPECT_EQ(getIntegerSetting(planted.key, kCallersDefault), planted.*column.expected) << planted.key;
-            EXPECT_EQ(getIntegerSetting(planted.key, kCallersDefault), planted.*column.expected) << planted.key;
+            for (int read = 0; read < 2; ++read) {
+                EXPECT_EQ(getIntegerSetting(planted.key, kCallersDefault), planted.*column.expected) << planted.key;
+            }
         }
     }
     // A held value is said, once per key and run however often it is read

@@ -18,8 +18,8 @@ constexpr const char* kAboveTheSettings[] = { "game/scenes/", "game/ui/", "game/
 TEST(SettingsLayerTest, IncludesNothingFromAboveIt)
 {
     int files = 0;
-    for (const auto& entry :
-        std::filesystem::directory_iterator(std::filesystem::path(VELORIN_SOURCE_DIR) / "game" / "settings")) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(VELORIN_SOURCE_DIR) / "game" / "settings")) {
         std::ifstream file(entry.path());
         ++files;
         for (std::string line; std::getline(file, line);) {
