@@ -23,6 +23,7 @@
 #include "engine2d/cocoa/CCGeometry.h"
 #include "framework/QNSceneWithSessionController.h"
 #include "game/PlaySession.h"
+#include "game/settings/SettingRanges.h"
 
 namespace engine2d {
 class CCArray;
@@ -76,7 +77,7 @@ public:
     // The teaching dialog in the HUD layer.
     static constexpr int kTeachingDialogZ = 4;
     // Teaching steps: above the last one the teaching is over.
-    static constexpr int kTeachingDone = 16;
+    static constexpr int kTeachingDone = SettingRanges::kTeachingDone;
 
     // Installs the scene's hooks for the actors; the scene is the current
     // play session from here on.

@@ -3,13 +3,11 @@
 #include "engine2d/platform/Report.h"
 #include "game/player/CountLimits.h"
 #include "game/player/PlayerActorBase.h"
-#include "game/scenes/GameSceneBase.h"
 #include "game/settings/GamePreferenceBaseObjc.h"
-#include "game/ui/ShellBridges.h"
-#include "game/ui/StageSelectLayerBase.h"
-#include "game/weapons/WeaponManagerBase.h"
+#include "game/settings/SettingRanges.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <string>
 
@@ -25,51 +23,82 @@ constexpr int kStoredSuperWeapons = 3;
 // fired.
 constexpr int kLastLaserState = 3;
 
+constexpr Bound count(std::string_view key, int highest = kMax)
+{
+    return { key, Hold::ToEnds, 0, highest, 0 };
+}
+
+constexpr Bound choice(std::string_view key, int lowest, int highest, int fallback)
+{
+    return { key, Hold::ToFallback, lowest, highest, fallback };
+}
+
+constexpr Bound whole(std::string_view key) { return { key, Hold::Whole, INT_MIN, INT_MAX, 0 }; }
+
 constexpr Bound kBounds[] = {
     // The item stocks and the legacy gem count they migrate from.
-    { "GemAllNum", Hold::ToEnds, 0, kMax },
-    { "GemNum", Hold::ToEnds, 0, kMax },
-    { "StrengThenNum", Hold::ToEnds, 0, kMax },
-    { "ToxicFogNum", Hold::ToEnds, 0, kMax },
-    { "LaserNum", Hold::ToEnds, 0, kMax },
+    count("GemAllNum"),
+    count("GemNum"),
+    count("StrengThenNum"),
+    count("ToxicFogNum"),
+    count("LaserNum"),
     // Laser charges: the one set aside while the laser is up and the stored
     // super weapons' total.
-    { "OldLaserNum", Hold::ToEnds, 0, kMax },
-    { "k_supperWeaponTotalSave", Hold::ToEnds, 0, kMax },
-    { "k_supperWeaponSaveNormal", Hold::ToEnds, 0, kMax },
-    { "k_supperWeaponNum", Hold::ToEnds, 0, kStoredSuperWeapons },
+    count("OldLaserNum"),
+    count("k_supperWeaponTotalSave"),
+    count("k_supperWeaponSaveNormal"),
+    count("k_supperWeaponNum", kStoredSuperWeapons),
     // Tallies.
-    { "KToxicFogShootNum", Hold::ToEnds, 0, kMax },
-    { "KStartSceneCount", Hold::ToEnds, 0, kMax },
-    { "PurchasedCoins", Hold::ToEnds, 0, kMax },
-    { "startupCount", Hold::ToEnds, 0, kMax },
-    { "GemAppearanceNumber", Hold::ToEnds, 0, kMax },
-    { "GoldenTroutNumber", Hold::ToEnds, 0, kMax },
-    { "JackPotExperienceCount", Hold::ToEnds, 0, PlayerActorBase::kJackpotExperienceMax },
+    count("KToxicFogShootNum"),
+    count("KStartSceneCount"),
+    count("PurchasedCoins"),
+    count("startupCount"),
+    count("SessionTime"),
+    count("GemAppearanceNumber"),
+    count("GoldenTroutNumber"),
+    count("JackPotExperienceCount", PlayerActorBase::kJackpotExperienceMax),
     // Seconds left on the special fish's clocks.
-    { "GemRemainingTime", Hold::ToEnds, 0, kMax },
-    { "GoldenTroutRemainingTime", Hold::ToEnds, 0, kMax },
+    count("GemRemainingTime"),
+    count("GoldenTroutRemainingTime"),
     // The last purchase: its coins and its price in US cents.
-    { "CurClickCoinsTpye", Hold::ToEnds, 0, kMax },
-    { "GoodPriceUSA", Hold::ToEnds, 0, kMax },
+    count("CurClickCoinsTpye"),
+    count("GoodPriceUSA"),
     // The special-shell teaching: above its last step it is over.
-    { "KSpecialCannonTeaching", Hold::ToEnds, 0, GameSceneBase::kTeachingDone },
-    // Choices.
-    { "UserPreviousPlayedStage", Hold::ToDefault, 1, StageSelectLayerBase::kStageCount },
-    { "UseLaser", Hold::ToDefault, 0, kLastLaserState },
-    { "CurrentSpecialWeaponSelected", Hold::ToDefault, WeaponManagerBase::kLaserLevel,
-        WeaponManagerBase::kStormLevel },
-    { "currentMusicPlayType", Hold::ToDefault, GamePreferenceBaseObjc::kDefaultMusic,
-        GamePreferenceBaseObjc::kUserMusic },
-    { "WeiBoAdd", Hold::ToDefault, 0, ShellBridges::kWeiboTextCount - 1 },
+    count("KSpecialCannonTeaching", SettingRanges::kTeachingDone),
+    // Choices: a bad stage starts the first, a bad laser state is none, a
+    // bad weapon is the laser (the one the score bar selects), a bad kind of
+    // music is the game's own, a bad text index the first text.
+    choice("UserPreviousPlayedStage", 1, SettingRanges::kStageCount, 1),
+    choice("UseLaser", 0, kLastLaserState, 0),
+    choice("CurrentSpecialWeaponSelected", SettingRanges::kLaserLevel, SettingRanges::kStormLevel,
+        SettingRanges::kLaserLevel),
+    choice("currentMusicPlayType", GamePreferenceBaseObjc::kDefaultMusic, GamePreferenceBaseObjc::kUserMusic,
+        GamePreferenceBaseObjc::kDefaultMusic),
+    choice("WeiBoAdd", 0, SettingRanges::kWeiboTextCount - 1, 0),
+    // Compared or stored whole: the notice versions, the purchase time, the
+    // special fish's day stamps, the daily reward's last settled prize id,
+    // the gem migration's mark and the offer wall's state.
+    whole("NOTICE_VERSION"),
+    whole("LOOK_VERSION"),
+    whole("CurClickBuyTime"),
+    whole("GemTheCurrentTime"),
+    whole("GoldenTroutCurrentTime"),
+    whole("DRSettledPrize"),
+    whole("GnumUpdate"),
+    whole("kUserDefaultKeyAdsPlateform"),
 };
 
-// Keys whose held value has been said this run: a value read every frame is
-// said once.
-bool firstSaying(std::string_view key)
+static_assert(std::all_of(std::begin(kBounds), std::end(kBounds),
+                  [](const Bound& bound) {
+                      return bound.hold != Hold::ToFallback
+                          || (bound.fallback >= bound.lowest && bound.fallback <= bound.highest);
+                  }),
+    "a choice falls back inside its own range");
+
+std::set<std::string, std::less<>>& saidKeys()
 {
     static std::set<std::string, std::less<>> said;
-    return said.emplace(key).second;
+    return said;
 }
 
 } // namespace
@@ -78,22 +107,25 @@ std::span<const Bound> SettingBounds::all() { return kBounds; }
 
 const Bound* SettingBounds::of(std::string_view key)
 {
-    const auto found = std::find_if(std::begin(kBounds), std::end(kBounds), [key](const Bound& bound) {
-        return bound.key == key;
-    });
+    const auto found = std::find_if(
+        std::begin(kBounds), std::end(kBounds), [key](const Bound& bound) { return bound.key == key; });
     return found == std::end(kBounds) ? nullptr : found;
 }
 
-int SettingBounds::held(std::string_view key, int stored, int defaultValue)
+int SettingBounds::held(std::string_view key, int stored)
 {
     const Bound* bound = of(key);
     if (!bound || (stored >= bound->lowest && stored <= bound->highest)) {
         return stored;
     }
-    const int value = bound->hold == Hold::ToEnds ? std::clamp(stored, bound->lowest, bound->highest) : defaultValue;
-    if (firstSaying(key)) {
-        engine2d::report("settings: a stored %.*s of %d is not %d to %d; %d is used", static_cast<int>(key.size()),
-            key.data(), stored, bound->lowest, bound->highest, value);
+    const int value
+        = bound->hold == Hold::ToEnds ? std::clamp(stored, bound->lowest, bound->highest) : bound->fallback;
+    // A value read every frame is said once.
+    if (saidKeys().emplace(key).second) {
+        engine2d::report("settings: a stored %.*s of %d is not %d to %d; %d is used",
+            static_cast<int>(key.size()), key.data(), stored, bound->lowest, bound->highest, value);
     }
     return value;
 }
+
+void SettingBounds::forgetWhatWasSaid() { saidKeys().clear(); }

@@ -26,7 +26,7 @@ int getIntegerSetting(const char* key, int defaultValue)
     if (!hasValue(key)) {
         return defaultValue;
     }
-    return SettingBounds::held(key, UserDefaultDataManager::getIntegerForKey(key), defaultValue);
+    return SettingBounds::held(key, UserDefaultDataManager::getIntegerForKey(key));
 }
 
 void setIntegerSetting(const char* key, int value)

@@ -13,12 +13,13 @@
 #include <string>
 
 #include "engine2d/platform/Sharing.h"
+#include "game/settings/SettingRanges.h"
 
 namespace ShellBridges {
 
 enum ShareKind { kSinaWeibo, kTwitter, kFacebook };
 
-constexpr int kWeiboTextCount = 5;
+constexpr int kWeiboTextCount = SettingRanges::kWeiboTextCount;
 // The outbox, under the Documents folder.
 constexpr const char* kOutboxFolder = engine2d::Sharing::kOutboxFolder;
 // The screenshot a share carries, in the Documents folder.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "game/settings/SettingRanges.h"
 #include "game/ui/BackKeyPanel.h"
 #include "game/ui/CCAlertView.h"
 #include "game/ui/StartMenuLayerBase.h"
@@ -22,7 +23,7 @@ class UnLockStageLayer;
 
 class StageSelectLayerBase : public BackKeyPanel<engine2d::CCLayer>, public wrapper::CCAlertViewDelegate {
 public:
-    static constexpr int kStageCount = 3;
+    static constexpr int kStageCount = SettingRanges::kStageCount;
     static constexpr int kMapTag = 30;
     static constexpr int kMapZ = 8;
     static constexpr int kUnlockDialogTag = 111;

@@ -8,6 +8,7 @@
 
 #include "engine2d/cocoa/CCGeometry.h"
 #include "engine2d/cocoa/CCObject.h"
+#include "game/settings/SettingRanges.h"
 #include "game/weapons/WeaponNotification.h"
 
 namespace engine2d {
@@ -19,8 +20,8 @@ class PlaySession;
 class WeaponManagerBase : public engine2d::CCObject, public WeaponNotification {
 public:
     // Weapon levels: 1 to 7 and 10 are cannons.
-    static constexpr int kLaserLevel = 8;
-    static constexpr int kStormLevel = 9;
+    static constexpr int kLaserLevel = SettingRanges::kLaserLevel;
+    static constexpr int kStormLevel = SettingRanges::kStormLevel;
     static constexpr int kBigCannonLevel = 10;
     // The z-order of the weapons in the HUD layer.
     static constexpr int kWeaponZ = 3;

@@ -17,6 +17,7 @@
 #include "game/ports/AnalyticsPort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
+#include "game/settings/SettingBounds.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CCAlertView.h"
 #include "game/ui/GoldCoin.h"
@@ -204,11 +205,11 @@ TEST_F(ShopTest, JackpotValueComesFromTheExperienceHeldToItsPlaces)
 {
     // A stored counter outside 0 to 490,000 (the counter's own top, which
     // the shop's five places show) is held when the settings are read,
-    // which says so once per run.
+    // which says so once per run however often it is read.
     struct Case {
         int experience;
         int value;
-        size_t mostLines;
+        size_t lines;
     };
     const Case cases[] = {
         { 0, 1, 0 }, { 490000, 4901, 0 }, { 99, 1, 0 }, { -500, 1, 1 }, { 9999800, 4901, 1 },
@@ -216,10 +217,12 @@ TEST_F(ShopTest, JackpotValueComesFromTheExperienceHeldToItsPlaces)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.experience);
+        SettingBounds::forgetWhatWasSaid(); // each case a run of its own
         velorin_test::ReportLog log;
         setIntegerSetting("JackPotExperienceCount", c.experience);
         EXPECT_EQ(ShopLayerBase::jackpotValueFromSettings(), c.value);
-        EXPECT_LE(log.lines().size(), c.mostLines) << log.text();
+        EXPECT_EQ(ShopLayerBase::jackpotValueFromSettings(), c.value);
+        EXPECT_EQ(log.lines().size(), c.lines) << log.text();
     }
 }
 
