@@ -18,9 +18,9 @@ RootViewControllerBase* CCDirectorAddition::currentRootViewController() const { 
 
 void CCDirectorAddition::setCurrentRootViewController(RootViewControllerBase* controller) { s_current = controller; }
 
-void CCDirectorAddition::rootViewControllerPresentModalViewController(engine2d::CCNode* view, bool animated)
+void CCDirectorAddition::rootViewControllerPresentModalViewController(BackKeySubview view, bool animated)
 {
-    if (s_current && view) {
+    if (s_current && view.layer()) {
         s_current->presentModalViewController(view, animated);
     }
 }

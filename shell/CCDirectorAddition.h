@@ -3,9 +3,7 @@
 // modal view) the requests do nothing.
 #pragma once
 
-namespace engine2d {
-class CCNode;
-}
+#include "shell/GLViewSubviews.h"
 
 class RootViewControllerBase;
 
@@ -17,7 +15,7 @@ public:
     // The holder of the root view controller names it here while it lives.
     static void setCurrentRootViewController(RootViewControllerBase* controller);
 
-    void rootViewControllerPresentModalViewController(engine2d::CCNode* view, bool animated);
+    void rootViewControllerPresentModalViewController(BackKeySubview view, bool animated);
     void rootViewControllerDismissModalViewControllerAnimated(bool animated);
 
 private:

@@ -105,12 +105,16 @@ GLViewSubviews::~GLViewSubviews()
     m_root->release();
 }
 
-void GLViewSubviews::addSubview(CCLayer* subview, int zOrder)
+void GLViewSubviews::addSubview(BackKeySubview subview, int zOrder)
 {
+    CCLayer* layer = subview.layer();
+    if (!layer) {
+        return;
+    }
     // On before it enters: its registration then follows its time on the
     // screen, made as it enters and dropped as it leaves.
-    subview->setKeypadEnabled(true);
-    m_root->addChild(subview, zOrder);
+    layer->setKeypadEnabled(true);
+    m_root->addChild(layer, zOrder);
 }
 
 void GLViewSubviews::addAdView(CCNode* adView, int zOrder) { m_root->addChild(adView, zOrder); }

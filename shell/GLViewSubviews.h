@@ -13,19 +13,50 @@
 // front of everything the scene shows, so it takes the back key too: it is
 // a layer whose keypad goes on as it is added, and while it is the topmost
 // shown receiver its own keyBackClicked answers (the keypad dispatcher asks
-// the views here before the running scene). So no view can be shown here
-// and let the key reach the game beneath it.
+// the views here before the running scene). Only a layer whose class says
+// what the key does on it can be added, so no view can be shown here and
+// let the key reach the game beneath it.
+//
+// The ad library's views come through addAdView and take the key by their
+// own kind: the pages and the video with a close button answer it as the
+// button does; a banner, which has no close button, lets it pass.
 #pragma once
 
+#include "engine2d/keypad_dispatcher/CCKeypadDelegate.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/touch_dispatcher/EGLTouchDelegate.h"
 
+#include <concepts>
+#include <type_traits>
+
 namespace engine2d {
-class CCLayer;
 class CCMenu;
 class CCNode;
 class CCSet;
 class CCTouch;
 }
+
+// A layer whose class answers the back key: a class of its line above the
+// engine's layer declares keyBackClicked; the engine's own does nothing.
+template <class View>
+concept AnswersBackKey = std::derived_from<View, engine2d::CCLayer>
+    && !std::is_same_v<decltype(&View::keyBackClicked), decltype(&engine2d::CCKeypadDelegate::keyBackClicked)>;
+
+// A view that may be laid over the game, whatever way it comes (the modal
+// view of the root view controller too): made only from a layer that
+// answers the back key.
+class BackKeySubview {
+public:
+    template <AnswersBackKey View>
+    BackKeySubview(View* view)
+        : m_layer(view)
+    {
+    }
+    engine2d::CCLayer* layer() const { return m_layer; }
+
+private:
+    engine2d::CCLayer* m_layer;
+};
 
 // What a subview that takes touches answers. The point is in the GL view's
 // points (origin bottom-left).
@@ -60,10 +91,9 @@ public:
     // The node holding the subviews, in the GL view's points.
     engine2d::CCNode* view() const { return m_root; }
     // A view over the game: it takes the back key while it is shown.
-    void addSubview(engine2d::CCLayer* subview, int zOrder = 0);
-    // An ad the ad network lays over the game: the ad library shows it and
-    // takes it away, and the back key goes past it to the game or the panel
-    // under it.
+    void addSubview(BackKeySubview subview, int zOrder = 0);
+    // A view of the ad library over the game: the library shows it and takes
+    // it away, and the view takes the back key by its own kind.
     void addAdView(engine2d::CCNode* adView, int zOrder = 0);
 
     void touchesBegan(engine2d::CCSet* touches, void* event) override;

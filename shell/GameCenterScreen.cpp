@@ -108,8 +108,6 @@ bool GameCenterScreen::initScreen(const std::string& title, const std::string& s
         return false;
     }
     m_onDone = std::move(onDone);
-    // The back key closes the screen as "Done" does.
-    setKeypadEnabled(true);
     const Metrics m = metrics();
     const CCSize screen = CCDirector::sharedDirector()->getWinSize();
     const float width = std::min(screen.width - 2 * m.margin, isPad() ? 760.0f : 440.0f);

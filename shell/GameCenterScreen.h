@@ -13,12 +13,13 @@
 
 #include "engine2d/cocoa/CCGeometry.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "game/ui/BackKeyPanel.h"
 
 namespace engine2d {
 class CCSprite;
 }
 
-class GameCenterScreen : public engine2d::CCLayerColor {
+class GameCenterScreen : public BackKeyPanel<engine2d::CCLayerColor> {
 public:
     // Ahead of the scene's menus (-128), behind the alerts (-1024).
     static constexpr int kTouchPriority = -1000;
@@ -54,6 +55,7 @@ public:
     void ccTouchMoved(engine2d::CCTouch* touch, void* event) override;
     void ccTouchEnded(engine2d::CCTouch* touch, void* event) override;
     void ccTouchCancelled(engine2d::CCTouch* touch, void* event) override;
+    // As "Done".
     void keyBackClicked() override;
 
 private:

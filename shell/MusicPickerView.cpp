@@ -55,8 +55,6 @@ bool MusicPickerView::init()
         return false;
     }
     setTouchEnabled(false);
-    // The back key answers as "Cancel".
-    setKeypadEnabled(true);
     return true;
 }
 

@@ -231,17 +231,15 @@ void RootViewControllerBase::dismissEBViewController()
     controller->release();
 }
 
-void RootViewControllerBase::presentModalViewController(CCNode* view, bool /*animated*/)
+void RootViewControllerBase::presentModalViewController(BackKeySubview view, bool /*animated*/)
 {
-    // Over the GL view a view is a layer: it takes the back key there.
-    auto* layer = dynamic_cast<CCLayer*>(view);
-    if (m_modal || !layer) {
+    if (m_modal || !view.layer()) {
         return;
     }
-    m_modal = view;
+    m_modal = view.layer();
     m_modal->retain();
     setGameTouches(false);
-    GLViewSubviews::shared()->addSubview(layer, 1);
+    GLViewSubviews::shared()->addSubview(view, 1);
 }
 
 void RootViewControllerBase::dismissModalViewControllerAnimated(bool /*animated*/)

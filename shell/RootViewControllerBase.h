@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/GLViewSubviews.h"
 #include "shell/MusicPickerView.h"
 #include "shell/goodsshop/EBProductViewControllerBase.h"
 
@@ -63,7 +64,7 @@ public:
 
     // The modal view shown over the GL view, if any.
     engine2d::CCNode* modalViewController() const { return m_modal; }
-    void presentModalViewController(engine2d::CCNode* view, bool animated);
+    void presentModalViewController(BackKeySubview view, bool animated);
     void dismissModalViewControllerAnimated(bool animated);
 
 private:

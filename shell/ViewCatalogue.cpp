@@ -4,6 +4,7 @@
 #include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/CCFileUitlAddtion.h"
+#include "game/fish/FishServices.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AdsPort.h"
 #include "game/ports/ShellPort.h"
@@ -16,7 +17,9 @@
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/tutorial/TutorialSessionController.h"
+#include "game/ui/ChestGameLayer.h"
 #include "game/ui/GameNoticeLayer.h"
+#include "game/ui/GameOverLayerBase.h"
 #include "game/ui/HowToPlayLayerBase.h"
 #include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/OptionsLayerBase.h"
@@ -34,6 +37,10 @@
 #include "online/DRLayer.h"
 #include "online/DRRewardModel.h"
 #include "online/weibo/WBOauthView.h"
+#include "sdk/ads/TMAdEvent.h"
+#include "sdk/ads/TMBigHandler.h"
+#include "sdk/ads/TMCreateAdView.h"
+#include "sdk/ads/TMVideoController.h"
 #include "sdk/moregames/TMMoreGameController.h"
 #include "shell/AppDelegateBase.h"
 #include "shell/CCDirectorAddition.h"
@@ -225,6 +232,45 @@ bool ratePromptUp()
     return alert && up(alert->getDialog());
 }
 
+// The builder of the ad server's event ads.
+TMCreateAdView* eventAds() { return TMAdEvent::shareTMAdEvent().tmCreateAdView(); }
+
+// An event ad as the ad server serves it: a panel at the top of play whose
+// link is the ad library's command.
+void serveEventAd(const std::string& command)
+{
+    eventAds()->newEventAdWithData(R"({"result":1,"err":0,"pos":"140,10","size":"200x60","fullscr":0,)"
+                                   R"("datas":[{"type":"4ad","body":"<title>Velorin Deluxe</title>)"
+                                   R"(<a href='tessimo://jsctrl/?)"
+        + command + R"('>Deluxe</a>"}]})");
+}
+
+// The served ad's panel, once it is up, tapped: its link runs the command.
+void tapServedAd()
+{
+    TMWebPanel* panel = eventAds()->eventAdView();
+    if (up(panel) && panel->isLoaded()) {
+        panel->followFirstLink();
+    }
+}
+
+TMWebPanel* fullScreenAdPage()
+{
+    TMBigHandler* bridge = eventAds()->bigHandler();
+    return bridge && bridge->fullAd() ? bridge->newWebView() : nullptr;
+}
+
+TMMoviePlayer* adVideo()
+{
+    TMVideoController* video = eventAds()->videoController();
+    return video ? video->movieController() : nullptr;
+}
+
+// Where a caught chest fish leaves its chest: the middle of play.
+CCPoint chestPoint() { return CCPoint(CCDirector::sharedDirector()->getWinSize().width / 2, 160); }
+
+ChestGameLayer* chestRound() { return ui() ? ui()->getChestGameLayer() : nullptr; }
+
 const std::vector<CatalogueView> kViews = {
     // The main menu and what opens over it.
     { "the start menu", Place::kMainMenu, CatalogueView::kPlace, "StartMenuLayerBase", [] { },
@@ -323,6 +369,15 @@ const std::vector<CatalogueView> kViews = {
         ratePromptUp, [] { return GamePreference::sharedGamePreference()->getRate(); } },
     { "two players", Place::kTwoPlayers, CatalogueView::kPlace, "KeypadLayer", [] { },
         [] { return fight() != nullptr; }, nothing },
+    // The round's time run out. Its key is the round's own, which leaves for
+    // the main menu from the panel as from play.
+    { "the two players' game-over panel", Place::kTwoPlayers, CatalogueView::kPlace, "KeypadLayer",
+        [] {
+            if (fight()) {
+                fight()->setRoundClock(201);
+            }
+        },
+        [] { return fight() && fight()->isGameOver() && up(fight()->getGameOverPanel()); }, nothing },
     { "the two players' pause menu", Place::kTwoPlayers, CatalogueView::kCloses, "PauseMenuLayerBase",
         [] {
             if (fight()) {
@@ -438,6 +493,31 @@ const std::vector<CatalogueView> kViews = {
         },
         [] { return up(ui()->getTutorialSkipDialog()); },
         [] { return up(ui()->getTutorialBeginDialog()) && stage()->isTutorial(); } },
+    // A caught chest fish's chest, touched: play pauses under the round, and
+    // the key is play's own, which does nothing while play is paused.
+    { "the chest round", Place::kStage, CatalogueView::kPlace, "ScoreBarLayerBase",
+        [] {
+            FishServices::shared().setChestOrigin(0, chestPoint());
+            if (stage()) {
+                stage()->releaseChestDrops();
+            }
+        },
+        [] { return chestRound() && chestRound()->getState() == ChestGameLayerBase::kPresenting; }, nothing,
+        [] {
+            if (stage() && chestRound() && chestRound()->getState() == ChestGameLayerBase::kIdle) {
+                stage()->onTouchBegan(nullptr, chestPoint(), 0);
+            }
+        } },
+    // The page a served ad's command opens over play; its key is its close
+    // mark's.
+    { "the full-screen ad page", Place::kStage, CatalogueView::kCloses, "TMWebPanel",
+        [] { serveEventAd("type=html&mode=fullscreen&url=http://ads.velorin.test/deluxe"); },
+        [] { return up(fullScreenAdPage()); }, playing, tapServedAd },
+    // The video a served ad's command starts over play; its key is its
+    // close button's, which comes as the video starts.
+    { "the ad's video player", Place::kStage, CatalogueView::kCloses, "TMMoviePlayer",
+        [] { serveEventAd("type=video&url=http://ads.velorin.test/deluxe.mp4"); },
+        [] { return up(adVideo()) && eventAds()->videoController()->closeButton(); }, playing, tapServedAd },
     { "the tutorial", Place::kStage, CatalogueView::kPlace, "ScoreBarLayerBase", beginTutorial,
         [] { return tutorial() != nullptr; }, nothing },
     // The box's key answers as the box's own button: the tutorial goes on.

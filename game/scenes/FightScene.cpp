@@ -89,7 +89,8 @@ FightScene::~FightScene()
         m_keypadLayer->setScene(nullptr);
         m_keypadLayer->release();
     }
-    if (PlayerActorBase* player = PlayerActorBase::existingPlayerActor()) {
+    if (PlayerActorBase* player = PlayerActorBase::existingPlayerActor();
+        player && (!player->getPlaySession() || player->getPlaySession() == this)) {
         player->setGameMode(0);
     }
 }

@@ -331,12 +331,12 @@ GameSceneBase::~GameSceneBase()
     SceneSettingDataModel::purgeSharedSceneSettingDataModel();
     // The players may have been purged before the scene goes: a scene let
     // go of last must not bring a player and its preferences back.
-    if (PlayerActorBase* player = PlayerActorBase::existingPlayerActor()) {
+    // A newer scene that plays already keeps the player's mode.
+    if (PlayerActorBase* player = PlayerActorBase::existingPlayerActor();
+        player && (!player->getPlaySession() || player->getPlaySession() == this)) {
         player->setGameMode(0);
         player->setFormationPhase(false);
-        if (player->getPlaySession() == this) {
-            player->setPlaySession(nullptr);
-        }
+        player->setPlaySession(nullptr);
     }
     AccountPort::shared().userCenterLoginAndSaveUserData();
     // Leaving purges the formation waves; a scene destroyed without leaving,

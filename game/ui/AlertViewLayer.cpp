@@ -220,7 +220,6 @@ bool AlertViewLayer::initAlert(const std::string& title, const std::string& mess
         m_buttons.push_back(button);
     }
     setTouchEnabled(true);
-    setKeypadEnabled(true);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "engine2d/cocoa/CCGeometry.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/text_input_node/CCIMEDelegate.h"
+#include "game/ui/BackKeyPanel.h"
 
 namespace engine2d {
 class CCLabelTTF;
@@ -27,7 +28,7 @@ class CCMenu;
 class CCSprite;
 }
 
-class AlertViewLayer : public engine2d::CCLayerColor, public engine2d::CCIMEDelegate {
+class AlertViewLayer : public BackKeyPanel<engine2d::CCLayerColor>, public engine2d::CCIMEDelegate {
 public:
     // Ahead of the menus of the scene (-128).
     static constexpr int kTouchPriority = -1024;

@@ -72,7 +72,6 @@ public:
     int getCancelButtonIndex() const { return m_buttonTitles.empty() ? -1 : kCancelButtonIndex; }
     // The button the back key answers as (the cancel button until set); set
     // before show. One that is not shown leaves the key to the cancel button.
-    int getBackKeyButtonIndex() const { return m_backKeyButtonIndex; }
     void setBackKeyButtonIndex(int index) { m_backKeyButtonIndex = index; }
     int getUserValue() const { return m_userValue; }
     void setUserValue(int value) { m_userValue = value; }

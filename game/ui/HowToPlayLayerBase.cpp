@@ -56,7 +56,6 @@ bool HowToPlayLayerBase::init()
     if (!CCLayer::init()) {
         return false;
     }
-    setKeypadEnabled(true);
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     frames->addSpriteFramesWithFile(resolvedName("tutorial_uibox.plist").c_str());
     frames->addSpriteFramesWithFile(resolvedName("UI_GameText.plist").c_str());

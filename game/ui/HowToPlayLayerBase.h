@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
+#include "game/ui/BackKeyPanel.h"
 
 namespace engine2d {
 class CCArray;
@@ -11,7 +12,7 @@ class CCArray;
 
 class CHelpLayerBase;
 
-class HowToPlayLayerBase : public engine2d::CCLayer {
+class HowToPlayLayerBase : public BackKeyPanel<engine2d::CCLayer> {
 public:
     static constexpr int kPageCount = 7;
     static constexpr int kPagesTag = 30;

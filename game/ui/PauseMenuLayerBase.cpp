@@ -74,15 +74,6 @@ void PauseMenuLayerBase::registerMemberSetters()
     }(std::make_integer_sequence<int, kMemberCount>());
 }
 
-bool PauseMenuLayerBase::init()
-{
-    if (!CObject::init()) {
-        return false;
-    }
-    setKeypadEnabled(true);
-    return true;
-}
-
 void PauseMenuLayerBase::onNodeLoaded()
 {
     init();

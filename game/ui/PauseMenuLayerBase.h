@@ -14,10 +14,11 @@
 #include <array>
 
 #include "engine2d/layers_scenes_transitions_nodes/CObject.h"
+#include "game/ui/BackKeyPanel.h"
 
 class GameSceneBase;
 
-class PauseMenuLayerBase : public engine2d::CObject {
+class PauseMenuLayerBase : public BackKeyPanel<engine2d::CObject> {
 public:
     static constexpr const char* kLayoutFile = "GUI_PauseMenuLayer.ccb";
     static constexpr const char* kFightLayoutFile = "GUI_FightPauseMenu.ccb";
@@ -42,10 +43,9 @@ public:
     static PauseMenuLayerBase* createFromLayout(const char* file);
 
     void registerMemberSetters() override;
-    // The layout is read: the keypad and the banner ad.
+    // The layout is read: the window's size and the banner ad.
     void onNodeLoaded() override;
     void onMenuItemClicked(engine2d::CCObject* sender) override;
-    bool init() override;
     // Resumes while the buttons are there.
     void keyBackClicked() override;
 

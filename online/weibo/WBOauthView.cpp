@@ -114,9 +114,6 @@ void WBOauthView::showRequstView()
     m_inProgress = true;
     sizeToFitOrientation();
     boundWebView();
-    // On before it enters the scene: it is then the receiver registered
-    // last, in front of the panel it was opened from.
-    setKeypadEnabled(true);
     if (CCScene* scene = CCDirector::sharedDirector()->getRunningScene()) {
         scene->addChild(this, kViewZ);
     } else {

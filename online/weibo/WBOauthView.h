@@ -23,6 +23,7 @@
 #include "engine2d/cocoa/CCGeometry.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/text_input_node/CCIMEDelegate.h"
+#include "game/ui/BackKeyPanel.h"
 
 namespace engine2d {
 class CCLabelTTF;
@@ -43,7 +44,7 @@ public:
     virtual bool handleOpenURL(const std::string& url) = 0;
 };
 
-class WBOauthView : public engine2d::CCLayerColor, public engine2d::CCIMEDelegate {
+class WBOauthView : public BackKeyPanel<engine2d::CCLayerColor>, public engine2d::CCIMEDelegate {
 public:
     using Params = std::vector<std::pair<std::string, std::string>>;
 

@@ -76,6 +76,8 @@ bool TMMoviePlayer::initPlayer(const std::string& address, const CCSize& size)
         }
     }
     layOut();
+    // Over the game the key is the video's, never the scene's beneath it.
+    setKeypadEnabled(true);
     // The platform's player plays whether or not it is on the screen yet.
     CCDirector::sharedDirector()->getScheduler()->scheduleUpdateForTarget(this, 0, false);
     return true;
@@ -210,5 +212,12 @@ void TMMoviePlayer::ccTouchEnded(CCTouch* touch, void* event)
 {
     if (ccTouchBegan(touch, event)) {
         TMAdAddress::openInBrowser(m_address);
+    }
+}
+
+void TMMoviePlayer::keyBackClicked()
+{
+    if (m_listener) {
+        m_listener->playerBackKey();
     }
 }

@@ -8,7 +8,8 @@
 // Like the platform's player it starts by itself once it can (the first
 // frame after it is made), tells its listener of every change of its playback
 // state and of the end of playback, and pauses when the application goes to
-// the background. It swallows every touch its buttons leave.
+// the background. It swallows every touch its buttons leave, and takes the
+// back key while it is on the screen: its listener answers it.
 #pragma once
 
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
@@ -25,6 +26,8 @@ public:
     virtual void playerStateChanged() = 0;
     // reason: TMMoviePlayer::kFinishedPlaybackEnded, or another reason.
     virtual void playerDidFinish(int reason) = 0;
+    // The back key on the player.
+    virtual void playerBackKey() = 0;
 };
 
 class TMMoviePlayer : public engine2d::CCLayerColor {
@@ -69,6 +72,7 @@ public:
     void onExit() override;
     bool ccTouchBegan(engine2d::CCTouch* touch, void* event) override;
     void ccTouchEnded(engine2d::CCTouch* touch, void* event) override;
+    void keyBackClicked() override;
 
 private:
     bool initPlayer(const std::string& address, const engine2d::CCSize& size);

@@ -196,6 +196,13 @@ void TMVideoController::closeButtonTapped(CCObject* /*sender*/)
     release();
 }
 
+void TMVideoController::playerBackKey()
+{
+    if (m_closeButton) {
+        closeButtonTapped(m_closeButton);
+    }
+}
+
 void TMVideoController::stopTimer()
 {
     if (m_timerRunning) {

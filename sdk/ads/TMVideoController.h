@@ -56,6 +56,8 @@ public:
     // TMMoviePlayerListener
     void playerStateChanged() override;
     void playerDidFinish(int reason) override;
+    // As the close button, once it is there.
+    void playerBackKey() override;
 
     TMMoviePlayer* movieController() const { return m_movieController; }
     engine2d::CCLabelTTF* remainTime() const { return m_remainTime; }

@@ -4,6 +4,7 @@
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/misc_nodes/RoundedPanel.h"
 #include "engine2d/sprite_nodes/CCSprite.h"
@@ -439,6 +440,7 @@ void TMWebPanel::addCloseButton(std::function<void()> action)
     m_closeButton = button;
     addChild(button, 1);
     layoutContent();
+    takeBackKey(isRunning());
 }
 
 CCRect TMWebPanel::closeButtonFrame() const
@@ -458,15 +460,46 @@ bool TMWebPanel::tapAt(const CCPoint& screenPoint)
     // What a tap does may let go of the panel.
     retain();
     if (m_closeButton && closeButtonFrame().containsPoint(screenPoint)) {
-        if (m_closeAction) {
-            std::function<void()> action = m_closeAction;
-            action();
-        }
+        close();
     } else {
         followFirstLink();
     }
     release();
     return true;
+}
+
+void TMWebPanel::close()
+{
+    if (!m_closeAction) {
+        return;
+    }
+    // The action may let go of the panel, and of itself with it.
+    retain();
+    std::function<void()> action = m_closeAction;
+    action();
+    release();
+}
+
+void TMWebPanel::keyBackClicked()
+{
+    if (m_closeButton) {
+        close();
+    }
+}
+
+void TMWebPanel::takeBackKey(bool take)
+{
+    take = take && m_closeButton;
+    CCKeypadDispatcher* keys = CCDirector::sharedDirector()->getKeypadDispatcher();
+    if (take == m_keyRegistered || !keys) {
+        return;
+    }
+    m_keyRegistered = take;
+    if (take) {
+        keys->addDelegate(this);
+    } else {
+        keys->removeDelegate(this);
+    }
 }
 
 void TMWebPanel::followFirstLink()
@@ -489,6 +522,7 @@ void TMWebPanel::onEnter()
         dispatcher->addTargetedDelegate(this, kTouchPriority, true);
         m_touchRegistered = true;
     }
+    takeBackKey(true);
 }
 
 void TMWebPanel::onExit()
@@ -499,6 +533,7 @@ void TMWebPanel::onExit()
         }
         m_touchRegistered = false;
     }
+    takeBackKey(false);
     CCNode::onExit();
 }
 

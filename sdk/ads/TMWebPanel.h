@@ -8,10 +8,15 @@
 //
 // Frames are in points with the origin at the top left of the screen, as
 // the ad server gives them; the panel places itself in engine coordinates.
+//
+// A panel with a close mark (a full page) takes the back key while it is on
+// the screen and answers it as the mark does; one without (a banner) lets
+// the key pass to what lies under it.
 #pragma once
 
 #include "engine2d/base_nodes/CCNode.h"
 #include "engine2d/cocoa/CCGeometry.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDelegate.h"
 #include "engine2d/touch_dispatcher/CCTouchDelegateProtocol.h"
 
 #include <functional>
@@ -39,7 +44,9 @@ protected:
     ~TMWebPanelDelegate() = default;
 };
 
-class TMWebPanel : public engine2d::CCNode, public engine2d::CCTargetedTouchDelegate {
+class TMWebPanel : public engine2d::CCNode,
+                   public engine2d::CCTargetedTouchDelegate,
+                   public engine2d::CCKeypadDelegate {
 public:
     static constexpr int kLoadFailedCode = 101;
     // The close button's picture in the resource bundle.
@@ -97,6 +104,7 @@ public:
     void update(float dt) override;
     bool ccTouchBegan(engine2d::CCTouch* touch, void* event) override;
     void ccTouchEnded(engine2d::CCTouch* touch, void* event) override;
+    void keyBackClicked() override;
 
 protected:
     TMWebPanel();
@@ -107,6 +115,10 @@ private:
     void showAddress(const std::string& url);
     void startLoad();
     void layoutContent();
+    // The close mark's action; it may let go of the panel.
+    void close();
+    // On the keypad dispatcher while the panel is running with a close mark.
+    void takeBackKey(bool take);
 
     TMWebPanelDelegate* m_delegate = nullptr;
     engine2d::CCRect m_frame;
@@ -120,6 +132,7 @@ private:
     bool m_loadPending = false;
     bool m_loadFails = false;
     bool m_touchRegistered = false;
+    bool m_keyRegistered = false;
     engine2d::CCLabelTTF* m_titleLabel = nullptr;
     engine2d::CCLabelTTF* m_textLabel = nullptr;
     engine2d::CCLabelTTF* m_hostLabel = nullptr;

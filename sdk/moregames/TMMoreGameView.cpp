@@ -171,9 +171,7 @@ void TMMoreGameView::close()
     if (m_animating) {
         return;
     }
-    if (m_willClose) {
-        m_willClose();
-    }
+    tellWillClose();
     m_animating = true;
     const float height = getContentSize().height;
     m_background->runAction(CCFadeTo::create(kSlideSeconds, 0));
@@ -184,9 +182,20 @@ void TMMoreGameView::close()
 
 void TMMoreGameView::closeAtOnce()
 {
+    tellWillClose();
     m_background->stopAllActions();
     m_baseView->stopAllActions();
     didClose();
+}
+
+void TMMoreGameView::tellWillClose()
+{
+    // Once, however the panel goes: a panel sliding out has said it already.
+    std::function<void()> willClose = std::move(m_willClose);
+    m_willClose = nullptr;
+    if (willClose) {
+        willClose();
+    }
 }
 
 void TMMoreGameView::didClose()

@@ -36,8 +36,8 @@ public:
     // orientation.
     static TMMoreGameView* create(bool isPad, int orientation, const engine2d::CCSize& winSize);
 
-    // Runs when the panel starts to slide out (the shell asks for its
-    // banner again).
+    // Runs once as the panel starts to go, sliding out or at once (the shell
+    // asks for its banner again).
     void setWillClose(std::function<void()> willClose) { m_willClose = std::move(willClose); }
 
     void show() override;
@@ -72,6 +72,7 @@ private:
     bool init(bool isPad, int orientation, const engine2d::CCSize& winSize);
     void didShow();
     void didClose();
+    void tellWillClose();
     void releaseTouch();
 
     bool m_isPad = false;

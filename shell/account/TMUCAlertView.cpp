@@ -7,7 +7,7 @@
 using namespace engine2d;
 
 TMUCAlertView::TMUCAlertView()
-    : TMUCLayoutView({ "contentView", "lblAlertText", "btnOk" })
+    : BackKeyPanel<TMUCLayoutView>(std::vector<const char*> { "contentView", "lblAlertText", "btnOk" })
 {
 }
 
@@ -50,7 +50,6 @@ void TMUCAlertView::setAlertType(int type)
 void TMUCAlertView::show()
 {
     m_shown = true;
-    setKeypadEnabled(true);
 }
 
 void TMUCAlertView::close()

@@ -1,9 +1,10 @@
 // The registration form's small alert: one text by its type and an OK
 // button. It is visible as soon as it is added over the form; OK hands the
-// type back to its target and the alert leaves. Once shown it takes the
-// back key ahead of the form, and answers it as OK.
+// type back to its target and the alert leaves. While it is over the form
+// it takes the back key ahead of it, and answers it as OK.
 #pragma once
 
+#include "game/ui/BackKeyPanel.h"
 #include "shell/account/TMUCLayoutView.h"
 
 namespace engine2d {
@@ -19,7 +20,7 @@ protected:
     ~TMUCAlertTarget() = default;
 };
 
-class TMUCAlertView : public TMUCLayoutView {
+class TMUCAlertView : public BackKeyPanel<TMUCLayoutView> {
 public:
     enum AlertType { kCheckUserInfo = 0, kEmailExist = 1, kNoNetwork = 2, kRegisterSuccess = 3 };
     enum Member { kContentView, kAlertText, kOk, kMemberCount };

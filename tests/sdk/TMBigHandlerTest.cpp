@@ -1,11 +1,12 @@
 // The "tessimo://" command bridge: each command and what it opens, starts or
 // closes, the commands it ignores, the page panel's close button and links
-// pressed by injected touches, and what a tap on a page opens (headless: a
+// pressed by injected touches, the back key on the page, and what a tap on a page opens (headless: a
 // log line of the URL opener).
 #include "sdk/ads/TMBigHandler.h"
 
 #include "engine2d/base_nodes/CCNode.h"
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "sdk/ads/TMCreateAdView.h"
 #include "tests/sdk/AdScreenFixture.h"
 #include "tests/support/ReportLog.h"
@@ -121,11 +122,13 @@ TEST_F(BigHandlerTest, EachCommandOpensStartsOrIgnoresAsItSays)
 
 TEST_F(BigHandlerTest, ThePageCloseButtonAndAnExitCommandCloseThePageAndShowTheAdAgain)
 {
+    enum How { kButton, kBackKey, kExitCommand };
     struct Case {
         const char* name;
-        bool byButton;
+        How how;
     };
-    for (const Case& c : { Case { "close button", true }, Case { "exit command from the page", false } }) {
+    for (const Case& c : { Case { "close button", kButton }, Case { "back key", kBackKey },
+             Case { "exit command from the page", kExitCommand } }) {
         SCOPED_TRACE(c.name);
         builder.calls.clear();
         handler.createBigView("tessimo://jsctrl/?mode=fullscreen&type=html&url=http://ads.example.com/p", adView);
@@ -133,8 +136,10 @@ TEST_F(BigHandlerTest, ThePageCloseButtonAndAnExitCommandCloseThePageAndShowTheA
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(page->getParent(), scene);
         page->retain();
-        if (c.byButton) {
+        if (c.how == kButton) {
             tapCloseButton();
+        } else if (c.how == kBackKey) {
+            EXPECT_TRUE(director->getKeypadDispatcher()->dispatchBackKey());
         } else {
             EXPECT_FALSE(page->delegate()->webPanelShouldStartLoad(page, "tessimo://jsctrl/?exit=true", false));
         }

@@ -1,10 +1,12 @@
 // Video ads on the fixed-step clock: the player an ad-view builder starts,
-// its countdown label and its buttons pressed by injected touches, the
-// statistics and tracking requests that reach a loopback ad server, the
-// offline queue for a failed one, and what the player draws.
+// its countdown label and its buttons pressed by injected touches (the close
+// button by the back key too), the statistics and tracking requests that
+// reach a loopback ad server, the offline queue for a failed one, and what
+// the player draws.
 #include "sdk/ads/TMCreateAdView.h"
 
 #include "analytics/JsonParse.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "sdk/ads/TMVideoController.h"
@@ -159,12 +161,15 @@ TEST_F(VideoAdTest, TheCloseButtonSendsTheFiguresOfThePlayAndTakesThePlayerAway)
         double secondPlay;
         std::string body;
         std::string trackingQuery;
+        bool byBackKey = false;
     };
     const Case cases[] = {
         { "at 12.5 s of the first play", 12.5, false, 0,
             R"({"sbd":"S-17","tp":"12500","vpos":"12500","replay":"1"})", "t=12500&n=1&t2=12500" },
         { "3 s into the first replay", 30, true, 3, R"({"sbd":"S-17","tp":"33000","vpos":"3000","replay":"2"})",
             "t=33000&n=2&t2=33000" },
+        { "by the back key at 5 s", 5, false, 0, R"({"sbd":"S-17","tp":"5000","vpos":"5000","replay":"1"})",
+            "t=5000&n=1&t2=5000", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +187,11 @@ TEST_F(VideoAdTest, TheCloseButtonSendsTheFiguresOfThePlayAndTakesThePlayerAway)
         TMMoviePlayer* shown = player();
         ASSERT_EQ(shown->getParent(), scene);
         shown->retain();
-        tap(controls()->closeButton());
+        if (c.byBackKey) {
+            EXPECT_TRUE(director->getKeypadDispatcher()->dispatchBackKey());
+        } else {
+            tap(controls()->closeButton());
+        }
 
         EXPECT_FALSE(builder->hasVideo());
         EXPECT_EQ(shown->getParent(), nullptr) << "the player's view stays on the screen";

@@ -129,7 +129,11 @@ TEST_F(MusicPickerTest, ModalRequestsNeedARootViewControllerAndAModalView)
     EXPECT_TRUE(gameTouchesOn());
     holder.reset();
     EXPECT_EQ(CCDirectorAddition::sharedDirectorAddition()->currentRootViewController(), nullptr);
-    CCLayer* view = CCLayer::create();
+    struct ModalView : CCLayer {
+        void keyBackClicked() override { }
+    };
+    auto* view = new ModalView();
+    view->autorelease();
     CCDirectorAddition::sharedDirectorAddition()->rootViewControllerPresentModalViewController(view, true);
     EXPECT_EQ(view->getParent(), nullptr);
     EXPECT_TRUE(gameTouchesOn());

@@ -2,11 +2,13 @@
 // views over its body, the account panels and their alert, the more-games
 // panel and its alert): one injected key closes the view on top and only it,
 // never reaches the scene while a view is up, and once the views are gone
-// reaches the scene again. The more-games panel leaves with its scene, and
-// a view taken away mid-slide, as the end of the run takes it, goes whole.
+// reaches the scene again; only a view that answers the key can be laid
+// there. The more-games panel leaves with its scene, and a view taken away
+// mid-slide, as the end of the run takes it, goes whole.
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -213,21 +215,38 @@ TEST_F(OverlayBackKeyTest, TheKeyClosesOnlyTheViewOnTopAndNeverReachesTheScene)
     EXPECT_TRUE(gameTouchesOn());
 }
 
+// Only a layer whose class answers the back key can be laid over the game.
+static_assert(std::is_convertible_v<TMMoreGameView*, BackKeySubview>);
+static_assert(std::is_convertible_v<AlertViewLayer*, BackKeySubview>);
+static_assert(!std::is_convertible_v<CCLayer*, BackKeySubview>, "a plain layer leaves the key to the game");
+static_assert(!std::is_convertible_v<CCNode*, BackKeySubview>);
+
 // The panel and its alert belong to the scene they were opened over: when
-// the game changes scenes they go at once, and the panel opens again after.
+// the game changes scenes they go at once, telling of their close once (the
+// banner is asked for again), and the panel opens again after.
 TEST_F(OverlayBackKeyTest, TheMoreGamesPanelLeavesWithItsScene)
 {
     ShellServices services;
-    for (bool withAlert : { false, true }) {
-        SCOPED_TRACE(withAlert ? "with its alert" : "alone");
+    enum State { kAlone, kWithAlert, kSlidingOut };
+    for (State state : { kAlone, kWithAlert, kSlidingOut }) {
+        SCOPED_TRACE(state == kAlone ? "alone" : state == kWithAlert ? "with its alert" : "sliding out");
         showMoreGames();
         ASSERT_NE(moreGamesPanel(), nullptr);
-        if (withAlert) {
+        int closesTold = 0;
+        moreGamesPanel()->setWillClose([&closesTold] { ++closesTold; });
+        if (state == kWithAlert) {
             ASSERT_TRUE(answeredUntil([] { return overlayView<AlertViewLayer>() != nullptr; }));
         } else {
             seconds(0.1);
         }
+        if (state == kSlidingOut) {
+            seconds(0.5);
+            moreGamesPanel()->close();
+            seconds(0.1);
+            ASSERT_EQ(closesTold, 1);
+        }
         services.gameSceneShown(false);
+        EXPECT_EQ(closesTold, 1);
         EXPECT_EQ(overlayViews(), 0u);
         EXPECT_FALSE(TMMoreGameController::sharedController()->moreGameViewIsShowing());
         EXPECT_EQ(moreGamesPanel(), nullptr);

@@ -1,5 +1,7 @@
 #include "sdk/ads/TMWebPanel.h"
 
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "tests/sdk/SdkFixture.h"
 
 #include <gtest/gtest.h>
@@ -103,3 +105,40 @@ TEST_F(WebPanelTest, LongTextsAreShownBoundedAndEntitiesRead)
 }
 
 } // namespace
+
+// The back key over a panel on the screen: a banner lets it reach the
+// scene's own receiver; a panel with a close mark answers it as the mark
+// does, and gives it back once it has left the screen.
+TEST_F(WebPanelTest, TheBackKeyIsTheCloseMarksAndPassesABanner)
+{
+    struct SceneKeys : engine2d::CCLayer {
+        void keyBackClicked() override { ++keys; }
+        int keys = 0;
+    };
+    auto* sceneKeys = new SceneKeys();
+    sceneKeys->setKeypadEnabled(true);
+    scene->addChild(sceneKeys);
+    sceneKeys->release();
+    engine2d::CCKeypadDispatcher* keys = director->getKeypadDispatcher();
+
+    scene->addChild(panel);
+    keys->dispatchBackKey();
+    EXPECT_EQ(sceneKeys->keys, 1) << "a banner held the key";
+
+    int closes = 0;
+    panel->addCloseButton([&] {
+        ++closes;
+        panel->removeFromParentAndCleanup(false);
+    });
+    keys->dispatchBackKey();
+    EXPECT_EQ(closes, 1) << "the key did not close the page";
+    EXPECT_EQ(sceneKeys->keys, 1) << "the key reached the scene under the page";
+    keys->dispatchBackKey();
+    EXPECT_EQ(sceneKeys->keys, 2) << "a page gone still holds the key";
+
+    // A page that comes on the screen with its mark takes the key as it enters.
+    scene->addChild(panel);
+    keys->dispatchBackKey();
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(sceneKeys->keys, 2);
+}
