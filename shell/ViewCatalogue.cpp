@@ -438,7 +438,7 @@ const std::vector<CatalogueView> kViews = {
         },
         [] { return up(ui()->getTutorialSkipDialog()); },
         [] { return up(ui()->getTutorialBeginDialog()) && stage()->isTutorial(); } },
-    { "the tutorial", Place::kStage, CatalogueView::kPlace, "ScoreBarLayerBase", beginTutorial,
+    { "the tutorial", Place::kStage, CatalogueView::kPlace, "BackKeyLayer", beginTutorial,
         [] { return tutorial() != nullptr; }, nothing },
     // The box's key answers as the box's own button: the tutorial goes on.
     // Like a tap, the key does nothing in the box's first seconds, so the
