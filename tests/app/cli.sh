@@ -378,23 +378,32 @@ open)
   grep -q "^velorin: the run ended before the options opened$" "$work/err" || fail "no line on the view not opened"
   ;;
 view-catalogue)
-  # Every class that answers the back key is named in the catalogue of
-  # views as the receiver of a view, so that the walks over the catalogue
-  # reach it: a view left out of it is found here.
+  # Every class of the game whose keyBackClicked answers the back key is
+  # named in the catalogue of views as the receiver of a view, so that the
+  # walks over the catalogue reach it: a view left out of it is found here.
+  # The classes are read from the game's own symbols, as the compiler made
+  # them, whatever the form of their declarations (virtual, override or
+  # final, templates, nested classes); the walks check at run time that the
+  # key on each view reaches the class named.
   root="$(cd "$(dirname "$0")/../.." && pwd)"
   catalogue="$root/shell/ViewCatalogue.cpp"
-  # The goods shop's own views (an offer's details, its confirmation, the
-  # ticket, the e-mail form, the wheel) open only over the offers the shop's
-  # server lists, which no run of the harness has: their key is walked over
-  # served offers by the shop's tests (tests/shell/OverlayBackKeyTest.cpp).
-  walked_with_offers=" EBShownViewBase EBAlertViewBase EBInfoDetailView EBUserInfoViewBase EBUserEmailInputViewBase EBTurnplateBaseView "
+  # The goods shop's own views (an offer's details, its confirmation or
+  # result, the wheel, a ticket and its e-mail form) open only over the
+  # offers and items the shop's server lists, which no run of the harness
+  # has: their key is walked over served offers by the shop's tests
+  # (tests/shell/OverlayBackKeyTest.cpp, tests/shell/GoodsShopTest.cpp).
+  walked_with_offers=" EBAlertViewBase EBInfoDetailView EBTurnplateBaseView EBUserInfoViewBase EBUserEmailInputViewBase "
+  nm -C --defined-only "$velorin" >"$work/symbols" || fail "the symbols of $velorin cannot be read"
+  # The key's interface answers nothing of its own; a thunk stands for its
+  # class's own function.
+  classes=$(sed -n 's/^[0-9a-f]* [TtWw] \(.*\)::keyBackClicked()$/\1/p' "$work/symbols" \
+    | { grep -v -e ' thunk to ' -e '^engine2d::CCKeypadDelegate$' || true; } | sort -u)
+  [ -n "$classes" ] || fail "no class answering the back key among the symbols of $velorin"
   missing=""
-  while read -r header; do
-    for class in $(awk '/^(class|struct) [A-Za-z0-9_]+/ { name = $2 } /void keyBackClicked\(\) override/ { print name }' "$header"); do
-      case $walked_with_offers in *" $class "*) continue ;; esac
-      grep -q "\"$class\"" "$catalogue" || missing="$missing $class"
-    done
-  done < <(grep -rl 'void keyBackClicked() override' "$root"/{engine2d,framework,game,online,shell,sdk,services} --include='*.h')
+  while IFS= read -r class; do
+    case $walked_with_offers in *" $class "*) continue ;; esac
+    grep -qF "\"$class\"" "$catalogue" || missing="$missing $class"
+  done <<<"$classes"
   [ -z "$missing" ] || fail "classes answering the back key that no view of the catalogue names:$missing"
   ;;
 end-slide-out)
