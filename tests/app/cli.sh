@@ -376,6 +376,14 @@ open)
   # A run that ends before its view came up says so, with status 1.
   "$velorin" --headless --frames 5 --open 'the options' >"$work/out" 2>"$work/err" </dev/null && fail "status 0 without the view"
   grep -q "^velorin: the run ended before the options opened$" "$work/err" || fail "no line on the view not opened"
+  # The home now holds a game's saved state, which a view's opener would
+  # change (the new-stage prompt sets the player's level): refused in one
+  # line, and every file of the home stays as it was.
+  saved() { find "$VELORIN_HOME" -type f -exec md5sum {} + | sort; }
+  before=$(saved)
+  expect 2 "^velorin: --open changes the player's saved state, and $VELORIN_HOME/(Documents|Library) holds a game's: point VELORIN_HOME at a new folder$" \
+    --headless --frames 600 --open 'the new-stage prompt'
+  [ "$(saved)" = "$before" ] || fail "the refused run changed the home's files"
   ;;
 view-catalogue)
   # Every class of the game whose keyBackClicked answers the back key is
