@@ -413,14 +413,18 @@ const std::vector<CatalogueView> kViews = {
             stage()->showLevelUpPrompt();
         },
         [] { return up(ui()->getStage2Dialog()); }, inStage },
-    // A dialog in the play layer, which lies under the score bar's.
+    // A dialog on the scene's root, over the whole of play as the scene's
+    // other dialogs stand.
     { "the laser storage offer", Place::kStage, CatalogueView::kCloses, "TutorialConfirmLayer",
         [] {
             setIntegerSetting("k_supperWeaponNum", 0);
             setBoolSetting("k_isBuyedSupperWeaponSave", false);
             stage()->getScoreBar()->onSpecialWeaponButton(nullptr);
         },
-        [] { return up(stage()->getScoreBar()->getConfirmDialog()); },
+        [] {
+            CCNode* dialog = stage()->getScoreBar()->getConfirmDialog();
+            return up(dialog) && dialog->getParent() == root();
+        },
         [] { return inStage() && !getBoolSetting("k_isBuyedSupperWeaponSave", false); } },
     // Its cancel button is Skip, which asks first.
     { "the tutorial's opening dialog", Place::kStage, CatalogueView::kCloses, "TutorialConfirmLayer",
