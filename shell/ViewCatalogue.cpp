@@ -442,6 +442,7 @@ const std::vector<CatalogueView> kViews = {
         },
         [] { return up(ui()->getTutorialSkipDialog()); },
         [] { return up(ui()->getTutorialBeginDialog()) && stage()->isTutorial(); } },
+    // While it runs, the key is its panels' (walked with them below).
     { "the tutorial", Place::kStage, CatalogueView::kPlace, "BackKeyLayer", beginTutorial,
         [] { return tutorial() != nullptr; }, nothing },
     // The box's key answers as the box's own button: the tutorial goes on.
