@@ -28,7 +28,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 using namespace engine2d;
 
@@ -185,6 +187,22 @@ bool parseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
+// The folder of the home that holds what a run of the game saved (the
+// player's record, the settings, the stores of the libraries), or empty for
+// a home the game has not run in. A folder that cannot be read counts as
+// holding something.
+std::string savedStateIn()
+{
+    for (const std::string& folder : { AppFolders::documents(), AppFolders::library() }) {
+        std::error_code error;
+        std::filesystem::directory_iterator entries(folder, error);
+        if (error ? error != std::errc::no_such_file_or_directory : entries != std::filesystem::directory_iterator()) {
+            return folder;
+        }
+    }
+    return "";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -197,6 +215,16 @@ int main(int argc, char** argv)
     if (options.help) {
         printUsage(stdout);
         return 0;
+    }
+    // The harness's openers set what their view needs in the player's
+    // stores (a level, the super weapons kept), which the run then saves:
+    // a player's own home is left alone.
+    if (options.open) {
+        if (const std::string folder = savedStateIn(); !folder.empty()) {
+            report("--open changes the player's saved state, and %s holds a game's: point VELORIN_HOME at a new folder",
+                folder.c_str());
+            return 2;
+        }
     }
     // Without its resources the game would show a black screen and complain
     // file by file: one line says where they were looked for.

@@ -468,14 +468,18 @@ const std::vector<CatalogueView> kViews = {
             stage()->showLevelUpPrompt();
         },
         [] { return up(ui()->getStage2Dialog()); }, inStage },
-    // A dialog in the play layer, which lies under the score bar's.
+    // A dialog on the scene's root, over the whole of play as the scene's
+    // other dialogs stand.
     { "the laser storage offer", Place::kStage, CatalogueView::kCloses, "TutorialConfirmLayer",
         [] {
             setIntegerSetting("k_supperWeaponNum", 0);
             setBoolSetting("k_isBuyedSupperWeaponSave", false);
             stage()->getScoreBar()->onSpecialWeaponButton(nullptr);
         },
-        [] { return up(stage()->getScoreBar()->getConfirmDialog()); },
+        [] {
+            CCNode* dialog = stage()->getScoreBar()->getConfirmDialog();
+            return up(dialog) && dialog->getParent() == root();
+        },
         [] { return inStage() && !getBoolSetting("k_isBuyedSupperWeaponSave", false); } },
     // Its cancel button is Skip, which asks first.
     { "the tutorial's opening dialog", Place::kStage, CatalogueView::kCloses, "TutorialConfirmLayer",
@@ -518,7 +522,8 @@ const std::vector<CatalogueView> kViews = {
     { "the ad's video player", Place::kStage, CatalogueView::kCloses, "TMMoviePlayer",
         [] { serveEventAd("type=video&url=http://ads.velorin.test/deluxe.mp4"); },
         [] { return up(adVideo()) && eventAds()->videoController()->closeButton(); }, playing, tapServedAd },
-    { "the tutorial", Place::kStage, CatalogueView::kPlace, "ScoreBarLayerBase", beginTutorial,
+    // While it runs, the key is its panels' (walked with them below).
+    { "the tutorial", Place::kStage, CatalogueView::kPlace, "BackKeyLayer", beginTutorial,
         [] { return tutorial() != nullptr; }, nothing },
     // The box's key answers as the box's own button: the tutorial goes on.
     // Like a tap, the key does nothing in the box's first seconds, so the

@@ -24,7 +24,7 @@ struct CatalogueView {
     Place place;
     BackKey key;
     // The class whose keyBackClicked answers the key while the view is on
-    // top.
+    // top (the walks check it by the function the key reaches).
     const char* receiver;
     // Opens the view as the game's own button or flow does, once the place
     // is up and takes input.

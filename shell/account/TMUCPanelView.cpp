@@ -46,6 +46,7 @@ void TMUCPanelView::show()
         return;
     }
     m_isAnimating = true;
+    m_hideWhenIn = false;
     setGameTouches(false);
     if (CCNode* content = member(m_contentView)) {
         content->stopAllActions();
@@ -67,6 +68,21 @@ void TMUCPanelView::slideInEnded()
         member(m_background)->runAction(CCEaseOut::create(CCFadeTo::create(kDimSeconds, kDimOpacity), kEaseRate));
     }
     m_isAnimating = false;
+    if (m_hideWhenIn) {
+        m_hideWhenIn = false;
+        hide();
+    }
+}
+
+void TMUCPanelView::keyBackClicked()
+{
+    // hide() lets a sliding panel be: a key during the slide-in is answered
+    // once the panel is in.
+    if (m_isAnimating) {
+        m_hideWhenIn = true;
+    } else {
+        hide();
+    }
 }
 
 void TMUCPanelView::hide()

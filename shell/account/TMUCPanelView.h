@@ -4,7 +4,8 @@
 // leaves. While a panel is up the engine's touch dispatch is off and a
 // running game scene is paused under it; its buttons take their touches
 // through the GL view's own path, and the back key hides it (an alert the
-// panel shows over itself takes the key first).
+// panel shows over itself takes the key first); a key pressed while it
+// slides in hides it once it is in.
 #pragma once
 
 #include "shell/GLViewSubviews.h"
@@ -23,7 +24,7 @@ public:
     bool isAnimating() const { return m_isAnimating; }
 
     // As the panel's own way out: hides it.
-    void keyBackClicked() override { hide(); }
+    void keyBackClicked() override;
 
     bool subviewTouchBegan(engine2d::CCTouch* touch) override;
     void subviewTouchMoved(engine2d::CCTouch* touch) override { menuTouchMoved(touch); }
@@ -47,4 +48,6 @@ private:
     int m_contentView;
     int m_background;
     bool m_isAnimating = false;
+    // The back key came while the panel was sliding.
+    bool m_hideWhenIn = false;
 };

@@ -93,6 +93,7 @@ void EBProductViewControllerBase::presentProductView()
         return;
     }
     m_isAnimating = true;
+    m_closeWhenIn = false;
     setGameTouches(false);
     setPosition(offScreenFrame().origin);
     if (!getParent()) {
@@ -108,6 +109,10 @@ void EBProductViewControllerBase::slideInEnded()
     setOpacity(0);
     runAction(CCEaseOut::create(CCFadeTo::create(kFadeSeconds, kShownOpacity), kEaseRate));
     m_isAnimating = false;
+    if (m_closeWhenIn) {
+        m_closeWhenIn = false;
+        dismiss();
+    }
 }
 
 void EBProductViewControllerBase::dismiss()
@@ -120,7 +125,11 @@ void EBProductViewControllerBase::dismiss()
 
 void EBProductViewControllerBase::keyBackClicked()
 {
-    if (!m_isAnimating) {
+    // The root view controller lets a sliding shop be: a key during the
+    // slide-in is answered once the shop is in.
+    if (m_isAnimating) {
+        m_closeWhenIn = true;
+    } else {
         dismiss();
     }
 }

@@ -8,7 +8,9 @@
 // subviews that takes every touch while it is there, the product view
 // (1024 x 768 interface points) scaled into it and centred. The back key
 // closes it as its close button does, once no view of its own stands over
-// its body (those take the key first) and unless it is sliding.
+// its body (those take the key first); a key pressed while it slides in
+// closes it as soon as it is in, and one while it slides out has nothing
+// left to do.
 #pragma once
 
 #include <memory>
@@ -113,6 +115,8 @@ private:
     EBOnSaleList m_productOnSaleArray;
     EBHistoryList m_productHistoryArray;
     bool m_isAnimating = false;
+    // The back key came while the shop was sliding.
+    bool m_closeWhenIn = false;
     EBTrunPlateViewController m_trunPlateViewController;
     // Where the touch taken went: a pop-up or a cell (held until the touch
     // ends), the product view's buttons, or the strip's drag.

@@ -376,25 +376,42 @@ open)
   # A run that ends before its view came up says so, with status 1.
   "$velorin" --headless --frames 5 --open 'the options' >"$work/out" 2>"$work/err" </dev/null && fail "status 0 without the view"
   grep -q "^velorin: the run ended before the options opened$" "$work/err" || fail "no line on the view not opened"
+  # The home now holds a game's saved state, which a view's opener would
+  # change (the new-stage prompt sets the player's level): refused in one
+  # line, and every file of the home stays as it was.
+  saved() { find "$VELORIN_HOME" -type f -exec md5sum {} + | sort; }
+  before=$(saved)
+  expect 2 "^velorin: --open changes the player's saved state, and $VELORIN_HOME/(Documents|Library) holds a game's: point VELORIN_HOME at a new folder$" \
+    --headless --frames 600 --open 'the new-stage prompt'
+  [ "$(saved)" = "$before" ] || fail "the refused run changed the home's files"
   ;;
 view-catalogue)
-  # Every class that answers the back key is named in the catalogue of
-  # views as the receiver of a view, so that the walks over the catalogue
-  # reach it: a view left out of it is found here.
+  # Every class of the game whose keyBackClicked answers the back key is
+  # named in the catalogue of views as the receiver of a view, so that the
+  # walks over the catalogue reach it: a view left out of it is found here.
+  # The classes are read from the game's own symbols, as the compiler made
+  # them, whatever the form of their declarations (virtual, override or
+  # final, templates, nested classes); the walks check at run time that the
+  # key on each view reaches the class named.
   root="$(cd "$(dirname "$0")/../.." && pwd)"
   catalogue="$root/shell/ViewCatalogue.cpp"
-  # The goods shop's own views (an offer's details, its confirmation, the
-  # ticket, the e-mail form, the wheel) open only over the offers the shop's
-  # server lists, which no run of the harness has: their key is walked over
-  # served offers by the shop's tests (tests/shell/OverlayBackKeyTest.cpp).
-  walked_with_offers=" EBShownViewBase EBAlertViewBase EBInfoDetailView EBUserInfoViewBase EBUserEmailInputViewBase EBTurnplateBaseView "
+  # The goods shop's own views (an offer's details, its confirmation or
+  # result, the wheel, a ticket and its e-mail form) open only over the
+  # offers and items the shop's server lists, which no run of the harness
+  # has: their key is walked over served offers by the shop's tests
+  # (tests/shell/OverlayBackKeyTest.cpp, tests/shell/GoodsShopTest.cpp).
+  walked_with_offers=" EBAlertViewBase EBInfoDetailView EBTurnplateBaseView EBUserInfoViewBase EBUserEmailInputViewBase "
+  nm -C --defined-only "$velorin" >"$work/symbols" || fail "the symbols of $velorin cannot be read"
+  # The key's interface answers nothing of its own; a thunk stands for its
+  # class's own function.
+  classes=$(sed -n 's/^[0-9a-f]* [TtWw] \(.*\)::keyBackClicked()$/\1/p' "$work/symbols" \
+    | { grep -v -e ' thunk to ' -e '^engine2d::CCKeypadDelegate$' || true; } | sort -u)
+  [ -n "$classes" ] || fail "no class answering the back key among the symbols of $velorin"
   missing=""
-  while read -r header; do
-    for class in $(awk '/^(class|struct) [A-Za-z0-9_]+/ { name = $2 } /void keyBackClicked\(\) override/ { print name }' "$header"); do
-      case $walked_with_offers in *" $class "*) continue ;; esac
-      grep -q "\"$class\"" "$catalogue" || missing="$missing $class"
-    done
-  done < <(grep -rl 'void keyBackClicked() override' "$root"/{engine2d,framework,game,online,shell,sdk,services} --include='*.h')
+  while IFS= read -r class; do
+    case $walked_with_offers in *" $class "*) continue ;; esac
+    grep -qF "\"$class\"" "$catalogue" || missing="$missing $class"
+  done <<<"$classes"
   [ -z "$missing" ] || fail "classes answering the back key that no view of the catalogue names:$missing"
   ;;
 end-slide-out)

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/layers_scenes_transitions_nodes/CCLayer.h"
 #include "engine2d/platform/UserDefaults.h"
@@ -436,5 +437,20 @@ TEST_F(AccountPanelsTest, ARegisteredPlayerSeesTheAccountAndClosesItWithOk)
     tap(info->member(TMUCUserInfoView::kBtnOk));
     ticksFor(0.5f);
     EXPECT_EQ(shown<TMUCUserInfoView>(), nullptr);
+    EXPECT_TRUE(gameTouchesOn());
+}
+
+// The back key while a panel slides in hides it once it is in, as it does
+// once the panel stands.
+TEST_F(AccountPanelsTest, TheKeyDuringTheSlideInHidesThePanelOnceItIsIn)
+{
+    front().showRegisterView();
+    ticksFor(0.1f);
+    TMUCRegisterView* form = shown<TMUCRegisterView>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isAnimating()) << "the form is in already";
+    EXPECT_TRUE(director->getKeypadDispatcher()->dispatchBackKey());
+    ticksFor(1.5f);
+    EXPECT_EQ(shown<TMUCRegisterView>(), nullptr) << "the key during the slide-in was lost";
     EXPECT_TRUE(gameTouchesOn());
 }

@@ -1,12 +1,15 @@
 // The back key on every view of the game's catalogue that the key closes,
 // in the launched application (its ports, libraries and root view
 // controller as a run has them): each view is opened where it opens, by
-// the call its own button or flow makes; one injected key closes the view
-// on top (a dialog answers as its cancel button) and only it, and while a
-// view is up the key never ends the run nor leaves the stage.
+// the call its own button or flow makes; one injected key, heard by the
+// receiver the catalogue names, closes the view on top (a dialog answers as
+// its cancel button) and only it, and while a view is up the key never ends
+// the run nor leaves the stage.
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <cxxabi.h>
-#include <typeinfo>
+#include <dlfcn.h>
 #include <memory>
 #include <string>
 
@@ -16,6 +19,8 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDelegate.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
+#include "engine2d/platform/CCEGLView.h"
+#include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/platform/UserDefaults.h"
 #include "engine2d/platform/linux/InputPump.h"
 #include "engine2d/support/user_default/CCUserDefault.h"
@@ -33,6 +38,7 @@
 #include "online/weibo/WBGameApiManager.h"
 #include "online/weibo/WBGameCenterManager.h"
 #include "shell/AppDelegateBase.h"
+#include "shell/GLViewSubviews.h"
 #include "shell/LinkedLibraries.h"
 #include "shell/ShellLibraries.h"
 #include "shell/ViewCatalogue.h"
@@ -146,9 +152,8 @@ protected:
         QNScene* scene = GameCtrlBase::sharedGameCtrl()->getScene();
         auto* stage = dynamic_cast<GameSceneBase*>(scene);
 
-        // Who hears the key, for the message when the wrong one did.
-        CCKeypadHandler* heard = director->getKeypadDispatcher()->backKeyHandler();
-        const std::string receiver = heard ? demangled(typeid(*heard->getDelegate()).name()) : "nobody";
+        const std::string receiver = receiverOfTheKey();
+        EXPECT_EQ(receiver, view.receiver) << "the catalogue names another receiver of the key on " << view.name;
         EXPECT_TRUE(director->getKeypadDispatcher()->dispatchBackKey())
             << "no view answered the key on " << view.name << ": the run would end";
         seconds(1.5f);
@@ -179,13 +184,43 @@ protected:
         }
     }
 
-    static std::string demangled(const char* name)
+    // The class whose keyBackClicked the key reaches now, as the
+    // catalogue names it: the function the receiver's table holds for the
+    // key, named by its symbol (exported for these tests, tests/CMakeLists.txt),
+    // so a class that only inherits its answer is not taken for the one
+    // that gives it.
+    std::string receiverOfTheKey() const
     {
+        CCKeypadHandler* handler = director->getKeypadDispatcher()->backKeyHandler();
+        if (!handler || !handler->getDelegate()) {
+            return "nobody";
+        }
+        // A pointer to a virtual member holds one more than the offset of
+        // its entry in the table (the C++ ABI of this platform).
+        auto member = &CCKeypadDelegate::keyBackClicked;
+        std::uintptr_t entry = 0;
+        std::memcpy(&entry, &member, sizeof entry);
+        void* const* table = *reinterpret_cast<void* const* const*>(handler->getDelegate());
+        void* function = table[(entry - 1) / sizeof(void*)];
+        Dl_info symbol {};
+        if (!dladdr(function, &symbol) || !symbol.dli_sname || symbol.dli_saddr != function) {
+            return "a function without its symbol";
+        }
         int status = 0;
-        char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-        std::string text = status == 0 && readable ? readable : name;
+        char* readable = abi::__cxa_demangle(symbol.dli_sname, nullptr, nullptr, &status);
+        std::string name = status == 0 && readable ? readable : symbol.dli_sname;
         std::free(readable);
-        return text;
+        // The entry for a second base is a thunk to the class's own.
+        for (const std::string thunk : { "non-virtual thunk to ", "virtual thunk to " }) {
+            if (name.rfind(thunk, 0) == 0) {
+                name.erase(0, thunk.size());
+            }
+        }
+        const std::string own = "::keyBackClicked()";
+        if (name.size() > own.size() && name.compare(name.size() - own.size(), own.size(), own) == 0) {
+            name.resize(name.size() - own.size());
+        }
+        return name;
     }
 
     static int failures() { return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); }
@@ -223,31 +258,52 @@ TEST_F(BackKeyPanelsTest, TheKeyClosesOnlyTheViewOnTopAndNeverEndsTheRunOrLeaves
 namespace {
 
 // The end of the run with each view of the catalogue open (those that slide
-// out, in the middle of their slide): the application's own teardown, which
-// the end of --frames, a closed window and SIGTERM all come to, takes the
-// view off the stage with the rest, asserts nothing, and leaves no receiver
-// of the key and no view over the GL view behind; what a view kept past it
-// the leak checker reports when the process ends.
+// out, in the middle of their slide), on the phone and on the tablet, whose
+// panels are laid out from their own files: the view is up with the key
+// going to the receiver the catalogue names; the application's own
+// teardown, which the end of --frames, a closed window and SIGTERM all come
+// to, takes the view off the stage with the rest, asserts nothing, and
+// leaves no receiver of the key and no view over the GL view behind; what a
+// view kept past it the leak checker reports when the process ends.
 TEST_F(BackKeyPanelsTest, TheRunEndsInOrderWithEachViewOpen)
 {
+    struct Device {
+        const char* name;
+        DeviceProfile profile;
+        float width;
+        float height;
+    };
+    // The tablet at one pixel a point: its art and layouts all the same,
+    // with a quarter of the pixels to load.
+    const Device devices[] = { { "tablet", { true, 1.0f }, 1024, 768 }, { "phone", deviceProfile(), 480, 320 } };
     int ended = 0;
-    for (const CatalogueView& view : ViewCatalogue::views()) {
-        SCOPED_TRACE(view.name);
-        velorin_test::ReportLog log;
-        if (!open(view)) {
-            ADD_FAILURE() << view.name << " did not open";
-        }
-        application.reset();
-        ++ended;
-        EXPECT_EQ(log.text().find("Assert error"), std::string::npos) << log.text();
-        CCArray* receivers = CCDirector::sharedDirector()->getKeypadDispatcher()->getDelegates();
-        EXPECT_EQ(receivers ? receivers->count() : 0u, 0u) << "receivers of the key outlive the run";
-        CCNode* overlay = CCDirector::sharedDirector()->getOverlayNode();
-        EXPECT_TRUE(!overlay || !overlay->getChildren() || overlay->getChildren()->count() == 0)
-            << "views over the GL view outlive the run";
+    for (const Device& device : devices) {
+        SCOPED_TRACE(device.name);
+        setDeviceProfile(device.profile);
+        CCEGLView::sharedOpenGLView()->setFrameSize(device.width, device.height);
         relaunch();
+        for (const CatalogueView& view : ViewCatalogue::views()) {
+            SCOPED_TRACE(view.name);
+            velorin_test::ReportLog log;
+            if (!open(view)) {
+                ADD_FAILURE() << view.name << " did not open";
+            }
+            EXPECT_EQ(receiverOfTheKey(), view.receiver) << "the catalogue names another receiver of the key";
+            application.reset();
+            ++ended;
+            EXPECT_EQ(log.text().find("Assert error"), std::string::npos) << log.text();
+            CCArray* receivers = CCDirector::sharedDirector()->getKeypadDispatcher()->getDelegates();
+            EXPECT_EQ(receivers ? receivers->count() : 0u, 0u) << "receivers of the key outlive the run";
+            // A view left over the GL view stays among its subviews, which
+            // the teardown ends: asked for after it, they are new and hold
+            // nothing.
+            CCArray* left = GLViewSubviews::shared()->view()->getChildren();
+            EXPECT_EQ(left ? left->count() : 0u, 0u) << "views over the GL view outlive the run";
+            GLViewSubviews::purge();
+            relaunch();
+        }
     }
-    EXPECT_GT(ended, 40);
+    EXPECT_GT(ended, 80);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine2d/CCDirector.h"
 #include "engine2d/base_nodes/NodeChildren.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
+#include "engine2d/platform/AppFolders.h"
 #include "engine2d/platform/MainThreadQueue.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "game/ports/ShellPort.h"
@@ -114,6 +117,15 @@ protected:
         seconds(0.35);
         answeredUntil([&] { return !shop->productionView()->isSpinning(); });
         return shop;
+    }
+
+    // Makes the outbox impossible: a plain file stands where it would go,
+    // and the mail of a ticket goes through the e-mail form.
+    static void blockOutbox()
+    {
+        const std::string documents = engine2d::AppFolders::documents();
+        std::filesystem::create_directories(documents);
+        std::ofstream(documents + "/Outbox") << "not a folder";
     }
 
     // Frames of the fixed clock, with the server's answers delivered, until

@@ -9,6 +9,7 @@
 
 #include "engine2d/base_nodes/NodeChildren.h"
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/menu_nodes/CCMenuItem.h"
 #include "engine2d/platform/Clipboard.h"
 #include "game/player/PlayerActorBase.h"
@@ -54,6 +55,30 @@ protected:
             tick();
         }
     }
+
+    // The shop opened over one offer and one item won, the item's ticket
+    // opened again from the history tab; null when it did not open.
+    EBUserInfoView* openTicketFromHistory(EBProductViewController*& shop)
+    {
+        publishOffers(1);
+        business.publishHistory({ business.itemRow(GoodsShopEndpoints::Item()) });
+        shop = openShop();
+        EBProductView* view = shop ? shop->productionView() : nullptr;
+        if (!view) {
+            return nullptr;
+        }
+        tapNode(view->buttonHistory());
+        answeredUntil([&] { return shop->productHistoryArray().size() == 1 && !view->isSpinning(); });
+        CCArray* cells = view->scrollContent()->getChildren();
+        auto* cell = cells && cells->count() == 1 ? dynamic_cast<EBHistoryCell*>(cells->objectAtIndex(0)) : nullptr;
+        if (!cell || !answeredUntil([&] { return !cell->isSpinning(); })) {
+            return nullptr;
+        }
+        tapNode(cell->member(EBCellBase::kButtonUseTicket));
+        return view->shownPopup() == view->userInforView() ? view->userInforView() : nullptr;
+    }
+
+    static CCKeypadDispatcher* keys() { return CCDirector::sharedDirector()->getKeypadDispatcher(); }
 
     // The lowest opacity in the node's tree.
     static int lowestOpacity(CCNode* node)
@@ -423,22 +448,10 @@ TEST_F(GoodsShopTest, OnASinglePageBothArrowsStayOff)
 // the shop's spinner stopped.
 TEST_F(GoodsShopTest, AnItemWonOpensItsTicketAgainWithItsPictureAndItsWaysOut)
 {
-    publishOffers(1);
-    GoodsShopEndpoints::Item item;
-    business.publishHistory({ business.itemRow(item) });
-    EBProductViewController* shop = openShop();
-    ASSERT_NE(shop, nullptr);
+    EBProductViewController* shop = nullptr;
+    EBUserInfoView* popup = openTicketFromHistory(shop);
+    ASSERT_NE(popup, nullptr);
     EBProductView* view = shop->productionView();
-    tapNode(view->buttonHistory());
-    ASSERT_TRUE(answeredUntil([&] { return shop->productHistoryArray().size() == 1 && !view->isSpinning(); }));
-    auto* cell = dynamic_cast<EBHistoryCell*>(
-        static_cast<CCNode*>(view->scrollContent()->getChildren()->objectAtIndex(0)));
-    ASSERT_NE(cell, nullptr);
-    ASSERT_TRUE(answeredUntil([&] { return !cell->isSpinning(); })) << "the list picture";
-
-    tapNode(cell->member(EBCellBase::kButtonUseTicket));
-    EBUserInfoView* popup = view->userInforView();
-    ASSERT_EQ(view->shownPopup(), popup);
     EXPECT_FALSE(view->isSpinning()) << "nothing is awaited";
     for (CCMenuItemSprite* way : { popup->btnSendEmail(), popup->btnCopy(), popup->btnOpenOnSafari() }) {
         EXPECT_TRUE(way->isVisible());
@@ -490,4 +503,45 @@ TEST_F(GoodsShopTest, AnOffersPageShownAgainIsSeenWhole)
     tick();
     drawWithSubviews("goods-shop-offer-page-again");
     EXPECT_TRUE(velorin_test::near(gl.pixel(static_cast<int>(centre.x), static_cast<int>(centre.y)), first, 4));
+}
+
+// The back key closes the view on top, each in its turn: the e-mail form
+// over a ticket (no desktop nor outbox takes the mail), the ticket over the
+// shop, then the shop; and a key pressed while the shop slides in closes it
+// once it is in.
+TEST_F(GoodsShopTest, TheKeyClosesTheViewOnTopEvenWhileTheShopSlidesIn)
+{
+    blockOutbox();
+    EBProductViewController* shop = nullptr;
+    EBUserInfoView* ticket = openTicketFromHistory(shop);
+    ASSERT_NE(ticket, nullptr);
+    seconds(0.35);
+    tapNode(ticket->btnSendEmail());
+    ASSERT_NE(ticket->emailInputView(), nullptr);
+    seconds(0.35);
+    EBProductView* view = shop->productionView();
+    EXPECT_TRUE(keys()->dispatchBackKey());
+    seconds(1);
+    EXPECT_EQ(ticket->emailInputView(), nullptr) << "the e-mail form is still up";
+    EXPECT_EQ(view->shownPopup(), ticket) << "the key on the e-mail form closed the ticket";
+    keys()->dispatchBackKey();
+    seconds(1);
+    EXPECT_EQ(view->shownPopup(), nullptr) << "the ticket is still up";
+    EXPECT_EQ(rootController->ebProductViewController(), shop) << "the key on the ticket closed the shop";
+    keys()->dispatchBackKey();
+    seconds(1);
+    EXPECT_EQ(rootController->ebProductViewController(), nullptr) << "the shop is still up";
+
+    rootController->showEBViewController();
+    shop = rootController->ebProductViewController();
+    ASSERT_NE(shop, nullptr);
+    shop->retain();
+    seconds(0.1);
+    ASSERT_TRUE(shop->isAnimating()) << "the shop is in already";
+    EXPECT_TRUE(keys()->dispatchBackKey());
+    seconds(1);
+    EXPECT_EQ(rootController->ebProductViewController(), nullptr);
+    EXPECT_EQ(shop->getParent(), nullptr) << "the key during the slide-in was lost";
+    EXPECT_TRUE(gameTouchesOn());
+    shop->release();
 }

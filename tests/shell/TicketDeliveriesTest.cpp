@@ -2,7 +2,6 @@
 // desktop, headless the outbox, and only when neither can take it the
 // e-mail pop-up and the game server's mail service), the ticket's page
 // through the URL opener's allow-list, and the code on the clipboard.
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,14 +49,6 @@ protected:
         std::stringstream content;
         content << in.rdbuf();
         return content.str();
-    }
-
-    // Makes the outbox impossible: a plain file stands where it would go.
-    static void blockOutbox()
-    {
-        const std::string documents = AppFolders::documents();
-        std::filesystem::create_directories(documents);
-        std::ofstream(documents + "/Outbox") << "not a folder";
     }
 
     std::shared_ptr<EBLotteryResultDataModel> ticket;
