@@ -164,6 +164,20 @@ void TMMoreGameView::didShow()
     if (TMMoreGameController* controller = TMMoreGameController::sharedController()) {
         controller->setMoreGameViewIsShowing(true);
     }
+    if (m_closeWhenShown) {
+        m_closeWhenShown = false;
+        close();
+    }
+}
+
+void TMMoreGameView::keyBackClicked()
+{
+    if (m_animating) {
+        // Only the slide-in ends in didShow, which answers the key then.
+        m_closeWhenShown = true;
+    } else {
+        close();
+    }
 }
 
 void TMMoreGameView::close()

@@ -45,7 +45,9 @@ public:
     // Goes at once, sliding or not, and tells the controller: the scene it
     // stood over has gone.
     void closeAtOnce();
-    void keyBackClicked() override { close(); }
+    // A key pressed while the panel slides in closes it once it is in; one
+    // while it slides out has nothing left to do.
+    void keyBackClicked() override;
     void loadViewByADData(
         const std::vector<std::shared_ptr<TMMAdObject>>& ads, const std::shared_ptr<TMMPublisher>& publisher) override;
     void addAdsDisplayedCount() override;
@@ -78,6 +80,8 @@ private:
     bool m_isPad = false;
     int m_orientation = 1;
     bool m_animating = false;
+    // The back key came while the panel was sliding in.
+    bool m_closeWhenShown = false;
     engine2d::CCSize m_winSize;
     engine2d::CCLayerColor* m_background = nullptr;
     engine2d::CCNode* m_baseView = nullptr;

@@ -215,6 +215,20 @@ TEST_F(OverlayBackKeyTest, TheKeyClosesOnlyTheViewOnTopAndNeverReachesTheScene)
     EXPECT_TRUE(gameTouchesOn());
 }
 
+// A key pressed while the more-games panel slides in is not lost: the panel
+// closes once it is in, and the key never reaches the scene.
+TEST_F(OverlayBackKeyTest, TheKeyDuringTheMoreGamesPanelsSlideInClosesItOnceItIsIn)
+{
+    showMoreGames();
+    ASSERT_NE(moreGamesPanel(), nullptr);
+    ASSERT_TRUE(moreGamesPanel()->isAnimating()) << "the panel is no longer sliding in";
+    EXPECT_TRUE(keys()->dispatchBackKey());
+    seconds(1);
+    EXPECT_EQ(moreGamesPanel(), nullptr) << "the key during the slide-in was lost";
+    EXPECT_EQ(overlayViews(), 0u);
+    EXPECT_EQ(sceneKeys->keys, 0) << "the key reached the scene under the panel";
+}
+
 // Only a layer whose class answers the back key can be laid over the game.
 static_assert(std::is_convertible_v<TMMoreGameView*, BackKeySubview>);
 static_assert(std::is_convertible_v<AlertViewLayer*, BackKeySubview>);
