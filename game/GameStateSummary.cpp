@@ -9,7 +9,9 @@
 #include "framework/pools/QNReusablePool.h"
 #include "game/ActorGroups.h"
 #include "game/fish/FishClasses.h"
+#include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerActor.h"
+#include "game/player/PlayerEntityManager.h"
 
 namespace GameStateSummary {
 
@@ -20,6 +22,20 @@ namespace {
     {
         engine2d::CCArray* objects = scene ? scene->objectsInGroup(group) : nullptr;
         return objects ? objects->count() : 0;
+    }
+
+    // Read from the store, not from the record the player last saved into:
+    // a save that failed leaves that record ahead of the store.
+    std::string savedCoins()
+    {
+        CorrinDBManager* manager = CorrinDBManager::sharedManager();
+        PlayerRecord record;
+        if (!manager->openStore()
+            || PlayerEntityManager::fetchRecord(manager->store(), manager->deviceIdentifier(), record)
+                != PlayerEntityManager::Fetch::Found) {
+            return "none";
+        }
+        return std::to_string(record.verifiedMoney());
     }
 
 } // namespace
@@ -45,7 +61,7 @@ std::string line()
         + " coins=" + std::to_string(PlayerActor::sharedPlayerActor()->money().intValue())
         + " fish=" + std::to_string(total) + fish
         + " bullets=" + std::to_string(groupCount(scene, ActorGroups::kHeroBullet))
-        + " nets=" + std::to_string(groupCount(scene, ActorGroups::kFishNet));
+        + " nets=" + std::to_string(groupCount(scene, ActorGroups::kFishNet)) + " saved=" + savedCoins();
 }
 
 } // namespace GameStateSummary

@@ -90,10 +90,11 @@ double PlayerRecord::real(const char* name) const
 
 void PlayerRecord::setReal(const char* name, double value) { store(name, Kind::Real, value); }
 
-std::string PlayerRecord::text(const char* name) const
+const std::string& PlayerRecord::text(const char* name) const
 {
+    static const std::string none;
     const std::string* value = held<std::string>(name, Kind::Text);
-    return value ? *value : std::string();
+    return value ? *value : none;
 }
 
 void PlayerRecord::setText(const char* name, const std::string& value) { store(name, Kind::Text, value); }

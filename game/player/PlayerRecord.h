@@ -49,6 +49,11 @@ public:
     // None, an int (Integer, Date), a double (Real) or a text (Text, Bytes).
     using Value = std::variant<std::monostate, int, double, std::string>;
 
+    // The longest "CatchInfo" text a load parses. The tallies hold one short
+    // entry per fish kind, under 2 KB for every kind there is; a longer text
+    // is damage or tampering, and the tallies start again from none.
+    static constexpr size_t kMaxCatchInfoBytes = size_t(64) << 10;
+
     // The description, in the column order of a new store.
     static std::span<const Field> fields();
     // The position of a field in the description; none for an unknown name.
@@ -64,8 +69,9 @@ public:
     void setInteger(const char* name, int value);
     double real(const char* name) const;
     void setReal(const char* name, double value);
-    // Empty when the field holds none.
-    std::string text(const char* name) const;
+    // Empty when the field holds none. A reference, so that a long text is
+    // measured before it is copied or parsed.
+    const std::string& text(const char* name) const;
     void setText(const char* name, const std::string& value);
     std::optional<int> date(const char* name) const;
     void setDate(const char* name, std::optional<int> seconds);

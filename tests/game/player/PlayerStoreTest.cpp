@@ -606,6 +606,46 @@ TEST_F(PlayerStore, EditedCountsAreHeldToWhatTheGameHolds)
     EXPECT_EQ(player->money().intValue(), kMax);
 }
 
+// Catch tallies stored past their bound (damage, or an edited store) are not
+// parsed: the tallies start again with one line, and every other field loads.
+// The text over the bound is a well-formed list with an entry, padded: parsed,
+// it would give that entry.
+TEST_F(PlayerStore, OversizeCatchTalliesAreResetWithOneLineAndTheRestLoads)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                             "<key>RayActor</key><string>7</string>";
+    const std::string tail = "</dict></plist>";
+    for (size_t size : { PlayerRecord::kMaxCatchInfoBytes, PlayerRecord::kMaxCatchInfoBytes + 1 }) {
+        SCOPED_TRACE(size);
+        const bool over = size > PlayerRecord::kMaxCatchInfoBytes;
+        PlayerActorBase* player = launch();
+        fillRecord(player);
+        ASSERT_TRUE(player->writePlayerRecord());
+        forgetAll();
+        const std::string tallies = head + std::string(size - head.size() - tail.size(), ' ') + tail;
+        sql("UPDATE PlayerEntity SET CatchInfo = '" + tallies + "'");
+
+        ReportLog log;
+        player = launch();
+        if (over) {
+            ASSERT_EQ(log.lines().size(), 1u) << log.text();
+            EXPECT_NE(log.text().find("\"CatchInfo\" holds " + std::to_string(size) + " bytes"), std::string::npos)
+                << log.text();
+            EXPECT_NE(log.text().find("the catch tallies were reset"), std::string::npos) << log.text();
+            EXPECT_EQ(player->getAllTimeCatches()->count(), 0u);
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << log.text();
+            EXPECT_STREQ(player->getAllTimeCatches()->valueForKey("RayActor")->getCString(), "7");
+        }
+        EXPECT_EQ(player->money().intValue(), 1234);
+        EXPECT_EQ(player->getExperience(), 6000);
+        EXPECT_EQ(player->getGameCount(), 12);
+        EXPECT_EQ(PlayerActorBase::flagAt(player->getAchievements(), 46), 1);
+        EXPECT_EQ(PlayerActorBase::flagAt(player->getStageArray(), 2), 1);
+        forgetAll();
+    }
+}
+
 TEST_F(PlayerStore, PendingChangesAreSavedTogetherAndAFailureIsReported)
 {
     PlayerActorBase* player = launch();
