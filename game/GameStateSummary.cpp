@@ -1,5 +1,6 @@
 #include "game/GameStateSummary.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine2d/cocoa/CCArray.h"
@@ -29,13 +30,10 @@ namespace {
     std::string savedCoins()
     {
         CorrinDBManager* manager = CorrinDBManager::sharedManager();
-        PlayerRecord record;
-        if (!manager->openStore()
-            || PlayerEntityManager::fetchRecord(manager->store(), manager->deviceIdentifier(), record)
-                != PlayerEntityManager::Fetch::Found) {
-            return "none";
-        }
-        return std::to_string(record.verifiedMoney());
+        const std::optional<int> money = manager->openStore()
+            ? PlayerEntityManager::storedMoney(manager->store(), manager->deviceIdentifier())
+            : std::nullopt;
+        return money ? std::to_string(*money) : "none";
     }
 
 } // namespace

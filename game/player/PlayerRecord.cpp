@@ -90,11 +90,10 @@ double PlayerRecord::real(const char* name) const
 
 void PlayerRecord::setReal(const char* name, double value) { store(name, Kind::Real, value); }
 
-const std::string& PlayerRecord::text(const char* name) const
+std::string PlayerRecord::text(const char* name) const
 {
-    static const std::string none;
     const std::string* value = held<std::string>(name, Kind::Text);
-    return value ? *value : none;
+    return value ? *value : std::string();
 }
 
 void PlayerRecord::setText(const char* name, const std::string& value) { store(name, Kind::Text, value); }

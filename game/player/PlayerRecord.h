@@ -44,15 +44,20 @@ public:
         // where the player has no part in the field.
         void (*save)(const PlayerActorBase& player, PlayerRecord& record);
         void (*load)(PlayerActorBase& player, const PlayerRecord& record);
+        // Texts and bytes: the most a load reads, 0 for no bound. A longer
+        // stored value is damage or tampering: it is measured in the store
+        // and left there unread, the field loads as none, and one line says
+        // so, ending with `whenTooLong`.
+        size_t maxBytes = 0;
+        const char* whenTooLong = nullptr;
     };
+
+    // The most of "CatchInfo" a load reads. The tallies hold one short entry
+    // per fish kind, under 2 KB for every kind there is.
+    static constexpr size_t kMaxCatchInfoBytes = size_t(64) << 10;
 
     // None, an int (Integer, Date), a double (Real) or a text (Text, Bytes).
     using Value = std::variant<std::monostate, int, double, std::string>;
-
-    // The longest "CatchInfo" text a load parses. The tallies hold one short
-    // entry per fish kind, under 2 KB for every kind there is; a longer text
-    // is damage or tampering, and the tallies start again from none.
-    static constexpr size_t kMaxCatchInfoBytes = size_t(64) << 10;
 
     // The description, in the column order of a new store.
     static std::span<const Field> fields();
@@ -69,9 +74,8 @@ public:
     void setInteger(const char* name, int value);
     double real(const char* name) const;
     void setReal(const char* name, double value);
-    // Empty when the field holds none. A reference, so that a long text is
-    // measured before it is copied or parsed.
-    const std::string& text(const char* name) const;
+    // Empty when the field holds none.
+    std::string text(const char* name) const;
     void setText(const char* name, const std::string& value);
     std::optional<int> date(const char* name) const;
     void setDate(const char* name, std::optional<int> seconds);

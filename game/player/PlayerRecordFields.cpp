@@ -6,9 +6,7 @@
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDate.h"
-#include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
-#include "engine2d/platform/Report.h"
 #include "game/player/CountLimits.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/RecordArchive.h"
@@ -63,21 +61,6 @@ void loadAchievements(Player& p, const PlayerRecord& r)
     p.setAchievements(isFullFlagList(live) ? live : stored);
 }
 
-// A text past the bound is not parsed at all: tens of megabytes of XML take
-// hundreds of megabytes and seconds of a frame to build, only for the
-// parser's node count to refuse them in the end.
-void loadCatches(Player& p, const PlayerRecord& r)
-{
-    const std::string& stored = r.text("CatchInfo");
-    if (stored.size() > PlayerRecord::kMaxCatchInfoBytes) {
-        report("player record: \"CatchInfo\" holds %zu bytes, more than %zu; the catch tallies were reset",
-            stored.size(), PlayerRecord::kMaxCatchInfoBytes);
-        p.setAllTimeCatches(CCDictionary::create());
-        return;
-    }
-    p.setAllTimeCatches(RecordArchive::toDictionary(stored));
-}
-
 const PlayerRecord::Field kFields[] = {
     { "UserID", Kind::Text, Place::Key, 0, nullptr, nullptr },
     { "name", Kind::Text, Place::Column, 0, nullptr,
@@ -102,7 +85,13 @@ const PlayerRecord::Field kFields[] = {
         [](const Player& p, PlayerRecord& r) {
             r.setText("CatchInfo", RecordArchive::fromDictionary(p.getAllTimeCatches()));
         },
-        loadCatches },
+        [](Player& p, const PlayerRecord& r) {
+            p.setAllTimeCatches(RecordArchive::toDictionary(r.text("CatchInfo")));
+        },
+        // Tens of megabytes of it would take hundreds of megabytes and
+        // seconds of a frame to read and parse, only for the parser's node
+        // count to refuse them in the end.
+        PlayerRecord::kMaxCatchInfoBytes, "the catch tallies were reset" },
     { "totalGain", Kind::Integer, Place::Column, 0,
         [](const Player& p, PlayerRecord& r) { r.setInteger("totalGain", p.getExperience()); },
         [](Player& p, const PlayerRecord& r) {

@@ -178,8 +178,10 @@ unwritable-home)
     --headless --frames 600 --seed 5 --stage 1 --summary
   [ "$(grep -c 'progress cannot be saved' "$work/err")" -eq 1 ] || fail "not one line saying progress cannot be saved"
   unwritable=$(grep '^state:' "$work/out")
+  case "$unwritable" in *" saved=none") ;; *) fail "a home without a store tells of a saved record" ;; esac
   expect 0 '^state:' --headless --frames 600 --seed 5 --stage 1 --summary
-  [ "$(grep '^state:' "$work/out")" = "$unwritable" ] || fail "the seed plays otherwise in a writable home"
+  [ "$(grep '^state:' "$work/out" | sed 's/ saved=.*//')" = "${unwritable% saved=*}" ] \
+    || fail "the seed plays otherwise in a writable home"
   ;;
 seed-summary)
   for value in 4294967296 -1 12x ''; do

@@ -607,17 +607,17 @@ TEST_F(PlayerStore, EditedCountsAreHeldToWhatTheGameHolds)
 }
 
 // Catch tallies stored past their bound (damage, or an edited store) are not
-// parsed: the tallies start again with one line, and every other field loads.
-// The text over the bound is a well-formed list with an entry, padded: parsed,
-// it would give that entry.
+// read: the tallies start again with one line, and every other field loads.
+// The text over the bound is a well-formed list with an entry, padded: read,
+// it would give that entry; the store's memory shows it was not read either.
 TEST_F(PlayerStore, OversizeCatchTalliesAreResetWithOneLineAndTheRestLoads)
 {
     const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
                              "<key>RayActor</key><string>7</string>";
     const std::string tail = "</dict></plist>";
-    for (size_t size : { PlayerRecord::kMaxCatchInfoBytes, PlayerRecord::kMaxCatchInfoBytes + 1 }) {
+    constexpr size_t kMax = PlayerRecord::kMaxCatchInfoBytes;
+    for (size_t size : { kMax, kMax + 1, size_t(8) << 20 }) {
         SCOPED_TRACE(size);
-        const bool over = size > PlayerRecord::kMaxCatchInfoBytes;
         PlayerActorBase* player = launch();
         fillRecord(player);
         ASSERT_TRUE(player->writePlayerRecord());
@@ -626,13 +626,15 @@ TEST_F(PlayerStore, OversizeCatchTalliesAreResetWithOneLineAndTheRestLoads)
         sql("UPDATE PlayerEntity SET CatchInfo = '" + tallies + "'");
 
         ReportLog log;
+        sqlite3_memory_highwater(1);
         player = launch();
-        if (over) {
+        if (size > kMax) {
             ASSERT_EQ(log.lines().size(), 1u) << log.text();
             EXPECT_NE(log.text().find("\"CatchInfo\" holds " + std::to_string(size) + " bytes"), std::string::npos)
                 << log.text();
             EXPECT_NE(log.text().find("the catch tallies were reset"), std::string::npos) << log.text();
             EXPECT_EQ(player->getAllTimeCatches()->count(), 0u);
+            EXPECT_LT(sqlite3_memory_highwater(0), static_cast<sqlite3_int64>(std::max(size / 2, size_t(4) << 20)));
         } else {
             EXPECT_TRUE(log.lines().empty()) << log.text();
             EXPECT_STREQ(player->getAllTimeCatches()->valueForKey("RayActor")->getCString(), "7");
