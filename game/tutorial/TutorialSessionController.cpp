@@ -1038,6 +1038,9 @@ void TutorialSessionController::complete()
     p->setLaserCharge(getIntegerSetting("OldLaserNum", 0));
     completeFor(p);
     m_awardReceived = true;
+    // Saved, the player waits for the tutorial's end all the same: no
+    // achievement, refill or autosave of normal play under the board.
+    p->setTutorialPlayed(false);
 }
 
 void TutorialSessionController::completeFor(PlayerActorBase* p)
@@ -1087,6 +1090,7 @@ void TutorialSessionController::finish(float)
     complete();
 
     PlayerActorBase* p = player();
+    p->setTutorialPlayed(true);
     p->releaseFreeCannon(p->getCannonLevel());
     p->setLaserCharge(getIntegerSetting("OldLaserNum", 0));
     if (p->laserCharge().intValue() < fullLaserCharge()) {

@@ -173,8 +173,10 @@ private:
     void removeLaserEffect();
     void removeTextBox();
     // Once: the record back as it was stored, the laser charge put aside at
-    // the start given back, then completeFor. The tutorial's own laser
-    // filling stops: the charge is the player's again.
+    // the start given back, then completeFor; until the end the player is
+    // left unplayed again, so that normal play's saves and achievements wait
+    // for it. The tutorial's own laser filling stops: the charge is the
+    // player's again.
     void complete();
     // The tutorial's own back-key layer goes with the tutorial: after it the
     // key is the score bar's again.

@@ -630,11 +630,14 @@ TEST_F(PlayerStore, OversizeCatchTalliesAreResetWithOneLineAndTheRestLoads)
         player = launch();
         if (size > kMax) {
             ASSERT_EQ(log.lines().size(), 1u) << log.text();
-            EXPECT_NE(log.text().find("\"CatchInfo\" holds " + std::to_string(size) + " bytes"), std::string::npos)
-                << log.text();
+            const std::string said = "\"CatchInfo\" holds " + std::to_string(size) + " bytes";
+            EXPECT_NE(log.text().find(said), std::string::npos) << log.text();
             EXPECT_NE(log.text().find("the catch tallies were reset"), std::string::npos) << log.text();
             EXPECT_EQ(player->getAllTimeCatches()->count(), 0u);
-            EXPECT_LT(sqlite3_memory_highwater(0), static_cast<sqlite3_int64>(std::max(size / 2, size_t(4) << 20)));
+            // The store's page cache holds 2 MB at most; the value read would
+            // have needed its whole size at once.
+            const size_t readWhole = std::max(size / 2, size_t(4) << 20);
+            EXPECT_LT(sqlite3_memory_highwater(0), static_cast<sqlite3_int64>(readWhole));
         } else {
             EXPECT_TRUE(log.lines().empty()) << log.text();
             EXPECT_STREQ(player->getAllTimeCatches()->valueForKey("RayActor")->getCString(), "7");
