@@ -98,7 +98,9 @@ constexpr OptionSpec kOptions[] = {
         "a whole number from 0 to 4294967295",
         [](Options& options, const char* value) { return options.seeded = parseSeed(value, options.seed); } },
     { "--summary", nullptr,
-        "print one line of the game's state when the run ends (scene, coins, fish, bullets, nets)", nullptr,
+        "print one line of the game's state when the run ends (scene, coins in play, fish, bullets, nets, "
+        "coins saved)",
+        nullptr,
         [](Options& options, const char*) { return options.summary = true; } },
     { "--stage", "N", "a harness option: enter stage N (1, 2 or 3) directly and play normal rounds",
         "1, 2 or 3",

@@ -1,5 +1,6 @@
 #include "game/GameStateSummary.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine2d/cocoa/CCArray.h"
@@ -9,7 +10,9 @@
 #include "framework/pools/QNReusablePool.h"
 #include "game/ActorGroups.h"
 #include "game/fish/FishClasses.h"
+#include "game/player/CorrinDBManager.h"
 #include "game/player/PlayerActor.h"
+#include "game/player/PlayerEntityManager.h"
 
 namespace GameStateSummary {
 
@@ -20,6 +23,17 @@ namespace {
     {
         engine2d::CCArray* objects = scene ? scene->objectsInGroup(group) : nullptr;
         return objects ? objects->count() : 0;
+    }
+
+    // Read from the store, not from the record the player last saved into:
+    // a save that failed leaves that record ahead of the store.
+    std::string savedCoins()
+    {
+        CorrinDBManager* manager = CorrinDBManager::sharedManager();
+        const std::optional<int> money = manager->openStore()
+            ? PlayerEntityManager::storedMoney(manager->store(), manager->deviceIdentifier())
+            : std::nullopt;
+        return money ? std::to_string(*money) : "none";
     }
 
 } // namespace
@@ -45,7 +59,7 @@ std::string line()
         + " coins=" + std::to_string(PlayerActor::sharedPlayerActor()->money().intValue())
         + " fish=" + std::to_string(total) + fish
         + " bullets=" + std::to_string(groupCount(scene, ActorGroups::kHeroBullet))
-        + " nets=" + std::to_string(groupCount(scene, ActorGroups::kFishNet));
+        + " nets=" + std::to_string(groupCount(scene, ActorGroups::kFishNet)) + " saved=" + savedCoins();
 }
 
 } // namespace GameStateSummary

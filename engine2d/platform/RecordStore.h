@@ -80,6 +80,10 @@ public:
 
     Statement prepare(const char* sql) { return Statement(m_db, sql); }
     bool execute(const char* sql);
+    // The bytes of the text or bytes value in a row's column (the row by its
+    // rowid), measured without reading the value; -1 when there is no such
+    // value (none stored, a number, no such row or column).
+    int64_t storedBytes(const char* table, const char* column, int64_t rowid);
     // The rows the last statement inserted, changed or deleted.
     int changes() const;
 

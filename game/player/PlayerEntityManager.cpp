@@ -1,5 +1,6 @@
 #include "game/player/PlayerEntityManager.h"
 
+#include "engine2d/platform/Report.h"
 #include "game/settings/SettingsAPI.h"
 
 #include <algorithm>
@@ -118,6 +119,18 @@ void bindValue(RecordStore::Statement& statement, const Field& field, const Play
     }
 }
 
+// The columns the table has; none when that cannot be read.
+std::set<std::string> tableColumns(RecordStore& store)
+{
+    std::set<std::string> present;
+    RecordStore::Statement info
+        = store.prepare((std::string("PRAGMA table_info(") + PlayerRecord::kEntity + ")").c_str());
+    while (info.step()) {
+        present.insert(info.textAt("name"));
+    }
+    return info.ok() ? present : std::set<std::string>();
+}
+
 } // namespace
 
 bool PlayerEntityManager::prepareTable(RecordStore& store)
@@ -142,14 +155,8 @@ bool PlayerEntityManager::prepareTable(RecordStore& store)
     }
     bool ok = store.execute(("CREATE TABLE IF NOT EXISTS " + table + " (" + joined(columns) + ")").c_str());
 
-    std::set<std::string> present;
-    {
-        RecordStore::Statement info = store.prepare(("PRAGMA table_info(" + table + ")").c_str());
-        while (ok && info.step()) {
-            present.insert(info.textAt("name"));
-        }
-        ok = ok && info.ok();
-    }
+    const std::set<std::string> present = ok ? tableColumns(store) : std::set<std::string>();
+    ok = ok && !present.empty();
     for (const Field& field : PlayerRecord::fields()) {
         if (ok && isColumn(field) && !present.count(field.name)) {
             ok = store.execute(("ALTER TABLE " + table + " ADD COLUMN " + declaration(field, true)).c_str());
@@ -179,10 +186,40 @@ bool PlayerEntityManager::isUserExist(RecordStore& store, const std::string& use
 PlayerEntityManager::Fetch PlayerEntityManager::fetchRecord(
     RecordStore& store, const std::string& userId, PlayerRecord& record)
 {
-    std::string sql
-        = std::string("SELECT * FROM ") + PlayerRecord::kEntity + " WHERE " + keyField().name + " = :id";
+    const std::string table = PlayerRecord::kEntity;
+    int64_t rowid = 0;
+    {
+        std::string sql = "SELECT rowid AS rowid FROM " + table + " WHERE " + keyField().name + " = :id";
+        RecordStore::Statement find = store.prepare(sql.c_str());
+        find.bind("id", userId);
+        if (!find.step()) {
+            return find.ok() ? Fetch::Absent : Fetch::Failed;
+        }
+        rowid = find.integerAt("rowid");
+    }
+    // The columns the table has, but a value past its field's bound is not
+    // even read: it comes as none.
+    const std::set<std::string> present = tableColumns(store);
+    std::vector<std::string> columns;
+    for (const Field& field : PlayerRecord::fields()) {
+        if (!isColumn(field) || !present.count(field.name)) {
+            continue;
+        }
+        const int64_t bytes = field.maxBytes ? store.storedBytes(table.c_str(), field.name, rowid) : -1;
+        if (bytes > static_cast<int64_t>(field.maxBytes)) {
+            engine2d::report("player record: \"%s\" holds %lld bytes, more than %zu; %s", field.name,
+                static_cast<long long>(bytes), field.maxBytes, field.whenTooLong);
+            columns.push_back(std::string("NULL AS ") + field.name);
+        } else {
+            columns.push_back(field.name);
+        }
+    }
+    if (columns.empty()) {
+        return Fetch::Failed;
+    }
+    std::string sql = "SELECT " + joined(columns) + " FROM " + table + " WHERE rowid = :row";
     RecordStore::Statement row = store.prepare(sql.c_str());
-    row.bind("id", userId);
+    row.bind("row", rowid);
     if (!row.step()) {
         return row.ok() ? Fetch::Absent : Fetch::Failed;
     }
@@ -193,6 +230,24 @@ PlayerEntityManager::Fetch PlayerEntityManager::fetchRecord(
         }
     }
     return Fetch::Found;
+}
+
+std::optional<int> PlayerEntityManager::storedMoney(RecordStore& store, const std::string& userId)
+{
+    const char* names[] = { "playerMoney", "signnum" };
+    std::string sql = std::string("SELECT ") + names[0] + ", " + names[1] + " FROM " + PlayerRecord::kEntity
+        + " WHERE " + keyField().name + " = :id";
+    RecordStore::Statement row = store.prepare(sql.c_str());
+    row.bind("id", userId);
+    if (!row.step()) {
+        return std::nullopt;
+    }
+    PlayerRecord record;
+    for (const char* name : names) {
+        const size_t index = *PlayerRecord::indexOf(name);
+        record.setValueAt(index, columnValue(row, PlayerRecord::fields()[index]));
+    }
+    return record.verifiedMoney();
 }
 
 bool PlayerEntityManager::writeRecord(

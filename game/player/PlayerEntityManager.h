@@ -6,6 +6,7 @@
 #include "game/player/PlayerRecord.h"
 #include "engine2d/platform/RecordStore.h"
 
+#include <optional>
 #include <string>
 
 class PlayerEntityManager {
@@ -19,8 +20,12 @@ public:
 
     static bool isUserExist(RecordStore& store, const std::string& userId);
     // The stored columns of the record into the given one; a column the store
-    // lacks keeps the record's value.
+    // lacks keeps the record's value. A value past its field's bound is left
+    // in the store unread, with one line, and comes as none.
     static Fetch fetchRecord(RecordStore& store, const std::string& userId, PlayerRecord& record);
+    // The money of the stored record as a load takes it (checked against its
+    // check value), read alone; none when there is no record to read.
+    static std::optional<int> storedMoney(RecordStore& store, const std::string& userId);
     // Writes every column of the record under the id, making the row when
     // there is none; an existing row is only replaced when asked. Part of the
     // caller's transaction.

@@ -44,7 +44,17 @@ public:
         // where the player has no part in the field.
         void (*save)(const PlayerActorBase& player, PlayerRecord& record);
         void (*load)(PlayerActorBase& player, const PlayerRecord& record);
+        // Texts and bytes: the most a load reads, 0 for no bound. A longer
+        // stored value is damage or tampering: it is measured in the store
+        // and left there unread, the field loads as none, and one line says
+        // so, ending with `whenTooLong`.
+        size_t maxBytes = 0;
+        const char* whenTooLong = nullptr;
     };
+
+    // The most of "CatchInfo" a load reads. The tallies hold one short entry
+    // per fish kind, under 2 KB for every kind there is.
+    static constexpr size_t kMaxCatchInfoBytes = size_t(64) << 10;
 
     // None, an int (Integer, Date), a double (Real) or a text (Text, Bytes).
     using Value = std::variant<std::monostate, int, double, std::string>;

@@ -87,7 +87,11 @@ const PlayerRecord::Field kFields[] = {
         },
         [](Player& p, const PlayerRecord& r) {
             p.setAllTimeCatches(RecordArchive::toDictionary(r.text("CatchInfo")));
-        } },
+        },
+        // Tens of megabytes of it would take hundreds of megabytes and
+        // seconds of a frame to read and parse, only for the parser's node
+        // count to refuse them in the end.
+        PlayerRecord::kMaxCatchInfoBytes, "the catch tallies were reset" },
     { "totalGain", Kind::Integer, Place::Column, 0,
         [](const Player& p, PlayerRecord& r) { r.setInteger("totalGain", p.getExperience()); },
         [](Player& p, const PlayerRecord& r) {

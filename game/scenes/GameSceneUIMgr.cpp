@@ -446,7 +446,7 @@ void GameSceneUIMgr::cancelTutorialSkip() { dismissDialog(m_tutorialSkipDialog);
 void GameSceneUIMgr::skipTutorial()
 {
     // Asked from within the running tutorial (its back key): it goes to its
-    // end, which marks it played and starts the normal rounds itself.
+    // end, which completes it as below and starts the normal rounds itself.
     if (TutorialSessionController* tutorial = TutorialSessionController::runningIn(m_scene)) {
         dismissDialog(m_tutorialSkipDialog);
         tutorial->skipToEnd();
@@ -459,8 +459,9 @@ void GameSceneUIMgr::skipTutorial()
         return;
     }
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    setBoolSetting("TutorialPlayed", true);
-    player->setTutorialPlayed(true);
+    // The same end as the running tutorial's skip: marked played, and the
+    // award paid once ever.
+    TutorialSessionController::completeFor(player);
     if (m_scene) {
         m_scene->showPendingBoard();
         m_scene->startMainSession();

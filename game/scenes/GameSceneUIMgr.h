@@ -147,7 +147,8 @@ public:
     void startTutorial();
     void showTutorialSkipConfirm();
     void cancelTutorialSkip();
-    // The tutorial counts as played and the normal session starts.
+    // The tutorial is completed as its end completes it (played, the award
+    // paid once ever) and the normal session starts.
     void skipTutorial();
     void enterShop();
     void cancelEnterShop();

@@ -447,6 +447,9 @@ void TutorialSessionController::performStep(int step)
     case kEndPanelStep:
         m_skipTarget = kLastStep;
         giveDemoPrize(kEndPrize);
+        // The board tells the player the tutorial is done, and the coins
+        // show its award: both are kept from here, whenever the run ends.
+        complete();
         hideHints();
         m_textShowing = true;
         showEndPanel();
@@ -1020,6 +1023,43 @@ void TutorialSessionController::showEndPanel()
     swapSkipButton();
 }
 
+void TutorialSessionController::complete()
+{
+    if (m_completed) {
+        return;
+    }
+    m_completed = true;
+    ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::fillLaser));
+    ObjectTimers::cancel(this, schedule_selector(TutorialSessionController::startLaserFill));
+    m_laserFilling = false;
+    PlayerActorBase* p = player();
+    // Whatever the tutorial did to the record goes.
+    p->loadPlayer();
+    p->setLaserCharge(getIntegerSetting("OldLaserNum", 0));
+    completeFor(p);
+    m_awardReceived = true;
+    // Saved, the player waits for the tutorial's end all the same: no
+    // achievement, refill or autosave of normal play under the board.
+    p->setTutorialPlayed(false);
+}
+
+void TutorialSessionController::completeFor(PlayerActorBase* p)
+{
+    setBoolSetting("TutorialPlayed", true);
+    p->setTutorialPlayed(true);
+    p->setInTutorial(false);
+    const bool owed = !getBoolSetting("TutorialAwardReceived", false);
+    // Set before the save below, which writes the settings as soon as the
+    // record is committed: the marks and the coins are kept together.
+    if (owed) {
+        setBoolSetting("TutorialAwardReceived", true);
+    }
+    // The grant saves the record itself.
+    if (!owed || p->changeCoins(PlayerActorBase::CoinSource::Grant, kAward) == 0) {
+        p->savePlayerRecord();
+    }
+}
+
 void TutorialSessionController::swapSkipButton()
 {
     if (!m_skipMenu) {
@@ -1045,17 +1085,12 @@ void TutorialSessionController::finish(float)
     }
     m_fishFrozen = false;
     m_catchMode = kOwnRoll;
-    setBoolSetting("TutorialPlayed", true);
+    // Done already when the closing board came up; a skip to the end jumps
+    // over it.
+    complete();
 
     PlayerActorBase* p = player();
-    // Whatever the tutorial did to the record goes.
-    p->loadPlayer();
     p->setTutorialPlayed(true);
-    if (!m_awardReceived) {
-        p->changeCoins(PlayerActorBase::CoinSource::Grant, kAward);
-        m_awardReceived = true;
-        setBoolSetting("TutorialAwardReceived", true);
-    }
     p->releaseFreeCannon(p->getCannonLevel());
     p->setLaserCharge(getIntegerSetting("OldLaserNum", 0));
     if (p->laserCharge().intValue() < fullLaserCharge()) {

@@ -3,9 +3,10 @@
 // player reads and closes, short play phases with scripted fish groups and
 // scripted catch rules, and finger-and-circle hints at the controls. A
 // blinking skip button jumps to the next chapter; a closing board ends it.
-// At the end the player record is reloaded (nothing the tutorial did to it
-// stays), 100 coins are granted once ever, and the scene's normal session
-// takes over.
+// Once the closing board is up (or the end is reached without it) the player
+// record is reloaded (nothing the tutorial did to it stays), the tutorial is
+// marked played and 100 coins are granted once ever, all saved at once; at
+// the end the scene's normal session takes over.
 //
 // Every timer it starts runs on the engine scheduler with the controller as
 // target, and stopping cancels all of them, so a tutorial left mid-step
@@ -95,6 +96,11 @@ public:
     // ends it as the closing board's button does (the record comes back,
     // the award is paid once and the normal rounds start).
     void skipToEnd();
+    // The tutorial is over for the player, played to its closing board or
+    // skipped from any of its questions: marked played and the award granted
+    // (once ever), both kept in the player's stores at that moment, so that
+    // a run ended from here on keeps them.
+    static void completeFor(PlayerActorBase* player);
     // The tutorial running in the scene, or null.
     static TutorialSessionController* runningIn(QNSceneWithSessionController* scene);
     void onTextClosed();
@@ -136,8 +142,6 @@ public:
     bool isLaserFilling() const { return m_laserFilling; }
     engine2d::CCMenu* getSkipMenu() const { return m_skipMenu; }
     engine2d::CCLayer* getEndPanel() const { return m_endPanel; }
-    // The tutorial's own back-key layer, in the root node while it runs.
-    BackKeyLayer* getKeyLayer() const { return m_keyLayer; }
 
 protected:
     // A step's action; the step's successor comes as the table of steps
@@ -168,6 +172,12 @@ private:
     void giveStrongCannon();
     void removeLaserEffect();
     void removeTextBox();
+    // Once: the record back as it was stored, the laser charge put aside at
+    // the start given back, then completeFor; until the end the player is
+    // left unplayed again, so that normal play's saves and achievements wait
+    // for it. The tutorial's own laser filling stops: the charge is the
+    // player's again.
+    void complete();
     // The tutorial's own back-key layer goes with the tutorial: after it the
     // key is the score bar's again.
     void removeKeyLayer();
@@ -189,6 +199,7 @@ private:
     bool m_laserFilling = false;
     bool m_textShowing = false;
     bool m_awardReceived = false;
+    bool m_completed = false;
     bool m_inStep23 = false;
     int m_currentStep = -1;
     int m_skipTarget = 0;

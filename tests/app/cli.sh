@@ -178,8 +178,10 @@ unwritable-home)
     --headless --frames 600 --seed 5 --stage 1 --summary
   [ "$(grep -c 'progress cannot be saved' "$work/err")" -eq 1 ] || fail "not one line saying progress cannot be saved"
   unwritable=$(grep '^state:' "$work/out")
+  case "$unwritable" in *" saved=none") ;; *) fail "a home without a store tells of a saved record" ;; esac
   expect 0 '^state:' --headless --frames 600 --seed 5 --stage 1 --summary
-  [ "$(grep '^state:' "$work/out")" = "$unwritable" ] || fail "the seed plays otherwise in a writable home"
+  [ "$(grep '^state:' "$work/out" | sed 's/ saved=.*//')" = "${unwritable% saved=*}" ] \
+    || fail "the seed plays otherwise in a writable home"
   ;;
 seed-summary)
   for value in 4294967296 -1 12x ''; do
@@ -187,7 +189,8 @@ seed-summary)
   done
   expect 2 "--seed needs a value" --headless --frames 1 --seed
   # Without a game scene the state is the empty field.
-  expect 0 '^state: scene=0 coins=[0-9]+ fish=0 bullets=0 nets=0$' --headless --frames 3 --seed 0 --summary
+  expect 0 '^state: scene=0 coins=[0-9]+ fish=0 bullets=0 nets=0 saved=([0-9]+|none)$' \
+    --headless --frames 3 --seed 0 --summary
   expect 0 '^frames: 3$' --headless --frames 3 --seed 4294967295
   if grep -q '^state:' "$work/out"; then fail "a state line without --summary"; fi
   ;;
@@ -233,8 +236,8 @@ back-key-route)
   # stage or playing on to the frame limit. The summary tells of the player
   # as saved: a new player's 200 coins, not the 0 of one made after the end.
   play="$(cd "$(dirname "$0")" && pwd)/back-key-route.touches"
-  expect 0 '^state: scene=0 coins=200 fish=0 bullets=0 nets=0$' --headless --frames 3600 --stage 1 --seed 7 \
-    --touch-script "$play" --summary
+  expect 0 '^state: scene=0 coins=200 fish=0 bullets=0 nets=0 saved=200$' \
+    --headless --frames 3600 --stage 1 --seed 7 --touch-script "$play" --summary
   frames=$(sed -n 's/^frames: \([0-9]*\)$/\1/p' "$work/out")
   [ "$frames" -lt 3600 ] || fail "the back key on the main menu did not end the run ($frames frames)"
   ;;

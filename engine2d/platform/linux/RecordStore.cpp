@@ -188,6 +188,20 @@ bool RecordStore::execute(const char* sql)
     return false;
 }
 
+int64_t RecordStore::storedBytes(const char* table, const char* column, int64_t rowid)
+{
+    // A blob handle (it opens texts too) knows the value's size from the
+    // row's header, before a byte of the value is read.
+    sqlite3_blob* blob = nullptr;
+    if (!m_db || sqlite3_blob_open(m_db, "main", table, column, rowid, 0, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        return -1;
+    }
+    const int64_t bytes = sqlite3_blob_bytes(blob);
+    sqlite3_blob_close(blob);
+    return bytes;
+}
+
 int RecordStore::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
 bool RecordStore::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }

@@ -606,6 +606,51 @@ TEST_F(PlayerStore, EditedCountsAreHeldToWhatTheGameHolds)
     EXPECT_EQ(player->money().intValue(), kMax);
 }
 
+// Catch tallies stored past their bound (damage, or an edited store) are not
+// read: the tallies start again with one line, and every other field loads.
+// The text over the bound is a well-formed list with an entry, padded: read,
+// it would give that entry; the store's memory shows it was not read either.
+TEST_F(PlayerStore, OversizeCatchTalliesAreResetWithOneLineAndTheRestLoads)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                             "<key>RayActor</key><string>7</string>";
+    const std::string tail = "</dict></plist>";
+    constexpr size_t kMax = PlayerRecord::kMaxCatchInfoBytes;
+    for (size_t size : { kMax, kMax + 1, size_t(8) << 20 }) {
+        SCOPED_TRACE(size);
+        PlayerActorBase* player = launch();
+        fillRecord(player);
+        ASSERT_TRUE(player->writePlayerRecord());
+        forgetAll();
+        const std::string tallies = head + std::string(size - head.size() - tail.size(), ' ') + tail;
+        sql("UPDATE PlayerEntity SET CatchInfo = '" + tallies + "'");
+
+        ReportLog log;
+        sqlite3_memory_highwater(1);
+        player = launch();
+        if (size > kMax) {
+            ASSERT_EQ(log.lines().size(), 1u) << log.text();
+            const std::string said = "\"CatchInfo\" holds " + std::to_string(size) + " bytes";
+            EXPECT_NE(log.text().find(said), std::string::npos) << log.text();
+            EXPECT_NE(log.text().find("the catch tallies were reset"), std::string::npos) << log.text();
+            EXPECT_EQ(player->getAllTimeCatches()->count(), 0u);
+            // The store's page cache holds 2 MB at most; the value read would
+            // have needed its whole size at once.
+            const size_t readWhole = std::max(size / 2, size_t(4) << 20);
+            EXPECT_LT(sqlite3_memory_highwater(0), static_cast<sqlite3_int64>(readWhole));
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << log.text();
+            EXPECT_STREQ(player->getAllTimeCatches()->valueForKey("RayActor")->getCString(), "7");
+        }
+        EXPECT_EQ(player->money().intValue(), 1234);
+        EXPECT_EQ(player->getExperience(), 6000);
+        EXPECT_EQ(player->getGameCount(), 12);
+        EXPECT_EQ(PlayerActorBase::flagAt(player->getAchievements(), 46), 1);
+        EXPECT_EQ(PlayerActorBase::flagAt(player->getStageArray(), 2), 1);
+        forgetAll();
+    }
+}
+
 TEST_F(PlayerStore, PendingChangesAreSavedTogetherAndAFailureIsReported)
 {
     PlayerActorBase* player = launch();

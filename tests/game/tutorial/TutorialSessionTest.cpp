@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCArray.h"
+#include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/label_nodes/CCLabelTTF.h"
 #include "engine2d/menu_nodes/CCMenu.h"
@@ -612,6 +613,44 @@ TEST_F(TutorialSessionTest, TheAwardIsPaidOnceEverAndTheRecordComesBackAsItWas)
             game == 0 ? TutorialSessionController::kAward : 0);
         leave(scene);
     }
+}
+
+// "Skip the tutorial?" is asked by the opening dialog's skip button and by
+// the back key while the tutorial runs: either way the tutorial ends as its
+// end ends it, played and with the award paid once ever, kept in the store
+// at once.
+TEST_F(TutorialSessionTest, BothSkipsCompleteTheTutorialWithTheSameAward)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    for (bool fromTheTutorial : { false, true }) {
+        SCOPED_TRACE(fromTheTutorial ? "the back key in the tutorial" : "the opening dialog");
+        setBoolSetting("TutorialPlayed", false);
+        setBoolSetting("TutorialAwardReceived", false);
+        player->setTutorialPlayed(false);
+        GameScene* scene = firstGame();
+        ASSERT_NE(scene, nullptr);
+        const int coins = player->money().intValue();
+        GameSceneUIMgr* ui = scene->getUIMgr();
+        if (fromTheTutorial) {
+            // In play, before the first text box (which takes the key itself).
+            ui->startTutorial();
+            ticks(framesFor(0.5f));
+            ASSERT_TRUE(director->getKeypadDispatcher()->dispatchBackKey());
+        } else {
+            ui->showTutorialSkipConfirm();
+        }
+        ASSERT_NE(ui->getTutorialSkipDialog(), nullptr);
+        ui->skipTutorial();
+        ticks(framesFor(1.0f));
+        EXPECT_EQ(running(scene, TutorialSessionController::kKind), nullptr);
+        EXPECT_TRUE(getBoolSetting("TutorialPlayed", false));
+        EXPECT_TRUE(getBoolSetting("TutorialAwardReceived", false));
+        EXPECT_EQ(player->money().intValue(), coins + TutorialSessionController::kAward);
+        EXPECT_EQ(PlayerEntity_Wrapper::sharedPlayerEntity()->record().verifiedMoney(),
+            coins + TutorialSessionController::kAward);
+        leave(scene);
+    }
+    setBoolSetting("TutorialAwardReceived", false);
 }
 
 // The record is marked as in the tutorial from its first step until the
