@@ -68,7 +68,6 @@ namespace {
     struct AsideCopy {
         uint64_t number;
         std::string path;
-        bool folder;
     };
 
     // The names moveAside gave in the folder for one file's copies.
@@ -80,10 +79,8 @@ namespace {
         for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
              entry.increment(error)) {
             uint64_t number = asideNumber(entry->path().filename().native(), prefix);
-            std::error_code ignored;
             if (number) {
-                bool folder = fs::is_directory(entry->symlink_status(ignored));
-                copies.push_back({ number, entry->path().string(), folder });
+                copies.push_back({ number, entry->path().string() });
             }
         }
         return copies;
@@ -227,11 +224,9 @@ std::string moveAside(const std::string& path)
     if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0) {
         return {};
     }
-    std::error_code ignored;
-    copies.push_back({ number, aside, fs::is_directory(fs::symlink_status(aside, ignored)) });
-    // The oldest copies beyond the bound go. A folder under such a name is
-    // left alone: removing it would take more than a copy.
-    std::erase_if(copies, [](const AsideCopy& copy) { return copy.folder; });
+    copies.push_back({ number, aside });
+    // The oldest copies beyond the bound go; a folder under such a name is
+    // not a copy, and unlink leaves it alone.
     std::sort(copies.begin(), copies.end(),
         [](const AsideCopy& a, const AsideCopy& b) { return a.number < b.number; });
     for (size_t i = 0; i + InputLimits::kMaxDamagedCopies < copies.size(); ++i) {
