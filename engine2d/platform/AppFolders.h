@@ -41,6 +41,7 @@ std::string userFolder(const std::string& name, const std::string& fallback);
 // user-dirs.dirs names a few folders, a short line each, paths of at most
 // PATH_MAX: 64 KiB holds any list a desktop writes many times over.
 constexpr size_t kMaxUserDirsBytes = size_t(64) << 10;
+
 // Creates a folder and its missing parents; true when it exists afterwards.
 bool makePath(const std::string& path);
 

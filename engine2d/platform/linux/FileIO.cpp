@@ -26,6 +26,8 @@ namespace {
     // copies are numbered rather than named by the time: a clock set back
     // would make the newest copy look the oldest.
     constexpr std::string_view kAsideMark = ".unreadable-";
+    // Numbers of up to nine digits: far more copies than a home ever sees,
+    // and no name of more digits is taken for one.
     constexpr size_t kAsideDigits = 9;
     constexpr uint64_t kLastAsideNumber = 999999999;
 
@@ -212,14 +214,19 @@ std::string moveAside(const std::string& path)
     for (const AsideCopy& copy : copies) {
         number = std::max(number, copy.number + 1);
     }
+    // A name taken meanwhile (another process's copy) passes to the next;
+    // any other failure (the folder is gone, or is a file) ends the search.
     std::string aside;
     for (; number <= kLastAsideNumber; ++number) {
         std::string candidate = path + std::string(kAsideMark) + std::to_string(number);
         struct stat status;
-        if (lstat(candidate.c_str(), &status) != 0 && errno == ENOENT) {
-            aside = candidate;
-            break;
+        if (lstat(candidate.c_str(), &status) == 0) {
+            continue;
         }
+        if (errno == ENOENT) {
+            aside = candidate;
+        }
+        break;
     }
     if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0) {
         return {};

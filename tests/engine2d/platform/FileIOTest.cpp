@@ -209,4 +209,8 @@ TEST(FileIO, MovedAsideCopiesKeepTheNewestWhateverTheClockSays)
         EXPECT_TRUE(fs::is_regular_file(other)) << other;
     }
     EXPECT_TRUE(fs::is_directory(aside + "2"));
+
+    // Below a file, where no name can be had, the search ends at once.
+    ASSERT_TRUE(FileIO::writeFileAtomically(store, "x", 1));
+    EXPECT_TRUE(velorin_test::passesInChild([&] { return FileIO::moveAside(store + "/below") == ""; }));
 }
