@@ -23,6 +23,9 @@ namespace {
 
 enum class Conversion { Bool, Int, Float };
 
+// The setting that keeps the old save's text.
+constexpr const char* kSaveKey = "PlayerEntity_Wrapper";
+
 struct LegacyKey {
     const char* name;
     Conversion conversion;
@@ -208,6 +211,12 @@ void migrateLegacySettings()
         }
         child = next;
     }
+    // The keys reach the disk before the file gives them up: when the
+    // preferences cannot be written, the file keeps them.
+    if (!synchronizeSettings()) {
+        report("legacy data: the preferences could not be written; %s is kept", legacy.path.c_str());
+        return;
+    }
     if (!hasElementChild(root)) {
         std::remove(legacy.path.c_str());
         return;
@@ -228,10 +237,21 @@ void migrateLegacySave()
     const std::string path = CCFileUtils::getWriteablePath() + "PlayerEntity.xml";
     LegacyDocument save(path);
     LegacyDocument backup(path + ".bak");
-    if (save.state == LegacyFile::Valid) {
-        setStringSetting("PlayerEntity_Wrapper", save.text);
-    } else if (backup.state == LegacyFile::Valid) {
-        setStringSetting("PlayerEntity_Wrapper", backup.text);
+    const LegacyDocument* kept = save.state == LegacyFile::Valid ? &save
+        : backup.state == LegacyFile::Valid                      ? &backup
+                                                                 : nullptr;
+    if (kept) {
+        // The old files go only once the preferences holding the text are
+        // written. A save near its own bound does not fit them: it is taken
+        // out again, or it would hold back every later write, and the files
+        // stay as they are.
+        const std::string before = readStringSetting(kSaveKey);
+        setStringSetting(kSaveKey, kept->text);
+        if (!synchronizeSettings()) {
+            setStringSetting(kSaveKey, before);
+            report("legacy data: the preferences cannot take the save %s; it is kept", kept->path.c_str());
+            return;
+        }
     }
     for (const LegacyDocument* file : { &save, &backup }) {
         if (file->state == LegacyFile::Valid) {

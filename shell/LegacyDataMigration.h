@@ -8,7 +8,9 @@
 // "UserDefault.xml" is also the engine's key-value store: only the migrated
 // elements leave it, the store's own keys stay. A file that is too large,
 // not well-formed or carries a document type (entity definitions) is never
-// read: one line says so and it is moved aside, not deleted.
+// read: one line says so and it is moved aside, not deleted. A file is
+// removed only once the preferences holding what it gave are written; when
+// they cannot be (or cannot hold the save), the file stays, with one line.
 #pragma once
 
 #include <cstddef>

@@ -9,6 +9,7 @@
 // on first use.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine2d::AppFolders {
@@ -32,7 +33,15 @@ std::string caches();
 // variable XDG_<name>_DIR, else its entry in user-dirs.dirs
 // ($XDG_CONFIG_HOME or ~/.config; a quoted path, absolute or starting with
 // "$HOME"), else ~/<fallback>. Empty without a home. Not created.
+// The list is read only when it is a regular file of at most
+// kMaxUserDirsBytes, and never waited on; anything else under its name is
+// passed over with one line.
 std::string userFolder(const std::string& name, const std::string& fallback);
+
+// user-dirs.dirs names a few folders, a short line each, paths of at most
+// PATH_MAX: 64 KiB holds any list a desktop writes many times over.
+constexpr size_t kMaxUserDirsBytes = size_t(64) << 10;
+
 // Creates a folder and its missing parents; true when it exists afterwards.
 bool makePath(const std::string& path);
 

@@ -39,10 +39,12 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t leng
 FILE* openFile(const std::string& path, const char* mode);
 
 // Moves a file that could not be read out of the way, to
-// "<path>.unreadable-<UTC time to the microsecond>", so that each damaged
-// file keeps a copy of its own; of the copies of one path only the newest
-// InputLimits::kMaxDamagedCopies are kept. Returns the copy's path, or
-// empty when the file could not be moved.
+// "<path>.unreadable-<n>", n one past the highest number of the path's
+// copies, so that each damaged file keeps a copy of its own and the copies
+// are ordered by their numbers, whatever the clock says. Of the copies of one
+// path only the newest InputLimits::kMaxDamagedCopies are kept; no other
+// name (and no folder) is ever removed. Returns the copy's path, or empty
+// when the file could not be moved.
 std::string moveAside(const std::string& path);
 
 // Removes the temporary files writeFileAtomically leaves when the process

@@ -18,7 +18,8 @@ constexpr size_t kMaxBytes = size_t(1) << 20;
 
 enum class Read {
     Done,
-    // Nothing under the name (a dangling link counts as nothing).
+    // Nothing under the name (a dangling link counts as nothing, and so does
+    // a name below something that is not a folder).
     Missing,
     // A regular file past kMaxBytes: not read.
     TooLarge,
@@ -27,7 +28,8 @@ enum class Read {
 };
 
 // Reads the store at path into bytes. Says nothing: what a refused store
-// means, and the one line that says so, is the store's own.
-Read read(const std::string& path, std::vector<unsigned char>& bytes);
+// means, and the one line that says so, is the store's own. A small list of
+// the desktop's, read the same way, gives its own smaller bound.
+Read read(const std::string& path, std::vector<unsigned char>& bytes, size_t maxBytes = kMaxBytes);
 
 } // namespace engine2d::StoreFile

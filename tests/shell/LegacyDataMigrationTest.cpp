@@ -210,6 +210,66 @@ TEST_F(LegacyDataMigrationTest, BrokenOrHostileSettingsFiles)
     }
 }
 
+// The old files go only once the preferences that hold what they gave are
+// written. A save near its own bound does not fit preferences held to theirs:
+// it stays on the disk, and the store goes on being written without it.
+// Preferences that cannot be written at all keep every old file.
+TEST_F(LegacyDataMigrationTest, OldFilesStayWhenThePreferencesCannotHoldThem)
+{
+    const std::string settings = document("<startupCount>7</startupCount><someoneElses>9</someoneElses>");
+    // Markup is escaped in the preferences: a save of nearly 1 MiB of it
+    // grows well past their bound there.
+    const std::string small = document("<playerMoney>500</playerMoney>");
+    std::string children = "<playerMoney>500</playerMoney>";
+    for (size_t room = kMaxLegacyFileBytes - small.size(); room >= 8; room -= 8) {
+        children += "<a>1</a>";
+    }
+    const std::string large = document(children);
+    ASSERT_LE(large.size(), kMaxLegacyFileBytes);
+    struct Case {
+        const char* name;
+        bool preferencesWritable;
+    };
+    for (const Case& c : { Case { "a save past the preferences' bound", true },
+             Case { "preferences that cannot be written", false } }) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        if (!c.preferencesWritable) {
+            UserDefaults::resetStandardUserDefaults();
+            fs::remove_all(home.path() + "/Library/Preferences");
+            std::ofstream(home.path() + "/Library/Preferences") << "a file where the folder belongs";
+        }
+        write("UserDefault.xml", settings);
+        const std::string saved = c.preferencesWritable ? large : small;
+        write("PlayerEntity.xml", saved);
+        write("PlayerEntity.xml.bak", saved);
+        velorin_test::ReportLog log;
+        migrateLegacyData();
+        EXPECT_NE(log.text().find("cannot take the save " + folder + "PlayerEntity.xml; it is kept"),
+            std::string::npos)
+            << log.text();
+        EXPECT_EQ(read("PlayerEntity.xml"), saved);
+        EXPECT_EQ(read("PlayerEntity.xml.bak"), saved);
+        EXPECT_EQ(readStringSetting("PlayerEntity_Wrapper"), "");
+        if (c.preferencesWritable) {
+            // Every other write of the run goes through.
+            UserDefaults::resetStandardUserDefaults();
+            EXPECT_EQ(getIntegerSetting("startupCount", -1), 7);
+            EXPECT_FALSE(getBoolSetting("IsFirst", true));
+            EXPECT_EQ(read("UserDefault.xml").find("startupCount"), std::string::npos);
+            setIntegerSetting("after", 1);
+            EXPECT_TRUE(synchronizeSettings());
+        } else {
+            EXPECT_NE(log.text().find("could not be written; " + folder + "UserDefault.xml is kept"),
+                std::string::npos)
+                << log.text();
+            EXPECT_EQ(read("UserDefault.xml"), settings);
+            UserDefaults::resetStandardUserDefaults();
+            fs::remove(home.path() + "/Library/Preferences");
+        }
+    }
+}
+
 TEST_F(LegacyDataMigrationTest, RunsOnlyOnce)
 {
     write("UserDefault.xml", document("<startupCount>7</startupCount>"));

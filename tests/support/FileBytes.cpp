@@ -25,7 +25,10 @@ std::vector<std::string> asideCopies(const std::string& path)
             copies.push_back(entry->path().string());
         }
     }
-    std::sort(copies.begin(), copies.end());
+    // Numbered without leading zeros: the shorter number is the older.
+    std::sort(copies.begin(), copies.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
     return copies;
 }
 

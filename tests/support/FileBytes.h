@@ -11,7 +11,7 @@ namespace velorin_test {
 std::vector<unsigned char> readFile(const std::string& path);
 
 // The copies of a file that could not be read, moved aside beside it
-// ("<path>.unreadable-<time>"), oldest first.
+// ("<path>.unreadable-<n>"), oldest first.
 std::vector<std::string> asideCopies(const std::string& path);
 
 } // namespace velorin_test

@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
+
+#include "engine2d/platform/Report.h"
+#include "engine2d/platform/StoreFile.h"
 
 namespace engine2d::AppFolders {
 
@@ -27,16 +31,27 @@ namespace {
 
     // XDG_MUSIC_DIR="$HOME/Music" in user-dirs.dirs: a quoted path in which
     // "$HOME" may start the text; a path that is neither absolute nor under
-    // $HOME does not count.
+    // $HOME does not count. The list is read as a store is (a regular file
+    // within its bound, never waited on): whatever else stands there is
+    // refused with one line, and the default folder is used.
     std::string folderFromUserDirs(const std::string& key, const std::string& home)
     {
         std::string config = env("XDG_CONFIG_HOME");
         if (config.empty()) {
             config = home + "/.config";
         }
-        std::ifstream file(config + "/user-dirs.dirs");
+        const std::string path = config + "/user-dirs.dirs";
+        std::vector<unsigned char> bytes;
+        StoreFile::Read read = StoreFile::read(path, bytes, kMaxUserDirsBytes);
+        if (read == StoreFile::Read::TooLarge || read == StoreFile::Read::Failed) {
+            std::string why = read == StoreFile::Read::TooLarge
+                ? "is larger than " + std::to_string(kMaxUserDirsBytes) + " bytes"
+                : "is not a readable file";
+            report("the folder list %s %s; it is not read", path.c_str(), why.c_str());
+        }
+        std::istringstream lines(std::string(bytes.begin(), bytes.end()));
         std::string line;
-        while (std::getline(file, line)) {
+        while (std::getline(lines, line)) {
             if (line.compare(0, key.size(), key) != 0) {
                 continue;
             }

@@ -5,13 +5,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine2d/support/InputLimits.h"
 
@@ -22,8 +22,14 @@ namespace {
     // mkstemp fills the six X with letters and digits.
     constexpr std::string_view kTemporaryMark = ".tmp-";
     constexpr size_t kTemporaryRandom = 6;
-    // Between a file's name and the time it was moved aside.
+    // Between a file's name and the number of its copy moved aside. The
+    // copies are numbered rather than named by the time: a clock set back
+    // would make the newest copy look the oldest.
     constexpr std::string_view kAsideMark = ".unreadable-";
+    // Numbers of up to nine digits: far more copies than a home ever sees,
+    // and no name of more digits is taken for one.
+    constexpr size_t kAsideDigits = 9;
+    constexpr uint64_t kLastAsideNumber = 999999999;
 
     bool isTemporaryName(std::string_view name)
     {
@@ -38,6 +44,48 @@ namespace {
             }
         }
         return true;
+    }
+
+    // The number of a copy moved aside, the decimal after kAsideMark (no
+    // leading zero); 0 for any other name, which is never counted nor removed.
+    uint64_t asideNumber(std::string_view name, std::string_view prefix)
+    {
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) {
+            return 0;
+        }
+        std::string_view digits = name.substr(prefix.size());
+        if (digits.size() > kAsideDigits || digits[0] == '0') {
+            return 0;
+        }
+        uint64_t number = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') {
+                return 0;
+            }
+            number = number * 10 + static_cast<uint64_t>(c - '0');
+        }
+        return number;
+    }
+
+    struct AsideCopy {
+        uint64_t number;
+        std::string path;
+    };
+
+    // The names moveAside gave in the folder for one file's copies.
+    std::vector<AsideCopy> asideCopies(const std::filesystem::path& folder, const std::string& prefix)
+    {
+        namespace fs = std::filesystem;
+        std::vector<AsideCopy> copies;
+        std::error_code error;
+        for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+             entry.increment(error)) {
+            uint64_t number = asideNumber(entry->path().filename().native(), prefix);
+            if (number) {
+                copies.push_back({ number, entry->path().string() });
+            }
+        }
+        return copies;
     }
 
     void syncFolderOf(const std::string& path)
@@ -157,48 +205,39 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t leng
 std::string moveAside(const std::string& path)
 {
     namespace fs = std::filesystem;
-    timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
+    const fs::path folder = fs::path(path).parent_path();
     const std::string prefix = fs::path(path).filename().string() + std::string(kAsideMark);
-    // The next free microsecond: two damaged files within one never share a
-    // name, and the names still sort by age.
+    std::vector<AsideCopy> copies = asideCopies(folder.empty() ? fs::path(".") : folder, prefix);
+    // One past the highest number given so far, whatever its kind: the new
+    // copy is the newest by its number, and takes no existing name.
+    uint64_t number = 1;
+    for (const AsideCopy& copy : copies) {
+        number = std::max(number, copy.number + 1);
+    }
+    // A name taken meanwhile (another process's copy) passes to the next;
+    // any other failure (the folder is gone, or is a file) ends the search.
     std::string aside;
-    long long micros = static_cast<long long>(now.tv_nsec / 1000);
-    time_t seconds = now.tv_sec;
-    for (int attempt = 0; attempt < 1000 && aside.empty(); ++attempt, ++micros) {
-        if (micros >= 1000000) {
-            micros = 0;
-            ++seconds;
-        }
-        tm utc {};
-        gmtime_r(&seconds, &utc);
-        char stamp[40];
-        std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d.%06lldZ", utc.tm_year + 1900,
-            utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, micros);
-        std::string candidate = path + std::string(kAsideMark) + stamp;
+    for (; number <= kLastAsideNumber; ++number) {
+        std::string candidate = path + std::string(kAsideMark) + std::to_string(number);
         struct stat status;
-        if (lstat(candidate.c_str(), &status) != 0 && errno == ENOENT) {
+        if (lstat(candidate.c_str(), &status) == 0) {
+            continue;
+        }
+        if (errno == ENOENT) {
             aside = candidate;
         }
+        break;
     }
     if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0) {
         return {};
     }
-    // The oldest copies beyond the bound go.
-    std::vector<fs::path> copies;
-    std::error_code error;
-    fs::path folder = fs::path(aside).parent_path();
-    for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error);
-         !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        std::string name = entry->path().filename().string();
-        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
-            copies.push_back(entry->path());
-        }
-    }
-    std::sort(copies.begin(), copies.end());
+    copies.push_back({ number, aside });
+    // The oldest copies beyond the bound go; a folder under such a name is
+    // not a copy, and unlink leaves it alone.
+    std::sort(copies.begin(), copies.end(),
+        [](const AsideCopy& a, const AsideCopy& b) { return a.number < b.number; });
     for (size_t i = 0; i + InputLimits::kMaxDamagedCopies < copies.size(); ++i) {
-        std::error_code ignored;
-        fs::remove(copies[i], ignored);
+        unlink(copies[i].path.c_str());
     }
     return aside;
 }

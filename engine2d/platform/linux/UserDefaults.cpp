@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -66,8 +65,9 @@ void UserDefaults::load()
     if (read == StoreFile::Read::Done && PropertyList::parseLeaves(bytes.data(), bytes.size(), m_entries)) {
         return;
     }
-    std::error_code error;
-    if (read == StoreFile::Read::Missing || !std::filesystem::exists(m_path, error)) {
+    // Only nothing under the name is an empty store without a word: a link
+    // to itself, say, is as unreadable as a folder in the file's place.
+    if (read == StoreFile::Read::Missing) {
         return;
     }
     // Keep what could not be read (damaged, or past the reader's limits)

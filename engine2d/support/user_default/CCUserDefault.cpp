@@ -244,8 +244,10 @@ namespace {
     // gives an empty root, which a later flush writes.
     xmlDocPtr readDocument()
     {
+        // Only nothing under the name is the empty store it stands for: a
+        // link to itself, say, is as unreadable as a folder in its place.
         struct stat status;
-        if (stat(g_filePath.c_str(), &status) != 0) {
+        if (stat(g_filePath.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
             return newDocument();
         }
         xmlDocPtr document = nullptr;

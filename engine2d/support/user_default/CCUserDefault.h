@@ -19,7 +19,7 @@
 // bounds: StoreFile::kMaxBytes bytes and InputLimits::kMaxItems elements,
 // counted as the parser makes them; the document is never written past the
 // first. A damaged or unreadable file is moved aside
-// ("UserDefault.xml.unreadable-<time>"), reported in one line, and replaced
+// ("UserDefault.xml.unreadable-<n>"), reported in one line, and replaced
 // by what could be read from it; a file past the bounds is moved aside whole
 // the same way, and replaced by an empty store. A missing file that cannot be
 // created yet is written by a later flush.

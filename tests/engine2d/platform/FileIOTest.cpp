@@ -1,11 +1,14 @@
 #include "engine2d/platform/FileIO.h"
 #include "engine2d/support/InputLimits.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -154,4 +157,60 @@ TEST(FileIO, StaleTemporariesGoAndNothingElse)
     EXPECT_TRUE(fs::is_symlink(root / "Library/link.tmp-ABCDEF"));
     EXPECT_TRUE(fs::exists(fs::path(outside.path()) / "target"));
     EXPECT_EQ(FileIO::removeStaleTemporaries(home.path() + "/missing"), 0);
+}
+
+// Copies moved aside are numbered, and the newest few kept by their numbers:
+// neither the clock nor a planted name or date can make the copy just made
+// look old. Names that are not copies this code gave are never removed.
+TEST(FileIO, MovedAsideCopiesKeepTheNewestWhateverTheClockSays)
+{
+    velorin_test::TempHome home;
+    const std::string store = home.path() + "/store";
+    const std::string aside = store + ".unreadable-";
+    auto plant = [](const std::string& path, const std::string& text) {
+        ASSERT_TRUE(FileIO::writeFileAtomically(path, text.data(), text.size()));
+        // Dated far in the future, as after a clock set back.
+        const timespec future[2] = { { 4102444800, 0 }, { 4102444800, 0 } };
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), future, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    // An older copy, and names that only look like copies: a stamp of a
+    // time to come, other texts after the mark, a folder.
+    plant(aside + "1", "old copy");
+    const std::vector<std::string> others = { aside + "20991231T235959.999999Z", aside + "notes",
+        aside + "007", aside + "3.bak", store + ".other.unreadable-1" };
+    for (const std::string& other : others) {
+        plant(other, "not a copy");
+    }
+    ASSERT_TRUE(fs::create_directory(aside + "2"));
+
+    const size_t kept = InputLimits::kMaxDamagedCopies;
+    for (int damage = 0; damage < 6; ++damage) {
+        const std::string text = "damage " + std::to_string(damage);
+        ASSERT_TRUE(FileIO::writeFileAtomically(store, text.data(), text.size()));
+        EXPECT_EQ(FileIO::moveAside(store), aside + std::to_string(3 + damage)) << text;
+        EXPECT_EQ(velorin_test::readFile(aside + std::to_string(3 + damage)),
+            std::vector<unsigned char>(text.begin(), text.end()));
+    }
+    // The newest copies, by number, and no others.
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(home.path())) {
+        const std::string name = entry.path().string();
+        if (entry.is_regular_file() && name.rfind(aside, 0) == 0
+            && std::find(others.begin(), others.end(), name) == others.end()) {
+            copies.push_back(name);
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    ASSERT_EQ(copies.size(), kept);
+    for (size_t k = 0; k < kept; ++k) {
+        EXPECT_EQ(copies[k], aside + std::to_string(9 - kept + k));
+    }
+    for (const std::string& other : others) {
+        EXPECT_TRUE(fs::is_regular_file(other)) << other;
+    }
+    EXPECT_TRUE(fs::is_directory(aside + "2"));
+
+    // Below a file, where no name can be had, the search ends at once.
+    ASSERT_TRUE(FileIO::writeFileAtomically(store, "x", 1));
+    EXPECT_TRUE(velorin_test::passesInChild([&] { return FileIO::moveAside(store + "/below") == ""; }));
 }

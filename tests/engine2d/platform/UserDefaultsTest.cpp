@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <signal.h>
 #include <sys/stat.h>
@@ -264,19 +265,38 @@ TEST_F(UserDefaultsTest, EachDamagedFileKeepsItsOwnCopyUpToABound)
 }
 
 // Something other than a file where the preferences belong (a FIFO that no one
-// writes) is never waited on: it is moved aside and the store starts empty.
-TEST_F(UserDefaultsTest, APipeInPlaceOfTheFileIsMovedAsideWithoutWaiting)
+// writes, a folder, a link to itself) is never waited on and never taken for
+// no file: it is moved aside with one line and the store starts empty.
+TEST_F(UserDefaultsTest, SomethingElseInPlaceOfTheFileIsMovedAsideWithOneLine)
 {
     std::string path = file("prefs.plist");
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    EXPECT_TRUE(velorin_test::passesInChild([&] {
-        testing::internal::CaptureStderr();
-        UserDefaults store(path);
-        std::string report = testing::internal::GetCapturedStderr();
-        store.setString("fresh", "1");
-        return report.find("moved to " + path + ".unreadable-") != std::string::npos && store.synchronize()
-            && UserDefaults(path).hasKey("fresh");
-    }));
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;
+    };
+    const Case cases[] = {
+        { "a FIFO", [&] { return mkfifo(path.c_str(), 0600) == 0; } },
+        { "a folder", [&] { return std::filesystem::create_directory(path); } },
+        { "a link to itself", [&] {
+             std::filesystem::create_symlink(path, path);
+             return std::filesystem::is_symlink(path);
+         } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(home.path());
+        std::filesystem::create_directories(home.path());
+        ASSERT_TRUE(c.plant());
+        EXPECT_TRUE(velorin_test::passesInChild([&] {
+            velorin_test::ReportLog log;
+            UserDefaults store(path);
+            store.setString("fresh", "1");
+            const bool said = log.lines().size() == 1
+                && log.text().find("moved to " + path + ".unreadable-") != std::string::npos;
+            return said && velorin_test::asideCopies(path).size() == 1 && store.synchronize()
+                && UserDefaults(path).hasKey("fresh");
+        }));
+    }
 }
 
 TEST_F(UserDefaultsTest, TheStandardStoreLivesInPreferencesAndIsWrittenWhenReset)

@@ -219,21 +219,34 @@ TEST_F(UserDefault, EachDamagedFileKeepsItsOwnCopy)
 }
 
 // A FIFO where the file belongs is not waited on, on first use or at the
-// flush when the store ends: it goes aside and a real file takes its place.
-TEST_F(UserDefault, APipeInPlaceOfTheFileIsMovedAsideWithoutWaiting)
+// flush when the store ends, and a link to itself is not taken for no file:
+// each goes aside with one line and a real file takes its place.
+TEST_F(UserDefault, SomethingElseInPlaceOfTheFileIsMovedAsideWithOneLine)
 {
     CCUserDefault::sharedUserDefault();
     CCUserDefault::purgeSharedUserDefault();
-    std::filesystem::remove(path());
-    ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
-    EXPECT_TRUE(velorin_test::passesInChild([&] {
-        testing::internal::CaptureStderr();
-        CCUserDefault::sharedUserDefault()->setStringForKey("a", "1");
-        CCUserDefault::purgeSharedUserDefault();
-        testing::internal::GetCapturedStderr();
-        return std::filesystem::is_regular_file(path()) && fileText().find("<a>1</a>") != std::string::npos
-            && velorin_test::asideCopies(path()).size() == 1;
-    }));
+    for (bool fifo : { true, false }) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to itself");
+        std::filesystem::remove(path());
+        for (const std::string& copy : velorin_test::asideCopies(path())) {
+            std::filesystem::remove(copy);
+        }
+        if (fifo) {
+            ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink(path(), path());
+        }
+        EXPECT_TRUE(velorin_test::passesInChild([&] {
+            testing::internal::CaptureStderr();
+            CCUserDefault::sharedUserDefault()->setStringForKey("a", "1");
+            CCUserDefault::purgeSharedUserDefault();
+            std::string report = testing::internal::GetCapturedStderr();
+            return std::count(report.begin(), report.end(), '\n') == 1
+                && report.find("moved to " + path() + ".unreadable-") != std::string::npos
+                && std::filesystem::is_regular_file(path()) && fileText().find("<a>1</a>") != std::string::npos
+                && velorin_test::asideCopies(path()).size() == 1;
+        }));
+    }
 }
 
 // Where the file cannot be made at first (a full disk, a missing folder), the
@@ -306,9 +319,14 @@ TEST_F(UserDefault, AFilePastTheStoreBoundsIsRefusedWithOneLine)
             EXPECT_EQ(report, "");
             // Written back a few bytes longer, the file at the size bound is
             // not written: said, and left as it was.
+            const bool atSizeBound = c.text.size() == bytes;
             testing::internal::CaptureStderr();
             CCUserDefault::purgeSharedUserDefault();
-            testing::internal::GetCapturedStderr();
+            report = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(report, atSizeBound ? "velorin: cannot write " + path() + ": it would pass its bound\n" : "");
+            if (atSizeBound) {
+                EXPECT_EQ(fileText(), c.text) << "left as it was";
+            }
             continue;
         }
         EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
