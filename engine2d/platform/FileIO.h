@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t leng
 // is overwritten. Null when refused or when the file cannot be opened; the
 // caller reports it. Reading a whole file goes through readWholeFile.
 FILE* openFile(const std::string& path, const char* mode);
+
+// The first "<folder>/<stem>-N", N from 1, for which no name of any of the
+// extensions is taken, for a file the player is handed (a mail, a shared
+// page or picture). Names are looked at, never opened: a link, a folder or a
+// pipe under one counts as taken.
+std::string nextFreeStem(const std::string& folder, const std::string& stem,
+    std::initializer_list<const char*> extensions);
 
 // Moves a file that could not be read out of the way, to
 // "<path>.unreadable-<n>", n one past the highest number of the path's

@@ -1,9 +1,9 @@
 #include "game/ui/ShellBridges.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "engine2d/platform/AppFolders.h"
+#include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/InstallId.h"
 #include "engine2d/platform/Report.h"
@@ -40,17 +40,6 @@ std::string deviceReport()
         shell.getBundleVersionString().c_str(), shell.getBundleBuildNumber(), SystemInfo::model().c_str(),
         "Linux", SystemInfo::version().c_str(), InstallId::get().c_str());
     return report;
-}
-
-// The next free numbered file in the folder.
-std::string nextOutboxFile(const std::string& folder)
-{
-    for (int n = 1;; ++n) {
-        const std::string path = folder + "/mail-" + std::to_string(n) + ".txt";
-        if (!std::ifstream(path)) {
-            return path;
-        }
-    }
 }
 
 } // namespace
@@ -133,11 +122,9 @@ std::optional<std::string> sendMail(const std::string& to, const std::string& su
         report("mail: cannot make the outbox %s; the mail is not written", folder.c_str());
         return std::nullopt;
     }
-    const std::string path = nextOutboxFile(folder);
-    std::ofstream out(path, std::ios::binary);
-    out << "To: " << to << "\nSubject: " << subject << "\n\n" << body;
-    out.close();
-    if (!out) {
+    const std::string path = FileIO::nextFreeStem(folder, "mail", { ".txt" }) + ".txt";
+    const std::string mail = "To: " + to + "\nSubject: " + subject + "\n\n" + body;
+    if (!FileIO::writeFileAtomically(path, mail.data(), mail.size())) {
         report("mail: cannot write %s", path.c_str());
         return std::nullopt;
     }

@@ -202,6 +202,25 @@ bool writeFileAtomically(const std::string& path, const void* bytes, size_t leng
     return true;
 }
 
+std::string nextFreeStem(
+    const std::string& folder, const std::string& stem, std::initializer_list<const char*> extensions)
+{
+    for (int n = 1;; ++n) {
+        const std::string base = folder + "/" + stem + "-" + std::to_string(n);
+        bool taken = false;
+        for (const char* extension : extensions) {
+            struct stat info {};
+            // lstat: a dangling link is taken too, and nothing is opened. A
+            // name that cannot be looked at (the folder is not one) ends the
+            // search: writing there fails and says so.
+            taken = taken || lstat((base + extension).c_str(), &info) == 0;
+        }
+        if (!taken) {
+            return base;
+        }
+    }
+}
+
 std::string moveAside(const std::string& path)
 {
     namespace fs = std::filesystem;

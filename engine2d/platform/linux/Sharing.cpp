@@ -7,9 +7,6 @@
 #include "engine2d/platform/Report.h"
 #include "engine2d/platform/UrlOpener.h"
 
-#include <filesystem>
-#include <initializer_list>
-#include <system_error>
 #include <vector>
 
 namespace engine2d::Sharing {
@@ -27,29 +24,6 @@ namespace {
             return "Sina Weibo";
         }
         return "?";
-    }
-
-    bool exists(const std::string& path)
-    {
-        std::error_code error;
-        return std::filesystem::exists(path, error);
-    }
-
-    // The first N from 1 for which no "<stem>-N" file of any of the
-    // extensions is in the folder.
-    std::string nextFreeStem(
-        const std::string& folder, const char* stem, std::initializer_list<const char*> extensions)
-    {
-        for (int n = 1;; ++n) {
-            const std::string base = folder + "/" + stem + "-" + std::to_string(n);
-            bool taken = false;
-            for (const char* extension : extensions) {
-                taken = taken || exists(base + extension);
-            }
-            if (!taken) {
-                return base;
-            }
-        }
     }
 
     bool writePicture(const std::string& imagePath, const std::string& target)
@@ -106,7 +80,7 @@ bool share(Service service, const ShareRecord& record)
         report("share: the folder %s cannot be made; the picture is not kept", folder.c_str());
     }
     const bool desktop = UrlOpener::hasDesktop();
-    const std::string base = nextFreeStem(folder, desktop ? "velorin" : "share", { ".png", ".txt" });
+    const std::string base = FileIO::nextFreeStem(folder, desktop ? "velorin" : "share", { ".png", ".txt" });
     const std::string picture = base + ".png";
     const bool kept = !record.imagePath.empty() && writePicture(record.imagePath, picture);
     if (record.imagePath.empty()) {

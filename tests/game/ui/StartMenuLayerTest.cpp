@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "engine2d/menu_nodes/CCMenuItem.h"
@@ -122,6 +124,9 @@ protected:
             return mails;
         }
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (!entry.is_regular_file()) {
+                continue;
+            }
             std::ifstream in(entry.path());
             std::stringstream text;
             text << in.rdbuf();
@@ -281,11 +286,17 @@ TEST_F(StartMenuTest, TheSupportMailGoesToTheOutboxWithoutADisplay)
     tap(12);
     EXPECT_TRUE(outbox().empty()) << "a panel is open";
     mainMenu()->setPanelOpen(false);
+    // A pipe under the first free name is passed by, never opened (that
+    // would wait for a reader for good).
+    const std::string folder = AppFolders::documents() + "/" + ShellBridges::kOutboxFolder;
+    ASSERT_TRUE(AppFolders::makePath(folder));
+    ASSERT_EQ(mkfifo((folder + "/mail-1.txt").c_str(), 0600), 0);
     velorin_test::ReportLog log;
     tap(12);
     tap(12);
     const std::vector<std::string> mails = outbox();
     ASSERT_EQ(mails.size(), 2u);
+    EXPECT_TRUE(std::filesystem::is_fifo(folder + "/mail-1.txt"));
     for (const std::string& mail : mails) {
         EXPECT_EQ(mail.rfind("To: " + ShellBridges::supportAddress() + "\n", 0), 0u) << mail;
         EXPECT_NE(mail.find("Subject: GameTitle Support\n"), std::string::npos) << mail;
