@@ -198,7 +198,9 @@ namespace {
     // it, and a reached card wears a sash over its right end, where the
     // score runs down at 45 degrees from 155 points right of the middle. A
     // card not yet reached is slate, with a padlock where the sash would be.
-    constexpr double kCardWidth = 400, kCardHeight = 64;
+    // Tall enough for a description of two lines under the title: the
+    // phone's narrow text box wraps many of them.
+    constexpr double kCardWidth = 400, kCardHeight = 80;
 
     void cardBoard(cairo_t* cr, double w, double h, bool reached)
     {

@@ -91,6 +91,23 @@ namespace {
         words(cr, l.text, w / 2, h / 2, w * 0.96, h * 0.72, l.colour);
     }
 
+    // The rank titles, all at one letter height: low enough that "Novice"
+    // is short enough to stand right of the level's slot in how to play,
+    // where the tablet sets the two closest.
+    void rankTitle(cairo_t* cr, double w, double h, const Look& l)
+    {
+        words(cr, l.text, w / 2, h / 2, w * 0.96, h * 0.52, l.colour);
+    }
+
+    // The tutorial's closing words: the game centres their pictures at
+    // four fifths of the closing board's width, so the words stand in the
+    // pictures' left part, clear of the board's rounded inner corner; the
+    // right part, past the board's edge, stays empty.
+    void closingWords(cairo_t* cr, double w, double h, const Look& l)
+    {
+        words(cr, l.text, w * 0.31, h / 2, w * 0.62, h * 0.72, l.colour);
+    }
+
     // A ribbon plaque with the words on it.
     void banner(cairo_t* cr, double w, double h, const Look& l)
     {
@@ -135,6 +152,17 @@ namespace {
         const double s = small(w, h);
         button(cr, (w - s) / 2, (h - s) / 2, s, s, l.colour, l.pressed);
         icon(cr, l.icon, w / 2, h / 2 + (l.pressed ? s * 0.03 : -s * 0.03), s * 0.62, palette::white);
+    }
+
+    // The lottery button: the main menu sets its picture 20 points over the
+    // screen's top edge, so the button stands in the picture's lower square
+    // under an empty band.
+    void lowIconButton(cairo_t* cr, double w, double h, const Look& l)
+    {
+        cairo_save(cr);
+        cairo_translate(cr, 0, h - w);
+        iconButton(cr, w, w, l);
+        cairo_restore(cr);
     }
 
     // The cannon's level buttons and the special selector's arrows: the code
@@ -595,6 +623,22 @@ namespace {
     void tile(cairo_t* cr, double w, double h, const Look& l)
     {
         const Colour face = mix(palette::deep, palette::sea, 0.4);
+        if (startsWith(l.stem, "tips2_bg")) {
+            // A plate's row laid side by side: its left end (1), then its
+            // middle (2) as often as needed, then the panels' centre tile;
+            // all of one face, so the row reads as one plate.
+            if (l.state == 1) {
+                cairo_move_to(cr, w, 0);
+                cairo_line_to(cr, w, h);
+                cairo_arc(cr, h / 2, h / 2, h / 2, M_PI / 2, 1.5 * M_PI);
+                cairo_close_path(cr);
+            } else {
+                cairo_rectangle(cr, 0, 0, w, h);
+            }
+            setColour(cr, face);
+            cairo_fill(cr);
+            return;
+        }
         cairo_rectangle(cr, 0, 0, w, h);
         setColour(cr, face);
         cairo_fill(cr);
@@ -949,17 +993,17 @@ namespace {
         { "ui_skip_2", iconButton, "", kBlue, Icon::Close },
         { "ui_skip", wordButton, "Skip", kBlue },
         { "ui_shop_pooling", lettering, "Jackpot", palette::gold },
-        { "ui_text_30", lettering, "Novice", palette::silver },
-        { "ui_text_31", lettering, "Deckhand", palette::silver },
-        { "ui_text_32", lettering, "Angler", rgb(160, 230, 140) },
-        { "ui_text_33", lettering, "Fisher", rgb(160, 230, 140) },
-        { "ui_text_34", lettering, "Skipper", rgb(120, 200, 255) },
-        { "ui_text_35", lettering, "Bosun", rgb(120, 200, 255) },
-        { "ui_text_36", lettering, "First mate", rgb(200, 150, 255) },
-        { "ui_text_37", lettering, "Captain", rgb(200, 150, 255) },
-        { "ui_text_38", lettering, "Commodore", palette::gold },
-        { "ui_text_39", lettering, "Admiral", palette::gold },
-        { "ui_text_40", lettering, "Sea legend", rgb(255, 140, 90) },
+        { "ui_text_30", rankTitle, "Novice", palette::silver },
+        { "ui_text_31", rankTitle, "Deckhand", palette::silver },
+        { "ui_text_32", rankTitle, "Angler", rgb(160, 230, 140) },
+        { "ui_text_33", rankTitle, "Fisher", rgb(160, 230, 140) },
+        { "ui_text_34", rankTitle, "Skipper", rgb(120, 200, 255) },
+        { "ui_text_35", rankTitle, "Bosun", rgb(120, 200, 255) },
+        { "ui_text_36", rankTitle, "First mate", rgb(200, 150, 255) },
+        { "ui_text_37", rankTitle, "Captain", rgb(200, 150, 255) },
+        { "ui_text_38", rankTitle, "Commodore", palette::gold },
+        { "ui_text_39", rankTitle, "Admiral", palette::gold },
+        { "ui_text_40", rankTitle, "Sea legend", rgb(255, 140, 90) },
         { "ui_text_41", lettering, "Velorin", palette::gold },
         { "ui_text_42", lettering, "Made by the Velorin team", palette::white },
         { "ui_text_43", lettering, "Thanks for playing!", rgb(120, 220, 255) },
@@ -976,14 +1020,14 @@ namespace {
         { "UI_select_title_2", lettering, "Double coins", palette::gold },
         { "UI_select_button_1", lettering, "Play", palette::white },
         { "UI_select_button_3", wordButton, "Unlock", kOrange },
-        { "ui_teach_003_1", lettering, "Well done!", palette::gold },
-        { "ui_teach_003_2", lettering, "Now catch them all", palette::white },
+        { "ui_teach_003_1", closingWords, "Well done!", palette::gold },
+        { "ui_teach_003_2", closingWords, "Now catch them all", palette::white },
         { "loading_text", lettering, "Loading...", palette::white },
         // Menus, panels and dialogs.
         { "main_ui_title", logo, "VELORIN" },
         { "logo_title", logo, "VELORIN" },
         { "Default-Landscape", splash, "VELORIN" },
-        { "ui_menu_lottery", iconButton, "", kOrange, Icon::Gift },
+        { "ui_menu_lottery", lowIconButton, "", kOrange, Icon::Gift },
         { "vs_xuanchuan", versusPromo, "2 players" },
         { "UI_selectStage_close", iconButton, "", kRed, Icon::Close },
         { "UI_selectStage_fish", iconAlone, "", kOrange, Icon::Fish },
@@ -1294,10 +1338,15 @@ void interfaceSize(const std::string& name, double& width, double& height)
         // The tutorial's closing board: narrow enough that the button at its
         // top right corner stays on the screen.
         { "howtoplay0", 300, 220 },
-        // The closing words in the board's lower right corner.
-        { "ui_teach_003", 120, 22 },
+        // The closing words in the board's lower right corner: wide enough
+        // for "Now catch them all" to read, its right part hanging empty
+        // past the board's edge.
+        { "ui_teach_003", 180, 22 },
         // The tutorial's instruction bar holds a 400 x 46 line of text.
         { "ui_teach_001", 420, 50 },
+        // A 56-point button under a band of 24: the 20 that hang over the
+        // screen's top edge and a margin.
+        { "ui_menu_lottery", 56, 80 },
         // The two halves of the skip button, as wide as each other.
         { "ui_skip", 48, 30 },
         { "ui_gonggao_bg", 360, 240 },

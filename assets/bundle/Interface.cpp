@@ -41,13 +41,14 @@ namespace {
         interfaceSize(name, width, height);
         Picture picture = interfacePicture(name, width, height);
         // The cannon's level buttons stand 55 points (38 for two players)
-        // from the tablet's edge: doubled, they would hang off it.
+        // from the tablet's edge, the main menu's lottery button 39 from its
+        // left edge: doubled, they would hang off it.
         struct TabletSize {
             const char* name;
             double width, height;
         };
         static const TabletSize tablet[] = { { "ui_button_63.png", 64, 64 }, { "ui_button_64.png", 64, 64 },
-            { "ui_button_65.png", 30, 30 }, { "ui_button_66.png", 30, 30 } };
+            { "ui_button_65.png", 30, 30 }, { "ui_button_66.png", 30, 30 }, { "ui_menu_lottery.png", 72, 96 } };
         for (const TabletSize& t : tablet) {
             if (name == t.name) {
                 picture.tabletWidth = t.width;

@@ -305,7 +305,7 @@ void ScoreBarLayer::addRefillMark(CCNode* panel, CCNode* plate, float cellWidth)
     panel->addChild(coin, 1, kRefillCoinTag);
     panel->addChild(amount, 1, kRefillAmountTag);
     if (plate && plate->getContentSize().width > 0 && plate->getContentSize().height > 0) {
-        const float left = -cellWidth - gap, right = digitsRight + gap + coinWidth + amountWidth * 0.9f;
+        const float left = -cellWidth - gap, right = digitsRight + gap + coinWidth + amountWidth * 0.9f + gap;
         plate->setPosition(CCPoint((left + right) / 2, 0));
         plate->setScaleX((right - left) / plate->getContentSize().width);
         plate->setScaleY(digitHeight * 1.3f / plate->getContentSize().height);

@@ -24,10 +24,14 @@
 #include "engine2d/platform/CCFileUitlAddtion.h"
 #include "engine2d/platform/CCImage.h"
 #include "engine2d/platform/ResourcePath.h"
+#include "engine2d/sprite_nodes/CCSpriteFrameCache.h"
 #include "engine2d/textures/CCTexture2D.h"
+#include "engine2d/textures/CCTextureCache.h"
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/VisibleRect.h"
 #include "game/ActorGroups.h"
+#include "game/ports/ShellPort.h"
+#include "game/settings/GameSetting.h"
 #include "game/fish/SpecialFishManage.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/scenes/FightScene.h"
@@ -40,6 +44,7 @@
 #include "game/settings/SettingsAPI.h"
 #include "game/tutorial/TutorialSessionController.h"
 #include "game/tutorial/TutorialStarter.h"
+#include "game/ui/AchievementShareLayer.h"
 #include "game/ui/GameOverLayerBase.h"
 #include "game/ui/HelpPurchaeItemLayerBase.h"
 #include "game/ui/HowToPlayLayerBase.h"
@@ -164,16 +169,114 @@ protected:
         return pixel[3] > 128 && std::min({ pixel[0], pixel[1], pixel[2] }) > 200;
     }
 
-    static float litRowShare(
-        const std::string& picture, const CCRect& points, bool (*isLit)(const unsigned char*) = litFace)
+    static bool loadPicture(const std::string& picture, CCImage& image)
     {
         const std::string file = CCFileUitlAddtion::bundleResource(
             ResourcePath::withSuffix(picture, GetParam().tablet ? "-ipadhd" : "-hd"));
         std::ifstream in(file, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        CCImage image;
         if (bytes.empty() || !image.initWithImageData(bytes.data(), static_cast<int>(bytes.size()))) {
             ADD_FAILURE() << "no picture " << file;
+            return false;
+        }
+        return true;
+    }
+
+    static const unsigned char* pixelAt(CCImage& image, int x, int y)
+    {
+        if (x < 0 || y < 0 || x >= image.getWidth() || y >= image.getHeight()) {
+            return nullptr;
+        }
+        return image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+    }
+
+    // Where a point of the screen falls in the picture a sprite shows, in
+    // the picture's pixels (rows from the top).
+    static CCPoint inPicture(CCSprite* sprite, const CCPoint& world)
+    {
+        const CCPoint local = sprite->convertToNodeSpace(world);
+        const CCRect rect = sprite->getTextureRect();
+        return CCPoint((rect.getMinX() + local.x) * 2, (rect.getMinY() + rect.size.height - local.y) * 2);
+    }
+
+    // What a sprite draws of its picture (the pixels that are more than
+    // half opaque), on the screen.
+    static velorin_test::Edges inkEdges(CCSprite* sprite, const std::string& picture)
+    {
+        CCImage image;
+        if (!sprite || !loadPicture(picture, image)) {
+            ADD_FAILURE() << "no ink of " << picture;
+            return {};
+        }
+        const CCRect rect = sprite->getTextureRect();
+        const int left = static_cast<int>(rect.getMinX() * 2), top = static_cast<int>(rect.getMinY() * 2);
+        const int right = static_cast<int>(rect.getMaxX() * 2), bottom = static_cast<int>(rect.getMaxY() * 2);
+        int minX = right, maxX = left - 1, minY = bottom, maxY = top - 1;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const unsigned char* pixel = pixelAt(image, x, y);
+                if (pixel && pixel[3] > 128) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+            }
+        }
+        if (maxX < minX) {
+            return {};
+        }
+        // Back to the sprite's points (y up), then to the screen.
+        const float height = rect.size.height;
+        const CCPoint low = sprite->convertToWorldSpace(
+            CCPoint((minX - left) / 2.0f, height - (maxY + 1 - top) / 2.0f));
+        const CCPoint high = sprite->convertToWorldSpace(
+            CCPoint((maxX + 1 - left) / 2.0f, height - (minY - top) / 2.0f));
+        return { std::min(low.x, high.x), std::min(low.y, high.y), std::max(low.x, high.x),
+            std::max(low.y, high.y) };
+    }
+
+    // Whether the box, with the margin (in points) around it, lies on the
+    // face of the board a sprite shows: from the box's middle towards each
+    // of the given corners or sides, the face runs on past the box and its
+    // margin before it meets the board's border (a sharp step of colour)
+    // or its outside. The face itself may shade off gradually. Directions
+    // are (-1, 0, 1) pairs in screen points, y up.
+    static bool onFace(CCSprite* board, CCImage& image, const velorin_test::Edges& box, float margin,
+        std::initializer_list<std::pair<int, int>> directions)
+    {
+        const CCPoint middle((box.left + box.right) / 2, (box.bottom + box.top) / 2);
+        for (const auto& [dx, dy] : directions) {
+            // The box's edge and the margin beyond it, in this direction.
+            const CCPoint edge(dx < 0 ? box.left - margin : dx > 0 ? box.right + margin : middle.x,
+                dy < 0 ? box.bottom - margin : dy > 0 ? box.top + margin : middle.y);
+            const CCPoint from = inPicture(board, middle), to = inPicture(board, edge);
+            const float length = std::hypot(to.x - from.x, to.y - from.y);
+            const unsigned char* before = pixelAt(image, static_cast<int>(from.x), static_cast<int>(from.y));
+            for (float step = 1; before && step <= length; ++step) {
+                const float t = step / length;
+                const unsigned char* pixel = pixelAt(image, static_cast<int>(from.x + (to.x - from.x) * t),
+                    static_cast<int>(from.y + (to.y - from.y) * t));
+                if (!pixel || pixel[3] < 200
+                    || std::abs(pixel[0] - before[0]) + std::abs(pixel[1] - before[1])
+                            + std::abs(pixel[2] - before[2])
+                        > 60) {
+                    return false;
+                }
+                before = pixel;
+            }
+            if (!before) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static float litRowShare(
+        const std::string& picture, const CCRect& points, bool (*isLit)(const unsigned char*) = litFace)
+    {
+        CCImage image;
+        if (!loadPicture(picture, image)) {
             return 0;
         }
         const int left = static_cast<int>(points.getMinX() * 2);
@@ -301,6 +404,33 @@ protected:
         EXPECT_TRUE(coin.bottom < digits.top && digits.bottom < coin.top)
             << GetParam().name << ": the coin mark " << velorin_test::describe(coin) << " is not beside the coins "
             << velorin_test::describe(digits);
+
+        // The sample rank title stands clear right of the level's slot.
+        CCSpriteFrame* novice = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("ui_text_30.png");
+        CCSprite *slot = nullptr, *title = nullptr;
+        velorin_test::fit::forEachChild(help, [&](CCNode* child) {
+            auto* sprite = dynamic_cast<CCSprite*>(child);
+            if (sprite && novice && sprite->isFrameDisplayed(novice)) {
+                title = sprite;
+            } else if (sprite && findUnder<CCLabelAtlas>(sprite)) {
+                slot = sprite;
+            }
+        });
+        ASSERT_NE(title, nullptr) << GetParam().name;
+        ASSERT_NE(slot, nullptr) << GetParam().name;
+        // The frame is in more than one sheet: the one whose texture it shows.
+        std::string sheet;
+        for (const char* candidate : { "UI_GameText.png", "UI_GameMenuLayer.png", "tutorial_uibox.png" }) {
+            if (CCTextureCache::sharedTextureCache()->addImage(candidate) == title->getTexture()) {
+                sheet = candidate;
+            }
+        }
+        ASSERT_FALSE(sheet.empty()) << GetParam().name;
+        const velorin_test::Edges word = inkEdges(title, sheet);
+        const velorin_test::Edges ring = inkEdges(slot, "ui_slot_01.png");
+        EXPECT_FALSE(word.empty());
+        EXPECT_GE(word.left, ring.right) << GetParam().name << ": the rank title " << velorin_test::describe(word)
+                                         << " overlaps the level's slot " << velorin_test::describe(ring);
     }
 
     // The layouts' titles stand as tall against the screen on every
@@ -353,6 +483,29 @@ protected:
         EXPECT_GE(litRowShare("+5.png", amount->getTextureRect()) * velorin_test::pixelHeight(amount),
             kReadableHeight)
             << GetParam().name << ": the refill's +5";
+        // One even plate lies under the digits, the coin and the "+5": the
+        // pieces it is laid from, side by side, show one face down their
+        // middles (the first piece may round off its outer end).
+        std::vector<CCImage> pieces(3);
+        const char* names[] = { "tips2_bg_01.png", "tips2_bg_02.png", "tips_bg_03.png" };
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            ASSERT_TRUE(loadPicture(names[i], pieces[i]));
+            ASSERT_EQ(pieces[i].getHeight(), pieces[0].getHeight()) << names[i];
+        }
+        const int rows = pieces[0].getHeight();
+        for (int y = rows / 6; y < rows * 5 / 6; ++y) {
+            const unsigned char* first = pixelAt(pieces[0], pieces[0].getWidth() / 2, y);
+            for (size_t i = 1; i < pieces.size(); ++i) {
+                const unsigned char* other = pixelAt(pieces[i], pieces[i].getWidth() / 2, y);
+                ASSERT_TRUE(first && other);
+                bool same = true;
+                for (int c = 0; c < 4; ++c) {
+                    same = same && std::abs(first[c] - other[c]) <= 8;
+                }
+                EXPECT_TRUE(same) << GetParam().name << ": the refill plate's piece " << names[i]
+                                  << " breaks its face at row " << y << " of " << rows;
+            }
+        }
         PlayerActorBase::sharedPlayerActor()->money().setInt(1000);
 
         setIntegerSetting("k_supperWeaponNum", 0);
@@ -371,6 +524,73 @@ protected:
         EXPECT_GT(at(offer), at(badge)) << GetParam().name << ": the gem fish's badge lies over the offer's words";
         EXPECT_GT(at(offer), at(bar)) << GetParam().name << ": the score bar lies over the offer";
         bar->closeConfirmDialog();
+    }
+
+    // The card play pops up for each achievement reached, in each language:
+    // its title and its description, however many lines it takes, stand on
+    // the card's face, clear of its border and of each other.
+    void achievementCardsRead(GameScene* scene)
+    {
+        struct LanguageShell : ShellPort {
+            int cachedLanguage() override { return language; }
+            int language = 0;
+        } languages;
+        ShellPort::install(&languages);
+        CCImage face;
+        ASSERT_TRUE(loadPicture(AchievementShareLayer::kReachedBoard, face));
+        for (languages.language = 0; languages.language < 4; ++languages.language) {
+            for (int index = 0; index < AchievementShareLayer::kAchievementCount; ++index) {
+                AchievementShareLayer* card = AchievementShareLayer::create(index, true);
+                ASSERT_NE(card, nullptr);
+                card->setPosition(VisibleRect::center());
+                scene->getCCScene()->addChild(card);
+                auto* board = dynamic_cast<CCSprite*>(card->getChildByTag(AchievementShareLayer::kBoardTag));
+                std::vector<CCLabelTTF*> labels;
+                velorin_test::fit::forEachChild(card, [&](CCNode* child) {
+                    if (auto* label = dynamic_cast<CCLabelTTF*>(child);
+                        label && label->getTag() == AchievementShareLayer::kTextTag) {
+                        labels.push_back(label);
+                    }
+                });
+                ASSERT_NE(board, nullptr);
+                ASSERT_EQ(labels.size(), 2u);
+                const velorin_test::Edges title = velorin_test::fit::worldEdges(labels[0]);
+                const velorin_test::Edges words = velorin_test::fit::worldEdges(labels[1]);
+                const std::string which = GetParam().name + std::string(", language ")
+                    + std::to_string(languages.language) + ", card " + std::to_string(index) + " \""
+                    + labels[1]->getString() + "\" " + velorin_test::describe(words) + " under the title "
+                    + velorin_test::describe(title) + " on the card "
+                    + velorin_test::describe(velorin_test::fit::worldEdges(board));
+                EXPECT_TRUE(onFace(board, face, title, 2, { { 0, 1 } })) << which << ": the title leaves the card";
+                EXPECT_TRUE(onFace(board, face, words, 2, { { 0, -1 } }))
+                    << which << ": the description runs onto the card's border";
+                card->removeFromParentAndCleanup(true);
+            }
+        }
+        ShellPort::install(nullptr);
+    }
+
+    // The goods shop's button on a Chinese main menu (the setting on): the
+    // button it draws stands on the screen, though its picture reaches over
+    // the top edge.
+    void lotteryButtonOnScreen()
+    {
+        struct ChineseShell : ShellPort {
+            int cachedLanguage() override { return 1; }
+        } chinese;
+        ShellPort::install(&chinese);
+        GameSetting::sharedGameSetting()->setElectricBusinessEnable(1);
+        MainMenuScene* scene = mainMenu();
+        CCMenuItem* lottery = startMenu(scene) ? startMenu(scene)->getLotteryItem() : nullptr;
+        auto* item = dynamic_cast<CCMenuItemSprite*>(lottery);
+        EXPECT_NE(item, nullptr) << GetParam().name;
+        if (item) {
+            auto* normal = dynamic_cast<CCSprite*>(item->getNormalImage());
+            EXPECT_NE(normal, nullptr);
+            expectOnScreen(inkEdges(normal, "ui_menu_lottery.png"), "the goods shop's button");
+        }
+        GameSetting::sharedGameSetting()->setElectricBusinessEnable(0);
+        ShellPort::install(nullptr);
     }
 
     static TutorialSessionController* runningTutorial(GameScene* scene)
@@ -444,6 +664,26 @@ protected:
         velorin_test::fit::addPicture(board, whole, drawn);
         ASSERT_TRUE(drawn);
         expectOnScreen(whole, "the closing board with its chains");
+        // The closing words stand on the board's face, clear of its border
+        // and its rounded corner.
+        CCImage face;
+        ASSERT_TRUE(loadPicture("howtoplay0.png", face));
+        int closingWords = 0;
+        for (const char* name : { "ui_teach_003_1.png", "ui_teach_003_2.png" }) {
+            CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
+            velorin_test::fit::forEachChild(board, [&](CCNode* child) {
+                auto* words = dynamic_cast<CCSprite*>(child);
+                if (!words || !frame || !words->isFrameDisplayed(frame)) {
+                    return;
+                }
+                ++closingWords;
+                const velorin_test::Edges ink = inkEdges(words, "UI_ChooseSceneText.png");
+                EXPECT_TRUE(onFace(board, face, ink, 4, { { 1, 1 }, { 1, -1 }, { -1, -1 }, { 1, 0 }, { 0, -1 } }))
+                    << GetParam().name << ": the closing words " << name << " " << velorin_test::describe(ink)
+                    << " run onto the board's border " << velorin_test::describe(velorin_test::fit::worldEdges(board));
+            });
+        }
+        EXPECT_EQ(closingWords, 2) << GetParam().name;
         setBoolSetting("TutorialPlayed", true);
         PlayerActorBase::sharedPlayerActor()->setTutorialPlayed(true);
     }
@@ -560,6 +800,7 @@ protected:
 TEST_P(ScreensFitTest, EveryPanelDialogAndBoardFits)
 {
     mainMenuPanels();
+    lotteryButtonOnScreen();
 
     MainMenuScene* menu = mainMenu();
     tap(menu, 2);
@@ -743,6 +984,7 @@ TEST_P(ScreensFitTest, WhatThePlayerReadsStandsTallEnoughInItsPlace)
     shop->closeShop();
     seconds(1);
     playSlipsRead(scene);
+    achievementCardsRead(scene);
 
     // The second stage's page on the map: the speciality on its ribbon.
     MainMenuScene* menu = mainMenu();
