@@ -66,13 +66,21 @@ protected:
     }
 
     // A run ended leaves the main menu's state of the process, and the
-    // Weibo client's login under way.
+    // Weibo client's login under way. The rate prompt comes up at a start
+    // once the game has been started a few times with coins in hand (the
+    // tutorial's award is enough): the walks start the game on one home
+    // a hundred times, so each start counts as one of the first, and the
+    // prompt is up only where the catalogue opens it.
     void forgetWhatTheProcessKept() override
     {
         MainMenuSceneBase::resetProcessState();
         ShareToSina::purgeSharedToSina();
         WBGameApiManager::purgeSharedInstance();
         WBGameCenterManager::purgeSharedInstance();
+        GamePreference* preference = GamePreference::sharedGamePreference();
+        preference->setStartupCount(0);
+        preference->save();
+        GamePreference::purgeSharedGamePreference();
     }
 
     void TearDown() override
