@@ -1,6 +1,5 @@
 #include "analytics/CHttpRequest.h"
 #include "analytics/CGameDataManager.h"
-#include "tests/support/EndlessRedirectServer.h"
 #include "tests/support/KnownAnswers.h"
 #include "tests/support/RawServer.h"
 #include "tests/support/ServerFormats.h"
@@ -109,7 +108,7 @@ TEST(CHttpRequest, AReplyPastItsBoundIsRefusedForItsSize)
     server.reply("/past", text(200, std::string(bound + 1, 'x')));
     velorin_test::RawServer unannounced(
         "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(bound + 1, 'x'));
-    velorin_test::EndlessRedirectServer endless;
+    velorin_test::RawServer endless(velorin_test::RawServer::EndlessRedirect {});
     const std::string tooLarge = "refused: its reply is larger than " + std::to_string(bound) + " bytes";
     struct Case {
         std::string url;

@@ -1,7 +1,6 @@
 #include "engine2d/platform/HttpClient.h"
 #include "engine2d/platform/DownloadCache.h"
 #include "engine2d/platform/MainThreadQueue.h"
-#include "tests/support/EndlessRedirectServer.h"
 #include "tests/support/Frames.h"
 #include "tests/support/RawServer.h"
 #include "tests/support/TempHome.h"
@@ -253,7 +252,7 @@ TEST_F(HttpClientTest, ARedirectChainLongerThanTheRequestsLimitFailsAsSuch)
 // cut at the bound at once rather than read until the time-out.
 TEST_F(HttpClientTest, EveryRepliesBodyOnTheWayCountsAgainstTheBound)
 {
-    velorin_test::EndlessRedirectServer endless;
+    velorin_test::RawServer endless(velorin_test::RawServer::EndlessRedirect {});
     // "/via?n" moves to "/via?n-1" with a 100 KiB body; "/via?0" answers.
     const std::size_t hopBytes = 100u << 10;
     server.handle("/via", [&](const velorin_test::RecordedRequest& request) {
