@@ -47,6 +47,17 @@ protected:
         return count;
     }
 
+    // The ad's thumbnail, and its video as the test gives it.
+    void serveFiles(const std::string& id, Reply video)
+    {
+        Reply thumbnail;
+        thumbnail.body = "PNG:" + id;
+        thumbnail.contentType = "image/png";
+        server.reply(CarouselEndpoints::thumbnailPath(id), thumbnail);
+        video.contentType = "video/mp4";
+        server.reply(CarouselEndpoints::videoPath(id), video);
+    }
+
     ScopedEnv wifi { "VELORIN_SETTING_NetworkStatus", "wifi" };
     CarouselEndpoints endpoints { server };
     RefreshCounter counter;
@@ -162,14 +173,9 @@ TEST_F(CarouselModelTest, ALongListFetchesNoMoreThanTheDownloadCacheKeeps)
     }
     endpoints.serveList(ads);
     for (const CarouselAd& ad : ads) {
-        Reply thumbnail;
-        thumbnail.body = "PNG:" + ad.id;
-        thumbnail.contentType = "image/png";
-        server.reply(CarouselEndpoints::thumbnailPath(ad.id), thumbnail);
         Reply video;
         video.body = std::string(videoBytes, 'v');
-        video.contentType = "video/mp4";
-        server.reply(CarouselEndpoints::videoPath(ad.id), video);
+        serveFiles(ad.id, video);
     }
     // Two ads under way fill the cache at the most each file may fetch: the
     // first two start, the third once both are on the device (their files
@@ -317,15 +323,10 @@ TEST_F(CarouselModelTest, TheDaysDownloadsTakeNoMoreThanTheCacheKeepsInAll)
     }
     endpoints.serveList(ads);
     for (const CarouselAd& ad : ads) {
-        Reply thumbnail;
-        thumbnail.body = "PNG:" + ad.id;
-        thumbnail.contentType = "image/png";
-        server.reply(CarouselEndpoints::thumbnailPath(ad.id), thumbnail);
         Reply video;
-        video.contentType = "video/mp4";
         video.body = std::string(perFile * 15 / 16, 'v');
         video.truncateAfter = perFile * 13 / 16;
-        server.reply(CarouselEndpoints::videoPath(ad.id), video);
+        serveFiles(ad.id, video);
     }
     std::uint64_t taken = 0;
     std::string said;
@@ -374,15 +375,10 @@ TEST_F(CarouselModelTest, AFailureIsRememberedForTheDayOnlyWhenItTookBytesOrWasR
     std::vector<CarouselAd> ads;
     for (const Case& c : cases) {
         ads.push_back(carouselAd(c.id, static_cast<int>(ads.size())));
-        Reply thumbnail;
-        thumbnail.body = "PNG";
-        thumbnail.contentType = "image/png";
-        server.reply(CarouselEndpoints::thumbnailPath(c.id), thumbnail);
         Reply video;
-        video.contentType = "video/mp4";
         video.body = std::string(c.length, 'v');
         video.truncateAfter = c.sent;
-        server.reply(CarouselEndpoints::videoPath(c.id), video);
+        serveFiles(c.id, video);
     }
     endpoints.serveList(ads);
     for (int launch = 0; launch < 2; ++launch) {
