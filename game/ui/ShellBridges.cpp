@@ -42,6 +42,19 @@ std::string deviceReport()
     return report;
 }
 
+// On a desktop the share page goes to the browser, and only the browser can
+// fail; without one the outbox's failures are said on the log.
+bool shareThroughBrowser(Sharing::Service service, const Sharing::ShareRecord& record)
+{
+    if (Sharing::share(service, record)) {
+        return true;
+    }
+    if (UrlOpener::hasDesktop()) {
+        sayBrowserNotOpened();
+    }
+    return false;
+}
+
 } // namespace
 
 std::string weiboText(int n)
@@ -77,13 +90,20 @@ bool share(ShareKind kind, const std::string& message)
     case kSinaWeibo:
     return ShellPort::shared().shareToSinaWeibo(record);
     case kTwitter:
-    return Sharing::share(Sharing::kTwitter, record);
+    return shareThroughBrowser(Sharing::kTwitter, record);
     case kFacebook:
     // Facebook's page shares a link; the store's goes with the text.
     record.link = storeLink();
-    return Sharing::share(Sharing::kFacebook, record);
+    return shareThroughBrowser(Sharing::kFacebook, record);
     }
     return false;
+}
+
+void sayBrowserNotOpened()
+{
+    ShellPort& shell = ShellPort::shared();
+    shell.showAlert(shell.getLocalizedString("Sorry"), shell.getLocalizedString("Browser Not Opened"),
+        shell.getLocalizedString("OK"));
 }
 
 bool shareNextWeiboText()

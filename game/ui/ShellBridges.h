@@ -35,6 +35,10 @@ std::string supportAddress();
 // Shares the message with the saved screenshot; false when nothing could
 // take it. A missing screenshot costs one line and the text goes alone.
 bool share(ShareKind kind, const std::string& message);
+
+// Tells the player, in their language, that the browser a page was handed
+// to could not be started: the opener's own complaint goes only to the log.
+void sayBrowserNotOpened();
 // Shares the next of the five Weibo texts: the turn ("WeiBoAdd", kept
 // across runs) moves on to the following one.
 bool shareNextWeiboText();

@@ -20,7 +20,7 @@
 #include "engine2d/support/HexText.h"
 #include "engine2d/text_input_node/CCIMEDispatcher.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
-#include "game/ports/ShellPort.h"
+#include "game/ui/ShellBridges.h"
 #include "online/weibo/WBGameCenterManager.h"
 
 using namespace engine2d;
@@ -121,11 +121,8 @@ void WBOauthView::showRequstView()
     }
     setTouchEnabled(true);
     if (!UrlOpener::open(m_loadingURL.c_str())) {
-        // Without this the player sees the panel vanish and nothing else:
-        // the opener's own complaint goes only to the log.
-        ShellPort& shell = ShellPort::shared();
-        shell.showAlert(shell.getLocalizedString("Sorry"), shell.getLocalizedString(kBrowserNotOpened),
-            shell.getLocalizedString("OK"));
+        // Without this the player sees the panel vanish and nothing else.
+        ShellBridges::sayBrowserNotOpened();
         didFailLoad("NSURLErrorDomain");
     }
 }

@@ -56,9 +56,6 @@ public:
     // The longest address the field takes.
     static constexpr std::size_t kMaxAddressLength = 8192;
     enum Button { kPasteButton, kSignInButton, kCancelButton, kButtonCount };
-    // The text key of the alert shown when the login page cannot be handed
-    // to a browser.
-    static constexpr const char* kBrowserNotOpened = "Browser Not Opened";
 
     // Autoreleased; the login page is the address with the parameters.
     static WBOauthView* create(const std::string& serverURL, const Params& params);

@@ -134,7 +134,8 @@ TEST_F(SharingBridgesTest, AWeiboShareOpensTheLoginFirstAndPostsTheSnapshotOnceS
     EXPECT_EQ(uploads[0].formValue("pic").value_or("").substr(0, 2), "\xff\xd8");
 }
 
-TEST_F(SharingBridgesTest, ALoginPageNoBrowserTakesIsSaidOnTheScreenInThePlayersLanguage)
+// Weibo's login page and the other services' share pages alike.
+TEST_F(SharingBridgesTest, APageNoBrowserTakesIsSaidOnTheScreenInThePlayersLanguage)
 {
     // A desktop whose opener is not installed: the page cannot be handed on.
     velorin_test::TempHome nowhere;
@@ -155,17 +156,24 @@ TEST_F(SharingBridgesTest, ALoginPageNoBrowserTakesIsSaidOnTheScreenInThePlayers
         setenv("VELORIN_LANGUAGE", c.language, 1);
         purgeLocalizedStrings();
         CCFileUtils::purgePlistDataCache();
-        velorin_test::ReportLog log;
-        ShellBridges::share(ShellBridges::kSinaWeibo, "Big fish");
-        velorin_test::runFramesFor(0.3);
-        EXPECT_FALSE(ShareToSina::sharedToSina()->isLoggedIn());
-        const std::vector<AlertViewLayer*> shown = alerts();
-        ASSERT_EQ(shown.size(), 1u) << log.text();
-        std::vector<std::string> texts;
-        collectTexts(shown[0], texts);
-        EXPECT_NE(std::find(texts.begin(), texts.end(), c.message), texts.end()) << testing::PrintToString(texts);
-        EXPECT_NE(std::find(texts.begin(), texts.end(), c.button), texts.end()) << testing::PrintToString(texts);
-        shown[0]->dismiss();
+        for (ShellBridges::ShareKind kind : { ShellBridges::kSinaWeibo, ShellBridges::kTwitter, ShellBridges::kFacebook }) {
+            SCOPED_TRACE(kind);
+            velorin_test::ReportLog log;
+            const bool shared = ShellBridges::share(kind, "Big fish");
+            if (kind != ShellBridges::kSinaWeibo) {
+                EXPECT_FALSE(shared) << "a page no browser took counts as shared";
+            }
+            velorin_test::runFramesFor(0.3);
+            EXPECT_FALSE(ShareToSina::sharedToSina()->isLoggedIn());
+            const std::vector<AlertViewLayer*> shown = alerts();
+            ASSERT_EQ(shown.size(), 1u) << log.text();
+            std::vector<std::string> texts;
+            collectTexts(shown[0], texts);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), c.message), texts.end()) << testing::PrintToString(texts);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), c.button), texts.end()) << testing::PrintToString(texts);
+            shown[0]->dismiss();
+            velorin_test::runFramesFor(0.1);
+        }
     }
     setenv("PATH", path.c_str(), 1);
     unsetenv("DISPLAY");
