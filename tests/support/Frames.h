@@ -7,7 +7,10 @@
 namespace velorin_test {
 
 // Runs frames until done() holds or the time runs out; returns done().
-bool runFramesUntil(const std::function<bool()>& done, double seconds = 5.0);
+// The default is generous: the waits are for loopback replies and worker
+// threads, which a loaded machine under the sanitizers can hold up for
+// seconds, and a wait that ends well costs only what it waited.
+bool runFramesUntil(const std::function<bool()>& done, double seconds = 30.0);
 
 // Runs frames for the given time.
 void runFramesFor(double seconds);
