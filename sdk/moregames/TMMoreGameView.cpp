@@ -170,19 +170,14 @@ void TMMoreGameView::didShow()
     }
 }
 
-void TMMoreGameView::keyBackClicked()
-{
-    if (m_animating) {
-        // Only the slide-in ends in didShow, which answers the key then.
-        m_closeWhenShown = true;
-    } else {
-        close();
-    }
-}
+void TMMoreGameView::keyBackClicked() { close(); }
 
 void TMMoreGameView::close()
 {
     if (m_animating) {
+        // Only the slide-in ends in didShow, which closes the panel then: the
+        // key or the connection alert's OK may come before the panel is in.
+        m_closeWhenShown = true;
         return;
     }
     tellWillClose();

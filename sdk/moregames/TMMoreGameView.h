@@ -41,12 +41,13 @@ public:
     void setWillClose(std::function<void()> willClose) { m_willClose = std::move(willClose); }
 
     void show() override;
+    // Asked while the panel slides in, it closes the panel once it is in;
+    // while it slides out, there is nothing left to do.
     void close() override;
     // Goes at once, sliding or not, and tells the controller: the scene it
     // stood over has gone.
     void closeAtOnce();
-    // A key pressed while the panel slides in closes it once it is in; one
-    // while it slides out has nothing left to do.
+    // As the close button.
     void keyBackClicked() override;
     void loadViewByADData(
         const std::vector<std::shared_ptr<TMMAdObject>>& ads, const std::shared_ptr<TMMPublisher>& publisher) override;
@@ -80,7 +81,7 @@ private:
     bool m_isPad = false;
     int m_orientation = 1;
     bool m_animating = false;
-    // The back key came while the panel was sliding in.
+    // A close was asked for while the panel was sliding in.
     bool m_closeWhenShown = false;
     engine2d::CCSize m_winSize;
     engine2d::CCLayerColor* m_background = nullptr;

@@ -74,20 +74,14 @@ void TMUCPanelView::slideInEnded()
     }
 }
 
-void TMUCPanelView::keyBackClicked()
-{
-    // hide() lets a sliding panel be: a key during the slide-in is answered
-    // once the panel is in.
-    if (m_isAnimating) {
-        m_hideWhenIn = true;
-    } else {
-        hide();
-    }
-}
+void TMUCPanelView::keyBackClicked() { hide(); }
 
 void TMUCPanelView::hide()
 {
     if (m_isAnimating) {
+        // Only the slide-in ends in slideInEnded, which hides the panel then:
+        // the key, an alert's OK or the panel's own may come before it is in.
+        m_hideWhenIn = true;
         return;
     }
     m_isAnimating = true;

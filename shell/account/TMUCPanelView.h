@@ -4,8 +4,8 @@
 // leaves. While a panel is up the engine's touch dispatch is off and a
 // running game scene is paused under it; its buttons take their touches
 // through the GL view's own path, and the back key hides it (an alert the
-// panel shows over itself takes the key first); a key pressed while it
-// slides in hides it once it is in.
+// panel shows over itself takes the key first); a hide asked for while it
+// slides in (the key, an alert's OK) hides it once it is in.
 #pragma once
 
 #include "shell/GLViewSubviews.h"
@@ -18,8 +18,10 @@ public:
     // The background's black at alpha 0.45.
     static constexpr int kDimOpacity = 115;
 
-    // Both do nothing while the panel is animating.
+    // Does nothing while the panel is animating.
     void show();
+    // Asked while the panel slides in, it hides the panel once it is in;
+    // while it slides out, there is nothing left to do.
     void hide();
     bool isAnimating() const { return m_isAnimating; }
 
@@ -48,6 +50,6 @@ private:
     int m_contentView;
     int m_background;
     bool m_isAnimating = false;
-    // The back key came while the panel was sliding.
+    // A hide was asked for while the panel was sliding.
     bool m_hideWhenIn = false;
 };

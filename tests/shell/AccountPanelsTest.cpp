@@ -348,9 +348,8 @@ TEST_F(AccountPanelsTest, ARegistrationByTouchKeepsTheAccountAndPaysOncePerInsta
     EXPECT_EQ(front().currentRegisterView(), form);
     EXPECT_FALSE(gameTouchesOn());
     EXPECT_TRUE(sessionShell.session.paused);
-    // Sliding in, it ignores a second show and a hide.
+    // Sliding in, the game under it is not dimmed yet.
     ticksFor(0.1f);
-    form->hide();
     EXPECT_TRUE(form->isAnimating());
     drawPanels("account-form-sliding");
     EXPECT_TRUE(velorin_test::near(pixelAt(10, 300), Rgba(255, 255, 255, 255), 8)) << pixelAt(10, 300);

@@ -229,6 +229,65 @@ TEST_F(OverlayBackKeyTest, TheKeyDuringTheMoreGamesPanelsSlideInClosesItOnceItIs
     EXPECT_EQ(sceneKeys->keys, 0) << "the key reached the scene under the panel";
 }
 
+// An answer that closes a view is not lost while the view slides in: the
+// more-games connection alert or the form's welcome answered by the key or
+// by OK, or the user-info panel's own OK, closes the view once it is in.
+TEST_F(OverlayBackKeyTest, AnAnswerDuringTheSlideInClosesTheViewOnceItIsIn)
+{
+    auto moreGames = [] {
+        showMoreGames();
+        velorin_test::runFramesUntil([] { return overlayView<AlertViewLayer>() != nullptr; });
+    };
+    auto moreGamesSliding = [] { return moreGamesPanel() && moreGamesPanel()->isAnimating(); };
+    auto form = [] { return overlayView<TMUCRegisterView>(); };
+    auto welcome = [&] {
+        if (auto* view = dynamic_cast<TMUCRegisterView*>(AccountPanels::shared().openRegisterView(false))) {
+            view->showAlertView(TMUCAlertView::kRegisterSuccess);
+        }
+    };
+    auto formSliding = [&] { return form() && form()->isAnimating() && form()->alertView(); };
+    auto info = [] { return overlayView<TMUCUserInfoView>(); };
+    auto key = [] { EXPECT_TRUE(keys()->dispatchBackKey()); };
+    struct View {
+        const char* name;
+        std::function<void()> open;
+        // The view sliding in, with the answer at hand.
+        std::function<bool()> sliding;
+        std::function<void()> answer;
+        std::function<bool()> gone;
+    };
+    const View views[] = {
+        { "the more-games alert's key", moreGames, moreGamesSliding, key, [] { return !moreGamesPanel(); } },
+        { "the more-games alert's OK", moreGames, moreGamesSliding,
+            [] { tap(overlayView<AlertViewLayer>()->buttonCentre(0)); }, [] { return !moreGamesPanel(); } },
+        { "the form's welcome's key", welcome, formSliding, key, [&] { return !form(); } },
+        { "the form's welcome's OK", welcome, formSliding,
+            [&] { tapNode(form()->alertView()->member(TMUCAlertView::kOk)); }, [&] { return !form(); } },
+        { "the user-info panel's OK", [] { AccountPanels::shared().openUserInfoView(false); },
+            [&] { return info() && info()->isAnimating(); },
+            [&] { tapNode(info()->member(TMUCUserInfoView::kBtnOk)); }, [&] { return !info(); } },
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        view.open();
+        // Far enough in that its buttons are on the screen.
+        seconds(0.15);
+        ASSERT_TRUE(view.sliding()) << "the view is not sliding in with its answer at hand";
+        view.answer();
+        seconds(1);
+        EXPECT_TRUE(view.gone()) << "the answer during the slide-in was lost";
+        EXPECT_EQ(sceneKeys->keys, 0) << "the key reached the scene under the view";
+        // What a lost answer left up goes, for the next view.
+        for (int left = 0; left < 3 && overlayViews() > 0; ++left) {
+            keys()->dispatchBackKey();
+            seconds(1);
+        }
+        EXPECT_EQ(overlayViews(), 0u);
+        sceneKeys->keys = 0;
+    }
+    EXPECT_TRUE(gameTouchesOn());
+}
+
 // Only a layer whose class answers the back key can be laid over the game.
 static_assert(std::is_convertible_v<TMMoreGameView*, BackKeySubview>);
 static_assert(std::is_convertible_v<AlertViewLayer*, BackKeySubview>);
