@@ -149,6 +149,7 @@ void TMMoreGameView::show()
         return;
     }
     m_animating = true;
+    m_closeWhenShown = false;
     const float height = getContentSize().height;
     m_baseView->setPosition(CCPoint(0, -height));
     m_background->setOpacity(0);
