@@ -284,8 +284,7 @@ TEST_F(HttpClientTest, EveryRepliesBodyOnTheWayCountsAgainstTheBound)
         { "a download", download, false, HttpRequest::kMaxFileBytes + 1, HttpRequest::kMaxFileBytes + piece },
         { "two redirects within the bound", get(server.url("/via?2")), true, 2 * hopBytes + 2,
             2 * hopBytes + 2 + 3 * kHeadBytes },
-        { "three past it", get(server.url("/via?3")), false, 2 * hopBytes,
-            3 * hopBytes },
+        { "three past it", get(server.url("/via?3")), false, 2 * hopBytes, 3 * hopBytes },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -335,7 +334,8 @@ TEST_F(HttpClientTest, EveryRepliesHeadCountsAgainstTheBoundToo)
         // As many as the ad library's exchanges follow.
         { "999 redirects whose heads pass it together", "/padded?999", false, bound + 1,
             bound + padBytes + kHeadBytes, bound / padBytes + 1 },
-        { "two redirects within it", "/padded?2", true, 3 * padBytes + 2, 3 * (padBytes + kHeadBytes) + 2, 3 },
+        { "two redirects within it", "/padded?2", true, 3 * padBytes + 2, 3 * (padBytes + kHeadBytes) + 2,
+            3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
