@@ -5,13 +5,15 @@
 // At most kMaxConcurrentTransfers transfers are on the network at once; the
 // others wait, the highest priority first and in order of arrival within a
 // priority. Only http and https URLs are fetched and redirects to any other
-// scheme are refused. Each transfer has a time-out and a cap on the body
-// bytes it takes in, small unless the request raises it: a reply that
-// carries a notice, a configuration or a list of rows is kilobytes, and only
-// downloads of pictures and files are allowed more. Both hold for the whole
-// transfer: the bodies of the redirects on the way count against the cap. GET replies may go through the
-// download cache: a fresh copy is served without traffic, a stale one is
-// revalidated with a conditional request.
+// scheme are refused. Each transfer has a time-out and a cap on the bytes
+// it takes in, heads and bodies alike, small unless the request raises it: a
+// reply that carries a notice, a configuration or a list of rows is
+// kilobytes, and only downloads of pictures and files are allowed more. Both
+// hold for the whole transfer: the heads and bodies of the redirects on the
+// way count against the cap, so that a chain of redirects with large heads
+// ends at the cap rather than at the time-out. GET replies may go through
+// the download cache: a fresh copy is served without traffic, a stale one
+// is revalidated with a conditional request.
 #pragma once
 
 #include <atomic>
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,10 +81,10 @@ struct HttpResponse {
     HttpHeaders headers;
     std::string cachePath; // the cache's copy of the body, when it keeps one
     bool fromCache = false;
-    // The body bytes this transfer took off the network (decoded), those of
-    // the redirects on the way included, also when it failed: a reply refused
-    // for its size or cut short cost them all the same. A copy served by the
-    // cache counts none.
+    // The bytes this transfer took off the network: the heads and (decoded)
+    // bodies of every reply, those of the redirects on the way included,
+    // also when it failed: a reply refused for its size or cut short cost
+    // them all the same. A copy served by the cache counts none.
     std::size_t receivedBytes = 0;
     HttpError error;
 };
@@ -93,9 +96,20 @@ public:
     virtual ~HttpTransfer() = default;
     void cancel();
     bool isCancelled() const { return m_cancelled.load(); }
+    // What the transfer has taken off the network so far, counted as
+    // HttpResponse::receivedBytes is: a caller that cancels it can still
+    // count what it cost. It no longer changes once cancel() has returned.
+    std::size_t receivedBytes() const { return m_receivedBytes.load(); }
 
 protected:
+    // Adds bytes that arrived (worker thread), unless the transfer was
+    // cancelled: then they are refused and not counted. False when refused.
+    bool take(std::size_t bytes);
+
     std::atomic<bool> m_cancelled { false };
+    std::atomic<std::size_t> m_receivedBytes { 0 };
+    // Orders take() and cancel(), so that nothing is counted after a cancel.
+    std::mutex m_takeMutex;
     std::function<void(const HttpResponse&)> m_completion;
     std::function<void()> m_started;
 };

@@ -9,12 +9,38 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::time_t s_fixedNow = 0;
+
+// What the launch holds of the record: read from the file once a day, then
+// kept whatever becomes of it.
+struct LaunchRecord {
+    std::string path; // the record the rest is of: another home's is another
+    int day = 0; // of the counts below; 0 before the record is read
+    std::uint64_t bytes = 0;
+    std::vector<std::string> digests; // oldest first
+    bool tried = false; // a write was tried this launch
+    bool unwritable = false; // and one failed
+};
+
+LaunchRecord s_launch;
+
+// The launch's record when it is today's at the current path, else none.
+const LaunchRecord* current(int today)
+{
+    return s_launch.day == today && s_launch.path == AdDownloadFailures::path() ? &s_launch : nullptr;
+}
+
+void reportUnreadable(const std::string& file, const std::string& why)
+{
+    engine2d::report("ad carousel: the record of today's downloads at %s %s; it is read as empty",
+        file.c_str(), why.c_str());
+}
 
 constexpr std::size_t kDigestLength = 64;
 
@@ -65,6 +91,8 @@ std::time_t AdDownloadFailures::now() { return s_fixedNow ? s_fixedNow : std::ti
 
 void AdDownloadFailures::setNow(std::time_t seconds) { s_fixedNow = seconds; }
 
+void AdDownloadFailures::forgetLaunch() { s_launch = LaunchRecord {}; }
+
 int AdDownloadFailures::today()
 {
     const std::time_t time = now();
@@ -77,28 +105,33 @@ int AdDownloadFailures::today()
 
 bool AdDownloadFailures::contains(const std::string& url) const
 {
-    return m_day == today()
-        && std::find(
-               m_digests.begin(), m_digests.end(), engine2d::Digest::hex(engine2d::Digest::Kind::SHA256, url))
-        != m_digests.end();
+    const LaunchRecord* record = current(today());
+    return record
+        && std::find(record->digests.begin(), record->digests.end(),
+               engine2d::Digest::hex(engine2d::Digest::Kind::SHA256, url))
+        != record->digests.end();
 }
 
 void AdDownloadFailures::add(const std::string& url)
 {
-    // Read afresh: another carousel of this run may have added its own.
     read();
     const std::string digest = engine2d::Digest::hex(engine2d::Digest::Kind::SHA256, url);
-    if (std::find(m_digests.begin(), m_digests.end(), digest) != m_digests.end()) {
+    std::vector<std::string>& digests = s_launch.digests;
+    if (std::find(digests.begin(), digests.end(), digest) != digests.end()) {
         return;
     }
-    m_digests.push_back(digest);
-    if (m_digests.size() > kMaxFiles) {
-        m_digests.erase(m_digests.begin(), m_digests.end() - kMaxFiles);
+    digests.push_back(digest);
+    if (digests.size() > kMaxFiles) {
+        digests.erase(digests.begin(), digests.end() - kMaxFiles);
     }
     write();
 }
 
-std::uint64_t AdDownloadFailures::bytesToday() const { return m_day == today() ? m_bytes : 0; }
+std::uint64_t AdDownloadFailures::bytesToday() const
+{
+    const LaunchRecord* record = current(today());
+    return record ? record->bytes : 0;
+}
 
 void AdDownloadFailures::addBytes(std::uint64_t bytes)
 {
@@ -106,16 +139,33 @@ void AdDownloadFailures::addBytes(std::uint64_t bytes)
         return;
     }
     read();
-    m_bytes += bytes;
+    s_launch.bytes += bytes;
     write();
+}
+
+bool AdDownloadFailures::canRecord()
+{
+    read();
+    if (!s_launch.tried) {
+        write();
+    }
+    return !s_launch.unwritable;
 }
 
 void AdDownloadFailures::read()
 {
-    m_day = today();
-    m_bytes = 0;
-    m_digests.clear();
     const std::string file = path();
+    const int day = today();
+    if (current(day)) {
+        return;
+    }
+    if (s_launch.path != file) {
+        s_launch = LaunchRecord {};
+        s_launch.path = file;
+    }
+    s_launch.day = day;
+    s_launch.bytes = 0;
+    s_launch.digests.clear();
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
     if (status.type() == fs::file_type::not_found) {
@@ -125,7 +175,8 @@ void AdDownloadFailures::read()
     std::vector<unsigned char> bytes;
     if (error || !fs::is_regular_file(status) || size > kMaxRecordBytes
         || !engine2d::FileIO::readWholeFile(file, "rb", bytes, kMaxRecordBytes)) {
-        reportUnreadable("is not a readable file of at most " + std::to_string(kMaxRecordBytes) + " bytes");
+        reportUnreadable(
+            file, "is not a readable file of at most " + std::to_string(kMaxRecordBytes) + " bytes");
         return;
     }
     const std::string text(bytes.begin(), bytes.end());
@@ -139,43 +190,35 @@ void AdDownloadFailures::read()
     const std::size_t digests = taken ? 2 : 1;
     if (lines.empty() || dayOf(lines.front()) == 0
         || !std::all_of(lines.begin() + static_cast<std::ptrdiff_t>(digests), lines.end(), isDigest)) {
-        reportUnreadable("is damaged");
+        reportUnreadable(file, "is damaged");
         return;
     }
-    if (dayOf(lines.front()) != m_day) {
+    if (dayOf(lines.front()) != day) {
         return; // an earlier day's: every file may be asked again
     }
-    m_bytes = taken.value_or(0);
+    s_launch.bytes = taken.value_or(0);
     const std::size_t first = lines.size() - digests > kMaxFiles ? lines.size() - kMaxFiles : digests;
-    m_digests.assign(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
-}
-
-void AdDownloadFailures::reportUnreadable(const std::string& why)
-{
-    // Read again at every list and failure: once is enough to say it.
-    if (!m_reportedRead) {
-        m_reportedRead = true;
-        engine2d::report("ad carousel: the record of today's failed downloads at %s %s; it is read as empty",
-            path().c_str(), why.c_str());
-    }
+    s_launch.digests.assign(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
 }
 
 void AdDownloadFailures::write()
 {
-    std::string text = "day " + std::to_string(m_day) + "\nbytes " + std::to_string(m_bytes) + "\n";
-    for (const std::string& digest : m_digests) {
+    s_launch.tried = true;
+    if (s_launch.unwritable) {
+        return;
+    }
+    std::string text
+        = "day " + std::to_string(s_launch.day) + "\nbytes " + std::to_string(s_launch.bytes) + "\n";
+    for (const std::string& digest : s_launch.digests) {
         text += digest + "\n";
     }
-    const std::string file = path();
+    const std::string& file = s_launch.path;
     if (engine2d::AppFolders::makePath(fs::path(file).parent_path().string())
         && engine2d::FileIO::writeFileAtomically(file, text.data(), text.size())) {
         return;
     }
-    if (!m_reportedWrite) {
-        m_reportedWrite = true;
-        engine2d::report(
-            "ad carousel: cannot write the record of today's failed downloads at %s; they may be "
-            "fetched again at the next launch",
-            file.c_str());
-    }
+    s_launch.unwritable = true;
+    engine2d::report("ad carousel: cannot write the record of today's downloads at %s; without it a later "
+                     "launch could not hold the day's bound, so nothing more is fetched at this one",
+        file.c_str());
 }

@@ -11,15 +11,21 @@
 // names its files: the URLs themselves are stored nowhere. A record without
 // the bytes line counts none. It keeps the kMaxFiles latest URLs. A
 // record that is too large, not a regular file, or not in that form is
-// read as empty, with one line on the log (once for each reader), and
-// replaced at the next failure. Main thread only.
+// read as empty, with one line on the log, and replaced at the next write.
+//
+// A launch reads the record once a day, at its first use, and holds the
+// day's counts in memory from then on, whatever becomes of the file: every
+// reader of the launch shares them, and a file removed, damaged or put out
+// of reach later takes nothing from them. Where the record cannot be
+// written, the next launch would start the day's count again: canRecord()
+// then says so, and the carousel fetches nothing more that launch, with
+// one line on the log. Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
-#include <vector>
 
 class AdDownloadFailures {
 public:
@@ -31,9 +37,10 @@ public:
     // The record's path.
     static std::string path();
 
-    // Reads today's record.
+    // Brings today's record in.
     AdDownloadFailures() { read(); }
-    // Reads it afresh: another carousel of this run may have added to it.
+    // Read from the file at the launch's first use of the record on its
+    // day, else as the launch holds it.
     void read();
 
     bool contains(const std::string& url) const;
@@ -44,21 +51,18 @@ public:
     std::uint64_t bytesToday() const;
     // Adds to them, as add() does.
     void addBytes(std::uint64_t bytes);
+    // Whether the record can be kept: the first ask of a launch writes it
+    // to find out. Once a write failed, false for the rest of the launch.
+    bool canRecord();
 
     // The current time: the fixed one when a test set it, else the system's.
     static std::time_t now();
     // From now on now() answers this time; 0 goes back to the system clock.
     static void setNow(std::time_t seconds);
+    // Drops what the launch holds, as the next launch starts without it.
+    static void forgetLaunch();
 
 private:
     static int today();
-    void write();
-    void reportUnreadable(const std::string& why);
-
-    int m_day = 0;
-    std::uint64_t m_bytes = 0;
-    // Oldest first.
-    std::vector<std::string> m_digests;
-    bool m_reportedRead = false;
-    bool m_reportedWrite = false;
+    static void write();
 };

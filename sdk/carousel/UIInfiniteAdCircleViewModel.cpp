@@ -123,7 +123,14 @@ void UIInfiniteAdCircleViewModel::fetchWhatTheCacheKeeps()
     const std::uint64_t keeps = engine2d::DownloadCache::shared().maxBytes();
     const std::uint64_t adAtMost = 2 * PieceDataLoader::fetchLimit();
     bool dayUsedUp = false;
+    bool unrecorded = false;
     while (!m_toFetch.empty() && cacheBytesOfAds() + adAtMost <= keeps) {
+        // Without its record the day's bound would start again at the next
+        // launch.
+        if (!m_failures.canRecord()) {
+            unrecorded = true;
+            break;
+        }
         std::uint64_t taken = m_failures.bytesToday();
         for (const auto& [model, mayTake] : m_underWay) {
             taken += mayTake;
@@ -146,6 +153,10 @@ void UIInfiniteAdCircleViewModel::fetchWhatTheCacheKeeps()
         }
     }
     m_fetching = false;
+    if (unrecorded) {
+        m_toFetch.clear(); // the record said why, once for the launch
+        return;
+    }
     const bool underWay = std::any_of(
         m_cellModels.begin(), m_cellModels.end(), [](const auto& model) { return model->isDownloading(); });
     if (!m_toFetch.empty() && !underWay) {
@@ -171,7 +182,13 @@ void UIInfiniteAdCircleViewModel::countTraffic(const CellModels& kept)
             return false;
         }
         for (PieceDataLoader* loader : { model->imageLoader(), model->videoLoader() }) {
-            bytes += loader ? loader->fetchedBytes() : 0;
+            if (loader) {
+                // An ad that goes takes its downloads with it (the run's end
+                // or a new list): they end here, so that what they took
+                // counts whole.
+                loader->cancel();
+                bytes += loader->fetchedBytes();
+            }
         }
         return true;
     });
@@ -236,9 +253,11 @@ void UIInfiniteAdCircleViewModel::cellModelDataReady(UIInfiniteAdCircleCellModel
 
 void UIInfiniteAdCircleViewModel::cellModelRequestFailed(UIInfiniteAdCircleCellModel* model)
 {
-    // A connection that failed before any byte costs nothing to try again.
+    // A connection that failed before any byte costs nothing to try again;
+    // a reply refused for want of the day's room would be refused again.
     for (PieceDataLoader* loader : { model->imageLoader(), model->videoLoader() }) {
-        if (loader && loader->isFailed() && (loader->fetchedBytes() > 0 || loader->isRefusedForSize())) {
+        if (loader && loader->isFailed()
+            && (loader->fetchedBytes() > 0 || loader->isRefusedForItsAllowance())) {
             m_failures.add(loader->targetURL());
         }
     }

@@ -17,18 +17,21 @@
 // nothing is under way and the next would not fit wait for the next list,
 // with one line on the log.
 //
-// A file whose download failed after taking bytes, or was refused for its
-// size, is kept in the day's record (AdDownloadFailures): its ad is not
-// fetched again that day, at this launch or a later one, and waits for the
-// next day, with one line on the log. One whose connection failed before
-// any byte is asked again at the next launch.
+// A file whose download failed after taking bytes (a head counts), or was
+// refused for its size or for want of the day's room, is kept in the day's
+// record (AdDownloadFailures): its ad is not fetched again that day, at this
+// launch or a later one, and waits for the next day, with one line on the
+// log. One whose connection failed before any byte is asked again at the
+// next launch.
 //
 // The day's downloads, at every launch of it together, take no more than
-// the download cache keeps: the record counts what each took, and an ad
+// the download cache keeps: the record counts what each took, downloads
+// that an ad leaving (a new list, the run's end) cancels as well, and an ad
 // starts only with an allowance for each of its files out of what the day
 // has left, less what the ads under way may still take: the whole bound of
 // a download, or what is left for an ad on its own. The ads left when
 // the day has nothing more wait for the next list, with one line on the log.
+// Where the record cannot be written, nothing more is fetched that launch.
 #pragma once
 
 #include "sdk/carousel/AdDownloadFailures.h"
@@ -88,7 +91,7 @@ private:
     void fetchWhatTheCacheKeeps();
     std::uint64_t cacheBytesOfAds() const;
     // Adds to the day's record what the ads under way took that ended or
-    // are not among the kept ones (which then go, their downloads with them).
+    // are not among the kept ones, whose downloads end here.
     void countTraffic(const CellModels& kept);
 
     std::string m_modelURL;

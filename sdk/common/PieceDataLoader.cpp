@@ -13,7 +13,7 @@ std::uint64_t PieceDataLoader::fetchLimit()
 
 PieceDataLoader::~PieceDataLoader()
 {
-    cancelRequest();
+    cancel();
 }
 
 bool PieceDataLoader::checkDataExistAtLocal()
@@ -57,9 +57,9 @@ void PieceDataLoader::removeObserver(PieceDataLoaderObserver* observer) { m_obse
 
 void PieceDataLoader::start(engine2d::HttpCacheStorage storage)
 {
-    cancelRequest();
+    cancel();
     m_failed = false;
-    m_refusedForSize = false;
+    m_refusedForAllowance = false;
     engine2d::HttpRequest request;
     request.url = m_targetURL;
     request.cache = storage;
@@ -100,14 +100,16 @@ void PieceDataLoader::requestFailed(std::string why, bool tooLarge)
         return;
     }
     m_failed = true;
-    m_refusedForSize = tooLarge && m_attemptBound == fetchLimit();
-    if (tooLarge && !m_refusedForSize) {
+    m_refusedForAllowance = tooLarge;
+    // Refused while it had all any file may have: any later attempt would be.
+    const bool refusedForSize = tooLarge && m_attemptBound == fetchLimit();
+    if (tooLarge && !refusedForSize) {
         // Refused by what earlier attempts, cut short, left of the bound (or
         // by a smaller allowance): the file is not known to be too large.
         why = (m_earlierFailure.empty() ? why : m_earlierFailure) + "; only " + std::to_string(m_attemptBound)
             + " bytes were left for the " + (m_requestErrorCount ? "repeat" : "download");
     }
-    if (m_refusedForSize) {
+    if (refusedForSize) {
         engine2d::report(
             "download of %s refused for its size and not asked again: %s", m_targetURL.c_str(), why.c_str());
     } else {
@@ -117,10 +119,13 @@ void PieceDataLoader::requestFailed(std::string why, bool tooLarge)
     m_observers.notify([this](PieceDataLoaderObserver* observer) { observer->loaderRequestFailed(this); });
 }
 
-void PieceDataLoader::cancelRequest()
+void PieceDataLoader::cancel()
 {
     if (m_httpRequest) {
+        // Cancelled, it takes no more: what it took counts as the attempts'
+        // that ended do.
         m_httpRequest->cancel();
+        m_fetchedBytes += m_httpRequest->receivedBytes();
         m_httpRequest.reset();
     }
 }

@@ -70,6 +70,8 @@ public:
     void load(std::uint64_t allowance = fetchLimit());
     // Drops the download in flight and starts a repeat kept for this run.
     void reload();
+    // Drops the download in flight; what it took stays in fetchedBytes().
+    void cancel();
 
     // The cached copy's path; empty before it is known.
     const std::string& localPath();
@@ -77,10 +79,15 @@ public:
     bool isDownloading() const { return m_httpRequest != nullptr; }
     // The last download failed for good; cleared when another starts.
     bool isFailed() const { return m_failed; }
-    // It failed as its reply is larger than any file may be.
-    bool isRefusedForSize() const { return m_refusedForSize; }
-    // What the attempts of the last download took off the network.
-    std::uint64_t fetchedBytes() const { return m_fetchedBytes; }
+    // It failed as its reply passed what the download was allowed: what any
+    // file may have, or the smaller allowance its user gave.
+    bool isRefusedForItsAllowance() const { return m_refusedForAllowance; }
+    // What the attempts of the last download took off the network, the
+    // attempt under way (or cancelled) included.
+    std::uint64_t fetchedBytes() const
+    {
+        return m_fetchedBytes + (m_httpRequest ? m_httpRequest->receivedBytes() : 0);
+    }
     unsigned requestErrorCount() const { return m_requestErrorCount; }
 
     // Not owned; an observer removes itself before it goes.
@@ -91,7 +98,6 @@ private:
     void start(engine2d::HttpCacheStorage storage);
     void requestFinished(const engine2d::HttpResponse& response);
     void requestFailed(std::string why, bool tooLarge);
-    void cancelRequest();
     void setDataExistAtLocal();
 
     std::string m_targetURL;
@@ -99,9 +105,10 @@ private:
     std::shared_ptr<engine2d::HttpTransfer> m_httpRequest;
     bool m_dataExistAtLocal = false;
     bool m_failed = false;
-    bool m_refusedForSize = false;
+    bool m_refusedForAllowance = false;
     unsigned m_requestErrorCount = 0;
-    // What the attempts of the current download may take in all, and took so far.
+    // What the attempts of the current download may take in all, and what
+    // those that ended took.
     std::uint64_t m_allowance = fetchLimit();
     std::uint64_t m_fetchedBytes = 0;
     // What the attempt under way, or the last, may take.

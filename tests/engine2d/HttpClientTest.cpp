@@ -42,6 +42,10 @@ HttpRequest get(const std::string& url, HttpCacheStorage cache = HttpCacheStorag
     return request;
 }
 
+// The most a reply's head takes from this file's servers, status line and
+// their own header lines included, when the test adds none.
+constexpr std::size_t kHeadBytes = 1024;
+
 // Runs one transfer through to its completion, as frames would.
 HttpResponse fetch(HttpRequest request)
 {
@@ -278,9 +282,9 @@ TEST_F(HttpClientTest, EveryRepliesBodyOnTheWayCountsAgainstTheBound)
         { "a document", get(endless.url("/api?a=1")), false, HttpRequest::kDefaultMaxBytes + 1,
             HttpRequest::kDefaultMaxBytes + piece },
         { "a download", download, false, HttpRequest::kMaxFileBytes + 1, HttpRequest::kMaxFileBytes + piece },
-        { "two redirects within the bound", get(server.url("/via?2")), true, 2 * hopBytes + 2, 2 * hopBytes + 2 },
-        { "three past it", get(server.url("/via?3")), false, 2 * hopBytes,
-            3 * hopBytes },
+        { "two redirects within the bound", get(server.url("/via?2")), true, 2 * hopBytes + 2,
+            2 * hopBytes + 2 + 3 * kHeadBytes },
+        { "three past it", get(server.url("/via?3")), false, 2 * hopBytes, 3 * hopBytes },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,6 +297,62 @@ TEST_F(HttpClientTest, EveryRepliesBodyOnTheWayCountsAgainstTheBound)
         EXPECT_GE(response.receivedBytes, c.leastBytes);
         EXPECT_LE(response.receivedBytes, c.mostBytes);
         EXPECT_EQ(response.body, c.completed ? "{}" : "") << "a redirect's body is not the reply's";
+    }
+}
+
+// Heads count against the bound as bodies do, those of the redirects on the
+// way too: a chain of redirects with large heads and empty bodies ends at the
+// bound, not at the time-out after hundreds of hops.
+TEST_F(HttpClientTest, EveryRepliesHeadCountsAgainstTheBoundToo)
+{
+    const std::size_t bound = 16u << 10;
+    const std::size_t padBytes = 4u << 10;
+    // "/padded?n" moves to "/padded?n-1" with padBytes of head and no body;
+    // "/padded?0" answers.
+    server.handle("/padded", [&](const velorin_test::RecordedRequest& request) {
+        int left = std::stoi(request.query);
+        Reply reply = body(left > 0 ? "" : "{}", left > 0 ? 302 : 200);
+        reply.headers = { { "X-Pad", std::string(padBytes, 'p') } };
+        if (left > 0) {
+            reply.headers.emplace_back("Location", "/padded?" + std::to_string(left - 1));
+        }
+        return reply;
+    });
+    Reply bigHead = body("{}");
+    bigHead.headers = { { "X-Pad", std::string(bound, 'p') } };
+    server.reply("/big-head", bigHead);
+    struct Case {
+        const char* what;
+        std::string path;
+        bool completed;
+        std::size_t leastBytes;
+        std::size_t mostBytes;
+        std::size_t mostRequests;
+    };
+    const Case cases[] = {
+        { "a head past the bound", "/big-head", false, bound + 1, 2 * bound + kHeadBytes, 1 },
+        // As many as the ad library's exchanges follow.
+        { "999 redirects whose heads pass it together", "/padded?999", false, bound + 1,
+            bound + padBytes + kHeadBytes, bound / padBytes + 1 },
+        { "two redirects within it", "/padded?2", true, 3 * padBytes + 2, 3 * (padBytes + kHeadBytes) + 2,
+            3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = c.path.substr(0, c.path.find('?'));
+        const std::size_t before = server.requestsTo(path).size();
+        HttpRequest request = get(server.url(c.path));
+        request.maxBytes = bound;
+        request.maxRedirects = 999;
+        testing::internal::CaptureStderr();
+        const HttpResponse response = fetch(std::move(request));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(response.completed, c.completed);
+        EXPECT_EQ(response.error.code, c.completed ? HttpError::kNone : HttpError::kTooLarge)
+            << response.error.description;
+        EXPECT_GE(response.receivedBytes, c.leastBytes);
+        EXPECT_LE(response.receivedBytes, c.mostBytes);
+        EXPECT_LE(server.requestsTo(path).size() - before, c.mostRequests);
     }
 }
 
@@ -480,16 +540,23 @@ TEST_F(HttpClientTest, RepliesAreSmallUnlessTheRequestAllowsMore)
 }
 
 // A reply refused for its size is told apart from other failures, also
-// when it streams in without a length and passes the bound on the way; and
-// every outcome says how many body bytes it took off the network, which a
-// caller that repeats failed downloads counts against its own bound.
+// when it streams in without a length, or compressed, and passes the bound on
+// the way; one whose announced length passes it is refused before its body.
+// Every outcome says how many bytes it took off the network, its head
+// included, which a caller that repeats failed downloads counts against its
+// own bound.
 TEST_F(HttpClientTest, ASizeRefusalIsToldApartAndEveryOutcomeCountsTheBytesItTook)
 {
     const std::size_t bound = 20u << 10;
     Reply streamed = body(std::string(100u << 10, 's'));
     streamed.chunked = true;
     server.reply("/streamed", streamed);
-    server.reply("/announced", body(std::string(bound + 1, 'a')));
+    Reply announced = body(std::string(bound + 1, 'a'));
+    announced.contentType = "video/mp4"; // sent as it is, its length announced
+    server.reply("/announced", announced);
+    // Text is sent compressed: the length announced is that of the
+    // compressed bytes, far within the bound.
+    server.reply("/compressed", body(std::string(100u << 10, 'z')));
     Reply cut = body(std::string(5000, 'c'));
     cut.truncateAfter = 10;
     server.reply("/cut", cut);
@@ -504,14 +571,16 @@ TEST_F(HttpClientTest, ASizeRefusalIsToldApartAndEveryOutcomeCountsTheBytesItToo
         std::size_t leastBytes;
         std::size_t mostBytes;
     };
+    // Bodies come to the client in pieces of at most this.
+    const std::size_t piece = 16u << 10;
     const Case cases[] = {
         // The piece that passed the bound was taken in too.
-        { "/streamed", false, HttpError::kTooLarge, bound + 1, (100u << 10) - 1 },
-        // Refused at its length, or at once when it came in with the head.
-        { "/announced", false, HttpError::kTooLarge, 0, bound + 1 },
-        { "/cut", false, HttpError::kConnectionFailure, 10, 10 },
-        { "/missing", true, HttpError::kNone, 4, 4 },
-        { "/kept", true, HttpError::kNone, 4, 4 },
+        { "/streamed", false, HttpError::kTooLarge, bound + 1, bound + kHeadBytes + piece },
+        { "/compressed", false, HttpError::kTooLarge, bound + 1, bound + kHeadBytes + piece },
+        { "/announced", false, HttpError::kTooLarge, 1, kHeadBytes },
+        { "/cut", false, HttpError::kConnectionFailure, 10, 10 + kHeadBytes },
+        { "/missing", true, HttpError::kNone, 4, 4 + kHeadBytes },
+        { "/kept", true, HttpError::kNone, 4, 4 + kHeadBytes },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

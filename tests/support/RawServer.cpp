@@ -25,6 +25,13 @@ RawServer::RawServer(EndlessRedirect)
     listen();
 }
 
+RawServer::RawServer(std::string reply, ThenStall)
+    : m_reply(std::move(reply))
+    , m_stall(true)
+{
+    listen();
+}
+
 void RawServer::listen()
 {
     m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -111,10 +118,15 @@ void RawServer::serve(int connection)
             head.append(buffer, static_cast<std::size_t>(count));
         }
     }
+    ++m_answered;
     bool open = sendAll(connection, m_reply);
     for (std::size_t body = 0; open && !m_endlessChunk.empty() && body < kMostEndlessBytes;
          body += m_endlessChunk.size()) {
         open = sendAll(connection, m_endlessChunk);
+    }
+    while (open && m_stall && !m_stopping) {
+        ssize_t count = recv(connection, buffer, sizeof buffer, 0);
+        open = count > 0 || (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR));
     }
     shutdown(connection, SHUT_WR);
     close(connection);

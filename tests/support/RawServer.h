@@ -25,12 +25,19 @@ public:
     // count a redirect's body reads it until its time-out.
     struct EndlessRedirect { };
     explicit RawServer(EndlessRedirect);
+    // The reply's bytes, and then the connection held open without another
+    // byte until the client hangs up or the server stops: a transfer that
+    // stays under way at a known count of bytes.
+    struct ThenStall { };
+    RawServer(std::string reply, ThenStall);
     ~RawServer();
     RawServer(const RawServer&) = delete;
     RawServer& operator=(const RawServer&) = delete;
 
     // "http://127.0.0.1:<port>" followed by the path.
     std::string url(const std::string& path = "/") const;
+    // The connections answered so far (each carries one request).
+    std::size_t answered() const { return m_answered.load(); }
 
 private:
     void listen();
@@ -41,6 +48,8 @@ private:
     std::string m_reply;
     // Sent again and again after the reply, when not empty.
     std::string m_endlessChunk;
+    bool m_stall = false;
+    std::atomic<std::size_t> m_answered { 0 };
     int m_listener = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping { false };

@@ -40,6 +40,22 @@ namespace {
                 started();
             }
         }
+        // Counts bytes that arrived, of a head or a body, against the bound:
+        // every reply on the way (redirects included) and the refused piece
+        // too. False when the transfer is to stop: cancelled, or past the
+        // bound. Worker thread only.
+        bool admit(std::size_t bytes)
+        {
+            if (!take(bytes)) {
+                return false;
+            }
+            if (m_receivedBytes.load() > request.maxBytes) {
+                tooLarge = true;
+                return false;
+            }
+            return true;
+        }
+
         void complete(const HttpResponse& response)
         {
             if (isCancelled()) {
@@ -61,9 +77,6 @@ namespace {
         HttpResponse response;
         std::optional<DownloadCache::Entry> cached;
         bool tooLarge = false;
-        // Every body byte handed over, of every reply on the way (redirects
-        // included) and the refused piece too.
-        std::size_t receivedBytes = 0;
         int redirects = 0;
         // The time-out covers the whole chain of redirects.
         std::chrono::steady_clock::time_point deadline;
@@ -90,12 +103,10 @@ namespace {
     std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* context)
     {
         auto* transfer = static_cast<ActiveTransfer*>(context);
-        std::size_t bytes = size * count;
-        transfer->receivedBytes += bytes;
+        const std::size_t bytes = size * count;
         // A redirect's body counts as much as the last reply's: one that never
         // ends would otherwise be read until the time-out.
-        if (transfer->receivedBytes > transfer->request.maxBytes) {
-            transfer->tooLarge = true;
+        if (!transfer->admit(bytes)) {
             return 0;
         }
         transfer->response.body.append(data, bytes);
@@ -105,14 +116,21 @@ namespace {
     std::size_t receiveHeader(char* data, std::size_t size, std::size_t count, void* context)
     {
         auto* transfer = static_cast<ActiveTransfer*>(context);
-        std::string line(data, size * count);
+        const std::size_t bytes = size * count;
+        // Heads count as bodies do: curl bounds each reply's head on its own,
+        // so a chain of redirects with large heads would otherwise be read
+        // until the time-out.
+        if (!transfer->admit(bytes)) {
+            return 0;
+        }
+        std::string line(data, bytes);
         if (line.rfind("HTTP/", 0) == 0) {
             transfer->response.headers.clear(); // a new reply after a redirect
         } else if (std::size_t colon = line.find(':'); colon != std::string::npos) {
             transfer->response.headers.emplace_back(
                 trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
         }
-        return size * count;
+        return bytes;
     }
 
     // What went wrong, from curl's result and its own words (detail).
@@ -326,10 +344,14 @@ namespace {
             // 0 would mean no time-out at all.
             curl_easy_setopt(
                 transfer.easy, CURLOPT_TIMEOUT_MS, std::max(static_cast<long>(left.count()), 1L));
-            // An announced length past what is left is refused before its body;
-            // 0 would mean no bound to curl, and the write callback holds it then.
+            // A body whose announced length passes what is left is refused
+            // before it comes. The callbacks hold the rest: the reply's own
+            // head, and a body sent compressed, whose announced length is that
+            // of its compressed bytes while the bound counts them decoded, so
+            // that it is read up to the bound and cut there. 0 would mean no
+            // bound to curl: the callbacks alone hold it then.
             curl_easy_setopt(transfer.easy, CURLOPT_MAXFILESIZE_LARGE,
-                static_cast<curl_off_t>(transfer.request.maxBytes - transfer.receivedBytes));
+                static_cast<curl_off_t>(transfer.request.maxBytes - transfer.receivedBytes()));
         }
 
         // A redirect's target, when the reply that just ended is one.
@@ -413,7 +435,7 @@ namespace {
             HttpResponse& response = transfer->response;
             response.completed = true;
             response.status = static_cast<int>(status);
-            response.receivedBytes = transfer->receivedBytes;
+            response.receivedBytes = transfer->receivedBytes();
             if (usesCache(transfer->request) && status == 200) {
                 response.cachePath = DownloadCache::shared().store(transfer->request.url, 200, response.body,
                     response.headers, transfer->request.cache == HttpCacheStorage::Permanent);
@@ -432,7 +454,7 @@ namespace {
                 return;
             }
             HttpResponse& response = transfer->response;
-            response.receivedBytes = transfer->receivedBytes;
+            response.receivedBytes = transfer->receivedBytes();
             response.body.assign(bytes.begin(), bytes.end());
             response.completed = true;
             response.status = entry.status;
@@ -448,7 +470,7 @@ namespace {
             report("HTTP %s %s failed: %s", transfer->request.method.c_str(),
                 loggable(transfer->request.url).c_str(), reason.c_str());
             HttpResponse response;
-            response.receivedBytes = transfer->receivedBytes;
+            response.receivedBytes = transfer->receivedBytes();
             response.error = { "HttpClient", code, reason };
             transfer->response = std::move(response);
             deliver(transfer);
@@ -485,9 +507,22 @@ namespace {
 
 } // namespace
 
+bool HttpTransfer::take(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_takeMutex);
+    if (m_cancelled.load()) {
+        return false;
+    }
+    m_receivedBytes += bytes;
+    return true;
+}
+
 void HttpTransfer::cancel()
 {
-    m_cancelled = true;
+    {
+        std::lock_guard<std::mutex> lock(m_takeMutex);
+        m_cancelled = true;
+    }
     m_completion = nullptr;
     m_started = nullptr;
     HttpWorker::shared().wake();

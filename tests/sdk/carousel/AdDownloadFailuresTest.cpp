@@ -1,7 +1,8 @@
 // The carousel's record of the day's failed downloads, against real files
 // in a temporary home: what is planted in its place is read as empty with
 // one line and replaced at the next failure; an earlier day's record counts
-// for nothing; the record keeps only its latest files.
+// for nothing; the record keeps only its latest files; a launch holds the
+// day's counts whatever becomes of the file.
 #include "sdk/carousel/AdDownloadFailures.h"
 
 #include "engine2d/platform/Digest.h"
@@ -51,6 +52,8 @@ TEST_F(AdDownloadFailuresTest, APlantedRecordIsReadAsEmptyWithOneLineAndReplaced
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case a launch that finds the record planted.
+        AdDownloadFailures::forgetLaunch();
         fs::remove_all(fs::path(record).parent_path());
         fs::create_directories(fs::path(record).parent_path());
         c.plant();
@@ -58,10 +61,10 @@ TEST_F(AdDownloadFailuresTest, APlantedRecordIsReadAsEmptyWithOneLineAndReplaced
         AdDownloadFailures failures;
         EXPECT_FALSE(failures.contains(url));
         failures.add(url);
-        EXPECT_EQ(AdDownloadFailures().contains(url), c.replaced);
-        // One line for the planted record, though it is read again before
-        // the write; where it cannot be written over, one line for that
-        // and one more for the next reader.
+        AdDownloadFailures::forgetLaunch();
+        EXPECT_EQ(AdDownloadFailures().contains(url), c.replaced) << "the next launch reads what was written";
+        // One line for the planted record; where it cannot be written
+        // over, one line for that and one more for the next launch's read.
         EXPECT_EQ(log.lines().size(), c.replaced ? 1u : 3u) << log.text();
         EXPECT_NE(log.text().find(record), std::string::npos) << log.text();
     }
@@ -89,6 +92,7 @@ TEST_F(AdDownloadFailuresTest, TheRecordCountsForItsDayAndKeepsItsLatestFiles)
 
     velorin_test::ReportLog log;
     AdDownloadFailures::setNow(kNoon + 3600);
+    AdDownloadFailures::forgetLaunch(); // a later launch finds the record as written above
     AdDownloadFailures failures;
     EXPECT_FALSE(failures.contains(url(1))) << "the oldest go first";
     EXPECT_TRUE(failures.contains(url(2)));
@@ -107,6 +111,53 @@ TEST_F(AdDownloadFailuresTest, TheRecordCountsForItsDayAndKeepsItsLatestFiles)
     EXPECT_FALSE(later.contains(url(3))) << "a record read yesterday counts no more";
     EXPECT_FALSE(AdDownloadFailures().contains(url(3)));
     EXPECT_TRUE(log.lines().empty()) << log.text();
+}
+
+// Read once, the day's counts stay with the launch: a record removed,
+// damaged or put out of reach takes nothing from them, and every reader of
+// the launch sees what the others added. One that cannot be written says so
+// in one line, and the launch records (so the carousel fetches) no more.
+TEST_F(AdDownloadFailuresTest, TheLaunchHoldsTheDaysCountsWhateverBecomesOfTheFile)
+{
+    const std::string record = AdDownloadFailures::path();
+    const std::string url = "https://ads.example.com/a.mp4";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        bool writable;
+    };
+    const Case cases[] = {
+        { "removed", [&] { fs::remove(record); }, true },
+        { "damaged", [&] { std::ofstream(record, std::ios::trunc) << "day 2027\nnot a digest\n"; }, true },
+        { "a folder in its place",
+            [&] {
+                fs::remove(record);
+                fs::create_directories(record + "/inside");
+            },
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdDownloadFailures::forgetLaunch();
+        fs::remove_all(fs::path(record).parent_path());
+        velorin_test::ReportLog log;
+        AdDownloadFailures first;
+        ASSERT_TRUE(first.canRecord());
+        first.addBytes(1000);
+        first.add(url);
+        c.plant();
+        AdDownloadFailures second;
+        EXPECT_EQ(second.bytesToday(), 1000u);
+        EXPECT_TRUE(second.contains(url));
+        second.addBytes(500);
+        EXPECT_EQ(first.bytesToday(), 1500u);
+        EXPECT_EQ(second.canRecord(), c.writable);
+        EXPECT_EQ(log.lines().size(), c.writable ? 0u : 1u) << log.text();
+        if (c.writable) {
+            AdDownloadFailures::forgetLaunch();
+            EXPECT_EQ(AdDownloadFailures().bytesToday(), 1500u) << "the next launch reads what was written";
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/sdk/SdkFixture.h"
 #include "tests/support/CacheBound.h"
 #include "tests/support/CarouselEndpoints.h"
+#include "tests/support/RawServer.h"
 #include "tests/support/ReportLog.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -353,34 +356,54 @@ TEST_F(CarouselModelTest, TheDaysDownloadsTakeNoMoreThanTheCacheKeepsInAll)
     EXPECT_EQ(said.find("refused for its size"), std::string::npos) << said;
 }
 
-// Only a failure that cost bytes, or a reply refused for its size, keeps
-// its file from the later launches of the day: a connection that failed
-// before any byte costs nothing to try again.
+// Only a failure that cost bytes (a head counts), or a reply refused for
+// its size, keeps its file from the later launches of the day: a connection
+// that failed before any byte costs nothing to try again.
 TEST_F(CarouselModelTest, AFailureIsRememberedForTheDayOnlyWhenItTookBytesOrWasRefusedForItsSize)
 {
     CacheBound bound(256u << 10);
     const std::size_t perFile = static_cast<std::size_t>(PieceDataLoader::fetchLimit());
     FixedNow day(1'800'000'000);
+    velorin_test::RawServer silent(""); // hangs up without a byte
+    enum class Served { kNoReply, kCut, kLarge, kLargeHeads };
     struct Case {
         const char* id;
-        std::size_t length;
-        std::optional<std::size_t> sent;
+        Served served;
+        std::size_t sent; // of a body cut short
+        std::size_t attempts; // at a launch that asks
         bool remembered;
     };
+    // A reply cut short is repeated; one refused for its size is not.
+    const std::size_t all = 1 + PieceDataLoader::kMaxRepeats;
     const Case cases[] = {
-        { "nobyte", 1000, 0, false },
-        { "somebytes", 1000, 100, true },
-        { "toolarge", perFile + 1, std::nullopt, true },
+        { "noreply", Served::kNoReply, 0, all, false },
+        { "headonly", Served::kCut, 0, all, true },
+        { "somebytes", Served::kCut, 100, all, true },
+        { "toolarge", Served::kLarge, 0, 1, true },
+        // Redirects without a body whose heads together pass the bound.
+        { "largeheads", Served::kLargeHeads, 0, 1, true },
     };
     std::vector<CarouselAd> ads;
     for (const Case& c : cases) {
         ads.push_back(carouselAd(c.id, static_cast<int>(ads.size())));
         Reply video;
-        video.body = std::string(c.length, 'v');
-        video.truncateAfter = c.sent;
+        if (c.served == Served::kCut) {
+            video.body = std::string(1000, 'v');
+            video.truncateAfter = c.sent;
+        } else if (c.served == Served::kLarge) {
+            video.body = std::string(perFile + 1, 'v');
+        } else if (c.served == Served::kLargeHeads) {
+            const std::string hop = "/carousel/" + std::string(c.id) + ".hop";
+            video.status = 302;
+            video.headers = { { "Location", hop }, { "X-Pad", std::string(perFile / 3, 'p') } };
+            server.reply(hop, video);
+        }
         serveFiles(c.id, video);
     }
-    endpoints.serveList(ads);
+    std::string list = endpoints.listJson(ads);
+    const std::string noReply = server.url(CarouselEndpoints::videoPath("noreply"));
+    list.replace(list.find(noReply), noReply.size(), silent.url("/noreply.mp4"));
+    endpoints.serveListBody(list);
     for (int launch = 0; launch < 2; ++launch) {
         UIInfiniteAdCircleViewModel model(endpoints.listURL());
         model.loadData();
@@ -393,9 +416,114 @@ TEST_F(CarouselModelTest, AFailureIsRememberedForTheDayOnlyWhenItTookBytesOrWasR
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        // A reply cut short is repeated; one refused for its size is not.
-        const std::size_t first = c.sent ? 1 + PieceDataLoader::kMaxRepeats : 1;
-        EXPECT_EQ(server.requestsTo(CarouselEndpoints::videoPath(c.id)).size(), c.remembered ? first : 2 * first);
+        const std::size_t asked = c.served == Served::kNoReply
+            ? silent.answered()
+            : server.requestsTo(CarouselEndpoints::videoPath(c.id)).size();
+        EXPECT_EQ(asked, c.remembered ? c.attempts : 2 * c.attempts);
+    }
+}
+
+// With the day's room nearly used, an ad starts with little for each file,
+// and a file larger is refused: it would be refused again at every later
+// launch that day, so it is remembered as the other failures are.
+TEST_F(CarouselModelTest, AFileRefusedForWantOfTheDaysRoomIsNotAskedAgainThatDay)
+{
+    const std::uint64_t keeps = 256u << 10;
+    CacheBound bound(keeps);
+    FixedNow day(1'800'000'000);
+    AdDownloadFailures().addBytes(keeps - (8u << 10));
+    std::vector<CarouselAd> ads;
+    for (int i = 0; i < 3; ++i) {
+        ads.push_back(carouselAd("late" + std::to_string(i), i));
+        Reply video;
+        video.body = std::string(16u << 10, 'v');
+        serveFiles(ads.back().id, video);
+    }
+    endpoints.serveList(ads);
+    const auto videosAsked = [&] {
+        std::size_t asked = 0;
+        for (const CarouselAd& ad : ads) {
+            asked += server.requestsTo(CarouselEndpoints::videoPath(ad.id)).size();
+        }
+        return asked;
+    };
+    {
+        ReportLog log;
+        UIInfiniteAdCircleViewModel model(endpoints.listURL());
+        model.loadData();
+        ASSERT_TRUE(framesUntil([&] {
+            return videosAsked() == ads.size()
+                && std::none_of(model.cellModels().begin(), model.cellModels().end(),
+                    [](const auto& cell) { return cell->isDownloading(); });
+        })) << log.text();
+        EXPECT_NE(log.text().find("bytes were left for the download"), std::string::npos) << log.text();
+    }
+    ReportLog log;
+    UIInfiniteAdCircleViewModel later(endpoints.listURL());
+    later.loadData();
+    ASSERT_TRUE(framesUntil([&] { return !later.isDownloading(); }));
+    frames(5);
+    EXPECT_EQ(videosAsked(), ads.size());
+    EXPECT_EQ(log.lines(),
+        std::vector<std::string> {
+            "ad carousel: 3 ads are not fetched again today: a file of each failed earlier today" });
+}
+
+// Where the day's record cannot be written, a later launch could not hold
+// the day's bound: nothing is fetched, and one line says why.
+TEST_F(CarouselModelTest, WhereTheDaysRecordCannotBeWrittenNothingIsFetched)
+{
+    FixedNow day(1'800'000'000);
+    std::filesystem::create_directories(AdDownloadFailures::path() + "/inside");
+    std::vector<CarouselAd> ads;
+    for (int i = 0; i < 4; ++i) {
+        ads.push_back(carouselAd("blocked" + std::to_string(i), i));
+    }
+    endpoints.serve(ads);
+    ReportLog log;
+    UIInfiniteAdCircleViewModel model(endpoints.listURL());
+    model.loadData();
+    ASSERT_TRUE(framesUntil([&] { return !model.isDownloading(); }));
+    frames(5);
+    EXPECT_EQ(fileRequests(), 0u);
+    EXPECT_TRUE(model.availableCells().empty());
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u) << log.text();
+    EXPECT_NE(lines[0].find("is not a readable file"), std::string::npos) << log.text();
+    EXPECT_NE(lines[1].find("cannot write the record"), std::string::npos) << log.text();
+}
+
+// Downloads that end because their ad goes (the run ends, or a new list
+// leaves it out) count what they took for the day, as those that finish do.
+TEST_F(CarouselModelTest, DownloadsCancelledWithTheirAdCountWhatTheyTook)
+{
+    FixedNow day(1'800'000'000);
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: 100000\r\n\r\n";
+    const std::size_t sent = 40000;
+    velorin_test::RawServer stalled(head + std::string(sent, 'v'), velorin_test::RawServer::ThenStall {});
+    for (const bool runEnds : { true, false }) {
+        SCOPED_TRACE(runEnds ? "the run ends" : "a new list leaves it out");
+        const std::uint64_t before = AdDownloadFailures().bytesToday();
+        auto model = std::make_unique<UIInfiniteAdCircleViewModel>(endpoints.listURL());
+        Json::Value list(Json::arrayValue);
+        Json::Value& entry = list.append(Json::Value(Json::objectValue));
+        const std::string name = runEnds ? "/end" : "/left";
+        entry["imageURL"] = stalled.url(name + ".png");
+        entry["videoURL"] = stalled.url(name + ".mp4");
+        model->loadCellModelsFromArray(list);
+        ASSERT_EQ(model->cellModels().size(), 1u);
+        const PieceDataLoader* image = model->cellModels()[0]->imageLoader();
+        const PieceDataLoader* video = model->cellModels()[0]->videoLoader();
+        const std::uint64_t each = head.size() + sent;
+        const auto bothTook = [&] { return image->fetchedBytes() == each && video->fetchedBytes() == each; };
+        ASSERT_TRUE(framesUntil(bothTook))
+            << image->fetchedBytes() << " and " << video->fetchedBytes() << " of " << each << " bytes";
+        if (runEnds) {
+            model.reset();
+        } else {
+            model->loadCellModelsFromArray(Json::Value(Json::arrayValue));
+        }
+        EXPECT_EQ(AdDownloadFailures().bytesToday() - before, 2 * each);
     }
 }
 
