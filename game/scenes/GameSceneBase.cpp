@@ -815,6 +815,10 @@ void GameSceneBase::closeNewStagePrompt3() { m_uiMgr->closeNewStagePrompt3(); }
 
 void GameSceneBase::cleanupScene()
 {
+    // The ad views shown over play belong to it: they go on every way out,
+    // while the player still counts as in play, so that they slide away as
+    // they do in play rather than stay over the next screen.
+    AdsPort::shared().removeAds();
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     player->setGameMode(0);
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();

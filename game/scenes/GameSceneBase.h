@@ -262,7 +262,8 @@ public:
     PlayerActorBase* getSeatPlayer(int seat) override;
     // Every actor of the play groups stops and goes back to its pool.
     void removeAllActors();
-    // Leaving the scene: the actors, pools, layers and timers go.
+    // Leaving the scene, whatever way it is left: the ad views over play,
+    // the actors, pools, layers and timers go.
     void cleanupScene();
     // Leaving for another stage: the clean-up, then the unused frames and
     // textures go too.

@@ -198,7 +198,6 @@ void PauseMenuLayerBase::finishMainMenu()
     if (!dynamic_cast<FightScene*>(m_scene)) {
         restoreLaserCharge();
     }
-    AdsPort::shared().removeAds();
     playButtonSound();
     retain();
     if (m_scene) {

@@ -10,15 +10,18 @@
 #include <cstring>
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine2d/CCDirector.h"
+#include "engine2d/base_nodes/NodeChildren.h"
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDelegate.h"
 #include "engine2d/keypad_dispatcher/CCKeypadDispatcher.h"
+#include "engine2d/layers_scenes_transitions_nodes/CCScene.h"
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/platform/UserDefaults.h"
@@ -33,10 +36,17 @@
 #include "game/scenes/StageTracks.h"
 #include "game/settings/GamePreference.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/ui/BaseBoardLayer.h"
+#include "game/ui/GameOverLayerBase.h"
+#include "game/ui/PauseMenuLayerBase.h"
+#include "game/ui/StageSelectLayerBase.h"
 #include "game/ui/StartMenuLayerBase.h"
 #include "online/weibo/ShareToSina.h"
 #include "online/weibo/WBGameApiManager.h"
 #include "online/weibo/WBGameCenterManager.h"
+#include "sdk/ads/TMAdEvent.h"
+#include "sdk/ads/TMCreateAdView.h"
+#include "sdk/ads/TMWebPanel.h"
 #include "shell/AppDelegateBase.h"
 #include "shell/GLViewSubviews.h"
 #include "shell/LinkedLibraries.h"
@@ -44,6 +54,7 @@
 #include "shell/ViewCatalogue.h"
 #include "shell/ViewOpener.h"
 #include "tests/shell/LaunchedApplication.h"
+#include "tests/support/MenuItems.h"
 #include "tests/support/ReportLog.h"
 
 using namespace engine2d;
@@ -312,6 +323,107 @@ TEST_F(BackKeyPanelsTest, TheRunEndsInOrderWithEachViewOpen)
         }
     }
     EXPECT_GT(ended, 80);
+}
+
+} // namespace
+
+namespace {
+
+// Every way out of a stage takes the ad views shown over its play with it:
+// an event ad served in play (after the pause menu came up, when the way
+// out starts there) is over the GL view, and once the stage is left,
+// whatever the way, no ad view is there and the library holds none. The
+// two-player round shows no ads, but the library lets go of one served
+// there all the same.
+TEST_F(BackKeyPanelsTest, EveryWayOutOfAStageTakesItsAdViews)
+{
+    struct WayOut {
+        const char* name;
+        CatalogueView::Place place;
+        bool paused; // the way starts on the pause menu
+        std::function<void(GameSceneBase*)> leave;
+    };
+    auto boardOf = [](GameSceneBase* scene) {
+        return dynamic_cast<BaseBoardLayer*>(scene->getCCScene()->getChildByTag(GameSceneBase::kPendingBoardTag));
+    };
+    auto pauseMenu = [](GameSceneBase* scene) {
+        return dynamic_cast<PauseMenuLayerBase*>(scene->getCCScene()->getChildByTag(GameSceneBase::kPauseMenuTag));
+    };
+    const WayOut ways[] = {
+        { "the back key", CatalogueView::kStage, false,
+            [this](GameSceneBase*) { director->getKeypadDispatcher()->dispatchBackKey(); } },
+        { "the pause menu's main menu", CatalogueView::kStage, true,
+            [&](GameSceneBase* scene) { velorin_test::pressItem(pauseMenu(scene), PauseMenuLayerBase::kMainMenu); } },
+        { "a stage entered on the pause menu's stage map", CatalogueView::kStage, true,
+            [&](GameSceneBase* scene) {
+                velorin_test::pressItem(pauseMenu(scene), PauseMenuLayerBase::kStageSelect);
+                seconds(1.5f);
+                StageSelectLayerBase* map = StageSelectLayerBase::sharedStageSelectLayer();
+                ASSERT_NE(map, nullptr);
+                map->onEnterButton(nullptr);
+            } },
+        { "the two-player game over's main menu", CatalogueView::kTwoPlayers, false,
+            [this](GameSceneBase* scene) {
+                auto* round = dynamic_cast<FightScene*>(scene);
+                ASSERT_NE(round, nullptr);
+                round->setRoundClock(FightScene::kRoundEnd);
+                seconds(6);
+                ASSERT_NE(round->getGameOverPanel(), nullptr);
+                velorin_test::pressItem(round->getGameOverPanel(), GameOverLayerBase::kMainMenu);
+            } },
+    };
+    auto adViewsUp = [] {
+        unsigned views = 0;
+        std::function<void(CCNode*)> count = [&](CCNode* node) {
+            views += dynamic_cast<TMWebPanel*>(node) != nullptr;
+            forEachChild(node->getChildren(), count);
+        };
+        count(GLViewSubviews::shared()->view());
+        return views;
+    };
+    for (const WayOut& way : ways) {
+        SCOPED_TRACE(way.name);
+        // The main menu goes before play comes, as the loading scene stands
+        // between them in the game.
+        GameCtrlBase::sharedGameCtrl()->changeScene(nullptr);
+        director->replaceScene(CCScene::create());
+        seconds(1);
+        enter(way.place);
+        auto* scene = dynamic_cast<GameSceneBase*>(GameCtrlBase::sharedGameCtrl()->getScene());
+        ASSERT_NE(scene, nullptr);
+        // In play: past the two-player countdown, and the day's board (the
+        // first stage of a day shows it) closed as its button closes it.
+        seconds(2);
+        for (int i = 0; i < 60 * 10 && (scene->isPaused() || boardOf(scene)); ++i) {
+            if (BaseBoardLayer* board = boardOf(scene); board && board->isShown()) {
+                board->hideBoard();
+            }
+            tick();
+        }
+        ASSERT_FALSE(scene->isPaused());
+        // A stage of an earlier way, left through a panel, goes only now and
+        // then takes the player out of play: the stage entered puts it back,
+        // as a stage entered after the loading scene finds it.
+        if (way.place == CatalogueView::kStage) {
+            PlayerActorBase::sharedPlayerActor()->setGameMode(2);
+        }
+        TMCreateAdView* eventAds = TMAdEvent::shareTMAdEvent().tmCreateAdView();
+        if (way.paused) {
+            scene->pauseGame();
+            seconds(1);
+            ASSERT_NE(pauseMenu(scene), nullptr);
+        }
+        eventAds->newEventAdWithData(R"({"result":1,"pos":"140,10","size":"200x60",)"
+                                     R"("datas":[{"type":"4ad","body":"<title>Velorin Deluxe</title>"}]})");
+        seconds(0.5f);
+        ASSERT_TRUE(eventAds->hasAdView());
+        ASSERT_EQ(adViewsUp(), way.place == CatalogueView::kStage ? 1u : 0u) << "the ad is not shown in play";
+        way.leave(scene);
+        seconds(2);
+        EXPECT_NE(GameCtrlBase::sharedGameCtrl()->getScene(), scene) << "the stage was not left";
+        EXPECT_EQ(adViewsUp(), 0u) << "an ad view stays over the next screen";
+        EXPECT_FALSE(eventAds->hasAdView()) << "the library still holds the stage's ad";
+    }
 }
 
 } // namespace
