@@ -422,7 +422,6 @@ protected:
     // Each launch a new run, which says again what it holds.
     void plant()
     {
-        SettingBounds::forgetWhatWasSaid();
         for (const auto& [key, place] : scan.keys) {
             setIntegerSetting(key.c_str(), planted);
         }
