@@ -77,7 +77,9 @@ constexpr Bound kBounds[] = {
     choice("WeiBoAdd", 0, SettingRanges::kWeiboTextCount - 1, 0),
     // Compared or stored whole: the notice versions, the purchase time, the
     // special fish's day stamps, the daily reward's last settled prize id,
-    // the gem migration's mark and the offer wall's state.
+    // the gem migration's mark, the offer wall's state, the day of the last
+    // push-token report and the Weibo session's end (a text of seconds,
+    // read as a number only where it is compared with the clock).
     whole("NOTICE_VERSION"),
     whole("LOOK_VERSION"),
     whole("CurClickBuyTime"),
@@ -86,6 +88,8 @@ constexpr Bound kBounds[] = {
     whole("DRSettledPrize"),
     whole("GnumUpdate"),
     whole("kUserDefaultKeyAdsPlateform"),
+    whole("UpdateDeviceTokenDate"),
+    whole("expiration_Date"),
 };
 
 static_assert(std::all_of(std::begin(kBounds), std::end(kBounds),

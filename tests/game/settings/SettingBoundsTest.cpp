@@ -71,6 +71,8 @@ const Planted kPlanted[] = {
     { "DRSettledPrize", INT_MAX, INT_MIN, -1, 12, 13 },
     { "GnumUpdate", INT_MAX, INT_MIN, -1, 1, 2 },
     { "kUserDefaultKeyAdsPlateform", INT_MAX, INT_MIN, -1, 1, 2 },
+    { "UpdateDeviceTokenDate", INT_MAX, INT_MIN, -1, 1700000000, 1700000001 },
+    { "expiration_Date", INT_MAX, INT_MIN, -1, 1700000000, 1700000001 },
 };
 
 class SettingBoundsTest : public ::testing::Test {
