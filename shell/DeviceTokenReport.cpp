@@ -7,7 +7,7 @@
 #include "engine2d/platform/InstallId.h"
 #include "engine2d/platform/Locale.h"
 #include "engine2d/platform/SystemInfo.h"
-#include "engine2d/platform/UserDefaults.h"
+#include "game/settings/SettingsAPI.h"
 #include "services/FRSign.h"
 #include "shell/AppController.h"
 
@@ -39,14 +39,9 @@ std::string cleanToken(const std::string& description)
 
 bool isDue(std::time_t now)
 {
-    const engine2d::UserDefaults& defaults = engine2d::UserDefaults::standardUserDefaults();
-    std::string stored;
-    // The day is kept as whole seconds since 1970; anything else is no day.
-    if (!defaults.stringForKey(kDateKey, stored) || stored.empty()
-        || stored.find_first_not_of("0123456789") != std::string::npos) {
-        return true;
-    }
-    return !sameLocalDay(static_cast<std::time_t>(defaults.integerForKey(kDateKey)), now);
+    // The day is kept as whole seconds since 1970, read as the game reads
+    // its other stamps; none, or anything else, is a day long past.
+    return !sameLocalDay(static_cast<std::time_t>(getIntegerSetting(kDateKey, 0)), now);
 }
 
 std::string reportUrl(const std::string& token, std::time_t now)
@@ -84,14 +79,13 @@ void send(const std::string& tokenDescription, std::time_t now)
     if (!isDue(now)) {
         return;
     }
-    engine2d::UserDefaults& defaults = engine2d::UserDefaults::standardUserDefaults();
-    defaults.setString(kTokenKey, token);
+    setStringSetting(kTokenKey, token);
     engine2d::HttpRequest request;
     request.url = reportUrl(token, now);
     // The reply is not read: the report credits nothing.
     engine2d::HttpClient::start(std::move(request), [](const engine2d::HttpResponse&) { });
-    defaults.setInteger(kDateKey, static_cast<long long>(now));
-    defaults.synchronize();
+    setIntegerSetting(kDateKey, static_cast<int>(now));
+    synchronizeSettings();
 }
 
 } // namespace DeviceTokenReport

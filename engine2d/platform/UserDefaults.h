@@ -38,6 +38,10 @@ public:
     static void resetStandardUserDefaults();
 
     const std::string& path() const { return m_path; }
+    // A number no other store made in this process has, so that what a
+    // reader notes about the values it read (a value it said once) is noted
+    // for this reading of the file and no other.
+    uint64_t serial() const { return m_serial; }
 
     bool hasKey(const std::string& key) const;
 
@@ -72,6 +76,7 @@ private:
     static double numberOf(const PropertyList::Leaf& leaf);
 
     std::string m_path;
+    uint64_t m_serial;
     PropertyList::LeafDictionary m_entries;
     bool m_dirty = false;
     bool m_writeFailing = false;

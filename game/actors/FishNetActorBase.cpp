@@ -128,7 +128,10 @@ void FishNetActorBase::deactivate()
     if (player && player->getSpendCount() >= settings->getDifficultySpendThreshold()) {
         PlaySession* session = player->getPlaySession();
         bool normalGame = session && session->getSceneKind() == PlaySession::kGameScene;
-        settings->updateDifficultyFactor(normalGame ? session->getStageCoinMultiplier() : 1);
+        settings->updateDifficultyFactor(
+            normalGame ? session->getStageCoinMultiplier() : 1, player->getSpendCount(), player->getGainCount());
+        player->setSpendCount(0);
+        player->setGainCount(0);
     }
     BaseActor::deactivate();
 }

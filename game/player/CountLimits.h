@@ -10,9 +10,11 @@
 // count can wrap round before the count is held again.
 #pragma once
 
+#include "game/settings/SettingRanges.h"
+
 class CountLimits {
 public:
-    static constexpr int kMaxCount = 999'999'999;
+    static constexpr int kMaxCount = SettingRanges::kMaxCount;
 
     // A count as read: below 0 counts as 0, past kMaxCount as kMaxCount.
     static int held(long long count);

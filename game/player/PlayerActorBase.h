@@ -28,9 +28,6 @@ class PlayerActorBase : public engine2d::CCObject {
 public:
     static constexpr int kAchievementCount = 47;
     static constexpr int kMainSeat = 4;
-    // The jackpot's experience counter ("JackPotExperienceCount") is kept up
-    // to this.
-    static constexpr int kJackpotExperienceMax = 490000;
 
     PlayerActorBase();
     ~PlayerActorBase() override;

@@ -5,6 +5,7 @@
 #include "game/player/GameCenterManager.h"
 #include "game/ports/HudPort.h"
 #include "game/settings/GameSetting.h"
+#include "game/settings/SettingRanges.h"
 #include "game/settings/SettingsAPI.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ void PlayerActorBase::addCatchScore(int score, int noGameScore, int expAndCharge
             HudPort::shared().showJackpotBubble(static_cast<int>(after * 100));
         }
         long stored = static_cast<long>(counter) + score;
-        setIntegerSetting(kJackpotKey, static_cast<int>(std::clamp<long>(stored, 0, kJackpotExperienceMax)));
+        setIntegerSetting(kJackpotKey, static_cast<int>(std::clamp<long>(stored, 0, SettingRanges::kJackpotExperienceMax)));
     }
 }
 

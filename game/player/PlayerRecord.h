@@ -52,8 +52,9 @@ public:
         const char* whenTooLong = nullptr;
     };
 
-    // The most of "CatchInfo" a load reads. The tallies hold one short entry
-    // per fish kind, under 2 KB for every kind there is.
+    // The most of "CatchInfo" a load reads, and so the most a save writes.
+    // The tallies hold one short entry per fish kind, under 2 KB for every
+    // kind there is.
     static constexpr size_t kMaxCatchInfoBytes = size_t(64) << 10;
 
     // None, an int (Integer, Date), a double (Real) or a text (Text, Bytes).

@@ -6,12 +6,18 @@
 
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCDate.h"
+#include "engine2d/cocoa/CCDictionary.h"
 #include "engine2d/cocoa/CCString.h"
+#include "engine2d/platform/Report.h"
 #include "game/player/CountLimits.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/RecordArchive.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace engine2d;
 using Kind = PlayerRecord::Kind;
@@ -61,6 +67,62 @@ void loadAchievements(Player& p, const PlayerRecord& r)
     p.setAchievements(isFullFlagList(live) ? live : stored);
 }
 
+// The archive of the tallies of the most catches (ties by name) that fits in
+// `bytes`; the player's tallies lose the others.
+std::string keepMostCaught(CCDictionary* tallies, size_t bytes)
+{
+    std::vector<std::pair<int, std::string>> byCatches;
+    for (const CCDictElement& element : *tallies) {
+        const CCString* count = dynamic_cast<const CCString*>(element.getObject());
+        byCatches.emplace_back(count ? count->intValue() : 0, element.getStrKey());
+    }
+    std::sort(byCatches.begin(), byCatches.end(),
+        [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    const auto archiveOfFirst = [&](size_t n) {
+        CCDictionary* kept = CCDictionary::create();
+        for (size_t i = 0; i < n; ++i) {
+            kept->setObject(tallies->objectForKey(byCatches[i].second), byCatches[i].second);
+        }
+        return RecordArchive::fromDictionary(kept);
+    };
+    // The archive grows with every tally kept: the most that fit are found
+    // by halving.
+    size_t fit = 0;
+    for (size_t low = 1, high = byCatches.size(); low <= high;) {
+        const size_t middle = low + (high - low) / 2;
+        if (archiveOfFirst(middle).size() <= bytes) {
+            fit = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    for (size_t i = fit; i < byCatches.size(); ++i) {
+        tallies->removeObjectForKey(byCatches[i].second);
+    }
+    return archiveOfFirst(fit);
+}
+
+// A save never writes tallies that the next load would not read. Past the
+// bound (an edited store's, read just under it and grown by the rewrite or
+// by play) the tallies of the most catches are kept within half of it, so
+// that the catches to come do not reach it again soon; the player's tallies
+// lose the rest too, so it is said once.
+void saveCatches(const Player& p, PlayerRecord& r)
+{
+    CCDictionary* tallies = p.getAllTimeCatches();
+    std::string archive = RecordArchive::fromDictionary(tallies);
+    if (archive.size() > PlayerRecord::kMaxCatchInfoBytes) {
+        const unsigned int before = tallies->count();
+        const size_t bytes = archive.size();
+        archive = keepMostCaught(tallies, PlayerRecord::kMaxCatchInfoBytes / 2);
+        engine2d::report("player record: the catch tallies would take %zu bytes, more than the %zu a load reads; "
+                         "the %u with the most catches are kept, %u are dropped",
+            bytes, PlayerRecord::kMaxCatchInfoBytes, tallies->count(), before - tallies->count());
+    }
+    r.setText("CatchInfo", archive);
+}
+
 const PlayerRecord::Field kFields[] = {
     { "UserID", Kind::Text, Place::Key, 0, nullptr, nullptr },
     { "name", Kind::Text, Place::Column, 0, nullptr,
@@ -82,9 +144,7 @@ const PlayerRecord::Field kFields[] = {
             p.setTotalConsume(CountLimits::held(r.integer("totalConsume")));
         } },
     { "CatchInfo", Kind::Text, Place::Column, 0,
-        [](const Player& p, PlayerRecord& r) {
-            r.setText("CatchInfo", RecordArchive::fromDictionary(p.getAllTimeCatches()));
-        },
+        saveCatches,
         [](Player& p, const PlayerRecord& r) {
             p.setAllTimeCatches(RecordArchive::toDictionary(r.text("CatchInfo")));
         },

@@ -8,7 +8,6 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/CCFileUtils.h"
 #include "engine2d/platform/Report.h"
-#include "game/player/PlayerActorBase.h"
 #include "game/ports/OnlinePort.h"
 #include "game/settings/CSVFile.h"
 #include "game/settings/SceneSettingDataModel.h"
@@ -174,13 +173,8 @@ float returnBandFactor(float c)
 
 } // namespace
 
-void GameSettingBase::updateDifficultyFactor(int mode)
+void GameSettingBase::updateDifficultyFactor(int mode, int spend, int gain)
 {
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    const int spend = player->getSpendCount();
-    const int gain = player->getGainCount();
-    player->setSpendCount(0);
-    player->setGainCount(0);
     // Nothing was spent: there is no return to judge, and the factor stays.
     if (spend <= 0) {
         return;

@@ -94,10 +94,11 @@ public:
     void loadStageTables(int stage);
     // Recomputes the level factor from the phase (1 to 30) and the stage mode.
     void updateLevelFactor(int level, int mode);
-    // Recomputes the difficulty factor from the main player's return on
-    // what the shots cost since the last evaluation (mode 2 has its own
-    // curve), then starts both of the player's counters afresh.
-    void updateDifficultyFactor(int mode);
+    // Recomputes the difficulty factor from the main player's return (the
+    // catch score `gain`) on what the shots cost (`spend`) since the last
+    // evaluation; mode 2 has its own curve. The caller starts both of the
+    // player's counters afresh.
+    void updateDifficultyFactor(int mode, int spend, int gain);
     // Read the stage's CSV tables named by the shared stage record. A table
     // that comes out empty is reported on standard error.
     void loadAttackTable();

@@ -1,13 +1,13 @@
 #include "game/settings/SettingBounds.h"
 
 #include "engine2d/platform/Report.h"
-#include "game/player/CountLimits.h"
-#include "game/player/PlayerActorBase.h"
+#include "engine2d/platform/UserDefaults.h"
 #include "game/settings/GamePreferenceBaseObjc.h"
 #include "game/settings/SettingRanges.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -16,7 +16,7 @@ namespace {
 using Bound = SettingBounds::Bound;
 using Hold = SettingBounds::Hold;
 
-constexpr int kMax = CountLimits::kMaxCount;
+constexpr int kMax = SettingRanges::kMaxCount;
 // The super-weapon storage has three places.
 constexpr int kStoredSuperWeapons = 3;
 // The laser's states while it rises from the stock: none, armed, rising,
@@ -56,7 +56,7 @@ constexpr Bound kBounds[] = {
     count("SessionTime"),
     count("GemAppearanceNumber"),
     count("GoldenTroutNumber"),
-    count("JackPotExperienceCount", PlayerActorBase::kJackpotExperienceMax),
+    count("JackPotExperienceCount", SettingRanges::kJackpotExperienceMax),
     // Seconds left on the special fish's clocks.
     count("GemRemainingTime"),
     count("GoldenTroutRemainingTime"),
@@ -77,7 +77,9 @@ constexpr Bound kBounds[] = {
     choice("WeiBoAdd", 0, SettingRanges::kWeiboTextCount - 1, 0),
     // Compared or stored whole: the notice versions, the purchase time, the
     // special fish's day stamps, the daily reward's last settled prize id,
-    // the gem migration's mark and the offer wall's state.
+    // the gem migration's mark, the offer wall's state, the day of the last
+    // push-token report and the Weibo session's end (a text of seconds,
+    // read as a number only where it is compared with the clock).
     whole("NOTICE_VERSION"),
     whole("LOOK_VERSION"),
     whole("CurClickBuyTime"),
@@ -86,6 +88,8 @@ constexpr Bound kBounds[] = {
     whole("DRSettledPrize"),
     whole("GnumUpdate"),
     whole("kUserDefaultKeyAdsPlateform"),
+    whole("UpdateDeviceTokenDate"),
+    whole("expiration_Date"),
 };
 
 static_assert(std::all_of(std::begin(kBounds), std::end(kBounds),
@@ -95,9 +99,16 @@ static_assert(std::all_of(std::begin(kBounds), std::end(kBounds),
                   }),
     "a choice falls back inside its own range");
 
+// The keys whose held value was said since the settings file was last read.
 std::set<std::string, std::less<>>& saidKeys()
 {
+    static uint64_t reading = 0;
     static std::set<std::string, std::less<>> said;
+    const uint64_t current = engine2d::UserDefaults::standardUserDefaults().serial();
+    if (current != reading) {
+        reading = current;
+        said.clear();
+    }
     return said;
 }
 
@@ -127,5 +138,3 @@ int SettingBounds::held(std::string_view key, int stored)
     }
     return value;
 }
-
-void SettingBounds::forgetWhatWasSaid() { saidKeys().clear(); }

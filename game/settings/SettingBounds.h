@@ -14,7 +14,8 @@
 //   versions, the purchase time, a settled id, flags): any value.
 //
 // Every integer key the game reads has its entry, so a key without one is a
-// key nobody has judged. A value held is said once per key and run.
+// key nobody has judged. A value held is said once per key and reading of
+// the settings file, which a run reads once.
 #pragma once
 
 #include <span>
@@ -41,8 +42,5 @@ public:
     static const Bound* of(std::string_view key);
     // The stored value of the key as the game may use it.
     static int held(std::string_view key, int stored);
-    // Each key's next held value is said again, as in a new run.
-    static void forgetWhatWasSaid();
-
     SettingBounds() = delete;
 };

@@ -141,7 +141,7 @@ void ShopLayerBase::keyBackClicked() { closeShop(); }
 
 int ShopLayerBase::jackpotValueFromSettings()
 {
-    // The settings hold the stored counter to 0..PlayerActorBase::kJackpotExperienceMax
+    // The settings hold the stored counter to 0..SettingRanges::kJackpotExperienceMax
     // as they read it, so the value always fits the counter's places.
     return (getIntegerSetting("JackPotExperienceCount", 0) + 100) / 100;
 }

@@ -1,7 +1,9 @@
-// Every integer setting the game reads, found in its sources rather than
-// listed by hand: each has its bound, and the game launched and played with
-// the extremes of an int planted in all of them runs clean under the
-// sanitizers. A key added later without a bound fails here.
+// Every integer the game reads from a store, found in its sources rather
+// than listed by hand: each has its bound, no integer is read past the
+// bounded reader, a number read from a text is one kept whole, and the game
+// launched and played with the extremes of an int planted in all of them
+// runs clean under the sanitizers. A key added later without a bound fails
+// here.
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -182,21 +185,208 @@ public:
     {
     }
 
-    void scanReadsOf(const std::string& function)
+    using Keys = std::map<std::string, std::string>; // key → a place that reads it
+
+    // The keys of the function's calls into `found`; with a test, of the
+    // calls it takes (given the source and the call's "(").
+    template <typename Taken = bool (*)(const Source&, size_t)>
+    void scanReadsOf(const std::string& function, Keys& found, Taken taken = [](const Source&, size_t) { return true; })
     {
+        m_found = &found;
         for (const Source& source : m_sources) {
             for (size_t open : callsOf(source.text, function)) {
-                if (const std::string key = arguments(source.text, open).front(); !isDeclaration(key)) {
+                if (const std::string key = arguments(source.text, open).front();
+                    !isDeclaration(key) && taken(source, open)) {
                     resolve(source, key, open, 0);
                 }
             }
         }
+        m_found = &keys;
+    }
+    void scanReadsOf(const std::string& function) { scanReadsOf(function, keys); }
+
+    // Whether the value that the read at `open` gives is turned into an
+    // integer: inside a conversion's arguments, or kept in a variable (or
+    // the read's text argument) that a conversion takes further on in the
+    // block, or that a function it is passed to converts.
+    bool turnedIntoInteger(const Source& source, size_t open) const
+    {
+        const std::string& text = source.text;
+        const size_t close = closing(text, open);
+        for (const char* conversion : kToInteger) {
+            for (size_t at : callsOf(text, conversion)) {
+                if (at < open && closing(text, at) > close) {
+                    return true;
+                }
+            }
+        }
+        std::set<std::string> holding;
+        const std::vector<std::string> given = arguments(text, open);
+        if (given.size() > 1 && isIdentifier(given.back())) {
+            holding.insert(given.back());
+        }
+        // `name = read(...)`, `name(read(...))` or `name{read(...)}`.
+        const size_t mark = text.find_last_not_of(" \t\n", readStart(text, open) - 1);
+        if (mark != std::string::npos && (text[mark] == '=' || text[mark] == '(' || text[mark] == '{')
+            && (text[mark] != '=' || (mark > 0 && std::string("=!<>").find(text[mark - 1]) == std::string::npos))) {
+            size_t end = text.find_last_not_of(" \t\n", mark - 1) + 1;
+            size_t start = end;
+            while (start > 0 && isWordCharacter(text[start - 1])) {
+                --start;
+            }
+            if (start < end) {
+                holding.insert(text.substr(start, end - start));
+            }
+        }
+        return !holding.empty() && convertsFurtherOn(text, close, blockEnd(text, close), holding, true);
     }
 
-    std::map<std::string, std::string> keys; // key → a place that reads it
+    Keys keys;
     std::vector<std::string> unresolved;
 
 private:
+    // What turns a stored text or float into an integer.
+    static constexpr const char* kToInteger[] = { "atoi", "atol", "atoll", "strtol", "strtoll", "strtoul",
+        "strtoull", "stoi", "stol", "stoll", "stoul", "stoull", "from_chars", "sscanf", "lround", "llround",
+        "lrint", "static_cast<int>", "static_cast<long>", "static_cast<long long>", "static_cast<int64_t>",
+        "static_cast<time_t>", "static_cast<std::time_t>", "intValue", "asInt" };
+
+    // The ")" that closes the "(" at `open`.
+    static size_t closing(const std::string& text, size_t open)
+    {
+        int depth = 0;
+        for (size_t i = open; i < text.size(); ++i) {
+            if (text[i] == '"') {
+                i = std::min(text.find('"', i + 1), text.size());
+            } else if (text[i] == '(') {
+                ++depth;
+            } else if (text[i] == ')' && --depth == 0) {
+                return i;
+            }
+        }
+        return text.size();
+    }
+
+    // The end of the block the position is in.
+    static size_t blockEnd(const std::string& text, size_t at)
+    {
+        int depth = 0;
+        for (size_t i = at; i < text.size(); ++i) {
+            if (text[i] == '{') {
+                ++depth;
+            } else if (text[i] == '}' && --depth < 0) {
+                return i;
+            }
+        }
+        return text.size();
+    }
+
+    // The start of the read's callee, its object and qualifiers included
+    // (`defaults.stringForKey`, `store->getStringForKey`).
+    static size_t readStart(const std::string& text, size_t open)
+    {
+        size_t start = open;
+        while (start > 0
+            && (isWordCharacter(text[start - 1]) || text[start - 1] == '.' || text[start - 1] == ':'
+                || (text[start - 1] == '>' && start > 1 && text[start - 2] == '-'))) {
+            start -= text[start - 1] == '>' ? 2 : 1;
+        }
+        return start;
+    }
+
+    // Whether a conversion in [from, to) takes a variable of `holding`, or
+    // (when `follow`) a function it is passed to whole converts it.
+    bool convertsFurtherOn(const std::string& text, size_t from, size_t to, std::set<std::string> holding,
+        bool follow) const
+    {
+        const std::string span = text.substr(from, to - from);
+        // `other = ...name...;` holds it too.
+        for (int round = 0; round < 2; ++round) {
+            for (size_t at = span.find('='); at != std::string::npos; at = span.find('=', at + 1)) {
+                if (at == 0 || std::string("=!<>").find(span[at - 1]) != std::string::npos || span[at + 1] == '=') {
+                    continue;
+                }
+                const std::string right = span.substr(at + 1, span.find(';', at) - at - 1);
+                if (!mentionsAny(right, holding)) {
+                    continue;
+                }
+                size_t end = span.find_last_not_of(" \t\n", at - 1) + 1;
+                size_t start = end;
+                while (start > 0 && isWordCharacter(span[start - 1])) {
+                    --start;
+                }
+                holding.insert(span.substr(start, end - start));
+            }
+        }
+        for (const char* conversion : kToInteger) {
+            for (size_t call : callsOf(span, conversion)) {
+                const std::vector<std::string> given = arguments(span, call);
+                if (std::any_of(given.begin(), given.end(),
+                        [&](const std::string& argument) { return mentionsAny(argument, holding); })) {
+                    return true;
+                }
+            }
+        }
+        if (!follow) {
+            return false;
+        }
+        for (size_t at = 0; at < span.size(); ++at) {
+            if (span[at] != '(' || at == 0 || !isWordCharacter(span[at - 1])) {
+                continue;
+            }
+            size_t start = at;
+            while (start > 0 && isWordCharacter(span[start - 1])) {
+                --start;
+            }
+            const std::vector<std::string> given = arguments(span, at);
+            for (size_t i = 0; i < given.size(); ++i) {
+                std::string whole = given[i];
+                if (whole.size() > 8 && whole.compare(whole.size() - 8, 8, ".c_str()") == 0) {
+                    whole.resize(whole.size() - 8);
+                }
+                if (holding.count(whole) && definitionConverts(span.substr(start, at - start), i)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    static bool mentionsAny(const std::string& text, const std::set<std::string>& words)
+    {
+        return std::any_of(
+            words.begin(), words.end(), [&](const std::string& word) { return !wordsAt(text, word).empty(); });
+    }
+
+    // Whether a definition of the function converts its parameter `index`.
+    bool definitionConverts(const std::string& function, size_t index) const
+    {
+        for (const Source& source : m_sources) {
+            const std::string& text = source.text;
+            for (size_t open : callsOf(text, function)) {
+                size_t body = skipBlanks(text, closing(text, open) + 1);
+                if (text.compare(body, 5, "const") == 0) {
+                    body = skipBlanks(text, body + 5);
+                }
+                const std::vector<std::string> parameters = arguments(text, open);
+                if (body >= text.size() || text[body] != '{' || index >= parameters.size()) {
+                    continue;
+                }
+                std::string parameter = parameters[index].substr(0, parameters[index].find('='));
+                parameter = parameter.substr(0, parameter.find_last_not_of(" \t\n") + 1);
+                size_t start = parameter.size();
+                while (start > 0 && isWordCharacter(parameter[start - 1])) {
+                    --start;
+                }
+                if (start < parameter.size()
+                    && convertsFurtherOn(text, body + 1, blockEnd(text, body + 1), { parameter.substr(start) }, false)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     // The "(" of every call of the function.
     static std::vector<size_t> callsOf(const std::string& text, const std::string& function)
     {
@@ -232,15 +422,19 @@ private:
         const std::string place = where(source, at);
         if (const std::optional<std::string> key = literalAt(argument, 0);
             key && key->size() + 2 == argument.size()) {
-            keys.emplace(*key, place);
+            m_found->emplace(*key, place);
             return;
         }
         // A few functions deep at most: a function that passes its key on
         // to itself is not followed round for ever.
         bool followed = false;
+        const size_t scope = argument.rfind("::");
         if (depth < 4 && isIdentifier(argument)) {
             followed = constant(source, argument, place) || parameter(source, argument, at, depth)
                 || constantAnywhere(argument, place);
+        } else if (depth < 4 && scope != std::string::npos && isIdentifier(argument.substr(scope + 2))) {
+            // Class::kKey: a constant of another file.
+            followed = constantAnywhere(argument.substr(scope + 2), place);
         } else if (depth < 4) {
             followed = keyFunction(source, argument, place);
         }
@@ -268,7 +462,7 @@ private:
             if (const std::optional<std::string> key = literalAt(text, value)) {
                 const size_t after = skipBlanks(text, value + key->size() + 2);
                 if (after < text.size() && (text[after] == ';' || text[after] == '}')) {
-                    keys.emplace(*key, place);
+                    m_found->emplace(*key, place);
                     return true;
                 }
             }
@@ -365,7 +559,7 @@ private:
             bool found = false;
             for (size_t at = body; at < text.size() && text[at] != '}'; ++at) {
                 if (const std::optional<std::string> key = literalAt(text, at)) {
-                    keys.emplace(*key, place);
+                    m_found->emplace(*key, place);
                     found = true;
                     at += key->size() + 1;
                 }
@@ -376,6 +570,7 @@ private:
     }
 
     std::vector<Source> m_sources;
+    Keys* m_found = &keys;
 };
 
 } // namespace
@@ -386,6 +581,29 @@ namespace {
 // should the scan lose a way of naming a key, it fails here.
 constexpr const char* kFoundEachWay[]
     = { "SessionTime", "DRSettledPrize", "GemNum", "GoldenTroutRemainingTime" };
+
+// The stores' own code: the bounded reader and what it stands on read their
+// entries every way, and getIntegerSetting holds what they give.
+constexpr const char* kStoresOwnCode[] = { "game/settings/SettingsAPI.cpp",
+    "game/settings/UserDefaultDataManager.cpp", "game/settings/UserDefaultDataManager_ios.cpp",
+    "engine2d/platform/linux/UserDefaults.cpp", "engine2d/support/user_default/CCUserDefault.cpp" };
+
+// Integer reads of a store other than getIntegerSetting, which holds what
+// it reads to the key's bound.
+constexpr const char* kIntegerReaders[] = { "integerForKey", "getIntegerForKey" };
+// Reads of texts (enciphered ones too) and floats, which a caller may turn
+// into an integer.
+constexpr const char* kTextAndFloatReaders[] = { "readStringSetting", "stringForKey", "getStringForKey",
+    "readValue", "readValueForKey", "getFloatSetting", "floatForKey", "getFloatForKey" };
+// A number read from a text and converted by the function it is passed
+// to: should the scan lose that way, it fails here.
+constexpr const char* kFoundFromTexts[] = { "expiration_Date" };
+
+bool isStoresOwn(const Source& source)
+{
+    return std::any_of(std::begin(kStoresOwnCode), std::end(kStoresOwnCode),
+        [&source](const char* path) { return source.path == path; });
+}
 
 class StoredIntegersTest : public velorin_test::LaunchedApplicationTest {
 protected:
@@ -422,9 +640,10 @@ protected:
     // Each launch a new run, which says again what it holds.
     void plant()
     {
-        SettingBounds::forgetWhatWasSaid();
-        for (const auto& [key, place] : scan.keys) {
-            setIntegerSetting(key.c_str(), planted);
+        for (const KeyScan::Keys* keys : { &scan.keys, &numbersFromTexts }) {
+            for (const auto& [key, place] : *keys) {
+                setIntegerSetting(key.c_str(), planted);
+            }
         }
         ASSERT_TRUE(synchronizeSettings());
         engine2d::UserDefaults::resetStandardUserDefaults();
@@ -448,6 +667,7 @@ protected:
         "SwitchingServer", "AccountServer", "CrossPromotionServer", "WeiboGameHost", "WeiboApiHost" };
 
     KeyScan scan { gameSources() };
+    KeyScan::Keys numbersFromTexts;
     int planted = 0;
     LinkedLibraries libraries;
 };
@@ -467,8 +687,35 @@ TEST_F(StoredIntegersTest, EveryIntegerTheGameReadsIsBoundedAndTheGamePlaysOnIts
     for (const auto& [key, place] : scan.keys) {
         EXPECT_NE(SettingBounds::of(key), nullptr) << key << ", read at " << place << ", has no bound";
     }
+    // Every other integer read of a store goes round the bounds.
+    KeyScan::Keys pastTheBounds;
+    for (const char* reader : kIntegerReaders) {
+        scan.scanReadsOf(reader, pastTheBounds, [](const Source& source, size_t) { return !isStoresOwn(source); });
+    }
+    for (const auto& [key, place] : pastTheBounds) {
+        ADD_FAILURE() << key << " is read as an integer at " << place
+                      << " past getIntegerSetting, which holds it to its bound";
+    }
+    // A number read from a text or a float can only be held where it is
+    // read: it must be one the game only compares or keeps whole.
+    for (const char* reader : kTextAndFloatReaders) {
+        scan.scanReadsOf(reader, numbersFromTexts, [this](const Source& source, size_t open) {
+            return !isStoresOwn(source) && scan.turnedIntoInteger(source, open);
+        });
+    }
+    for (const char* key : kFoundFromTexts) {
+        EXPECT_EQ(numbersFromTexts.count(key), 1u) << key;
+    }
+    for (const auto& [key, place] : numbersFromTexts) {
+        const SettingBounds::Bound* bound = SettingBounds::of(key);
+        EXPECT_TRUE(bound && bound->hold == SettingBounds::Hold::Whole)
+            << key << ", read as a text or float and turned into an integer at " << place
+            << ", is not one kept whole";
+    }
+    EXPECT_TRUE(scan.unresolved.empty()) << ::testing::PrintToString(scan.unresolved);
     for (const SettingBounds::Bound& bound : SettingBounds::all()) {
-        EXPECT_EQ(scan.keys.count(std::string(bound.key)), 1u) << bound.key << " is bounded but never read";
+        EXPECT_EQ(scan.keys.count(std::string(bound.key)) + numbersFromTexts.count(std::string(bound.key)), 1u)
+            << bound.key << " is bounded but never read";
     }
 
     velorin_test::AssertCounter asserts;

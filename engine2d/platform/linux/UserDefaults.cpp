@@ -1,5 +1,6 @@
 #include "engine2d/platform/UserDefaults.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -35,6 +36,8 @@ namespace {
 UserDefaults::UserDefaults(std::string path)
     : m_path(std::move(path))
 {
+    static std::atomic<uint64_t> made { 0 };
+    m_serial = ++made;
     load();
 }
 

@@ -651,6 +651,57 @@ TEST_F(PlayerStore, OversizeCatchTalliesAreResetWithOneLineAndTheRestLoads)
     }
 }
 
+// Tallies read just under their bound grow past it when the game writes
+// them back (its archive is laid out wider than an edited one, and play adds
+// to it). The write keeps the tallies of the most catches within the bound,
+// says so once, and the next launch reads them.
+TEST_F(PlayerStore, TalliesReadAtTheBoundAreWrittenSoTheNextLaunchReadsThem)
+{
+    constexpr size_t kMax = PlayerRecord::kMaxCatchInfoBytes;
+    std::string tallies = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                          "<key>SharkActor</key><string>40</string><key>RayActor</key><string>7</string>";
+    const std::string tail = "</dict></plist>";
+    int entries = 2;
+    for (std::string entry; tallies.size() + tail.size() + 30 < kMax; tallies += entry, ++entries) {
+        entry = "<key>Edited" + std::to_string(entries) + "</key><string>1</string>";
+    }
+    tallies += std::string(kMax - tallies.size() - tail.size(), ' ') + tail;
+    ASSERT_EQ(tallies.size(), kMax);
+
+    PlayerActorBase* player = launch();
+    fillRecord(player);
+    ASSERT_TRUE(player->writePlayerRecord());
+    forgetAll();
+    sql("UPDATE PlayerEntity SET CatchInfo = '" + tallies + "'");
+    const std::string storedBytes = "SELECT length(CAST(CatchInfo AS BLOB)) FROM PlayerEntity";
+    {
+        ReportLog log;
+        player = launch();
+        EXPECT_TRUE(log.lines().empty()) << log.text();
+        EXPECT_EQ(player->getAllTimeCatches()->count(), static_cast<unsigned int>(entries));
+        player->setTutorialPlayed(true);
+        player->countCatchedFish("RayActor");
+        ASSERT_TRUE(player->writePlayerRecord());
+        EXPECT_EQ(log.lines().size(), 1u) << log.text();
+        EXPECT_NE(log.text().find("catch tallies would take"), std::string::npos) << log.text();
+        player->countCatchedFish("RayActor");
+        ASSERT_TRUE(player->writePlayerRecord());
+        EXPECT_EQ(log.lines().size(), 1u) << "said once\n" << log.text();
+        OtherConnection other(storePath());
+        EXPECT_LE(other.number(storedBytes), static_cast<int64_t>(kMax));
+    }
+    forgetAll();
+    ReportLog log;
+    player = launch();
+    EXPECT_TRUE(log.lines().empty()) << log.text();
+    for (const auto& [name, count] : { std::pair("RayActor", "9"), std::pair("SharkActor", "40") }) {
+        const CCString* read = player->getAllTimeCatches()->valueForKey(name);
+        EXPECT_STREQ(read ? read->getCString() : "none", count) << name;
+    }
+    EXPECT_GT(player->getAllTimeCatches()->count(), 100u) << "the edited tallies that fit stay too";
+    EXPECT_EQ(player->money().intValue(), 1234);
+}
+
 TEST_F(PlayerStore, PendingChangesAreSavedTogetherAndAFailureIsReported)
 {
     PlayerActorBase* player = launch();

@@ -36,16 +36,11 @@ const Evaluation kEvaluations[] = {
 TEST_F(DifficultyFactorTest, BandsOfTheReturnAndTheModeTwoCurve)
 {
     GameSetting setting;
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     for (const Evaluation& e : kEvaluations) {
         for (int mode : { 1, 2, 3 }) {
-            player->setSpendCount(200);
-            player->setGainCount(e.gain);
-            setting.updateDifficultyFactor(mode);
+            setting.updateDifficultyFactor(mode, 200, e.gain);
             EXPECT_NEAR(setting.getDifficultyFactor(), mode == 2 ? e.modeTwo : e.ordinary, 5e-5)
                 << "gain " << e.gain << " mode " << mode;
-            EXPECT_EQ(player->getSpendCount(), 0);
-            EXPECT_EQ(player->getGainCount(), 0);
         }
     }
 }
@@ -53,14 +48,9 @@ TEST_F(DifficultyFactorTest, BandsOfTheReturnAndTheModeTwoCurve)
 TEST_F(DifficultyFactorTest, NothingSpentKeepsTheFactor)
 {
     GameSetting setting;
-    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
-    player->setSpendCount(200);
-    player->setGainCount(300);
-    setting.updateDifficultyFactor(1);
-    player->setGainCount(50);
-    setting.updateDifficultyFactor(2);
+    setting.updateDifficultyFactor(1, 200, 300);
+    setting.updateDifficultyFactor(2, 0, 50);
     EXPECT_NEAR(setting.getDifficultyFactor(), 0.6182f, 5e-5);
-    EXPECT_EQ(player->getGainCount(), 0);
 }
 
 } // namespace

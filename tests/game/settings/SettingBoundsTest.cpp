@@ -71,11 +71,12 @@ const Planted kPlanted[] = {
     { "DRSettledPrize", INT_MAX, INT_MIN, -1, 12, 13 },
     { "GnumUpdate", INT_MAX, INT_MIN, -1, 1, 2 },
     { "kUserDefaultKeyAdsPlateform", INT_MAX, INT_MIN, -1, 1, 2 },
+    { "UpdateDeviceTokenDate", INT_MAX, INT_MIN, -1, 1700000000, 1700000001 },
+    { "expiration_Date", INT_MAX, INT_MIN, -1, 1700000000, 1700000001 },
 };
 
 class SettingBoundsTest : public ::testing::Test {
 protected:
-    SettingBoundsTest() { SettingBounds::forgetWhatWasSaid(); }
     ~SettingBoundsTest() override { UserDefaults::resetStandardUserDefaults(); }
 
     velorin_test::TempHome home;
@@ -109,15 +110,15 @@ TEST_F(SettingBoundsTest, PlantedExtremesReadBackWithinEachKeysBound)
             }
         }
     }
-    // A held value is said, once per key and run however often it is read
-    // (some are read every frame); a value kept is not.
+    // A held value is said once per key and reading of the file, however
+    // often it is read (some are read every frame); a value kept is not.
     const std::vector<std::string> lines = log.lines();
     for (const Planted& planted : kPlanted) {
-        const bool held = planted.largest != INT_MAX || planted.smallest != INT_MIN || planted.minusOne != -1;
+        const int held = (planted.largest != INT_MAX) + (planted.smallest != INT_MIN) + (planted.minusOne != -1);
         const std::string said = std::string("stored ") + planted.key + " of";
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                       [&said](const std::string& line) { return line.find(said) != std::string::npos; }),
-            held ? 1 : 0)
+            held)
             << planted.key << "\n"
             << log.text();
     }

@@ -1,7 +1,8 @@
-// The settings sit below play and the screens: nothing of the settings
-// layer includes the scenes, the screens, the weapons, the fish, the
-// tutorial or anything above the game, so what the settings need of them
-// (the ranges of stored numbers) lives in the settings layer.
+// The settings sit below the player, play and the screens: nothing of the
+// settings layer includes the player, the scenes, the screens, the weapons,
+// the fish, the tutorial or anything above the game, so what the settings
+// need of them (the ranges of stored numbers, the count cap) lives in the
+// settings layer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kAboveTheSettings[] = { "game/scenes/", "game/ui/", "game/weapons/", "game/fish/",
+constexpr const char* kAboveTheSettings[] = { "game/player/", "game/scenes/", "game/ui/", "game/weapons/", "game/fish/",
     "game/actors/", "game/effects/", "game/tutorial/", "shell/", "online/", "sdk/" };
 
 } // namespace

@@ -13,11 +13,11 @@
 #include "engine2d/cocoa/CCArray.h"
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/DeviceProfile.h"
+#include "engine2d/platform/UserDefaults.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
-#include "game/settings/SettingBounds.h"
 #include "game/settings/SettingsAPI.h"
 #include "game/ui/CCAlertView.h"
 #include "game/ui/GoldCoin.h"
@@ -205,7 +205,7 @@ TEST_F(ShopTest, JackpotValueComesFromTheExperienceHeldToItsPlaces)
 {
     // A stored counter outside 0 to 490,000 (the counter's own top, which
     // the shop's five places show) is held when the settings are read,
-    // which says so once per run however often it is read.
+    // which says so once per reading of the file however often it is read.
     struct Case {
         int experience;
         int value;
@@ -217,9 +217,11 @@ TEST_F(ShopTest, JackpotValueComesFromTheExperienceHeldToItsPlaces)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.experience);
-        SettingBounds::forgetWhatWasSaid(); // each case a run of its own
         velorin_test::ReportLog log;
         setIntegerSetting("JackPotExperienceCount", c.experience);
+        // Each case a run of its own, which reads the file afresh.
+        ASSERT_TRUE(synchronizeSettings());
+        engine2d::UserDefaults::resetStandardUserDefaults();
         EXPECT_EQ(ShopLayerBase::jackpotValueFromSettings(), c.value);
         EXPECT_EQ(ShopLayerBase::jackpotValueFromSettings(), c.value);
         EXPECT_EQ(log.lines().size(), c.lines) << log.text();
