@@ -401,6 +401,15 @@ open)
   expect 2 "^velorin: --open changes the player's saved state, and $VELORIN_HOME/(Documents|Library) holds a game's: point VELORIN_HOME at a new folder$" \
     --headless --frames 600 --open 'the new-stage prompt'
   [ "$(saved)" = "$before" ] || fail "the refused run changed the home's files"
+  # A view closed by a key while it comes in came up all the same: the goods
+  # shop, found in first, then the key half way through its 0.3 s slide-in
+  # (the shop answers it once in, and leaves).
+  VELORIN_HOME="$work/home-shop" expect 0 '^frames: 240$' --headless --frames 240 --seed 7 --open 'the goods shop'
+  in=$(opened_frame)
+  awk -v frame="$in" 'BEGIN { printf "%.3f key back\n", (frame - 9) / 60 }' >"$work/key.touches"
+  VELORIN_HOME="$work/home-shop-key" expect 0 '^frames: 240$' --headless --frames 240 --seed 7 \
+    --open 'the goods shop' --touch-script "$work/key.touches"
+  was_up 'the goods shop'
   ;;
 view-catalogue)
   # Every class of the game whose keyBackClicked answers the back key is
