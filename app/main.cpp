@@ -266,6 +266,7 @@ int main(int argc, char** argv)
     InputPump::setApplicationEvents(&controller);
     bool snapshotWritten = false;
     bool viewOpened = true;
+    std::string inPlay;
     {
         AppDelegateBase application(options.stage);
         controller.didFinishLaunchingWithOptions();
@@ -294,8 +295,13 @@ int main(int argc, char** argv)
             if (!PlayerActorBase::existingPlayerActor()) {
                 PlayerActorBase::sharedPlayerActor()->loadPlayer();
             }
-            std::printf("%s\n", GameStateSummary::line().c_str());
+            inPlay = GameStateSummary::inPlay();
         }
+    }
+    // The application's teardown saves the player once more (leaving a
+    // game scene saves it): the store is read after that save.
+    if (options.summary) {
+        std::printf("%s %s\n", inPlay.c_str(), GameStateSummary::saved().c_str());
     }
     AppWindow::close();
     InputPump::setApplicationEvents(nullptr);

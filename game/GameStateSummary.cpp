@@ -38,7 +38,11 @@ namespace {
 
 } // namespace
 
-std::string line()
+std::string line() { return inPlay() + " " + saved(); }
+
+std::string saved() { return "saved=" + savedCoins(); }
+
+std::string inPlay()
 {
     // A run without a game controller is a state worth printing too.
     QNScene* scene = QNGameController::hasSharedGame() ? QNGameController::sharedGame()->getScene() : nullptr;
@@ -59,7 +63,7 @@ std::string line()
         + " coins=" + std::to_string(PlayerActor::sharedPlayerActor()->money().intValue())
         + " fish=" + std::to_string(total) + fish
         + " bullets=" + std::to_string(groupCount(scene, ActorGroups::kHeroBullet))
-        + " nets=" + std::to_string(groupCount(scene, ActorGroups::kFishNet)) + " saved=" + savedCoins();
+        + " nets=" + std::to_string(groupCount(scene, ActorGroups::kFishNet));
 }
 
 } // namespace GameStateSummary

@@ -19,5 +19,10 @@
 namespace GameStateSummary {
 
 std::string line();
+// The line's two halves, for a caller that reads the store after a save
+// of its own: play as it stands ("state: ... nets=1"), and the store's
+// coins ("saved=200").
+std::string inPlay();
+std::string saved();
 
 } // namespace GameStateSummary

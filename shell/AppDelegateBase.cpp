@@ -18,6 +18,7 @@
 #include "game/fish/FishGroup.h"
 #include "game/fish/SpecialFishManage.h"
 #include "game/player/CorrinDBManager.h"
+#include "game/player/CountLimits.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
@@ -193,7 +194,7 @@ bool AppDelegateBase::applicationDidFinishLaunching()
         setFloatSetting("firstOpenTime", static_cast<float>(std::time(nullptr)));
     }
     setFirstLaunchFlag(m_firstLaunch);
-    setIntegerSetting("SessionTime", getIntegerSetting("SessionTime", 0) + 1);
+    setIntegerSetting("SessionTime", CountLimits::added(getIntegerSetting("SessionTime", 0), 1));
 
     ShellLibraries& libraries = ShellLibraries::shared();
     libraries.setUpAdLibrary();
@@ -323,7 +324,7 @@ void AppDelegateBase::openGame()
     applyStoredVolumes();
     GamePreference* preference = GamePreference::sharedGamePreference();
     if (preference->getRate()) {
-        preference->setStartupCount(preference->getStartupCount() + 1);
+        preference->setStartupCount(CountLimits::added(preference->getStartupCount(), 1));
         preference->save();
         if (preference->getStartupCount() > kRatePromptOpenings && player->money().intValue() > kRatePromptCoins) {
             showRatePrompt();

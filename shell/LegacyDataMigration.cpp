@@ -179,13 +179,18 @@ bool hasElementChild(xmlNodePtr root)
 
 void migrateLegacyData()
 {
-    if (!getBoolSetting("IsFirst", true)) {
-        return;
+    // The engine's own key-value file stays after the first launch, so its
+    // step runs once; an old save is there later only when the preferences
+    // could not take it, and is tried again while it stays.
+    const bool first = getBoolSetting("IsFirst", true);
+    if (first) {
+        migrateLegacySettings();
     }
-    migrateLegacySettings();
     migrateLegacySave();
-    setBoolSetting("IsFirst", false);
-    synchronizeSettings();
+    if (first) {
+        setBoolSetting("IsFirst", false);
+        synchronizeSettings();
+    }
 }
 
 void migrateLegacySettings()
@@ -249,7 +254,9 @@ void migrateLegacySave()
         setStringSetting(kSaveKey, kept->text);
         if (!synchronizeSettings()) {
             setStringSetting(kSaveKey, before);
-            report("legacy data: the preferences cannot take the save %s; it is kept", kept->path.c_str());
+            report("legacy data: the preferences cannot take the save %s; it is kept and tried again at the next "
+                   "launch",
+                kept->path.c_str());
             return;
         }
     }

@@ -2,8 +2,10 @@
 // XML files of the writable folder: the known settings of "UserDefault.xml"
 // move into the settings store, and the text of the old save
 // "PlayerEntity.xml" (or its ".bak" copy) is kept under "PlayerEntity_Wrapper".
-// It runs while the bool setting "IsFirst" (default true) holds, and clears
-// it whatever the files held.
+// The settings step runs while the bool setting "IsFirst" (default true)
+// holds, which it clears whatever the file held; the save step runs at
+// every launch, so that a save the preferences could not take is tried
+// again while its files stay.
 //
 // "UserDefault.xml" is also the engine's key-value store: only the migrated
 // elements leave it, the store's own keys stay. A file that is too large,

@@ -212,6 +212,13 @@ EBProductViewController* goodsShop()
 }
 
 bool goodsShopIn() { return goodsShop() && up(goodsShop()) && !goodsShop()->isAnimating(); }
+// The root view controller lets the shop go only once it is in: a shop
+// still over the GL view without it is sliding out.
+bool goodsShopLeaving()
+{
+    auto* shop = findUnder<EBProductViewController>(overlay());
+    return up(shop) && shop != goodsShop();
+}
 
 bool weiboLoginUp() { return up(shown<WBOauthView>()); }
 
@@ -327,7 +334,7 @@ const std::vector<CatalogueView> kViews = {
                 startMenu()->onLottery(nullptr);
             }
         },
-        goodsShopIn, [] { return up(startMenu()); } },
+        goodsShopIn, [] { return up(startMenu()); }, nullptr, nullptr, goodsShopLeaving },
     // The end of the run during the shop's slide-out.
     { "the goods shop, sliding out", Place::kMainMenu, CatalogueView::kPlace, "EBProductViewControllerBase",
         [] {

@@ -41,6 +41,10 @@ struct CatalogueView {
     // Called once the view is up, for the views whose state of interest
     // comes after it (a view sliding out); null for none.
     void (*then)() = nullptr;
+    // The view came up and has been closed since, for a view that can go
+    // before any frame shows it up as isOpen says (a key during its
+    // slide-in closes it the moment it is in); null for none.
+    bool (*cameAndWent)() = nullptr;
 };
 
 class ViewCatalogue {

@@ -121,6 +121,11 @@ void ViewOpener::update(float dt)
         finish(kOpened);
         return;
     }
+    // A view closed as soon as it was in was opened all the same.
+    if (m_view.cameAndWent && m_view.cameAndWent()) {
+        finish(kOpened);
+        return;
+    }
     m_waited += dt;
     if (m_waited >= kOpenSeconds) {
         finish(kFailed);

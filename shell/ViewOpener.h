@@ -1,8 +1,9 @@
 // Opens one view of the catalogue once its place is up: on every frame it
 // waits for the place (pressing the main menu's two-player button for the
 // two-player round), gives the place a moment to settle as a player would,
-// opens the view, and waits until the view stands on top. One line on the
-// log tells of the view up, with the frame, or that it did not come up.
+// opens the view, and waits until the view stands on top, or came up and
+// was closed again. One line on the log tells of the view up, with the
+// frame, or that it did not come up.
 #pragma once
 
 #include "engine2d/cocoa/CCObject.h"

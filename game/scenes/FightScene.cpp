@@ -18,6 +18,7 @@
 #include "game/actors/FishNetActorBase.h"
 #include "game/fish/BaseFishActor.h"
 #include "game/fish/FishGroup.h"
+#include "game/player/CountLimits.h"
 #include "game/player/PlayerActor.h"
 #include "game/scenes/KeypadLayer.h"
 #include "game/settings/GameSetting.h"
@@ -663,7 +664,7 @@ void FightScene::showGameOverPanel(float)
 void FightScene::showGameOver()
 {
     PlayerActorBase* main = PlayerActorBase::sharedPlayerActor();
-    main->setGameCount(main->getGameCount() + 1);
+    main->setGameCount(CountLimits::added(main->getGameCount(), 1));
     for (ScoreBarLayerFight* bar : m_bars) {
         if (bar) {
             bar->setRemainingTime(0);

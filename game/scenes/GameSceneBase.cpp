@@ -53,6 +53,7 @@
 #include "game/fish/FishNetCollideHandler.h"
 #include "game/fish/SpecialFishManage.h"
 #include "game/fish/StarfishBase.h"
+#include "game/player/CountLimits.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActor.h"
 #include "game/ports/AccountPort.h"
@@ -293,7 +294,7 @@ GameSceneBase::GameSceneBase()
     HudPort::shared().resetFreeWeaponButton();
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     if (player->getSpecialCannonTeaching() == kTeachingStepCountingStarts) {
-        m_startCount = getIntegerSetting("KStartSceneCount", 0) + 1;
+        m_startCount = CountLimits::added(getIntegerSetting("KStartSceneCount", 0), 1);
         setIntegerSetting("KStartSceneCount", m_startCount);
     }
     player->setGameMode(2);
@@ -1306,7 +1307,7 @@ void GameSceneBase::updateSpecialShellTeaching()
         break;
     case 14:
         if (shots > 4 || shots == 0) {
-            m_startCount = getIntegerSetting("KStartSceneCount", 0) + 1;
+            m_startCount = CountLimits::added(getIntegerSetting("KStartSceneCount", 0), 1);
             setIntegerSetting("KStartSceneCount", m_startCount);
             next = 15;
         }

@@ -26,6 +26,7 @@
 #include "framework/PlaySessionServices.h"
 #include "framework/QNScene.h"
 #include "game/PlaySession.h"
+#include "game/player/CountLimits.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AdsPort.h"
@@ -545,7 +546,7 @@ void ShopLayerBase::didTransactionComplete(const std::string& productId)
     }
     PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
     if (player) {
-        setIntegerSetting("PurchasedCoins", getIntegerSetting("PurchasedCoins", 0) + coins);
+        setIntegerSetting("PurchasedCoins", CountLimits::added(getIntegerSetting("PurchasedCoins", 0), coins));
         player->changeCoins(PlayerActorBase::CoinSource::Purchase, coins);
         // Bought coins are kept at once, also before the first game's teaching.
         player->writePlayerRecord();

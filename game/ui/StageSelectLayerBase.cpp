@@ -24,6 +24,7 @@
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "game/effects/CCMergerPictures.h"
 #include "game/effects/SpriteOverlay.h"
+#include "game/player/CountLimits.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AdsPort.h"
 #include "game/ports/OnlinePort.h"
@@ -619,7 +620,7 @@ void StageSelectLayerBase::alertViewClickedButtonAtIndex(int index)
     } else if (player) {
         paid = player->changeCoins(PlayerActorBase::CoinSource::StageUnlock, kCoinPrice) == kCoinPrice;
         if (paid) {
-            player->setTotalConsume(player->getTotalConsume() + kCoinPrice);
+            player->setTotalConsume(CountLimits::added(player->getTotalConsume(), kCoinPrice));
         }
     }
     if (!paid) {

@@ -227,6 +227,20 @@ scripted-play)
   earned=$(sqlite3 "$store" 'SELECT MAX(earn_coins) FROM DailyStatus;')
   [ "${earned:-0}" -gt 0 ] || fail "the day's record counts no coins (earn_coins '${earned}')"
   ;;
+summary-saved)
+  # Eight seconds of stage 1 in a home whose tutorial is done: play is saved
+  # every five seconds, and once more as the run ends. The summary's saved
+  # coins are those the run left in the record: what the next launch reads.
+  mkdir -p "$VELORIN_HOME/Library/Preferences"
+  cat >"$VELORIN_HOME/Library/Preferences/com.tessimo.velorin.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>TutorialPlayed</key><true/></dict></plist>
+PLIST
+  play="$(cd "$(dirname "$0")" && pwd)/stage1-play.touches"
+  expect 0 '^state: scene=1 ' --headless --frames 480 --stage 1 --seed 7 --touch-script "$play" --summary
+  saved=$(sed -n 's/^state: .* saved=\([0-9]*\)$/\1/p' "$work/out")
+  expect 0 "^state: scene=0 coins=$saved .* saved=$saved$" --headless --frames 1 --summary
+  ;;
 back-key-route)
   # Stage 1 walked with the back key (the script beside this file): pause,
   # Stages, then the back key four times. Each goes to the panel on top: the
@@ -387,6 +401,15 @@ open)
   expect 2 "^velorin: --open changes the player's saved state, and $VELORIN_HOME/(Documents|Library) holds a game's: point VELORIN_HOME at a new folder$" \
     --headless --frames 600 --open 'the new-stage prompt'
   [ "$(saved)" = "$before" ] || fail "the refused run changed the home's files"
+  # A view closed by a key while it comes in came up all the same: the goods
+  # shop, found in first, then the key half way through its 0.3 s slide-in
+  # (the shop answers it once in, and leaves).
+  VELORIN_HOME="$work/home-shop" expect 0 '^frames: 240$' --headless --frames 240 --seed 7 --open 'the goods shop'
+  in=$(opened_frame)
+  awk -v frame="$in" 'BEGIN { printf "%.3f key back\n", (frame - 9) / 60 }' >"$work/key.touches"
+  VELORIN_HOME="$work/home-shop-key" expect 0 '^frames: 240$' --headless --frames 240 --seed 7 \
+    --open 'the goods shop' --touch-script "$work/key.touches"
+  was_up 'the goods shop'
   ;;
 view-catalogue)
   # Every class of the game whose keyBackClicked answers the back key is

@@ -24,6 +24,7 @@
 #include "engine2d/support/user_default/CCUserDefault.h"
 #include "framework/PlaySessionServices.h"
 #include "framework/QNGameController.h"
+#include "game/player/CountLimits.h"
 #include "game/player/MoneyBands.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/player/PlayerEntity_Wrapper.h"
@@ -34,6 +35,7 @@
 #include "game/settings/GamePreference.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/settings/UserDefaultDataManager.h"
 #include "game/ui/StageSelectLayer.h"
 #include "shell/AppController.h"
 #include "shell/AppDelegateBase.h"
@@ -219,6 +221,19 @@ TEST_F(ShellTest, FirstRunDefaultsApplyOnceAndLaunchesAreCounted)
     EXPECT_EQ(getFloatSetting("MusicVolume", 0), 0.25f);
     EXPECT_EQ(getFloatSetting("firstOpenTime", 0), firstOpen);
     EXPECT_EQ(getIntegerSetting("SessionTime", 0), 2);
+}
+
+// A count at the top of its range is stored there as it is read: one more
+// launch or opening of the main menu adds nothing.
+TEST_F(ShellTest, LaunchCountsStopAtTheirBound)
+{
+    setIntegerSetting("SessionTime", CountLimits::kMaxCount);
+    setIntegerSetting("startupCount", CountLimits::kMaxCount);
+    launch();
+    application->openGame();
+    for (const char* key : { "SessionTime", "startupCount" }) {
+        EXPECT_EQ(UserDefaultDataManager::getIntegerForKey(key), CountLimits::kMaxCount) << key;
+    }
 }
 
 // The game's coins and numbered events reach the statistics recorder, and

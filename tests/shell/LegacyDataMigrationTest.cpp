@@ -47,6 +47,18 @@ std::string entityBomb()
     return text + "]>\n<userDefaultRoot><startupCount>&a10;</startupCount></userDefaultRoot>\n";
 }
 
+// A save of about the given size that does not fit the preferences: markup
+// is escaped there, so half a MiB of it or more grows past their bound.
+std::string saveTooLargeForThePreferences(size_t bytes)
+{
+    const std::string small = document("<playerMoney>500</playerMoney>");
+    std::string children = "<playerMoney>500</playerMoney>";
+    for (size_t room = bytes - small.size(); room >= 8; room -= 8) {
+        children += "<a>1</a>";
+    }
+    return document(children);
+}
+
 class LegacyDataMigrationTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -217,14 +229,8 @@ TEST_F(LegacyDataMigrationTest, BrokenOrHostileSettingsFiles)
 TEST_F(LegacyDataMigrationTest, OldFilesStayWhenThePreferencesCannotHoldThem)
 {
     const std::string settings = document("<startupCount>7</startupCount><someoneElses>9</someoneElses>");
-    // Markup is escaped in the preferences: a save of nearly 1 MiB of it
-    // grows well past their bound there.
     const std::string small = document("<playerMoney>500</playerMoney>");
-    std::string children = "<playerMoney>500</playerMoney>";
-    for (size_t room = kMaxLegacyFileBytes - small.size(); room >= 8; room -= 8) {
-        children += "<a>1</a>";
-    }
-    const std::string large = document(children);
+    const std::string large = saveTooLargeForThePreferences(kMaxLegacyFileBytes);
     ASSERT_LE(large.size(), kMaxLegacyFileBytes);
     struct Case {
         const char* name;
@@ -268,6 +274,27 @@ TEST_F(LegacyDataMigrationTest, OldFilesStayWhenThePreferencesCannotHoldThem)
             fs::remove(home.path() + "/Library/Preferences");
         }
     }
+}
+
+// A save the preferences could not take stays, and the next launch tries it
+// again: once it fits, it is taken and its file goes.
+TEST_F(LegacyDataMigrationTest, AKeptSaveIsTriedAgainAtTheNextLaunch)
+{
+    write("PlayerEntity.xml", saveTooLargeForThePreferences(kMaxLegacyFileBytes / 2));
+    {
+        velorin_test::ReportLog log;
+        migrateLegacyData();
+        EXPECT_NE(log.text().find("it is kept and tried again at the next launch"), std::string::npos) << log.text();
+    }
+    EXPECT_FALSE(getBoolSetting("IsFirst", true));
+    ASSERT_TRUE(exists("PlayerEntity.xml"));
+
+    UserDefaults::resetStandardUserDefaults();
+    const std::string fits = document("<playerMoney>500</playerMoney>");
+    write("PlayerEntity.xml", fits);
+    migrateLegacyData();
+    EXPECT_EQ(readStringSetting("PlayerEntity_Wrapper"), fits);
+    EXPECT_FALSE(exists("PlayerEntity.xml"));
 }
 
 TEST_F(LegacyDataMigrationTest, RunsOnlyOnce)

@@ -13,6 +13,7 @@
 #include "engine2d/label_nodes/CCLabelAtlas.h"
 #include "engine2d/support/VisibleRect.h"
 #include "game/fish/FishGroup.h"
+#include "game/player/CountLimits.h"
 #include "game/player/PlayerActor.h"
 #include "game/scenes/FightScene.h"
 #include "game/scenes/StageTracks.h"
@@ -140,6 +141,22 @@ TEST_F(FightSceneTest, TheRoundEndsWhenBothAreBrokeOrTheOneBrokeIsBehindWithoutA
     const int games = PlayerActorBase::sharedPlayerActor()->getGameCount();
     tick();
     EXPECT_EQ(PlayerActorBase::sharedPlayerActor()->getGameCount(), games) << "the end is counted once";
+    leave(scene);
+}
+
+// At the top of its range the count of rounds played stays there.
+TEST_F(FightSceneTest, TheRoundCountStopsAtItsBound)
+{
+    PlayerActorBase* player = PlayerActorBase::sharedPlayerActor();
+    player->setGameCount(CountLimits::kMaxCount);
+    FightScene* scene = start();
+    ASSERT_NE(scene, nullptr);
+    countDown();
+    scene->seatPlayer(0)->money() = 0;
+    scene->seatPlayer(1)->money() = 0;
+    tick();
+    ASSERT_TRUE(scene->isGameOver());
+    EXPECT_EQ(player->getGameCount(), CountLimits::kMaxCount);
     leave(scene);
 }
 

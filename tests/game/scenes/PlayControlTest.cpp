@@ -19,11 +19,13 @@
 #include "framework/PlaySessionServices.h"
 #include "game/ActorGroups.h"
 #include "game/actors/FishNetActorBase.h"
+#include "game/player/CountLimits.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/ShellPort.h"
 #include "game/ports/HudPort.h"
 #include "game/scenes/GameScenePlaySession.h"
 #include "game/scenes/GameSceneUIMgr.h"
+#include "game/settings/UserDefaultDataManager.h"
 #include "game/ui/CPlayerBackpack.h"
 #include "game/ui/ScoreBarLayer.h"
 #include "game/ui/TutorialConfirmLayer.h"
@@ -384,6 +386,11 @@ TEST_F(PlayControlTest, TheSpecialShellTeachingMovesOnStepByStep)
     EXPECT_EQ(player->strengthenShells().intValue(), 5);
     ASSERT_NE(scene->getTeachingDialog(), nullptr);
     EXPECT_EQ(scene->getTeachingDialog()->getParent(), scene->getHudLayer());
+    // At the top of its range the count of starts stays there.
+    setIntegerSetting("KStartSceneCount", CountLimits::kMaxCount);
+    player->setSpecialCannonTeaching(14);
+    scene->updateSpecialShellTeaching();
+    EXPECT_EQ(UserDefaultDataManager::getIntegerForKey("KStartSceneCount"), CountLimits::kMaxCount);
 
     // While paused the HUD step leaves the teaching alone.
     player->setSpecialCannonTeaching(0);

@@ -14,11 +14,13 @@
 #include "engine2d/cocoa/CCString.h"
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/platform/UserDefaults.h"
+#include "game/player/CountLimits.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AnalyticsPort.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/settings/SettingsAPI.h"
+#include "game/settings/UserDefaultDataManager.h"
 #include "game/ui/CCAlertView.h"
 #include "game/ui/GoldCoin.h"
 #include "game/ui/ShopLayer.h"
@@ -287,6 +289,11 @@ TEST_F(ShopTest, PurchaseTableCreditsOnlyWhenTheStoreSucceeds)
             EXPECT_EQ(shell.alerts, std::vector<std::string> { "IAPTITLE|IAPERROR|OK" });
         }
     }
+    // At the top of its range the tally of bought coins stays there.
+    setenv("VELORIN_SETTING_StoreResult", "succeed", 1);
+    setIntegerSetting("PurchasedCoins", CountLimits::kMaxCount);
+    buy(kPrefix + "200coins");
+    EXPECT_EQ(UserDefaultDataManager::getIntegerForKey("PurchasedCoins"), CountLimits::kMaxCount);
 }
 
 TEST_F(ShopTest, BoughtPackClosesTheOpenShopAndTheRecordKeepsTheCoins)

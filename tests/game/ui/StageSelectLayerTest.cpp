@@ -20,6 +20,7 @@
 #include "engine2d/platform/CCEGLView.h"
 #include "engine2d/platform/DeviceProfile.h"
 #include "engine2d/support/VisibleRect.h"
+#include "game/player/CountLimits.h"
 #include "game/player/PlayerActorBase.h"
 #include "game/ports/AdsPort.h"
 #include "game/ports/OnlinePort.h"
@@ -319,6 +320,20 @@ TEST_F(StageSelectTest, CoinsAfterACancelledGemQuestionChargeCoins)
     EXPECT_EQ(player->gems().intValue(), 15);
     EXPECT_EQ(player->money().intValue(), 0);
     EXPECT_EQ(stageEntry(1), "1");
+}
+
+// At the top of its range the tally of coins spent stays there.
+TEST_F(StageSelectTest, TheSpentTallyStopsAtItsBound)
+{
+    player->money().setInt(1000);
+    player->setTotalConsume(CountLimits::kMaxCount);
+    open();
+    map->scrollToStage(2);
+    map->openUnlockDialog(2);
+    map->unlockWithCoins();
+    map->getAlertView()->clickButton(1);
+    EXPECT_EQ(stageEntry(1), "1");
+    EXPECT_EQ(player->getTotalConsume(), CountLimits::kMaxCount);
 }
 
 TEST_F(StageSelectTest, TheUnlockedStageGetsItsEnterButtonAndTheNoticeClosesTheDialog)
