@@ -118,9 +118,6 @@ void UserInfoLayerBase::onNodeLoaded()
     }
     fill->release();
     m_initialised = true;
-    // Play's steps keep the title up to date, but a stage may open held
-    // under a board before its first step: the plate shows it from here.
-    refreshTitle();
 }
 
 void UserInfoLayerBase::onMenuItemClicked(CCObject* sender)
