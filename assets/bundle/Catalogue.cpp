@@ -108,6 +108,29 @@ namespace {
         words(cr, l.text, w * 0.31, h / 2, w * 0.62, h * 0.72, l.colour);
     }
 
+    // The stage's speciality on the ribbon that hangs out from under the
+    // stage picture's frame: the game centres the words' picture near where
+    // the frame begins, so the words stand in its left part, on the ribbon's
+    // open end, a line a word when there are two, both lines at one size;
+    // the right part, under the frame, stays empty.
+    void specialityWords(cairo_t* cr, double w, double h, const Look& l)
+    {
+        const double x = w * 0.35, width = w * 0.58;
+        const size_t space = l.text.find(' ');
+        if (space == std::string::npos) {
+            words(cr, l.text, x, h * 0.45, width, h * 0.4, l.colour);
+            return;
+        }
+        const std::string lines[] = { l.text.substr(0, space), l.text.substr(space + 1) };
+        double size = h * 0.3;
+        for (const std::string& line : lines) {
+            cairo_text_extents_t extents;
+            size = std::min(size, fitText(cr, line, width - std::max(0.6, size / 6) * 2, size, extents));
+        }
+        words(cr, lines[0], x, h * 0.3, width, size, l.colour);
+        words(cr, lines[1], x, h * 0.6, width, size, l.colour);
+    }
+
     // A ribbon plaque with the words on it.
     void banner(cairo_t* cr, double w, double h, const Look& l)
     {
@@ -1017,7 +1040,7 @@ namespace {
         { "UI_select_topdes_1", lettering, "Coral Reef", rgb(255, 170, 120) },
         { "UI_select_topdes_2", lettering, "Kelp Forest", rgb(170, 220, 120) },
         { "UI_select_topdes_3", lettering, "Wreck Lagoon", rgb(120, 230, 200) },
-        { "UI_select_title_2", lettering, "Double coins", palette::gold },
+        { "UI_select_title_2", specialityWords, "Double coins", palette::gold },
         { "UI_select_button_1", lettering, "Play", palette::white },
         { "UI_select_button_3", wordButton, "Unlock", kOrange },
         { "ui_teach_003_1", closingWords, "Well done!", palette::gold },
@@ -1372,9 +1395,10 @@ void interfaceSize(const std::string& name, double& width, double& height)
         { "font_jiesuo_look", 110, 30 },
         { "UI_select_button", 76, 28 },
         { "UI_selectStage_2_1", 110, 40 },
-        // The stage's speciality on that ribbon, as wide as its plaque, so
-        // that its words stand as tall as the plaque lets them.
-        { "UI_select_title", 80, 24 },
+        // The stage's speciality on that ribbon, as wide as its plaque and
+        // as tall as the part of it the frame leaves open, which its words
+        // keep to.
+        { "UI_select_title", 80, 40 },
         { "_1_bg", 164, 92 },
         { "_2_bg", 164, 92 },
         { "_3_bg", 164, 92 },

@@ -12,7 +12,14 @@ namespace {
         double phoneWidth, phoneHeight, tabletWidth, tabletHeight;
         const char* glyphs; // in cell order, from the atlas's first character
         Colour colour;
+        // The letters' size on the tablet where it is not drawn from the
+        // cell's height (0): a cell far taller than wide leaves a digit of
+        // its height's size no room for its outline.
+        double tabletSize = 0;
     };
+
+    // The letters' size against the cell's height.
+    constexpr double kGlyphShare = 0.85;
 
     const Atlas kAtlases[] = {
         { "prizenum.png", 24, 24, 34, 39, "0123456789", { 1, 0.85, 0.2, 1 } },
@@ -37,7 +44,9 @@ namespace {
         // No tablet cell is given for the two-player counters: the phone's doubled.
         { "ui_text_2p_01.png", 16, 23, 32, 46, "0123456789", { 1, 1, 1, 1 } },
         { "ui_text_2p_02.png", 17, 23, 34, 46, "0123456789", { 1, 0.9, 0.3, 1 } },
-        { "shuzi_ach.png", 20, 13, 20, 54, "0123456789", { 1, 0.9, 0.3, 1 } },
+        // The achievement card's score: the tablet's digits as large as the
+        // cell's width lets them, near twice the phone's, as the card is.
+        { "shuzi_ach.png", 20, 13, 20, 54, "0123456789", { 1, 0.9, 0.3, 1 }, 19 },
         // The gold "6" cell of 11 x 15 reads the same art one point taller: the
         // cells are drawn 15 high so both fit.
         { "jiangli_shuzhi_01.png", 11, 15, 18, 28, "0123456789", { 1, 0.85, 0.2, 1 } },
@@ -47,7 +56,7 @@ namespace {
         { "numFreeCannon.png", 23, 27, 46, 55, "0123456789", { 1, 0.6, 0.2, 1 } },
     };
 
-    std::vector<std::uint8_t> drawAtlas(const Atlas& atlas, double cellWidth, double cellHeight)
+    std::vector<std::uint8_t> drawAtlas(const Atlas& atlas, double cellWidth, double cellHeight, double size)
     {
         const int cells = static_cast<int>(std::string(atlas.glyphs).size());
         Canvas canvas(static_cast<int>(cellWidth * 2) * cells, static_cast<int>(cellHeight * 2), 2);
@@ -55,7 +64,7 @@ namespace {
             // Each glyph stays inside its own cell, whole-pixel aligned.
             const double x = static_cast<int>(cellWidth * 2) * i / 2.0;
             words(canvas.cr(), std::string(1, atlas.glyphs[i]), x + cellWidth / 2, cellHeight / 2, cellWidth,
-                cellHeight * 0.85, atlas.colour);
+                size, atlas.colour);
         }
         return canvas.png();
     }
@@ -65,8 +74,11 @@ namespace {
 void writeDigitAtlases(Output& out)
 {
     for (const Atlas& atlas : kAtlases) {
-        out.write(withSuffix(atlas.name, "-hd"), drawAtlas(atlas, atlas.phoneWidth, atlas.phoneHeight));
-        out.write(withSuffix(atlas.name, "-ipadhd"), drawAtlas(atlas, atlas.tabletWidth, atlas.tabletHeight));
+        out.write(withSuffix(atlas.name, "-hd"),
+            drawAtlas(atlas, atlas.phoneWidth, atlas.phoneHeight, atlas.phoneHeight * kGlyphShare));
+        const double tabletSize = atlas.tabletSize > 0 ? atlas.tabletSize : atlas.tabletHeight * kGlyphShare;
+        out.write(withSuffix(atlas.name, "-ipadhd"),
+            drawAtlas(atlas, atlas.tabletWidth, atlas.tabletHeight, tabletSize));
     }
 }
 

@@ -232,6 +232,12 @@ void GameSceneUIMgr::addUserInfo()
         info->setPosition(CCPointZero);
         root()->addChild(info, kUserInfoZ, kUserInfoTag);
     }
+    // Play's steps keep the panel up to date, but a stage may open held
+    // under the daily board before its first step: the panel shows the
+    // player's rank and level from here.
+    if (m_userInfo) {
+        m_userInfo->refreshLevelAndExp();
+    }
 }
 
 void GameSceneUIMgr::addChestGameLayer()

@@ -115,7 +115,11 @@ bool AchievementShareLayer::createAchievementPopup(int index, bool reached)
         if (CCLabelAtlas* score = CCLabelAtlas::labelWithString(
                 text("Score").c_str(), kScoreDigits, 20, static_cast<int>(sized(13, 54)), '0')) {
             score->setRotation(45);
-            score->setPosition(CCPoint(155, 0));
+            // The tablet's card is the phone's at twice the size, its sash
+            // twice as far out; the tablet's taller cells stand the digits'
+            // middles further off the row's foot, so the row starts lower
+            // to keep them along the sash.
+            score->setPosition(CCPoint(sized(155, 314), sized(0, -24)));
             addChild(score, kScoreZ, kScoreTag);
         }
     }

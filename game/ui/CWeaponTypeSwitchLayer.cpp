@@ -15,6 +15,7 @@
 #include "game/ports/OnlinePort.h"
 #include "game/ui/CPlayerBackpack.h"
 #include "game/ui/GameNoticeLayer.h"
+#include "game/ui/TipPanels.h"
 #include "game/weapons/EquippedShell.h"
 
 using namespace engine2d;
@@ -96,10 +97,7 @@ bool CWeaponTypeSwitchLayer::init()
         auto* last = static_cast<CCNode*>(m_buttons->lastObject());
         const float span = last->getPosition().x - first->getPosition().x + last->getContentSize().width;
         const int n = static_cast<int>(span / tile->getContentSize().width);
-        if (CCSpriteMerger* plate
-            = CCMergerPictures::mergeSprites(CCSpriteAndNum::create("tips2_bg_01.png", 0, 1, false),
-                CCSpriteAndNum::create("tips2_bg_02.png", 0, n, false),
-                CCSpriteAndNum::create("tips_bg_03.png", 0, 1, false), nullptr)) {
+        if (CCSpriteMerger* plate = tip_panels::plate(n)) {
             if (!isPad()) {
                 plate->setScaleX(0.9f);
                 plate->setScaleY(1.1f);

@@ -27,6 +27,7 @@
 #include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/NumberScrollLabel.h"
 #include "game/ui/ShopLayer.h"
+#include "game/ui/TipPanels.h"
 #include "game/weapons/WeaponManager.h"
 
 using namespace engine2d;
@@ -227,10 +228,7 @@ void ScoreBarLayer::buildSinglePlayerParts()
     CCLayer* panel = CCLayer::create();
     panel->setPosition(downTime);
     panel->setVisible(false);
-    CCSpriteMerger* tip
-        = CCMergerPictures::mergeSprites(CCSpriteAndNum::create("tips2_bg_01.png", 0, 1, false),
-            CCSpriteAndNum::create("tips2_bg_02.png", 0, 2, false),
-            CCSpriteAndNum::create("tips_bg_03.png", 0, 1, false), nullptr);
+    CCSpriteMerger* tip = tip_panels::plate(2);
     if (tip) {
         tip->setAnchorPoint(CCPoint(0.5f, 0.5f));
         tip->setScale(0.5f);

@@ -1,5 +1,5 @@
 // What the tip bubbles share: their font and colour, and their panel, merged
-// from the tip tiles.
+// from the tip tiles; and the plate the HUD lays under a row of its marks.
 #pragma once
 
 #include "engine2d/base_nodes/ccTypes.h"
@@ -16,5 +16,10 @@ inline constexpr const char* kCentre = "tips_bg_03.png";
 
 // A panel of (columns + 2) x (rows + 2) tiles, autoreleased.
 CCSpriteMerger* panel(int columns, int rows);
+
+// A plate one tile high: its rounded left end, the middle tile repeated,
+// the centre tile, and the left end turned about as its right end.
+// Autoreleased, or null when a tile is missing.
+CCSpriteMerger* plate(int middles);
 
 } // namespace tip_panels

@@ -1,7 +1,8 @@
 // The player info, the banner tip and the achievement cards in a running
 // game scene: cards stack down from 600 by 120 points of the tablet's
 // screen (250 by 50 on the phone's) and go after their time, the info panel follows the player every frame, its achievements
-// button waits while play is held, and the round's end sends the banner.
+// button waits while play is held, the rank plate is filled from the
+// stage's start, and the round's end sends the banner.
 #include <gtest/gtest.h>
 
 #include "engine2d/cocoa/CCArray.h"
@@ -93,6 +94,22 @@ TEST_F(PlayerInfoInPlayTest, TheManagerPlacesThePanelsAndThePlayRefreshesTheInfo
 
     scene->showRoundEndTip();
     ASSERT_NE(ui->getTipLayer()->getBanner(), nullptr);
+    leave(scene);
+}
+
+// A stage that opens under the daily board holds play before its first
+// step: the rank plate shows the player's title all the same.
+TEST_F(PlayerInfoInPlayTest, TheRankPlateShowsTheTitleUnderTheDailyBoard)
+{
+    sceneServices.board = CCNode::create();
+    GameScene* scene = play(1);
+    ASSERT_NE(scene, nullptr);
+    seconds(0.5f);
+    ASSERT_TRUE(scene->isPaused());
+    UserInfoLayerBase* info = scene->getUIMgr()->getUserInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(info->getTitleSprite(), nullptr);
+    scene->setPauseFlag(false);
     leave(scene);
 }
 

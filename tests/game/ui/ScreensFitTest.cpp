@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -30,6 +31,7 @@
 #include "engine2d/support/CClassFactory.h"
 #include "engine2d/support/VisibleRect.h"
 #include "game/ActorGroups.h"
+#include "game/effects/CCMergerPictures.h"
 #include "game/ports/ShellPort.h"
 #include "game/settings/GameSetting.h"
 #include "game/fish/SpecialFishManage.h"
@@ -51,6 +53,7 @@
 #include "game/ui/JackPot.h"
 #include "game/ui/CPlayerBackpack.h"
 #include "game/ui/CTipBase.h"
+#include "game/ui/CWeaponTypeSwitchLayer.h"
 #include "game/ui/MusicManagerLayerBred.h"
 #include "game/ui/NumberScrollLabel.h"
 #include "game/ui/OptionsLayerBase.h"
@@ -450,6 +453,66 @@ protected:
         }
     }
 
+    // A plate laid from pieces rounds off at both ends: under the outer
+    // corners of its end pieces their pictures are clear, under the middle
+    // of each end drawn.
+    void expectRoundEnds(CCNode* plate, const std::string& what)
+    {
+        ASSERT_NE(plate, nullptr) << what;
+        std::vector<CCSprite*> pieces;
+        const std::function<void(CCNode*)> collect = [&](CCNode* node) {
+            auto* sprite = dynamic_cast<CCSprite*>(node);
+            if (sprite && !dynamic_cast<CCSpriteMerger*>(sprite)) {
+                pieces.push_back(sprite);
+            }
+            velorin_test::fit::forEachChild(node, collect);
+        };
+        collect(plate);
+        ASSERT_FALSE(pieces.empty()) << what;
+        // Where the pieces are drawn: a plate may keep a narrower size for
+        // what it lays out.
+        velorin_test::Edges whole = velorin_test::fit::worldEdges(pieces[0]);
+        for (CCSprite* piece : pieces) {
+            const velorin_test::Edges drawn = velorin_test::fit::worldEdges(piece);
+            whole = { std::min(whole.left, drawn.left), std::min(whole.bottom, drawn.bottom),
+                std::max(whole.right, drawn.right), std::max(whole.top, drawn.top) };
+        }
+        const float middle = (whole.bottom + whole.top) / 2, inset = 1;
+        for (const auto& [end, edge, inward] :
+            { std::tuple { "left", whole.left, 1.0f }, std::tuple { "right", whole.right, -1.0f } }) {
+            const float x = edge + inward * inset;
+            CCSprite* piece = nullptr;
+            for (CCSprite* candidate : pieces) {
+                const velorin_test::Edges drawn = velorin_test::fit::worldEdges(candidate);
+                if (drawn.left <= x && x <= drawn.right) {
+                    piece = candidate;
+                }
+            }
+            ASSERT_NE(piece, nullptr) << GetParam().name << ": " << what << " has no " << end << " end";
+            std::string picture;
+            for (const char* name : { "tips2_bg_01.png", "tips2_bg_02.png", "tips_bg_03.png" }) {
+                if (CCTextureCache::sharedTextureCache()->addImage(name) == piece->getTexture()) {
+                    picture = name;
+                }
+            }
+            ASSERT_FALSE(picture.empty()) << GetParam().name << ": " << what << "'s " << end << " end";
+            CCImage image;
+            ASSERT_TRUE(loadPicture(picture, image));
+            auto alpha = [&](const CCPoint& world) {
+                const CCPoint at = inPicture(piece, world);
+                const unsigned char* pixel = pixelAt(image, static_cast<int>(at.x), static_cast<int>(at.y));
+                return pixel ? pixel[3] : 0;
+            };
+            for (float y : { whole.bottom + inset, whole.top - inset }) {
+                EXPECT_LT(alpha(CCPoint(x, y)), 64)
+                    << GetParam().name << ": " << what << "'s " << end << " end (" << picture
+                    << ") is cut square";
+            }
+            EXPECT_GT(alpha(CCPoint(x, middle)), 200)
+                << GetParam().name << ": " << what << "'s " << end << " end";
+        }
+    }
+
     // The refill countdown says what it counts: a coin and the "+5" the
     // refill pays stand by its digits, shown with them, clear of them and
     // of every button; and the laser storage's offer stands over play's
@@ -506,7 +569,17 @@ protected:
                                   << " breaks its face at row " << y << " of " << rows;
             }
         }
+        auto* plate = findUnder<CCSpriteMerger>(panel);
+        ASSERT_NE(plate, nullptr);
+        expectRoundEnds(plate, "the refill plate");
         PlayerActorBase::sharedPlayerActor()->money().setInt(1000);
+        // The weapon-type chooser's buttons lie on a plate of the same pieces.
+        bar->openWeaponTypeSwitch();
+        ASSERT_NE(bar->getWeaponTypeSwitch(), nullptr);
+        expectRoundEnds(
+            findUnder<CCSpriteMerger>(bar->getWeaponTypeSwitch()), "the weapon-type chooser's plate");
+        bar->closeWeaponTypeSwitch();
+        seconds(1);
 
         setIntegerSetting("k_supperWeaponNum", 0);
         setBoolSetting("k_isBuyedSupperWeaponSave", false);
@@ -526,9 +599,39 @@ protected:
         bar->closeConfirmDialog();
     }
 
+    // A pixel of the card's red sash.
+    static bool sash(const unsigned char* pixel)
+    {
+        return pixel && pixel[3] > 200 && pixel[0] > 150 && pixel[1] < 100 && pixel[2] < 100;
+    }
+
+    // A reached card's score reads on its sash as the phone's does, at the
+    // device's size: each digit's middle on the sash, the digits standing
+    // a fourteenth of the card's height.
+    void scoreOnSash(AchievementShareLayer* card, CCSprite* board, CCImage& face, const std::string& which)
+    {
+        auto* score = dynamic_cast<CCLabelAtlas*>(card->getChildByTag(AchievementShareLayer::kScoreTag));
+        ASSERT_NE(score, nullptr) << which;
+        const std::string digits = score->getString();
+        ASSERT_FALSE(digits.empty()) << which;
+        const float tall = letterHeight(score, AchievementShareLayer::kScoreDigits, '0');
+        EXPECT_GE(tall, velorin_test::pixelHeight(board) / 14) << which << ": the score's digits";
+        const CCSize size = score->getContentSize();
+        const float cell = size.width / static_cast<float>(digits.size());
+        for (size_t i = 0; i < digits.size(); ++i) {
+            const CCPoint middle
+                = score->convertToWorldSpace(CCPoint(cell * (static_cast<float>(i) + 0.5f), size.height / 2));
+            const CCPoint at = inPicture(board, middle);
+            EXPECT_TRUE(sash(pixelAt(face, static_cast<int>(at.x), static_cast<int>(at.y))))
+                << which << ": the score's digit " << i << " at (" << middle.x << ", " << middle.y
+                << ") is off the sash";
+        }
+    }
+
     // The card play pops up for each achievement reached, in each language:
     // its title and its description, however many lines it takes, stand on
-    // the card's face, clear of its border and of each other.
+    // the card's face, clear of its border and of each other; its score
+    // stands on its sash.
     void achievementCardsRead(GameScene* scene)
     {
         struct LanguageShell : ShellPort {
@@ -564,6 +667,9 @@ protected:
                 EXPECT_TRUE(onFace(board, face, title, 2, { { 0, 1 } })) << which << ": the title leaves the card";
                 EXPECT_TRUE(onFace(board, face, words, 2, { { 0, -1 } }))
                     << which << ": the description runs onto the card's border";
+                if (languages.language == 0) {
+                    scoreOnSash(card, board, face, which);
+                }
                 card->removeFromParentAndCleanup(true);
             }
         }
@@ -905,9 +1011,11 @@ TEST_P(ScreensFitTest, EveryPanelDialogAndBoardFits)
 // What the player reads stands tall enough on every profile (the shop's
 // coin amounts and prices, the coins and gems held, the jackpot, the stage
 // map's speciality ribbon, the promotion panel's gem tip, how to play's
-// coins, the layouts' titles, the refill countdown's mark), and in its
-// place: the jackpot's digits in their slot, the coins and gems held on the
-// shop's board, the laser storage's offer over play's hints.
+// coins, the layouts' titles, the refill countdown's mark, the achievement
+// card's score), and in its place: the jackpot's digits in their slot, the
+// coins and gems held on the shop's board, the laser storage's offer over
+// play's hints, the card's score on its sash, the speciality on its ribbon
+// clear of the stage picture's frame, the plates rounded at both ends.
 TEST_P(ScreensFitTest, WhatThePlayerReadsStandsTallEnoughInItsPlace)
 {
     GameScene* scene = play<GameScene>();
@@ -1007,6 +1115,28 @@ TEST_P(ScreensFitTest, WhatThePlayerReadsStandsTallEnoughInItsPlace)
     // A frame of the stage map's text sheet.
     const float ribbon = letterHeight(speciality, "UI_ChooseSceneText.png");
     EXPECT_GE(ribbon, kReadableHeight) << GetParam().name << ": the speciality ribbon's words";
+    // They stand on the ribbon, clear of the stage picture's frame laid
+    // over its end.
+    CCSpriteFrame* frameName
+        = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("UI_selectStage_bg_0.png");
+    CCSprite* frame = nullptr;
+    velorin_test::fit::forEachChild(page, [&](CCNode* child) {
+        auto* sprite = dynamic_cast<CCSprite*>(child);
+        if (sprite && frameName && sprite->isFrameDisplayed(frameName)) {
+            frame = sprite;
+        }
+    });
+    ASSERT_NE(frame, nullptr) << GetParam().name;
+    auto* ribbonPlate = static_cast<CCSprite*>(speciality->getParent());
+    const velorin_test::Edges ink = inkEdges(speciality, "UI_ChooseSceneText.png");
+    const velorin_test::Edges framed = velorin_test::fit::worldEdges(frame);
+    const velorin_test::Edges plate = inkEdges(ribbonPlate, "UI_selectStage_2_1.png");
+    EXPECT_TRUE(velorin_test::common(ink, framed).empty())
+        << GetParam().name << ": the speciality's words " << velorin_test::describe(ink)
+        << " run under the stage picture's frame " << velorin_test::describe(framed);
+    EXPECT_TRUE(velorin_test::inside(ink, plate))
+        << GetParam().name << ": the speciality's words " << velorin_test::describe(ink)
+        << " leave the ribbon " << velorin_test::describe(plate);
 
     // How to play, then the promotion panel over it (it opens over any
     // panel): one menu for both.
