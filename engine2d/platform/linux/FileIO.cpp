@@ -101,9 +101,9 @@ namespace {
     }
 
     // Moves the file and its companions to `aside`, or nothing when a name
-    // of theirs is taken. The file's own name is taken last of all checks and
-    // atomically: another process moving a file aside takes the number with
-    // it, and so never the companions' names.
+    // of theirs is taken. The companions' names are only looked at: another
+    // process moving a file aside takes the number with the file's own name,
+    // atomically, before it moves any companion.
     bool takeAside(
         const std::string& path, const std::string& aside, std::initializer_list<const char*> companions)
     {
