@@ -46,14 +46,25 @@ FILE* openFile(const std::string& path, const char* mode);
 std::string nextFreeStem(const std::string& folder, const std::string& stem,
     std::initializer_list<const char*> extensions);
 
+// Gives what stands under `from` the name `to` in the same file system,
+// never replacing anything under it, even when another process takes the
+// name at the same moment: false, errno EEXIST, when the name is taken.
+bool renameWithoutReplacing(const std::string& from, const std::string& to);
+
 // Moves a file that could not be read out of the way, to
 // "<path>.unreadable-<n>", n one past the highest number of the path's
 // copies, so that each damaged file keeps a copy of its own and the copies
-// are ordered by their numbers, whatever the clock says. Of the copies of one
-// path only the newest InputLimits::kMaxDamagedCopies are kept; no other
-// name (and no folder) is ever removed. Returns the copy's path, or empty
-// when the file could not be moved.
-std::string moveAside(const std::string& path);
+// are ordered by their numbers, whatever the clock says. A name taken by
+// anything else (a copy another process made meanwhile, a folder) is passed
+// over, never replaced. The copies are the regular files under such names;
+// of them only the newest InputLimits::kMaxDamagedCopies are kept, and
+// nothing else (a folder, a link) is counted or removed. When the numbers
+// run out, the kept copies are numbered again from 1 in their order.
+// Companions are the files that belong with the file ("-wal" stands for
+// "<path>-wal"): they move under the same number ("<copy>-wal") and go
+// with their copy. Returns the copy's path, or empty when the file could
+// not be moved.
+std::string moveAside(const std::string& path, std::initializer_list<const char*> companions = {});
 
 // Removes the temporary files writeFileAtomically leaves when the process
 // dies during a write, from `folder` and the folders below it; nothing else

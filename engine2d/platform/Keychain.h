@@ -7,6 +7,7 @@
 // text, like remove(), deletes the entry: a cleared credential leaves nothing
 // behind. A file that cannot be read as a store is moved aside with one report
 // line and the store counts as empty; the next change writes a fresh file.
+// One that cannot even be moved is never written over: changes fail.
 // Every call reads the file afresh, so a test can point VELORIN_HOME at a
 // temporary folder. Main thread only.
 #pragma once

@@ -3,9 +3,10 @@
 // makes each transaction all-or-nothing, so a process killed in the middle of
 // a save leaves the previous records.
 //
-// A file that SQLite reports corrupt or not a database is moved aside
-// (".corrupt" with a time stamp) with one line on standard error, and an
+// A file that SQLite reports corrupt or not a database is moved aside with
+// its journal (FileIO::moveAside) with one line on standard error, and an
 // empty store is made in its place: the game starts over rather than stop.
+// One that cannot be moved is left as it is, and the open fails.
 // Any other failure to open (the file busy in another process, no access, a
 // symbolic link under its name, which is never written through) leaves the
 // file as it is; the caller tries again later.
@@ -97,7 +98,6 @@ public:
 private:
     int openFile(const std::function<bool(RecordStore&)>& prepare);
     int checkIntegrity();
-    void moveAside();
 
     sqlite3* m_db = nullptr;
     std::string m_path;

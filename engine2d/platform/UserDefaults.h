@@ -8,7 +8,8 @@
 // one, never a half-written one. The file is read once, when the store is
 // made. A file that cannot be read, or is larger than a store's bound
 // (StoreFile::kMaxBytes), is reported in one line and moved aside
-// (FileIO::moveAside), and the store starts empty; a store that would pass
+// (FileIO::moveAside), and the store starts empty (and is not written when
+// the file could not be moved); a store that would pass
 // the bound is not written, so the last file written stays readable.
 //
 // Typed reads convert between numbers as the platform does: a boolean reads
@@ -80,6 +81,8 @@ private:
     PropertyList::LeafDictionary m_entries;
     bool m_dirty = false;
     bool m_writeFailing = false;
+    // The file could not be read nor moved aside: it is never written over.
+    bool m_keepFile = false;
 };
 
 } // namespace engine2d

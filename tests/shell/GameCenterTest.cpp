@@ -410,7 +410,7 @@ TEST_F(GameCenterTest, ACorruptStoreIsMovedAsideAndANewOneKeepsTheReports)
     EXPECT_EQ(storedScores(kCoins), (std::vector<std::pair<std::string, long long>> { { "Ann", 77 } }));
     int asides = 0;
     for (const auto& entry : std::filesystem::directory_iterator(AppFolders::library())) {
-        asides += entry.path().filename().string().find("GameCenter.sqlite.corrupt") == 0 ? 1 : 0;
+        asides += entry.path().filename().string().find("GameCenter.sqlite.unreadable-") == 0 ? 1 : 0;
     }
     EXPECT_EQ(asides, 1);
 }

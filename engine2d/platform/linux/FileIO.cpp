@@ -72,20 +72,94 @@ namespace {
         std::string path;
     };
 
-    // The names moveAside gave in the folder for one file's copies.
-    std::vector<AsideCopy> asideCopies(const std::filesystem::path& folder, const std::string& prefix)
+    std::string asideName(const std::string& path, uint64_t number)
+    {
+        return path + std::string(kAsideMark) + std::to_string(number);
+    }
+
+    // The copies moveAside made of one file, oldest first. Only regular
+    // files are copies: a folder or a link under such a name is left where
+    // it is, whatever its number, and holds no place among the kept copies.
+    std::vector<AsideCopy> asideCopies(const std::string& path)
     {
         namespace fs = std::filesystem;
+        const fs::path folder = fs::path(path).parent_path();
+        const std::string prefix = fs::path(path).filename().string() + std::string(kAsideMark);
         std::vector<AsideCopy> copies;
         std::error_code error;
-        for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
-             entry.increment(error)) {
+        for (fs::directory_iterator entry(folder.empty() ? fs::path(".") : folder, error);
+             !error && entry != fs::directory_iterator(); entry.increment(error)) {
             uint64_t number = asideNumber(entry->path().filename().native(), prefix);
-            if (number) {
-                copies.push_back({ number, entry->path().string() });
+            std::error_code ignored;
+            if (number && entry->symlink_status(ignored).type() == fs::file_type::regular) {
+                copies.push_back({ number, asideName(path, number) });
             }
         }
+        std::sort(copies.begin(), copies.end(),
+            [](const AsideCopy& a, const AsideCopy& b) { return a.number < b.number; });
         return copies;
+    }
+
+    // Moves the file and its companions to `aside`, or nothing when a name
+    // of theirs is taken. The companions' names are only looked at: another
+    // process moving a file aside takes the number with the file's own name,
+    // atomically, before it moves any companion.
+    bool takeAside(
+        const std::string& path, const std::string& aside, std::initializer_list<const char*> companions)
+    {
+        for (const char* companion : companions) {
+            struct stat status;
+            if (lstat((aside + companion).c_str(), &status) == 0) {
+                errno = EEXIST;
+                return false;
+            }
+            if (errno != ENOENT) {
+                return false;
+            }
+        }
+        if (!renameWithoutReplacing(path, aside)) {
+            return false;
+        }
+        // A companion that is not there stays missing.
+        for (const char* companion : companions) {
+            renameWithoutReplacing(path + companion, aside + companion);
+        }
+        return true;
+    }
+
+    void removeOldCopies(const std::string& path, std::initializer_list<const char*> companions, size_t kept)
+    {
+        std::vector<AsideCopy> copies = asideCopies(path);
+        for (size_t i = 0; i + kept < copies.size(); ++i) {
+            unlink(copies[i].path.c_str());
+            for (const char* companion : companions) {
+                const std::string name = copies[i].path + companion;
+                struct stat status;
+                if (lstat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+                    unlink(name.c_str());
+                }
+            }
+        }
+    }
+
+    // The numbers ran out (a copy numbered at the end of the range, made or
+    // planted): the kept copies are numbered again from 1, keeping their
+    // order, so that the next copy is once more the highest. Returns the
+    // number after the highest copy.
+    uint64_t renumberCopies(const std::string& path, std::initializer_list<const char*> companions)
+    {
+        removeOldCopies(path, companions, InputLimits::kMaxDamagedCopies);
+        uint64_t next = 1;
+        for (const AsideCopy& copy : asideCopies(path)) {
+            // Numbers only go down, each to the lowest one free after the
+            // copy before, so the order stays. A copy that cannot be moved
+            // keeps its number.
+            while (next < copy.number && !takeAside(copy.path, asideName(path, next), companions)) {
+                next = errno == EEXIST ? next + 1 : copy.number;
+            }
+            ++next;
+        }
+        return next;
     }
 
     void syncFolderOf(const std::string& path)
@@ -221,44 +295,52 @@ std::string nextFreeStem(
     }
 }
 
-std::string moveAside(const std::string& path)
+bool renameWithoutReplacing(const std::string& from, const std::string& to)
 {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(path).parent_path();
-    const std::string prefix = fs::path(path).filename().string() + std::string(kAsideMark);
-    std::vector<AsideCopy> copies = asideCopies(folder.empty() ? fs::path(".") : folder, prefix);
-    // One past the highest number given so far, whatever its kind: the new
-    // copy is the newest by its number, and takes no existing name.
-    uint64_t number = 1;
-    for (const AsideCopy& copy : copies) {
-        number = std::max(number, copy.number + 1);
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
     }
-    // A name taken meanwhile (another process's copy) passes to the next;
-    // any other failure (the folder is gone, or is a file) ends the search.
-    std::string aside;
-    for (; number <= kLastAsideNumber; ++number) {
-        std::string candidate = path + std::string(kAsideMark) + std::to_string(number);
-        struct stat status;
-        if (lstat(candidate.c_str(), &status) == 0) {
-            continue;
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // A file system that cannot rename without replacing: a second name is
+    // never made over a taken one either, and then the first one goes.
+    if (link(from.c_str(), to.c_str()) != 0) {
+        return false;
+    }
+    unlink(from.c_str());
+    return true;
+}
+
+std::string moveAside(const std::string& path, std::initializer_list<const char*> companions)
+{
+    // One past the highest copy: the new copy is the newest by its number.
+    std::vector<AsideCopy> copies = asideCopies(path);
+    uint64_t number = copies.empty() ? 1 : copies.back().number + 1;
+    bool renumbered = false;
+    for (;; ++number) {
+        if (number > kLastAsideNumber) {
+            if (renumbered) {
+                return {};
+            }
+            renumbered = true;
+            number = renumberCopies(path, companions);
+            if (number > kLastAsideNumber) {
+                return {};
+            }
         }
-        if (errno == ENOENT) {
-            aside = candidate;
+        const std::string aside = asideName(path, number);
+        if (takeAside(path, aside, companions)) {
+            removeOldCopies(path, companions, InputLimits::kMaxDamagedCopies);
+            return aside;
         }
-        break;
+        // A name taken (another process's copy, a folder) passes to the
+        // next; any other failure (the file is gone, the folder is a file)
+        // ends the search.
+        if (errno != EEXIST) {
+            return {};
+        }
     }
-    if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0) {
-        return {};
-    }
-    copies.push_back({ number, aside });
-    // The oldest copies beyond the bound go; a folder under such a name is
-    // not a copy, and unlink leaves it alone.
-    std::sort(copies.begin(), copies.end(),
-        [](const AsideCopy& a, const AsideCopy& b) { return a.number < b.number; });
-    for (size_t i = 0; i + InputLimits::kMaxDamagedCopies < copies.size(); ++i) {
-        unlink(copies[i].path.c_str());
-    }
-    return aside;
 }
 
 int removeStaleTemporaries(const std::string& folder)

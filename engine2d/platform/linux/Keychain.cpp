@@ -67,8 +67,9 @@ namespace {
     }
 
     // The stored entries; a missing file is an empty store, a damaged one too
-    // once it has been moved out of the way.
-    Entries load()
+    // once it has been moved out of the way. None while a damaged file
+    // cannot be moved: nothing is stored over it.
+    std::optional<Entries> load()
     {
         Entries entries;
         std::string path = filePath();
@@ -83,8 +84,12 @@ namespace {
         }
         entries.clear();
         std::string aside = FileIO::moveAside(path);
-        report("the credential store %s cannot be read; it starts empty%s%s", path.c_str(),
-            aside.empty() ? "" : ", the old file is kept as ", aside.c_str());
+        if (aside.empty()) {
+            report("the credential store %s cannot be read nor moved aside; nothing is stored over it", path.c_str());
+            return std::nullopt;
+        }
+        report("the credential store %s cannot be read; it starts empty, the old file is kept as %s", path.c_str(),
+            aside.c_str());
         return entries;
     }
 
@@ -118,9 +123,12 @@ std::string filePath()
 
 std::optional<std::string> get(const std::string& key)
 {
-    Entries entries = load();
-    auto found = entries.find(key);
-    if (found == entries.end()) {
+    std::optional<Entries> entries = load();
+    if (!entries) {
+        return std::nullopt;
+    }
+    auto found = entries->find(key);
+    if (found == entries->end()) {
         return std::nullopt;
     }
     return found->second;
@@ -131,19 +139,22 @@ bool set(const std::string& key, const std::string& secret)
     if (key.empty()) {
         return secret.empty(); // nothing is ever stored under no name
     }
-    Entries entries = load();
+    std::optional<Entries> entries = load();
+    if (!entries) {
+        return false;
+    }
     if (secret.empty()) {
-        if (entries.erase(key) == 0) {
+        if (entries->erase(key) == 0) {
             return true;
         }
     } else {
-        auto found = entries.find(key);
-        if (found != entries.end() && found->second == secret) {
+        auto found = entries->find(key);
+        if (found != entries->end() && found->second == secret) {
             return true;
         }
-        entries[key] = secret;
+        (*entries)[key] = secret;
     }
-    return store(entries);
+    return store(*entries);
 }
 
 bool remove(const std::string& key)

@@ -1,14 +1,12 @@
 #include "engine2d/platform/RecordStore.h"
 
+#include "engine2d/platform/FileIO.h"
 #include "engine2d/platform/Report.h"
 
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <ctime>
 #include <string_view>
 
 namespace {
@@ -248,8 +246,16 @@ RecordStore::OpenResult RecordStore::open(
         m_lastError = reason;
         return OpenResult::Failed;
     }
-    engine2d::report("record store %s cannot be read; it is moved aside and a new one made", path.c_str());
-    moveAside();
+    // Its journal goes with it under the same number: left behind, it would
+    // be taken for the new store's own.
+    const std::string aside = engine2d::FileIO::moveAside(path, { "-journal", "-wal", "-shm" });
+    if (aside.empty()) {
+        m_lastError = std::string("it cannot be read nor moved aside, ") + std::strerror(errno);
+        engine2d::report("record store %s: %s; it is left as it is", path.c_str(), m_lastError.c_str());
+        return OpenResult::Failed;
+    }
+    engine2d::report("record store %s cannot be read; it is moved aside to %s and a new one made", path.c_str(),
+        aside.c_str());
     code = openFile(prepare);
     if (code == SQLITE_OK) {
         return OpenResult::Opened;
@@ -303,25 +309,4 @@ int RecordStore::checkIntegrity()
     }
     sqlite3_finalize(check);
     return code;
-}
-
-void RecordStore::moveAside()
-{
-    // The copy may be all that is left of a player's progress, so an earlier
-    // copy from the same second is never overwritten: the next free number
-    // goes after the time.
-    char stamp[48];
-    std::snprintf(stamp, sizeof stamp, ".corrupt-%lld", static_cast<long long>(std::time(nullptr)));
-    std::string aside = m_path + stamp;
-    std::error_code error;
-    for (int copy = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, error));
-         ++copy) {
-        aside = m_path + stamp + "-" + std::to_string(copy);
-    }
-    if (std::rename(m_path.c_str(), aside.c_str()) != 0) {
-        engine2d::report("record store %s could not be moved aside: %s", m_path.c_str(), std::strerror(errno));
-    }
-    for (const char* companion : { "-journal", "-wal", "-shm" }) {
-        std::rename((m_path + companion).c_str(), (aside + companion).c_str());
-    }
 }

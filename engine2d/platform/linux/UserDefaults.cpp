@@ -76,11 +76,13 @@ void UserDefaults::load()
     // Keep what could not be read (damaged, or past the reader's limits)
     // rather than overwrite it at the next write.
     std::string aside = FileIO::moveAside(m_path);
+    m_keepFile = aside.empty();
     std::string why = read == StoreFile::Read::TooLarge
         ? "is larger than " + std::to_string(StoreFile::kMaxBytes) + " bytes"
         : "cannot be read as a property-list dictionary";
-    report("preferences file %s %s; %s%s, starting empty", m_path.c_str(), why.c_str(),
-        aside.empty() ? "could not move it aside" : "moved to ", aside.c_str());
+    report("preferences file %s %s; %s%s, starting empty%s", m_path.c_str(), why.c_str(),
+        m_keepFile ? "could not move it aside" : "moved to ", aside.c_str(),
+        m_keepFile ? " and saving nothing over it" : "");
 }
 
 const PropertyList::Leaf* UserDefaults::find(const std::string& key) const
@@ -210,6 +212,9 @@ bool UserDefaults::synchronize()
 {
     if (!m_dirty) {
         return true;
+    }
+    if (m_keepFile) {
+        return false;
     }
     std::string xml = PropertyList::xmlFromLeaves(m_entries);
     // A file past the bound would be refused whole at the next launch: the

@@ -22,6 +22,8 @@ namespace {
     CCUserDefault* g_sharedStore = nullptr;
     xmlDocPtr g_document = nullptr;
     std::string g_filePath;
+    // The file could not be read nor moved aside: it is never written over.
+    bool g_keepFile = false;
 
     constexpr const char* kRootName = "userDefaultRoot";
     constexpr const char* kEntryName = "userDefaultEntry";
@@ -147,6 +149,9 @@ namespace {
 
     bool writeDocument(xmlDocPtr document)
     {
+        if (g_keepFile) {
+            return false;
+        }
         xmlChar* bytes = nullptr;
         int length = 0;
         xmlDocDumpMemory(document, &bytes, &length);
@@ -241,7 +246,8 @@ namespace {
     // document to go to. A file past a store's bounds (its bytes, or its
     // elements) is refused whole the same way: moved aside, kept as it was,
     // and replaced by an empty root. A missing file (it could not be created)
-    // gives an empty root, which a later flush writes.
+    // gives an empty root, which a later flush writes. A file that cannot
+    // be moved aside is never written over while the store lives.
     xmlDocPtr readDocument()
     {
         // Only nothing under the name is the empty store it stands for: a
@@ -262,11 +268,13 @@ namespace {
         }
         std::string aside = FileIO::moveAside(g_filePath);
         bool moved = !aside.empty();
+        g_keepFile = !moved;
         std::string why = parse == Parse::TooLarge ? "is larger than " + std::to_string(StoreFile::kMaxBytes) + " bytes"
             : parse == Parse::TooManyElements ? "holds more than " + std::to_string(InputLimits::kMaxItems) + " elements"
                                               : "is damaged or unreadable";
-        report("%s %s; %s%s, %s", g_filePath.c_str(), why.c_str(), moved ? "moved to " : "could not move it aside",
-            aside.c_str(), hasRoot ? "keeping what could be read" : "starting empty");
+        report("%s %s; %s%s, %s%s", g_filePath.c_str(), why.c_str(), moved ? "moved to " : "could not move it aside",
+            aside.c_str(), hasRoot ? "keeping what could be read" : "starting empty",
+            moved ? "" : " and saving nothing over it");
         if (moved) {
             writeDocument(document);
         }
@@ -294,6 +302,7 @@ CCUserDefault* CCUserDefault::sharedUserDefault()
     // next one, so that a change of home between stores is followed.
     if (!g_sharedStore) {
         g_filePath = CCFileUtils::getWriteablePath() + "UserDefault.xml";
+        g_keepFile = false;
     }
     createFileWhenMissing();
     if (!g_sharedStore) {

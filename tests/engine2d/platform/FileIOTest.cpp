@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,4 +215,90 @@ TEST(FileIO, MovedAsideCopiesKeepTheNewestWhateverTheClockSays)
     // Below a file, where no name can be had, the search ends at once.
     ASSERT_TRUE(FileIO::writeFileAtomically(store, "x", 1));
     EXPECT_TRUE(velorin_test::passesInChild([&] { return FileIO::moveAside(store + "/below") == ""; }));
+}
+
+// Names under a copy's name that are not copies (a folder, a link, a name
+// another run took a moment ago, a companion's) are passed over, never
+// replaced, counted or removed, and the numbers never run out: at the end
+// of their range the copies are numbered again from 1, in their order.
+TEST(FileIO, MovedAsideCopiesReplaceNothingAndNeverRunOut)
+{
+    enum class Kind { File, Folder, Link };
+    struct Planted {
+        std::string name;
+        Kind kind;
+    };
+    struct Case {
+        const char* what;
+        bool withWal;
+        std::vector<Planted> planted;
+        const char* aside;
+        // Every name beside the file afterwards, with what it holds: the
+        // text of a file (planted files hold their own first name), or
+        // "folder" or "link".
+        std::map<std::string, std::string> after;
+    };
+    const std::string u = ".unreadable-";
+    const Case cases[] = {
+        { "the numbers run out", false,
+            { { u + "7", Kind::File }, { u + "8", Kind::File }, { u + "9", Kind::File },
+                { u + "999999999", Kind::File } },
+            "5",
+            { { u + "2", u + "8" }, { u + "3", u + "9" }, { u + "4", u + "999999999" }, { u + "5", "damaged" } } },
+        { "the numbers run out, the lowest held by others", false,
+            { { u + "1", Kind::Folder }, { u + "2", Kind::Link }, { u + "999999999", Kind::File } },
+            "4", { { u + "1", "folder" }, { u + "2", "link" }, { u + "3", u + "999999999" }, { u + "4", "damaged" } } },
+        { "folders and links hold no place and stay", false,
+            { { u + "1", Kind::Link }, { u + "2", Kind::File }, { u + "3", Kind::File }, { u + "4", Kind::File },
+                { u + "5", Kind::File }, { u + "6", Kind::Link }, { u + "7", Kind::Folder } },
+            "8",
+            { { u + "1", "link" }, { u + "3", u + "3" }, { u + "4", u + "4" }, { u + "5", u + "5" },
+                { u + "6", "link" }, { u + "7", "folder" }, { u + "8", "damaged" } } },
+        { "companions go with their copy", true,
+            { { "-wal", Kind::File }, { u + "1", Kind::File }, { u + "1-wal", Kind::File }, { u + "2", Kind::File },
+                { u + "3", Kind::File }, { u + "4", Kind::File }, { u + "5-wal", Kind::File } },
+            "6",
+            { { u + "2", u + "2" }, { u + "3", u + "3" }, { u + "4", u + "4" }, { u + "5-wal", u + "5-wal" },
+                { u + "6", "damaged" }, { u + "6-wal", "-wal" } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        velorin_test::TempHome home;
+        const std::string store = home.path() + "/store";
+        ASSERT_TRUE(FileIO::writeFileAtomically(store, "damaged", 7));
+        for (const Planted& p : c.planted) {
+            const std::string path = store + p.name;
+            if (p.kind == Kind::File) {
+                ASSERT_TRUE(FileIO::writeFileAtomically(path, p.name.data(), p.name.size()));
+            } else if (p.kind == Kind::Folder) {
+                ASSERT_TRUE(fs::create_directory(path));
+            } else {
+                fs::create_symlink(home.path() + "/elsewhere", path);
+            }
+        }
+        EXPECT_EQ(c.withWal ? FileIO::moveAside(store, { "-wal" }) : FileIO::moveAside(store), store + u + c.aside);
+        std::map<std::string, std::string> after;
+        for (const auto& entry : fs::directory_iterator(home.path())) {
+            const std::string name = entry.path().filename().string().substr(5);
+            if (entry.is_symlink() || entry.is_directory()) {
+                after[name] = entry.is_symlink() ? "link" : "folder";
+            } else {
+                const std::vector<unsigned char> bytes = velorin_test::readFile(entry.path());
+                after[name] = std::string(bytes.begin(), bytes.end());
+            }
+        }
+        EXPECT_EQ(after, c.after);
+    }
+
+    // A copy another run took a moment ago, under the very name wanted.
+    velorin_test::TempHome home;
+    const std::string damaged = home.path() + "/store";
+    const std::string taken = damaged + u + "1";
+    ASSERT_TRUE(FileIO::writeFileAtomically(damaged, "mine", 4));
+    ASSERT_TRUE(FileIO::writeFileAtomically(taken, "theirs", 6));
+    errno = 0;
+    EXPECT_FALSE(FileIO::renameWithoutReplacing(damaged, taken));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(velorin_test::readFile(taken), (std::vector<unsigned char> { 't', 'h', 'e', 'i', 'r', 's' }));
+    EXPECT_EQ(velorin_test::readFile(damaged), (std::vector<unsigned char> { 'm', 'i', 'n', 'e' }));
 }

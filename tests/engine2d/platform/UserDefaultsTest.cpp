@@ -240,6 +240,23 @@ TEST_F(UserDefaultsTest, TheFileIsHeldToAStoresBoundWhenReadAndWritten)
     EXPECT_TRUE(store.synchronize());
 }
 
+// A damaged file that cannot be moved aside is never written over: here the
+// copy's name would be too long for the folder, while the new file's
+// temporary name still fits.
+TEST_F(UserDefaultsTest, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver)
+{
+    std::string path = file(std::string(255 - std::string(".tmp-XXXXXX").size(), 'p').c_str());
+    const std::string garbage = "<plist><dict><key>half";
+    ASSERT_TRUE(engine2d::FileIO::writeFileAtomically(path, garbage.data(), garbage.size()));
+    velorin_test::ReportLog log;
+    UserDefaults store(path);
+    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    store.setString("fresh", "1");
+    EXPECT_FALSE(store.synchronize());
+    EXPECT_EQ(velorin_test::readFile(path), std::vector<unsigned char>(garbage.begin(), garbage.end()));
+    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+}
+
 // Damage after damage: each file keeps a copy of its own, and only the newest
 // few are kept.
 TEST_F(UserDefaultsTest, EachDamagedFileKeepsItsOwnCopyUpToABound)

@@ -5,6 +5,7 @@
 #include "engine2d/platform/InstallId.h"
 #include "game/player/CountLimits.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/KnownAnswers.h"
 #include "tests/support/ReportLog.h"
 
@@ -28,6 +29,12 @@ using namespace velorin_test;
 using engine2d::CCString;
 
 namespace {
+
+std::string fileText(const std::string& path)
+{
+    const std::vector<unsigned char> bytes = readFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 class PlayerStore : public PlayerTest {
 protected:
@@ -190,11 +197,18 @@ TEST_F(PlayerStore, NoSaveBeforeTheTutorial)
     EXPECT_EQ(launch()->money().intValue(), 200);
 }
 
+// The store goes aside under the number after the copies before it, with
+// the journal SQLite leaves in place (one whose first byte is zero); a copy
+// named by the clock, as earlier versions made them, is left as it is.
 TEST_F(PlayerStore, UnreadableStoreIsMovedAsideAndStartedAfresh)
 {
-    {
-        std::ofstream garbage(storePath(), std::ios::binary);
-        garbage << std::string(4096, 'x');
+    const std::string earlier = storePath() + ".corrupt-1700000000";
+    const std::string journal("\0its journal", 12);
+    for (const auto& [path, text] : { std::pair { storePath(), std::string(4096, 'x') },
+             std::pair { storePath() + "-journal", journal },
+             std::pair { storePath() + ".unreadable-1", std::string("an older copy") },
+             std::pair { earlier, std::string("a copy named by the clock") } }) {
+        std::ofstream(path, std::ios::binary) << text;
     }
     testing::internal::CaptureStderr();
     PlayerActorBase* player = launch();
@@ -202,11 +216,10 @@ TEST_F(PlayerStore, UnreadableStoreIsMovedAsideAndStartedAfresh)
     EXPECT_EQ(player->money().intValue(), 200);
     EXPECT_NE(log.find("moved aside"), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-    bool asideFound = false;
-    for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents())) {
-        asideFound |= entry.path().filename().string().rfind("Corrin.sqlite.corrupt-", 0) == 0;
-    }
-    EXPECT_TRUE(asideFound);
+    EXPECT_EQ(fileText(storePath() + ".unreadable-2"), std::string(4096, 'x'));
+    EXPECT_EQ(fileText(storePath() + ".unreadable-2-journal"), journal);
+    EXPECT_EQ(fileText(storePath() + ".unreadable-1"), "an older copy");
+    EXPECT_EQ(fileText(earlier), "a copy named by the clock");
     fillRecord(player);
     EXPECT_TRUE(player->writePlayerRecord());
 }
@@ -226,13 +239,9 @@ TEST_F(PlayerStore, EachDamagedStoreKeepsItsOwnCopy)
         forgetAll();
     }
     std::string fills;
-    for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents())) {
-        if (entry.path().filename().string().rfind("Corrin.sqlite.corrupt-", 0) == 0) {
-            std::ifstream copy(entry.path(), std::ios::binary);
-            fills += static_cast<char>(copy.get());
-        }
+    for (const std::string& copy : velorin_test::asideCopies(storePath())) {
+        fills += fileText(copy).substr(0, 1);
     }
-    std::sort(fills.begin(), fills.end());
     EXPECT_EQ(fills, "xy");
 }
 
@@ -380,7 +389,7 @@ private:
 bool anythingMovedAside()
 {
     for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents())) {
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
+        if (entry.path().filename().string().find(".unreadable-") != std::string::npos) {
             return true;
         }
     }

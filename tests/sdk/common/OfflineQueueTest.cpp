@@ -230,7 +230,7 @@ TEST_F(OfflineQueueTest, ACorruptStoreIsMovedAsideAndAFreshOneTakesReports)
     EXPECT_EQ(queue().getOffLineCount(), 1u);
     bool movedAside = false;
     for (const auto& entry : std::filesystem::directory_iterator(engine2d::AppFolders::documents())) {
-        movedAside |= entry.path().filename().string().find("corrupt") != std::string::npos;
+        movedAside |= entry.path().filename().string().find(".unreadable-") != std::string::npos;
     }
     EXPECT_TRUE(movedAside);
     EXPECT_FALSE(log.lines().empty());
