@@ -32,7 +32,10 @@ float TMAdButtons::deviceFactor() { return isPad() ? 2.0f : 1.0f; }
 
 // A texture of a plain picture is taken as drawn for the screen's density,
 // which would halve these pictures on a high-density screen.
-float TMAdButtons::pictureScale() { return deviceFactor() * CCDirector::sharedDirector()->getContentScaleFactor(); }
+float TMAdButtons::pictureScale()
+{
+    return deviceFactor() * CCDirector::sharedDirector()->getContentScaleFactor();
+}
 
 CCMenuItem* TMAdButtons::addButton(const char* name, CCObject* listener, SEL_MenuHandler selector)
 {

@@ -120,7 +120,8 @@ void TMMoviePlayer::showProgress()
         return;
     }
     const float share = m_duration > 0 ? static_cast<float>(std::min(1.0, m_position / m_duration)) : 0;
-    m_progress->setContentSize(CCSize(m_track->getContentSize().width * share, m_track->getContentSize().height));
+    const CCSize track = m_track->getContentSize();
+    m_progress->setContentSize(CCSize(track.width * share, track.height));
 }
 
 void TMMoviePlayer::changeState(State state)

@@ -91,9 +91,9 @@ void TMVideoController::playerStateChanged()
         m_builder.surl.clear();
     }
     if (!m_remainTime) {
-        const float factor = TMAdButtons::deviceFactor();
-        m_remainTime = CCLabelTTF::labelWithString("", CCSize(kRemainLabelSide * factor, kRemainLabelSide * factor),
-            kCCTextAlignmentCenter, "Helvetica", 16 * factor);
+        const float side = kRemainLabelSide * TMAdButtons::deviceFactor();
+        m_remainTime = CCLabelTTF::labelWithString(
+            "", CCSize(side, side), kCCTextAlignmentCenter, "Helvetica", 16 * TMAdButtons::deviceFactor());
         if (m_remainTime) {
             m_remainTime->setColor(ccColor3B { 255, 255, 255 });
             m_movieController->addChild(m_remainTime, 1);

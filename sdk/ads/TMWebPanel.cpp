@@ -378,8 +378,8 @@ void TMWebPanel::layoutContent()
     }
     const float factor = TMAdButtons::deviceFactor();
     const float padding = kPadding * factor;
-    m_background
-        = RoundedPanel::create(width, height, std::min(8.0f * factor, height / 4), kPanelFill, kPanelOutline, 1.5f);
+    const float corner = std::min(8.0f * factor, height / 4);
+    m_background = RoundedPanel::create(width, height, corner, kPanelFill, kPanelOutline, 1.5f);
     if (m_background) {
         m_background->setAnchorPoint(CCPointZero);
         addChild(m_background, -1);
@@ -389,7 +389,8 @@ void TMWebPanel::layoutContent()
     const bool hostIsHeading = m_title.empty() && m_text.empty();
     const std::string& heading = hostIsHeading ? m_host : m_title;
     const std::string& hostLine = hostIsHeading ? std::string() : m_host;
-    const float inner = std::max(0.0f, width - 2 * padding - (m_closeButton ? closeButtonFrame().size.width : 0));
+    const float closeWidth = m_closeButton ? closeButtonFrame().size.width : 0;
+    const float inner = std::max(0.0f, width - 2 * padding - closeWidth);
     const float titleSize = std::clamp(height * 0.28f, 9.0f * factor, 18.0f * factor);
     const float textSize = titleSize * 0.8f;
     const float hostSize = std::clamp(height * 0.2f, 8.0f * factor, 12.0f * factor);
