@@ -7,6 +7,7 @@
 #include "engine2d/platform/Report.h"
 #include "engine2d/touch_dispatcher/CCTouchDispatcher.h"
 #include "sdk/ads/TMAdAddress.h"
+#include "sdk/ads/TMAdButtons.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -63,10 +64,11 @@ bool TMMoviePlayer::initPlayer(const std::string& address, const CCSize& size)
     m_address = address;
     m_duration = videoLength();
     const std::string host = TMAdAddress::host(address);
-    m_host = CCLabelTTF::labelWithString(host.empty() ? "Video" : host.c_str(), kPlayerFont, 22);
+    const float factor = TMAdButtons::deviceFactor();
+    m_host = CCLabelTTF::labelWithString(host.empty() ? "Video" : host.c_str(), kPlayerFont, 22 * factor);
     m_hint = CCLabelTTF::labelWithString(
         TMAdAddress::isWeb(address) ? "Tap to watch the video in your browser" : "This video cannot be shown",
-        kPlayerFont, 14);
+        kPlayerFont, 14 * factor);
     m_track = CCLayerColor::create(kPlayerTrack);
     m_progress = CCLayerColor::create(kPlayerPlayed);
     for (CCNode* part : { static_cast<CCNode*>(m_host), static_cast<CCNode*>(m_hint),
@@ -94,18 +96,20 @@ void TMMoviePlayer::setViewSize(const CCSize& size)
 void TMMoviePlayer::layOut()
 {
     const CCSize size = getContentSize();
+    const float factor = TMAdButtons::deviceFactor();
+    const float margin = kPlayerMargin * factor;
     if (m_host) {
         m_host->setPosition(CCPoint(size.width / 2, size.height * 0.75f));
     }
     if (m_hint) {
-        m_hint->setPosition(CCPoint(size.width / 2, size.height * 0.75f - 30));
+        m_hint->setPosition(CCPoint(size.width / 2, size.height * 0.75f - 30 * factor));
     }
     if (m_track) {
-        m_track->setContentSize(CCSize(std::max(0.0f, size.width - 2 * kPlayerMargin), kPlayerBarHeight));
-        m_track->setPosition(CCPoint(kPlayerMargin, kPlayerMargin));
+        m_track->setContentSize(CCSize(std::max(0.0f, size.width - 2 * margin), kPlayerBarHeight * factor));
+        m_track->setPosition(CCPoint(margin, margin));
     }
     if (m_progress) {
-        m_progress->setPosition(CCPoint(kPlayerMargin, kPlayerMargin));
+        m_progress->setPosition(CCPoint(margin, margin));
     }
     showProgress();
 }
@@ -116,7 +120,8 @@ void TMMoviePlayer::showProgress()
         return;
     }
     const float share = m_duration > 0 ? static_cast<float>(std::min(1.0, m_position / m_duration)) : 0;
-    m_progress->setContentSize(CCSize(m_track->getContentSize().width * share, kPlayerBarHeight));
+    const CCSize track = m_track->getContentSize();
+    m_progress->setContentSize(CCSize(track.width * share, track.height));
 }
 
 void TMMoviePlayer::changeState(State state)

@@ -29,10 +29,10 @@ std::vector<TMVideoController*>& running()
     return videos;
 }
 
-// The lower left corner of a button of the size centred in the view.
-CCPoint centredIn(const CCSize& view, const CCMenuItem* button)
+// The lower left corner of the button centred in the view.
+CCPoint centredIn(const CCSize& view, CCMenuItem* button)
 {
-    const CCSize size = button->getContentSize();
+    const CCSize size = button->boundingBox().size;
     return CCPoint((view.width - size.width) / 2, (view.height - size.height) / 2);
 }
 
@@ -91,8 +91,9 @@ void TMVideoController::playerStateChanged()
         m_builder.surl.clear();
     }
     if (!m_remainTime) {
+        const float side = kRemainLabelSide * TMAdButtons::deviceFactor();
         m_remainTime = CCLabelTTF::labelWithString(
-            "", CCSize(kRemainLabelSide, kRemainLabelSide), kCCTextAlignmentCenter, "Helvetica", 16);
+            "", CCSize(side, side), kCCTextAlignmentCenter, "Helvetica", 16 * TMAdButtons::deviceFactor());
         if (m_remainTime) {
             m_remainTime->setColor(ccColor3B { 255, 255, 255 });
             m_movieController->addChild(m_remainTime, 1);
@@ -247,7 +248,7 @@ void TMVideoController::placeButtons()
     }
     const CCSize view = m_movieController->getContentSize();
     if (m_closeButton) {
-        const CCSize size = m_closeButton->getContentSize();
+        const CCSize size = m_closeButton->boundingBox().size;
         m_closeButton->setPosition(CCPoint(view.width - size.width, view.height - size.height));
     }
     for (CCMenuItem* button : { m_repeatPlayButton, m_playButton }) {
@@ -256,7 +257,8 @@ void TMVideoController::placeButtons()
         }
     }
     if (m_remainTime) {
-        m_remainTime->setPosition(CCPoint(kRemainLabelSide / 2, view.height - kRemainLabelSide / 2));
+        const CCSize label = m_remainTime->getContentSize();
+        m_remainTime->setPosition(CCPoint(label.width / 2, view.height - label.height / 2));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "sdk/ads/TMWebPanel.h"
 
 #include "sdk/ads/TMAdAddress.h"
+#include "sdk/ads/TMAdButtons.h"
 
 #include "engine2d/CCDirector.h"
 #include "engine2d/CCScheduler.h"
@@ -375,7 +376,10 @@ void TMWebPanel::layoutContent()
     if (width <= 0 || height <= 0) {
         return;
     }
-    m_background = RoundedPanel::create(width, height, std::min(8.0f, height / 4), kPanelFill, kPanelOutline, 1.5f);
+    const float factor = TMAdButtons::deviceFactor();
+    const float padding = kPadding * factor;
+    const float corner = std::min(8.0f * factor, height / 4);
+    m_background = RoundedPanel::create(width, height, corner, kPanelFill, kPanelOutline, 1.5f);
     if (m_background) {
         m_background->setAnchorPoint(CCPointZero);
         addChild(m_background, -1);
@@ -385,12 +389,13 @@ void TMWebPanel::layoutContent()
     const bool hostIsHeading = m_title.empty() && m_text.empty();
     const std::string& heading = hostIsHeading ? m_host : m_title;
     const std::string& hostLine = hostIsHeading ? std::string() : m_host;
-    const float inner = std::max(0.0f, width - 2 * kPadding - (m_closeButton ? closeButtonFrame().size.width : 0));
-    const float titleSize = std::clamp(height * 0.28f, 9.0f, 18.0f);
+    const float closeWidth = m_closeButton ? closeButtonFrame().size.width : 0;
+    const float inner = std::max(0.0f, width - 2 * padding - closeWidth);
+    const float titleSize = std::clamp(height * 0.28f, 9.0f * factor, 18.0f * factor);
     const float textSize = titleSize * 0.8f;
-    const float hostSize = std::clamp(height * 0.2f, 8.0f, 12.0f);
+    const float hostSize = std::clamp(height * 0.2f, 8.0f * factor, 12.0f * factor);
     const float hostHeight = hostLine.empty() ? 0 : hostSize * 1.3f;
-    float top = height - kPadding;
+    float top = height - padding;
     auto addLabel = [&](const std::string& text, float size, float boxHeight, const ccColor3B& colour) -> CCLabelTTF* {
         if (text.empty() || boxHeight < size || inner <= 0) {
             return nullptr;
@@ -400,18 +405,18 @@ void TMWebPanel::layoutContent()
         if (label) {
             label->setColor(colour);
             label->setAnchorPoint(CCPoint(0, 1));
-            label->setPosition(kPadding, top);
+            label->setPosition(padding, top);
             addChild(label);
         }
         top -= boxHeight;
         return label;
     };
     m_titleLabel = addLabel(heading, titleSize, titleSize * 1.3f, kTitleColour);
-    m_textLabel = addLabel(m_text, textSize, top - kPadding - hostHeight, kTextColour);
-    top = kPadding + hostHeight;
+    m_textLabel = addLabel(m_text, textSize, top - padding - hostHeight, kTextColour);
+    top = padding + hostHeight;
     m_hostLabel = addLabel(hostLine, hostSize, hostHeight, kHostColour);
     if (m_closeButton) {
-        CCSize button = m_closeButton->getContentSize();
+        const CCSize button = m_closeButton->boundingBox().size;
         m_closeButton->setPosition(width - button.width / 2, height - button.height / 2);
     }
 }
@@ -423,13 +428,16 @@ void TMWebPanel::addCloseButton(std::function<void()> action)
         return;
     }
     CCSprite* button = CCSprite::spriteWithFile(kCloseButtonImage);
-    if (!button) {
+    if (button) {
+        button->setScale(TMAdButtons::pictureScale());
+    } else {
         // Without the picture: a dark rounded square with a cross.
-        button = RoundedPanel::create(kCloseSize, kCloseSize, kCloseSize / 2, kCloseFill);
+        const float side = kCloseSize * TMAdButtons::deviceFactor();
+        button = RoundedPanel::create(side, side, side / 2, kCloseFill);
         if (button) {
-            CCLabelTTF* cross = CCLabelTTF::labelWithString("x", kFont, kCloseSize * 0.6f);
+            CCLabelTTF* cross = CCLabelTTF::labelWithString("x", kFont, side * 0.6f);
             if (cross) {
-                cross->setPosition(kCloseSize / 2, kCloseSize / 2);
+                cross->setPosition(side / 2, side / 2);
                 button->addChild(cross);
             }
         }
@@ -448,7 +456,7 @@ CCRect TMWebPanel::closeButtonFrame() const
     if (!m_closeButton) {
         return CCRectZero;
     }
-    CCSize button = m_closeButton->getContentSize();
+    const CCSize button = m_closeButton->boundingBox().size;
     return CCRect(m_frame.getMaxX() - button.width, m_frame.origin.y, button.width, button.height);
 }
 

@@ -1,6 +1,7 @@
 #include "sdk/ads/TMCreateAdView.h"
 
 #include "sdk/ads/TMBasicData.h"
+#include "sdk/ads/TMBigHandler.h"
 #include "sdk/ads/TMWebPanel.h"
 #include "tests/sdk/SdkFixture.h"
 
