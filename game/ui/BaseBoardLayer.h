@@ -41,9 +41,10 @@ public:
 
 private:
     // The part of a chain's height behind the board, and how far each chain
-    // stands from the middle, in chain widths.
+    // stands from the middle, in chain widths: close enough that on the
+    // tablet the left one clears the rank title beside the level badge.
     static constexpr float kChainHidden = 0.15f;
-    static constexpr float kChainSpread = 0.65f;
+    static constexpr float kChainSpread = 0.56f;
 
     void buildBoard();
     void hangChains();

@@ -51,8 +51,23 @@ HttpResponse fetch(HttpRequest request)
 {
     std::optional<HttpResponse> result;
     auto transfer = HttpClient::start(std::move(request), [&](const HttpResponse& r) { result = r; });
-    EXPECT_TRUE(velorin_test::runFramesUntil([&] { return result.has_value(); }, 10.0));
+    EXPECT_TRUE(velorin_test::runFramesUntil([&] { return result.has_value(); }));
     return result.value_or(HttpResponse());
+}
+
+// Runs a transfer that may pass its bound, with its line kept off the log,
+// and checks how it ended and how many bytes it took on the way.
+HttpResponse fetchBounded(HttpRequest request, bool completed, std::size_t leastBytes, std::size_t mostBytes)
+{
+    testing::internal::CaptureStderr();
+    HttpResponse response = fetch(std::move(request));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(response.completed, completed);
+    EXPECT_EQ(response.error.code, completed ? HttpError::kNone : HttpError::kTooLarge)
+        << response.error.description;
+    EXPECT_GE(response.receivedBytes, leastBytes);
+    EXPECT_LE(response.receivedBytes, mostBytes);
+    return response;
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -288,14 +303,7 @@ TEST_F(HttpClientTest, EveryRepliesBodyOnTheWayCountsAgainstTheBound)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::internal::CaptureStderr();
-        const HttpResponse response = fetch(c.request);
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(response.completed, c.completed);
-        EXPECT_EQ(response.error.code, c.completed ? HttpError::kNone : HttpError::kTooLarge)
-            << response.error.description;
-        EXPECT_GE(response.receivedBytes, c.leastBytes);
-        EXPECT_LE(response.receivedBytes, c.mostBytes);
+        const HttpResponse response = fetchBounded(c.request, c.completed, c.leastBytes, c.mostBytes);
         EXPECT_EQ(response.body, c.completed ? "{}" : "") << "a redirect's body is not the reply's";
     }
 }
@@ -344,14 +352,7 @@ TEST_F(HttpClientTest, EveryRepliesHeadCountsAgainstTheBoundToo)
         HttpRequest request = get(server.url(c.path));
         request.maxBytes = bound;
         request.maxRedirects = 999;
-        testing::internal::CaptureStderr();
-        const HttpResponse response = fetch(std::move(request));
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(response.completed, c.completed);
-        EXPECT_EQ(response.error.code, c.completed ? HttpError::kNone : HttpError::kTooLarge)
-            << response.error.description;
-        EXPECT_GE(response.receivedBytes, c.leastBytes);
-        EXPECT_LE(response.receivedBytes, c.mostBytes);
+        fetchBounded(std::move(request), c.completed, c.leastBytes, c.mostBytes);
         EXPECT_LE(server.requestsTo(path).size() - before, c.mostRequests);
     }
 }
