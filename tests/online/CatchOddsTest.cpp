@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -264,7 +265,13 @@ TEST_F(CatchOddsTest, DamagedOrHostileCacheIsReplacedByTheDefaults)
         velorin_test::ReportLog log;
         Handler handler;
         handler.initWithScene(1);
-        EXPECT_EQ(log.lines().size(), c.lines) << log.text();
+        // The version query every handler sends has a line of its own for
+        // its reply, written by the transfer's thread whenever the reply
+        // comes, maybe during a later case: only the cache's lines count.
+        const std::vector<std::string> lines = log.lines();
+        const auto cacheLines = std::count_if(lines.begin(), lines.end(),
+            [](const std::string& line) { return line.rfind("reply of ", 0) != 0; });
+        EXPECT_EQ(static_cast<std::size_t>(cacheLines), c.lines) << log.text();
         EXPECT_EQ(cachedDocument(), FishNetCollideHandler::defaultOddsDocument());
         EXPECT_FALSE(handler.getNoCache());
     }
